@@ -1,0 +1,104 @@
+#include "model/BusinessProfile.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+namespace {
+
+bool readText(const QJsonObject& o, const char* key, QString& field)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return true;
+    if (!v.isString())
+        return false;
+    field = v.toString();
+    return true;
+}
+
+// JSON integers only: a fraction or a number outside 64 bits is the wrong kind.
+bool readInteger(const QJsonObject& o, const char* key, qint64& field)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return true;
+    if (!v.isDouble())
+        return false;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18)
+        return false;
+    field = static_cast<qint64>(d);
+    return true;
+}
+
+bool readBool(const QJsonObject& o, const char* key, bool& field)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull())
+        return true;
+    if (!v.isBool())
+        return false;
+    field = v.toBool();
+    return true;
+}
+
+} // namespace
+
+QByteArray BusinessProfile::toJSON() const
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("name"), name);
+    o.insert(QStringLiteral("address"), address);
+    o.insert(QStringLiteral("taxID"), taxID);
+    o.insert(QStringLiteral("email"), email);
+    o.insert(QStringLiteral("paymentInstructions"), paymentInstructions);
+    o.insert(QStringLiteral("invoicePrefix"), invoicePrefix);
+    o.insert(QStringLiteral("nextInvoiceNumber"), nextInvoiceNumber);
+    o.insert(QStringLiteral("paperSize"), PaperSizeText::rawValue(paperSize));
+    o.insert(QStringLiteral("roundingMinutes"), roundingMinutes);
+    o.insert(QStringLiteral("defaultDueDays"), defaultDueDays);
+    o.insert(QStringLiteral("defaultTaxBasisPoints"), defaultTaxBasisPoints);
+    o.insert(QStringLiteral("taxLabel"), taxLabel);
+    o.insert(QStringLiteral("resetNumberingYearly"), resetNumberingYearly);
+    o.insert(QStringLiteral("numberingYear"), numberingYear);
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+std::optional<BusinessProfile> BusinessProfile::fromJSON(const QByteArray& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    BusinessProfile p;
+    QString paper = PaperSizeText::rawValue(p.paperSize);
+    const bool ok = readText(o, "name", p.name) && readText(o, "address", p.address) &&
+                    readText(o, "taxID", p.taxID) && readText(o, "email", p.email) &&
+                    readText(o, "paymentInstructions", p.paymentInstructions) &&
+                    readText(o, "invoicePrefix", p.invoicePrefix) &&
+                    readInteger(o, "nextInvoiceNumber", p.nextInvoiceNumber) && readText(o, "paperSize", paper) &&
+                    readInteger(o, "roundingMinutes", p.roundingMinutes) &&
+                    readInteger(o, "defaultDueDays", p.defaultDueDays) &&
+                    readInteger(o, "defaultTaxBasisPoints", p.defaultTaxBasisPoints) &&
+                    readText(o, "taxLabel", p.taxLabel) && readBool(o, "resetNumberingYearly", p.resetNumberingYearly) &&
+                    readInteger(o, "numberingYear", p.numberingYear);
+    if (!ok)
+        return std::nullopt;
+    const auto size = PaperSizeText::fromRawValue(paper);
+    if (!size)
+        return std::nullopt;
+    p.paperSize = *size;
+    return p;
+}
+
+QString formattedInvoiceNumber(const BusinessProfile& profile, qint64 year)
+{
+    const qint64 n = profile.nextInvoiceNumber;
+    const quint64 magnitude = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
+    QString digits = QString::number(magnitude).rightJustified(3, QLatin1Char('0'));
+    if (n < 0)
+        digits.prepend(QLatin1Char('-'));
+    return profile.invoicePrefix + QLatin1Char('-') + QString::number(year) + QLatin1Char('-') + digits;
+}

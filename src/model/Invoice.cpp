@@ -1,0 +1,120 @@
+#include "model/Invoice.h"
+
+#include "model/Client.h"
+#include "model/SystemClock.h"
+#include "model/TimeEntry.h"
+
+InvoicePtr Invoice::make(const QString& number, Instant issueDate, Instant dueDate, Instant periodStart,
+                         Instant periodEnd)
+{
+    InvoicePtr invoice(new Invoice);
+    invoice->m.number = number;
+    invoice->m.issueDate = issueDate;
+    invoice->m.dueDate = dueDate;
+    invoice->m.periodStart = periodStart;
+    invoice->m.periodEnd = periodEnd;
+    return invoice;
+}
+
+void Invoice::setClient(const std::shared_ptr<Client>& client)
+{
+    if (m.client == client)
+        return;
+    adoptContextOf(client);
+    willChange();
+    linkClient(client);
+    didChange();
+}
+
+void Invoice::linkClient(const std::shared_ptr<Client>& client)
+{
+    if (m.client && isLinkable())
+        removeFrom(m.client->m_invoices, this);
+    m.client = client;
+    if (client && isLinkable())
+        insertSorted(client->m_invoices, std::static_pointer_cast<Invoice>(shared_from_this()));
+}
+
+InvoiceStatus Invoice::status() const
+{
+    return InvoiceStatusText::fromRawValue(m.statusRaw).value_or(InvoiceStatus::draft);
+}
+
+QString Invoice::invoiceCurrency() const
+{
+    if (!m.currencyCode.isEmpty())
+        return m.currencyCode;
+    if (m.client)
+        return m.client->currencyCode();
+    return QStringLiteral("USD");
+}
+
+void Invoice::setStatus(InvoiceStatus status)
+{
+    setStatusRaw(InvoiceStatusText::rawValue(status));
+    if (status != InvoiceStatus::paid)
+        setPaidAt(std::nullopt);
+    else if (!m.paidAt)
+        setPaidAt(SystemClock::now());
+}
+
+bool Invoice::isOverdue(Instant now, const Calendar& calendar) const
+{
+    if (InvoiceStatusText::fromRawValue(m.statusRaw) != InvoiceStatus::sent)
+        return false;
+    return calendar.startOfDay(m.dueDate) < calendar.startOfDay(now);
+}
+
+BusinessProfile Invoice::snapshotProfile(const BusinessProfile& fallback) const
+{
+    if (!m.businessSnapshot)
+        return fallback;
+    return BusinessProfile::fromJSON(*m.businessSnapshot).value_or(fallback);
+}
+
+std::shared_ptr<const void> Invoice::captureFields() const
+{
+    return std::make_shared<Fields>(m);
+}
+
+void Invoice::restoreFields(const void* fields)
+{
+    const auto& f = *static_cast<const Fields*>(fields);
+    if (f.client != m.client)
+        linkClient(f.client);
+    m = f;
+}
+
+void Invoice::forEachRelated(const std::function<void(const RecordPtr&)>& visit) const
+{
+    if (m.client)
+        visit(m.client);
+    for (const auto& e : m_entries)
+        visit(e);
+}
+
+void Invoice::nullifyInverses()
+{
+    const auto entries = m_entries;
+    for (const auto& entry : entries)
+        entry->setInvoice(nullptr);
+}
+
+void Invoice::leaveInverseLists()
+{
+    if (m.client)
+        removeFrom(m.client->m_invoices, this);
+}
+
+void Invoice::rejoinInverseLists()
+{
+    if (m.client)
+        insertSorted(m.client->m_invoices, std::static_pointer_cast<Invoice>(shared_from_this()));
+}
+
+void Invoice::detachLinks()
+{
+    leaveInverseLists();
+    m.client.reset();
+    m_entries.clear();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "model/BusinessProfile.h"
+#include "model/Calendar.h"
+#include "model/InvoiceStatus.h"
+#include "model/Record.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class Client;
+class TimeEntry;
+class Invoice;
+using InvoicePtr = std::shared_ptr<Invoice>;
+
+// A numbered bill for a client's entries. Deleting it releases its entries.
+class Invoice : public Record
+{
+public:
+    struct Fields
+    {
+        QString number;
+        std::shared_ptr<Client> client;
+        Instant issueDate = 0;
+        Instant dueDate = 0;
+        Instant periodStart = 0;
+        Instant periodEnd = 0;
+        qint64 taxRateBasisPoints = 0;
+        QString statusRaw = QStringLiteral("draft");
+        qint64 roundingMinutes = 6;
+        QString notes;
+        std::optional<Instant> paidAt;
+        bool showsEntryDetails = true;
+        std::optional<QByteArray> businessSnapshot;
+        QString currencyCode;
+    };
+
+    static InvoicePtr make(const QString& number, Instant issueDate, Instant dueDate, Instant periodStart,
+                           Instant periodEnd);
+
+    EntityKind entity() const override { return EntityKind::Invoice; }
+
+    QString number() const { return m.number; }
+    void setNumber(const QString& v) { assign(m.number, v); }
+    std::shared_ptr<Client> client() const { return m.client; }
+    void setClient(const std::shared_ptr<Client>& client);
+    Instant issueDate() const { return m.issueDate; }
+    void setIssueDate(Instant v) { assign(m.issueDate, v); }
+    Instant dueDate() const { return m.dueDate; }
+    void setDueDate(Instant v) { assign(m.dueDate, v); }
+    Instant periodStart() const { return m.periodStart; }
+    void setPeriodStart(Instant v) { assign(m.periodStart, v); }
+    Instant periodEnd() const { return m.periodEnd; }
+    void setPeriodEnd(Instant v) { assign(m.periodEnd, v); }
+    qint64 taxRateBasisPoints() const { return m.taxRateBasisPoints; }
+    void setTaxRateBasisPoints(qint64 v) { assign(m.taxRateBasisPoints, v); }
+    QString statusRaw() const { return m.statusRaw; }
+    void setStatusRaw(const QString& v) { assign(m.statusRaw, v); }
+    qint64 roundingMinutes() const { return m.roundingMinutes; }
+    void setRoundingMinutes(qint64 v) { assign(m.roundingMinutes, v); }
+    QString notes() const { return m.notes; }
+    void setNotes(const QString& v) { assign(m.notes, v); }
+    std::optional<Instant> paidAt() const { return m.paidAt; }
+    void setPaidAt(std::optional<Instant> v) { assign(m.paidAt, v); }
+    bool showsEntryDetails() const { return m.showsEntryDetails; }
+    void setShowsEntryDetails(bool v) { assign(m.showsEntryDetails, v); }
+    std::optional<QByteArray> businessSnapshot() const { return m.businessSnapshot; }
+    void setBusinessSnapshot(const std::optional<QByteArray>& v) { assign(m.businessSnapshot, v); }
+    QString currencyCode() const { return m.currencyCode; }
+    void setCurrencyCode(const QString& v) { assign(m.currencyCode, v); }
+
+    const std::vector<std::shared_ptr<TimeEntry>>& entries() const { return m_entries; }
+
+    // The status read from statusRaw; unknown text reads as draft.
+    InvoiceStatus status() const;
+    // The invoice's own code, else the client's (even if empty), else "USD".
+    QString invoiceCurrency() const;
+    // Writes the status; paid stamps paidAt once (system clock), any other status clears it.
+    void setStatus(InvoiceStatus status);
+    // Sent and due on a day before the day of `now`.
+    bool isOverdue(Instant now, const Calendar& calendar) const;
+    // The profile copied at build time, or `fallback` when there is none or it cannot be read.
+    BusinessProfile snapshotProfile(const BusinessProfile& fallback) const;
+
+private:
+    friend class TimeEntry;
+    friend class SqliteStore;
+    Invoice() = default;
+
+    std::shared_ptr<const void> captureFields() const override;
+    void restoreFields(const void* fields) override;
+    void forEachRelated(const std::function<void(const RecordPtr&)>& visit) const override;
+    void nullifyInverses() override;
+    void leaveInverseLists() override;
+    void rejoinInverseLists() override;
+    void detachLinks() override;
+    void linkClient(const std::shared_ptr<Client>& client);
+
+    Fields m;
+    std::vector<std::shared_ptr<TimeEntry>> m_entries;
+};

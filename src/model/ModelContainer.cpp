@@ -1,0 +1,46 @@
+#include "model/ModelContainer.h"
+
+#include "model/ModelSchema.h"
+#include "model/SqliteStore.h"
+#include "platform/AppPaths.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+ModelContainer::ModelContainer(std::unique_ptr<SqliteStore> store)
+    : m_store(std::move(store)), m_context(std::make_unique<ModelContext>(m_store.get()))
+{
+}
+
+ModelContainer::~ModelContainer()
+{
+    m_context.reset();
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::open(const QString& storePath)
+{
+    modelSchema();
+    return std::unique_ptr<ModelContainer>(new ModelContainer(std::make_unique<SqliteStore>(storePath)));
+}
+
+std::unique_ptr<ModelContainer> ModelContainer::inMemory()
+{
+    modelSchema();
+    return std::unique_ptr<ModelContainer>(new ModelContainer(nullptr));
+}
+
+QString ModelContainer::defaultStorePath()
+{
+    return AppPaths::dataFolder() + QStringLiteral("/Pellwick.sqlite");
+}
+
+std::unique_ptr<ModelContainer> makeModelContainer(bool inMemory)
+{
+    try {
+        return inMemory ? ModelContainer::inMemory() : ModelContainer::open(ModelContainer::defaultStorePath());
+    } catch (const StoreError& error) {
+        std::fprintf(stderr, "Could not create ModelContainer: %s\n", error.what());
+        std::fflush(stderr);
+        std::exit(EXIT_FAILURE);
+    }
+}

@@ -1,0 +1,250 @@
+#include "model/ModelContext.h"
+
+#include "model/SqliteStore.h"
+
+#include <unordered_set>
+
+ModelContext::ModelContext(SqliteStore* store, QObject* parent) : QObject(parent), m_store(store)
+{
+    if (m_store)
+        m_store->load(*this);
+}
+
+ModelContext::~ModelContext()
+{
+    // Records may outlive the context in their holders; they leave it without links so shared
+    // ownership never forms cycles.
+    auto release = [this](auto& table) {
+        for (const auto& record : table) {
+            Record& r = *record;
+            if (r.m_context == this) {
+                r.m_context = nullptr;
+                r.detachLinks();
+            }
+        }
+    };
+    release(m_clients);
+    release(m_projects);
+    release(m_entries);
+    release(m_invoices);
+}
+
+void ModelContext::addToTable(const RecordPtr& record)
+{
+    switch (record->entity()) {
+    case EntityKind::Client:
+        m_clients.push_back(std::static_pointer_cast<Client>(record));
+        break;
+    case EntityKind::Project:
+        m_projects.push_back(std::static_pointer_cast<Project>(record));
+        break;
+    case EntityKind::TimeEntry:
+        m_entries.push_back(std::static_pointer_cast<TimeEntry>(record));
+        break;
+    case EntityKind::Invoice:
+        m_invoices.push_back(std::static_pointer_cast<Invoice>(record));
+        break;
+    }
+}
+
+void ModelContext::insert(const RecordPtr& record)
+{
+    if (!record || record->m_context)
+        return;
+    record->m_context = this;
+    record->m_rowId = m_nextRowId[static_cast<size_t>(record->entity())]++;
+    record->m_deleted = false;
+    record->m_persisted = false;
+    m_journal.push_back({JournalEntry::Insert, record, nullptr});
+    record->m_insertSerial = m_journal.size();
+    addToTable(record);
+    // The row id is new: take the record's place in its links' lists again.
+    record->leaveInverseLists();
+    record->rejoinInverseLists();
+    std::vector<RecordPtr> related;
+    record->forEachRelated([&related](const RecordPtr& r) {
+        if (!r->m_context)
+            related.push_back(r);
+    });
+    for (const auto& r : related)
+        insert(r);
+    markChanged();
+}
+
+void ModelContext::recordWillChange(Record* record)
+{
+    if (m_undoing || record->m_context != this)
+        return;
+    // A record inserted after the innermost savepoint is undone by undoing its insertion.
+    const size_t floor = m_savepoints.empty() ? 0 : m_savepoints.back();
+    if (record->m_insertSerial > floor)
+        return;
+    m_journal.push_back({JournalEntry::Change, record->shared_from_this(), record->captureFields()});
+}
+
+void ModelContext::collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure) const
+{
+    if (record->m_deleted || std::find(closure.begin(), closure.end(), record) != closure.end())
+        return;
+    closure.push_back(record);
+    for (const auto& target : record->cascadeTargets())
+        collectCascade(target, closure);
+}
+
+void ModelContext::deleteRecord(const RecordPtr& record)
+{
+    if (!record || record->m_context != this || record->m_deleted)
+        return;
+    std::vector<RecordPtr> closure;
+    collectCascade(record, closure);
+    // Deny is decided before anything changes, so a refused delete leaves no trace.
+    for (const auto& r : closure) {
+        const QString reason = r->denyReason();
+        if (!reason.isEmpty())
+            throw StoreError(reason);
+    }
+    for (const auto& r : closure)
+        r->nullifyInverses();
+    for (const auto& r : closure) {
+        m_journal.push_back({JournalEntry::Delete, r, nullptr});
+        r->m_deleted = true;
+        r->leaveInverseLists();
+    }
+    markChanged();
+}
+
+void ModelContext::save()
+{
+    if (m_faults.save)
+        throw StoreError(QStringLiteral("The save failed (injected fault)."));
+    if (m_journal.empty())
+        return;
+
+    SaveBatch batch;
+    std::vector<Record*> leaving;
+    std::vector<Record*> staying;
+    std::unordered_set<Record*> seen;
+    for (const auto& entry : m_journal) {
+        Record* r = entry.record.get();
+        if (r->m_context != this || !seen.insert(r).second)
+            continue;
+        if (r->m_deleted) {
+            if (r->m_persisted)
+                batch.deletes.push_back(entry.record);
+            leaving.push_back(r);
+        } else {
+            (r->m_persisted ? batch.updates : batch.inserts).push_back(entry.record);
+            staying.push_back(r);
+        }
+    }
+    if (m_store)
+        m_store->write(batch);
+
+    for (Record* r : staying) {
+        r->m_persisted = true;
+        r->m_insertSerial = 0;
+    }
+    for (Record* r : leaving) {
+        r->m_context = nullptr;
+        r->m_insertSerial = 0;
+        r->detachLinks();
+    }
+    m_journal.clear();
+    m_savepoints.clear();
+    ++m_generation;
+    if (!leaving.empty())
+        compactTables();
+}
+
+void ModelContext::rollback()
+{
+    if (m_journal.empty())
+        return;
+    undoTo(0);
+    m_savepoints.clear();
+    ++m_generation;
+    markChanged();
+}
+
+ModelContext::Savepoint ModelContext::beginSavepoint()
+{
+    m_savepoints.push_back(m_journal.size());
+    return {m_journal.size(), m_savepoints.size(), m_generation};
+}
+
+void ModelContext::rollbackToSavepoint(const Savepoint& savepoint)
+{
+    if (savepoint.generation != m_generation || savepoint.depth > m_savepoints.size())
+        return;
+    m_savepoints.resize(savepoint.depth - 1);
+    if (savepoint.journalIndex < m_journal.size()) {
+        undoTo(savepoint.journalIndex);
+        markChanged();
+    }
+}
+
+void ModelContext::releaseSavepoint(const Savepoint& savepoint)
+{
+    if (savepoint.generation != m_generation || savepoint.depth > m_savepoints.size())
+        return;
+    m_savepoints.resize(savepoint.depth - 1);
+}
+
+void ModelContext::undoTo(size_t journalIndex)
+{
+    m_undoing = true;
+    while (m_journal.size() > journalIndex) {
+        JournalEntry entry = std::move(m_journal.back());
+        m_journal.pop_back();
+        undo(entry);
+    }
+    m_undoing = false;
+}
+
+void ModelContext::undo(const JournalEntry& entry)
+{
+    Record* r = entry.record.get();
+    switch (entry.kind) {
+    case JournalEntry::Insert:
+        r->m_context = nullptr;
+        r->m_insertSerial = 0;
+        r->detachLinks();
+        m_needsCompaction = true;
+        break;
+    case JournalEntry::Delete:
+        r->m_deleted = false;
+        r->rejoinInverseLists();
+        break;
+    case JournalEntry::Change:
+        r->restoreFields(entry.fields.get());
+        break;
+    }
+    if (m_needsCompaction && m_journal.empty())
+        compactTables();
+}
+
+void ModelContext::compactTables()
+{
+    auto compact = [this](auto& table) {
+        std::erase_if(table, [this](const auto& r) { return r->m_context != this; });
+    };
+    compact(m_clients);
+    compact(m_projects);
+    compact(m_entries);
+    compact(m_invoices);
+    m_needsCompaction = false;
+}
+
+void ModelContext::markChanged()
+{
+    if (m_changePosted)
+        return;
+    m_changePosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_changePosted = false;
+            Q_EMIT changed();
+        },
+        Qt::QueuedConnection);
+}

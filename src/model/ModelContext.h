@@ -1,0 +1,185 @@
+#pragma once
+
+#include "model/Client.h"
+#include "model/FetchDescriptor.h"
+#include "model/Invoice.h"
+#include "model/Project.h"
+#include "model/StoreError.h"
+#include "model/TimeEntry.h"
+
+#include <QObject>
+#include <array>
+
+class SqliteStore;
+
+// The one main context: every record of the store in memory, the changes made since the last
+// save, and the operations every screen and service uses. Queries see unsaved changes.
+class ModelContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Test seam: while a flag is set, that operation fails with a StoreError.
+    struct FaultInjection
+    {
+        bool fetch = false;
+        bool count = false;
+        bool save = false;
+    };
+
+    // A point to roll back to without touching changes made before it.
+    struct Savepoint
+    {
+        size_t journalIndex = 0;
+        size_t depth = 0;
+        quint64 generation = 0;
+    };
+
+    explicit ModelContext(SqliteStore* store, QObject* parent = nullptr);
+    ~ModelContext() override;
+
+    // Puts a new record (and the detached records linked to it) into the store; no-op when it
+    // is already there.
+    void insert(const RecordPtr& record);
+    // Deletes the record under the delete rules. A denied deletion throws and changes nothing.
+    void deleteRecord(const RecordPtr& record);
+    // Writes every change since the last save in one transaction. On failure the file is as
+    // before and the changes stay pending.
+    void save();
+    // Undoes every unsaved change.
+    void rollback();
+    bool hasChanges() const { return !m_journal.empty(); }
+
+    Savepoint beginSavepoint();
+    // Undoes only the changes made since the savepoint.
+    void rollbackToSavepoint(const Savepoint& savepoint);
+    void releaseSavepoint(const Savepoint& savepoint);
+
+    template <class T>
+    std::vector<std::shared_ptr<T>> fetch(const FetchDescriptor<T>& descriptor = {}) const;
+    template <class T>
+    qsizetype fetchCount(const FetchDescriptor<T>& descriptor = {}) const;
+
+    FaultInjection& faults() { return m_faults; }
+
+    // Coalesces change notifications into one queued `changed`.
+    void markChanged();
+
+Q_SIGNALS:
+    // Records changed (inserted, edited, deleted, rolled back). Emitted once per event-loop turn.
+    void changed();
+
+private:
+    friend class Record;
+    friend class SqliteStore;
+
+    struct JournalEntry
+    {
+        enum Kind { Insert, Delete, Change } kind;
+        RecordPtr record;
+        std::shared_ptr<const void> fields;
+    };
+
+    template <class T>
+    const std::vector<std::shared_ptr<T>>& table() const;
+    template <class T>
+    std::vector<T*> matching(const FetchDescriptor<T>& descriptor) const;
+    void addToTable(const RecordPtr& record);
+    bool isLive(const Record* record) const { return record->m_context == this && !record->m_deleted; }
+    void recordWillChange(Record* record);
+    void undoTo(size_t journalIndex);
+    void undo(const JournalEntry& entry);
+    void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure) const;
+    void compactTables();
+
+    SqliteStore* m_store;
+    std::vector<ClientPtr> m_clients;
+    std::vector<ProjectPtr> m_projects;
+    std::vector<TimeEntryPtr> m_entries;
+    std::vector<InvoicePtr> m_invoices;
+    std::array<qint64, 4> m_nextRowId{1, 1, 1, 1};
+    std::vector<JournalEntry> m_journal;
+    std::vector<size_t> m_savepoints;
+    quint64 m_generation = 0;
+    bool m_undoing = false;
+    bool m_changePosted = false;
+    bool m_needsCompaction = false;
+    FaultInjection m_faults;
+};
+
+template <>
+inline const std::vector<ClientPtr>& ModelContext::table<Client>() const
+{
+    return m_clients;
+}
+template <>
+inline const std::vector<ProjectPtr>& ModelContext::table<Project>() const
+{
+    return m_projects;
+}
+template <>
+inline const std::vector<TimeEntryPtr>& ModelContext::table<TimeEntry>() const
+{
+    return m_entries;
+}
+template <>
+inline const std::vector<InvoicePtr>& ModelContext::table<Invoice>() const
+{
+    return m_invoices;
+}
+
+template <class T>
+std::vector<T*> ModelContext::matching(const FetchDescriptor<T>& descriptor) const
+{
+    std::vector<T*> hits;
+    for (const auto& record : table<T>()) {
+        if (isLive(record.get()) && (!descriptor.predicate || descriptor.predicate(*record)))
+            hits.push_back(record.get());
+    }
+    return hits;
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> ModelContext::fetch(const FetchDescriptor<T>& descriptor) const
+{
+    if (m_faults.fetch)
+        throw StoreError(QStringLiteral("The fetch failed (injected fault)."));
+    std::vector<T*> hits = matching(descriptor);
+    size_t limit = hits.size();
+    if (descriptor.fetchLimit)
+        limit = std::min(limit, static_cast<size_t>(std::max<qsizetype>(0, *descriptor.fetchLimit)));
+    if (descriptor.sortBy) {
+        // Row order breaks ties so results never depend on the sort algorithm.
+        auto before = [&](const T* a, const T* b) {
+            if (descriptor.sortBy(*a, *b))
+                return true;
+            if (descriptor.sortBy(*b, *a))
+                return false;
+            return a->persistentModelID() < b->persistentModelID();
+        };
+        if (limit < hits.size())
+            std::partial_sort(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(limit), hits.end(), before);
+        else
+            std::sort(hits.begin(), hits.end(), before);
+    }
+    std::vector<std::shared_ptr<T>> result;
+    result.reserve(limit);
+    for (size_t i = 0; i < limit; ++i)
+        result.push_back(std::static_pointer_cast<T>(hits[i]->shared_from_this()));
+    return result;
+}
+
+template <class T>
+qsizetype ModelContext::fetchCount(const FetchDescriptor<T>& descriptor) const
+{
+    if (m_faults.count)
+        throw StoreError(QStringLiteral("The count failed (injected fault)."));
+    qsizetype count = 0;
+    for (const auto& record : table<T>()) {
+        if (isLive(record.get()) && (!descriptor.predicate || descriptor.predicate(*record)))
+            ++count;
+    }
+    if (descriptor.fetchLimit)
+        count = std::min(count, std::max<qsizetype>(0, *descriptor.fetchLimit));
+    return count;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+struct UCollator;
+
+// The one name order of the program: the user's locale, case-insensitive, numbers by value
+// ("Project 2" before "Project 10", "alpha" before "Beta").
+class NameCollator
+{
+public:
+    explicit NameCollator(const QString& localeName);
+    ~NameCollator();
+    NameCollator(const NameCollator&) = delete;
+    NameCollator& operator=(const NameCollator&) = delete;
+
+    // The shared collator for the system locale.
+    static const NameCollator& shared();
+
+    // Negative, zero or positive like strcmp; equal means equal under the collation.
+    int compare(const QString& a, const QString& b) const;
+    bool lessThan(const QString& a, const QString& b) const { return compare(a, b) < 0; }
+
+private:
+    UCollator* m_collator = nullptr;
+};

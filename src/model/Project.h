@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/Instant.h"
+#include "model/Record.h"
+
+#include <QString>
+#include <optional>
+
+class Client;
+class TimeEntry;
+class Project;
+using ProjectPtr = std::shared_ptr<Project>;
+
+// A piece of work, usually for one client. Its entries are deleted with it.
+class Project : public Record
+{
+public:
+    struct Fields
+    {
+        QString name;
+        std::shared_ptr<Client> client;
+        std::optional<qint64> rateOverrideCents;
+        QString colorHex = QStringLiteral("#4F7CFF");
+        bool isArchived = false;
+        std::optional<qint64> budgetHours;
+    };
+
+    // A new project named `name` for `client` (may be none); joins the client's context.
+    static ProjectPtr make(const QString& name, const std::shared_ptr<Client>& client);
+
+    EntityKind entity() const override { return EntityKind::Project; }
+
+    QString name() const { return m.name; }
+    void setName(const QString& v) { assign(m.name, v); }
+    std::shared_ptr<Client> client() const { return m.client; }
+    void setClient(const std::shared_ptr<Client>& client);
+    std::optional<qint64> rateOverrideCents() const { return m.rateOverrideCents; }
+    void setRateOverrideCents(std::optional<qint64> v) { assign(m.rateOverrideCents, v); }
+    QString colorHex() const { return m.colorHex; }
+    void setColorHex(const QString& v) { assign(m.colorHex, v); }
+    bool isArchived() const { return m.isArchived; }
+    void setArchived(bool v) { assign(m.isArchived, v); }
+    std::optional<qint64> budgetHours() const { return m.budgetHours; }
+    void setBudgetHours(std::optional<qint64> v) { assign(m.budgetHours, v); }
+
+    const std::vector<std::shared_ptr<TimeEntry>>& entries() const { return m_entries; }
+
+    // The override when set (0 counts), else the client's rate, else 0.
+    qint64 effectiveRateCents() const;
+    // Share of the budget used at `now`; none without a budget of at least one hour.
+    std::optional<double> budgetFraction(Instant now) const;
+
+private:
+    friend class TimeEntry;
+    friend class SqliteStore;
+    Project() = default;
+
+    std::shared_ptr<const void> captureFields() const override;
+    void restoreFields(const void* fields) override;
+    void forEachRelated(const std::function<void(const RecordPtr&)>& visit) const override;
+    std::vector<RecordPtr> cascadeTargets() const override;
+    void leaveInverseLists() override;
+    void rejoinInverseLists() override;
+    void detachLinks() override;
+    void linkClient(const std::shared_ptr<Client>& client);
+
+    Fields m;
+    std::vector<std::shared_ptr<TimeEntry>> m_entries;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "model/PersistentIdentifier.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ModelContext;
+class Record;
+using RecordPtr = std::shared_ptr<Record>;
+
+// Base of the four persistent record types. The context holds one object per record; holders
+// share it. A deleted record stays a valid object: isDeleted() until the deletion is saved, then
+// it has no context.
+class Record : public std::enable_shared_from_this<Record>
+{
+public:
+    virtual ~Record() = default;
+    Record(const Record&) = delete;
+    Record& operator=(const Record&) = delete;
+
+    virtual EntityKind entity() const = 0;
+    PersistentIdentifier persistentModelID() const { return {entity(), m_rowId}; }
+    ModelContext* modelContext() const { return m_context; }
+    bool isDeleted() const { return m_deleted; }
+
+protected:
+    Record() = default;
+
+    // Every field write goes through here: nothing happens unless the value really changes.
+    template <class V>
+    void assign(V& field, const V& value)
+    {
+        if (field == value)
+            return;
+        willChange();
+        field = value;
+        didChange();
+    }
+
+    void willChange();
+    void didChange();
+    // Puts a detached record into the context of a record it is being linked to (or the other
+    // way round), so links never join two stores.
+    void adoptContextOf(const RecordPtr& other);
+    bool isLinkable() const { return !m_deleted; }
+
+    template <class T>
+    static void insertSorted(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& record)
+    {
+        if (list.empty() || list.back()->m_rowId < record->m_rowId) {
+            list.push_back(record);
+            return;
+        }
+        auto it = std::lower_bound(list.begin(), list.end(), record,
+                                   [](const auto& a, const auto& b) { return a->m_rowId < b->m_rowId; });
+        if (it == list.end() || *it != record)
+            list.insert(it, record);
+    }
+
+    template <class T>
+    static void removeFrom(std::vector<std::shared_ptr<T>>& list, const Record* record)
+    {
+        auto it = std::find_if(list.begin(), list.end(), [record](const auto& r) { return r.get() == record; });
+        if (it != list.end())
+            list.erase(it);
+    }
+
+private:
+    friend class ModelContext;
+    friend class SqliteStore;
+
+    // Field state for rollback.
+    virtual std::shared_ptr<const void> captureFields() const = 0;
+    virtual void restoreFields(const void* fields) = 0;
+    // Records this one links to, both ways, for inserting a linked graph at once.
+    virtual void forEachRelated(const std::function<void(const RecordPtr&)>& visit) const = 0;
+    // Records deleted together with this one.
+    virtual std::vector<RecordPtr> cascadeTargets() const { return {}; }
+    // A reason this record may not be deleted now, or empty.
+    virtual QString denyReason() const { return {}; }
+    // Applies the nullify rules before the record is deleted.
+    virtual void nullifyInverses() {}
+    // Leaves (or rejoins) the lists of the records this one links to.
+    virtual void leaveInverseLists() = 0;
+    virtual void rejoinInverseLists() = 0;
+    // Drops every link when the record leaves its context for good.
+    virtual void detachLinks() = 0;
+
+    ModelContext* m_context = nullptr;
+    qint64 m_rowId = 0;
+    bool m_deleted = false;
+    bool m_persisted = false;
+    // Journal position + 1 of the insertion in the unsaved batch, 0 when saved or detached.
+    size_t m_insertSerial = 0;
+};

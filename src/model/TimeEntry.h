@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/Instant.h"
+#include "model/Record.h"
+
+#include <QString>
+#include <optional>
+
+class Project;
+class Invoice;
+class TimeEntry;
+using TimeEntryPtr = std::shared_ptr<TimeEntry>;
+
+// One stretch of tracked time. Running while it has no end; billed while it has an invoice.
+class TimeEntry : public Record
+{
+public:
+    struct Fields
+    {
+        Instant start = 0;
+        std::optional<Instant> end;
+        QString notes;
+        std::shared_ptr<Project> project;
+        std::shared_ptr<Invoice> invoice;
+        std::optional<qint64> billedRateCents;
+    };
+
+    // A running entry for `project` starting at `start`; joins the project's context.
+    static TimeEntryPtr make(Instant start, const std::shared_ptr<Project>& project);
+
+    EntityKind entity() const override { return EntityKind::TimeEntry; }
+
+    Instant start() const { return m.start; }
+    void setStart(Instant v) { assign(m.start, v); }
+    std::optional<Instant> end() const { return m.end; }
+    void setEnd(std::optional<Instant> v) { assign(m.end, v); }
+    QString notes() const { return m.notes; }
+    void setNotes(const QString& v) { assign(m.notes, v); }
+    std::shared_ptr<Project> project() const { return m.project; }
+    void setProject(const std::shared_ptr<Project>& project);
+    std::shared_ptr<Invoice> invoice() const { return m.invoice; }
+    void setInvoice(const std::shared_ptr<Invoice>& invoice);
+    std::optional<qint64> billedRateCents() const { return m.billedRateCents; }
+    void setBilledRateCents(std::optional<qint64> v) { assign(m.billedRateCents, v); }
+
+    bool isRunning() const { return !m.end.has_value(); }
+    // End minus start; a running entry counts to the system clock's now. Not clamped.
+    double duration() const;
+    // The frozen rate, else the project's rate, else 0.
+    qint64 effectiveRateCents() const;
+
+private:
+    friend class Project;
+    friend class Invoice;
+    friend class SqliteStore;
+    TimeEntry() = default;
+
+    std::shared_ptr<const void> captureFields() const override;
+    void restoreFields(const void* fields) override;
+    void forEachRelated(const std::function<void(const RecordPtr&)>& visit) const override;
+    void leaveInverseLists() override;
+    void rejoinInverseLists() override;
+    void detachLinks() override;
+    void linkProject(const std::shared_ptr<Project>& project);
+    void linkInvoice(const std::shared_ptr<Invoice>& invoice);
+
+    Fields m;
+};
