@@ -1,5 +1,7 @@
 #include "model/BusinessProfile.h"
 
+#include "platform/Preferences.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
@@ -101,4 +103,17 @@ QString formattedInvoiceNumber(const BusinessProfile& profile, qint64 year)
     if (n < 0)
         digits.prepend(QLatin1Char('-'));
     return profile.invoicePrefix + QLatin1Char('-') + QString::number(year) + QLatin1Char('-') + digits;
+}
+
+void saveBusinessProfile(const BusinessProfile& profile, Preferences& defaults)
+{
+    defaults.setValue(QString::fromLatin1(Preferences::Key::businessProfile), profile.toJSON());
+}
+
+BusinessProfile loadBusinessProfile(const Preferences& defaults)
+{
+    const QVariant stored = defaults.value(QString::fromLatin1(Preferences::Key::businessProfile));
+    if (stored.typeId() != QMetaType::QByteArray)
+        return {};
+    return BusinessProfile::fromJSON(stored.toByteArray()).value_or(BusinessProfile{});
 }

@@ -33,5 +33,12 @@ struct BusinessProfile
     static std::optional<BusinessProfile> fromJSON(const QByteArray& json);
 };
 
+class Preferences;
+
+// Stores the profile's JSON under "businessProfile".
+void saveBusinessProfile(const BusinessProfile& profile, Preferences& defaults);
+// The stored profile; the default profile when nothing readable is stored.
+BusinessProfile loadBusinessProfile(const Preferences& defaults);
+
 // "INV-2025-001": prefix, year and the next number padded to at least three digits.
 QString formattedInvoiceNumber(const BusinessProfile& profile, qint64 year);

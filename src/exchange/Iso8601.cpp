@@ -1,0 +1,97 @@
+#include "exchange/Iso8601.h"
+
+#include <cmath>
+
+namespace {
+
+QString padded(qint64 value, int width)
+{
+    return QString::number(value).rightJustified(width, QLatin1Char('0'));
+}
+
+// Reads `count` ASCII digits at `pos`.
+bool digits(const QString& text, qsizetype pos, int count, int& value)
+{
+    if (pos + count > text.size())
+        return false;
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text.at(pos + i).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c - u'0');
+    }
+    return true;
+}
+
+bool at(const QString& text, qsizetype pos, char16_t c)
+{
+    return pos < text.size() && text.at(pos).unicode() == c;
+}
+
+} // namespace
+
+namespace Iso8601 {
+
+QString format(Instant instant, const QTimeZone& zone)
+{
+    const qint64 seconds = static_cast<qint64>(std::floor(instant));
+    const QDateTime dt = QDateTime::fromSecsSinceEpoch(seconds, zone);
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    QString text = padded(d.year(), 4) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-') +
+                   padded(d.day(), 2) + QLatin1Char('T') + padded(t.hour(), 2) + QLatin1Char(':') +
+                   padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2);
+    const int offset = dt.offsetFromUtc();
+    if (offset == 0)
+        return text + QLatin1Char('Z');
+    const int magnitude = std::abs(offset) / 60;
+    return text + QLatin1Char(offset < 0 ? '-' : '+') + padded(magnitude / 60, 2) + QLatin1Char(':') +
+           padded(magnitude % 60, 2);
+}
+
+std::optional<Instant> parse(const QString& text)
+{
+    int year, month, day, hour, minute, second;
+    if (!digits(text, 0, 4, year) || !at(text, 4, u'-') || !digits(text, 5, 2, month) || !at(text, 7, u'-') ||
+        !digits(text, 8, 2, day) || !at(text, 10, u'T') || !digits(text, 11, 2, hour) || !at(text, 13, u':') ||
+        !digits(text, 14, 2, minute) || !at(text, 16, u':') || !digits(text, 17, 2, second))
+        return std::nullopt;
+    qsizetype pos = 19;
+    double fraction = 0;
+    if (at(text, pos, u'.')) {
+        ++pos;
+        double scale = 0.1;
+        const qsizetype first = pos;
+        while (pos < text.size() && text.at(pos).unicode() >= u'0' && text.at(pos).unicode() <= u'9') {
+            fraction += (text.at(pos).unicode() - u'0') * scale;
+            scale /= 10;
+            ++pos;
+        }
+        if (pos == first)
+            return std::nullopt;
+    }
+    int offsetSeconds = 0;
+    if (at(text, pos, u'Z')) {
+        ++pos;
+    } else if (at(text, pos, u'+') || at(text, pos, u'-')) {
+        const bool negative = at(text, pos, u'-');
+        int oh, om;
+        if (!digits(text, pos + 1, 2, oh) || !at(text, pos + 3, u':') || !digits(text, pos + 4, 2, om) || oh > 23 ||
+            om > 59)
+            return std::nullopt;
+        offsetSeconds = (oh * 3600 + om * 60) * (negative ? -1 : 1);
+        pos += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (pos != text.size())
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    const QDateTime dt(date, QTime(hour, minute, second), QTimeZone(offsetSeconds));
+    return static_cast<double>(dt.toSecsSinceEpoch()) + fraction;
+}
+
+} // namespace Iso8601
