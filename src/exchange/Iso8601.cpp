@@ -90,8 +90,8 @@ std::optional<Instant> parse(const QString& text)
     const QDate date(year, month, day);
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    const QDateTime dt(date, QTime(hour, minute, second), QTimeZone(offsetSeconds));
-    return static_cast<double>(dt.toSecsSinceEpoch()) + fraction;
+    const QDateTime utc(date, QTime(hour, minute, second), QTimeZone::utc());
+    return static_cast<double>(utc.toSecsSinceEpoch() - offsetSeconds) + fraction;
 }
 
 } // namespace Iso8601
