@@ -1,0 +1,486 @@
+// The store layer: links, delete rules, uniqueness, rollback, savepoints, queries over unsaved
+// changes, failed saves and the library file.
+#include "model/LiveQuery.h"
+#include "model/ModelContainer.h"
+#include "model/NameCollator.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <class T>
+qsizetype countOf(ModelContext& context)
+{
+    return context.fetchCount<T>();
+}
+
+} // namespace
+
+class StoreTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString storePath() const { return m_dir.filePath(QStringLiteral("library.sqlite")); }
+
+private Q_SLOTS:
+    void init() { QFile::remove(storePath()); }
+
+    void linksKeepTheirInverses()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Acme"));
+        context.insert(client);
+        auto a = Project::make(QStringLiteral("A"), client);
+        auto b = Project::make(QStringLiteral("B"), client);
+        QCOMPARE(a->modelContext(), &context);
+        QCOMPARE(client->projects().size(), size_t(2));
+        auto entry = TimeEntry::make(0, a);
+        QCOMPARE(a->entries().size(), size_t(1));
+        entry->setProject(b);
+        QVERIFY(a->entries().empty());
+        QCOMPARE(b->entries().front(), entry);
+        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+        invoice->setClient(client);
+        QCOMPARE(invoice->modelContext(), &context);
+        entry->setInvoice(invoice);
+        QCOMPARE(invoice->entries().front(), entry);
+        entry->setInvoice(nullptr);
+        QVERIFY(invoice->entries().empty());
+    }
+
+    void deletingAClientCascades()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Acme"));
+        context.insert(client);
+        auto project = Project::make(QStringLiteral("A"), client);
+        auto entry = TimeEntry::make(0, project);
+        auto loose = TimeEntry::make(0, nullptr);
+        context.insert(loose);
+        context.save();
+        context.deleteRecord(client);
+        QVERIFY(client->isDeleted() && project->isDeleted() && entry->isDeleted());
+        QCOMPARE(countOf<Client>(context), 0);
+        QCOMPARE(countOf<Project>(context), 0);
+        QCOMPARE(countOf<TimeEntry>(context), 1);
+        context.save();
+        QCOMPARE(entry->modelContext(), nullptr);
+        QCOMPARE(loose->modelContext(), &context);
+    }
+
+    void denyChangesNothingAndLaterSavesWork()
+    {
+        auto container = ModelContainer::open(storePath());
+        auto& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Acme"));
+        context.insert(client);
+        auto project = Project::make(QStringLiteral("A"), client);
+        auto entry = TimeEntry::make(0, project);
+        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+        invoice->setClient(client);
+        entry->setInvoice(invoice);
+        context.save();
+
+        QVERIFY_THROWS_EXCEPTION(StoreError, context.deleteRecord(client));
+        QVERIFY(!client->isDeleted() && !project->isDeleted() && !entry->isDeleted());
+        QCOMPARE(client->projects().size(), size_t(1));
+        QCOMPARE(entry->invoice(), invoice);
+        QVERIFY(!context.hasChanges());
+
+        client->setName(QStringLiteral("Acme Ltd"));
+        context.save();
+        auto reopened = (container.reset(), ModelContainer::open(storePath()));
+        QCOMPARE(reopened->mainContext().fetch<Client>().front()->name(), QStringLiteral("Acme Ltd"));
+    }
+
+    void deletingAnInvoiceReleasesItsEntries()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto project = Project::make(QStringLiteral("A"), nullptr);
+        context.insert(project);
+        auto entry = TimeEntry::make(0, project);
+        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+        entry->setInvoice(invoice);
+        context.save();
+        context.deleteRecord(invoice);
+        QVERIFY(!entry->invoice());
+        QVERIFY(!entry->isDeleted());
+        context.save();
+        QCOMPARE(countOf<TimeEntry>(context), 1);
+    }
+
+    void deletingAProjectRemovesItsBilledEntriesFromInvoices()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto project = Project::make(QStringLiteral("A"), nullptr);
+        context.insert(project);
+        auto billed = TimeEntry::make(0, project);
+        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+        billed->setInvoice(invoice);
+        context.deleteRecord(project);
+        QVERIFY(invoice->entries().empty());
+        QVERIFY(billed->isDeleted());
+    }
+
+    void duplicateInvoiceNumbersFailTheSave()
+    {
+        auto container = ModelContainer::open(storePath());
+        auto& context = container->mainContext();
+        auto first = Invoice::make(QStringLiteral("INV-2025-001"), 0, 0, 0, 0);
+        first->setNotes(QStringLiteral("first"));
+        context.insert(first);
+        context.save();
+        auto second = Invoice::make(QStringLiteral("INV-2025-001"), 0, 0, 0, 0);
+        second->setNotes(QStringLiteral("second"));
+        context.insert(second);
+        QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
+        QVERIFY(context.hasChanges());
+        {
+            auto other = ModelContainer::open(storePath());
+            const auto invoices = other->mainContext().fetch<Invoice>();
+            QCOMPARE(invoices.size(), size_t(1));
+            QCOMPARE(invoices.front()->notes(), QStringLiteral("first"));
+        }
+        second->setNumber(QStringLiteral("INV-2025-002"));
+        context.save();
+        QVERIFY(!context.hasChanges());
+    }
+
+    void rollbackUndoesEveryUnsavedChange()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Acme"));
+        context.insert(client);
+        auto a = Project::make(QStringLiteral("A"), client);
+        auto b = Project::make(QStringLiteral("B"), nullptr);
+        auto entry = TimeEntry::make(0, a);
+        context.save();
+
+        entry->setProject(b);
+        entry->setNotes(QStringLiteral("changed"));
+        auto added = TimeEntry::make(5, a);
+        context.deleteRecord(client);
+        context.rollback();
+
+        QVERIFY(!client->isDeleted() && !a->isDeleted());
+        QCOMPARE(entry->project(), a);
+        QCOMPARE(entry->notes(), QString());
+        QCOMPARE(a->entries(), std::vector<TimeEntryPtr>{entry});
+        QVERIFY(b->entries().empty());
+        QCOMPARE(added->modelContext(), nullptr);
+        QCOMPARE(countOf<TimeEntry>(context), 1);
+        QCOMPARE(client->projects(), std::vector<ProjectPtr>{a});
+        QVERIFY(!context.hasChanges());
+    }
+
+    void savepointRollsBackOnlyItsOwnChanges()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto project = Project::make(QStringLiteral("A"), nullptr);
+        context.insert(project);
+        auto entry = TimeEntry::make(0, project);
+        context.save();
+
+        entry->setNotes(QStringLiteral("before"));
+        const auto savepoint = context.beginSavepoint();
+        entry->setNotes(QStringLiteral("inside"));
+        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+        entry->setInvoice(invoice);
+        auto created = TimeEntry::make(10, project);
+        created->setNotes(QStringLiteral("new"));
+        context.rollbackToSavepoint(savepoint);
+
+        QCOMPARE(entry->notes(), QStringLiteral("before"));
+        QVERIFY(!entry->invoice());
+        QCOMPARE(invoice->modelContext(), nullptr);
+        QCOMPARE(created->modelContext(), nullptr);
+        QCOMPARE(project->entries().size(), size_t(1));
+        QCOMPARE(countOf<Invoice>(context), 0);
+        QVERIFY(context.hasChanges());
+        context.save();
+        QCOMPARE(entry->notes(), QStringLiteral("before"));
+    }
+
+    void queriesSeeUnsavedChanges()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto project = Project::make(QStringLiteral("A"), nullptr);
+        context.insert(project);
+        std::vector<TimeEntryPtr> entries;
+        for (int i = 0; i < 5; ++i)
+            entries.push_back(TimeEntry::make(100.0 * i, project));
+        context.save();
+
+        entries[0]->setStart(1000);
+        context.deleteRecord(entries[4]);
+        auto added = TimeEntry::make(50, project);
+        const auto newest = context.fetch<TimeEntry>(
+            {nullptr, [](const TimeEntry& a, const TimeEntry& b) { return a.start() > b.start(); }, 3});
+        QCOMPARE(newest, (std::vector<TimeEntryPtr>{entries[0], entries[3], entries[2]}));
+        const auto early = context.fetchCount<TimeEntry>({[](const TimeEntry& e) { return e.start() < 150; }});
+        QCOMPARE(early, 2); // the one at 100 and the added one at 50
+        QCOMPARE(context.fetchCount<TimeEntry>(), 5);
+    }
+
+    void equalSortKeysKeepRowOrder()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        std::vector<TimeEntryPtr> entries;
+        for (int i = 0; i < 6; ++i) {
+            entries.push_back(TimeEntry::make(i % 2, nullptr));
+            context.insert(entries.back());
+        }
+        const auto sorted = context.fetch<TimeEntry>(
+            {nullptr, [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); }, std::nullopt});
+        QCOMPARE(sorted, (std::vector<TimeEntryPtr>{entries[0], entries[2], entries[4], entries[1], entries[3],
+                                                    entries[5]}));
+    }
+
+    void failedSaveKeepsTheFileAndTheChanges()
+    {
+        auto container = ModelContainer::open(storePath());
+        auto& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Acme"));
+        context.insert(client);
+        context.save();
+        const QByteArray before = fileBytes(storePath());
+
+        client->setName(QStringLiteral("Renamed"));
+        context.insert(Client::make(QStringLiteral("Second")));
+        context.faults().save = true;
+        QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
+        QCOMPARE(fileBytes(storePath()), before);
+        QVERIFY(context.hasChanges());
+        QCOMPARE(client->name(), QStringLiteral("Renamed"));
+
+        context.faults().save = false;
+        context.save();
+        container.reset();
+        auto reopened = ModelContainer::open(storePath());
+        const auto clients = reopened->mainContext().fetch<Client>();
+        QCOMPARE(clients.size(), size_t(2));
+        QCOMPARE(clients.front()->name(), QStringLiteral("Renamed"));
+    }
+
+    void fetchAndCountFaults()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        context.faults().fetch = true;
+        QVERIFY_THROWS_EXCEPTION(StoreError, context.fetch<Client>());
+        context.faults().fetch = false;
+        context.faults().count = true;
+        QVERIFY_THROWS_EXCEPTION(StoreError, context.fetchCount<Invoice>());
+    }
+
+    void reopeningGivesBackEveryFieldAndLink()
+    {
+        {
+            auto container = ModelContainer::open(storePath());
+            auto& context = container->mainContext();
+            auto client = Client::make(QStringLiteral("Acme, \"Inc\""));
+            client->setEmail(QStringLiteral("billing@acme.test"));
+            client->setAddress(QStringLiteral("1 Road\nTown"));
+            client->setCurrencyCode(QStringLiteral("EUR"));
+            client->setHourlyRateCents(12345);
+            client->setCreatedAt(1234.5);
+            client->setDueDays(30);
+            context.insert(client);
+            auto project = Project::make(QStringLiteral("Site"), client);
+            project->setRateOverrideCents(0);
+            project->setColorHex(QStringLiteral("#112233"));
+            project->setArchived(true);
+            project->setBudgetHours(40);
+            auto entry = TimeEntry::make(100.25, project);
+            entry->setEnd(200.75);
+            entry->setNotes(QStringLiteral("Layout; review"));
+            entry->setBilledRateCents(9000);
+            TimeEntry::make(300, project);
+            auto invoice = Invoice::make(QStringLiteral("INV-2025-001"), 1, 2, 3, 4);
+            invoice->setClient(client);
+            invoice->setTaxRateBasisPoints(825);
+            invoice->setStatusRaw(QStringLiteral("paid"));
+            invoice->setPaidAt(5);
+            invoice->setRoundingMinutes(15);
+            invoice->setShowsEntryDetails(false);
+            invoice->setBusinessSnapshot(QByteArray("{\"name\":\"Me\"}"));
+            invoice->setCurrencyCode(QStringLiteral("CHF"));
+            entry->setInvoice(invoice);
+            context.save();
+        }
+        auto container = ModelContainer::open(storePath());
+        auto& context = container->mainContext();
+        const auto client = context.fetch<Client>().front();
+        QCOMPARE(client->name(), QStringLiteral("Acme, \"Inc\""));
+        QCOMPARE(client->address(), QStringLiteral("1 Road\nTown"));
+        QCOMPARE(client->currencyCode(), QStringLiteral("EUR"));
+        QCOMPARE(client->hourlyRateCents(), qint64(12345));
+        QCOMPARE(client->createdAt(), 1234.5);
+        QCOMPARE(client->dueDays(), std::optional<qint64>(30));
+        QVERIFY(!client->taxBasisPoints());
+        const auto project = client->projects().front();
+        QCOMPARE(project->rateOverrideCents(), std::optional<qint64>(0));
+        QCOMPARE(project->colorHex(), QStringLiteral("#112233"));
+        QVERIFY(project->isArchived());
+        QCOMPARE(project->budgetHours(), std::optional<qint64>(40));
+        QCOMPARE(project->entries().size(), size_t(2));
+        const auto entry = project->entries().front();
+        QCOMPARE(entry->start(), 100.25);
+        QCOMPARE(entry->end(), std::optional<Instant>(200.75));
+        QCOMPARE(entry->notes(), QStringLiteral("Layout; review"));
+        QCOMPARE(entry->billedRateCents(), std::optional<qint64>(9000));
+        QVERIFY(project->entries().back()->isRunning());
+        QVERIFY(project->entries().back()->notes().isEmpty());
+        const auto invoice = entry->invoice();
+        QVERIFY(invoice);
+        QCOMPARE(invoice->client(), client);
+        QCOMPARE(client->invoices().front(), invoice);
+        QCOMPARE(invoice->taxRateBasisPoints(), qint64(825));
+        QCOMPARE(invoice->paidAt(), std::optional<Instant>(5));
+        QCOMPARE(invoice->roundingMinutes(), qint64(15));
+        QVERIFY(!invoice->showsEntryDetails());
+        QCOMPARE(invoice->businessSnapshot(), std::optional<QByteArray>("{\"name\":\"Me\"}"));
+        QCOMPARE(invoice->currencyCode(), QStringLiteral("CHF"));
+        QCOMPARE(invoice->periodEnd(), 4.0);
+
+        // New rows continue after the stored ones.
+        auto next = Client::make(QStringLiteral("Next"));
+        context.insert(next);
+        QVERIFY(next->persistentModelID().rowId > client->persistentModelID().rowId);
+    }
+
+    void foreignFilesAreRefusedAndLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("setupSql");
+        QTest::addColumn<QByteArray>("rawBytes");
+        QTest::newRow("not a database") << QByteArray() << QByteArray("hello, this is no database\n").repeated(100);
+        QTest::newRow("another program's database") << QByteArray("CREATE TABLE notes (id INTEGER)") << QByteArray();
+        QTest::newRow("another schema version")
+            << QByteArray("CREATE TABLE pellwick_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                          "INSERT INTO pellwick_meta VALUES ('schemaVersion', '2.0.0')")
+            << QByteArray();
+    }
+    void foreignFilesAreRefusedAndLeftAlone()
+    {
+        QFETCH(QByteArray, setupSql);
+        QFETCH(QByteArray, rawBytes);
+        if (!rawBytes.isEmpty()) {
+            QFile file(storePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(rawBytes);
+        } else {
+            QProcess sqlite;
+            sqlite.start(QStringLiteral("sqlite3"), {storePath(), QString::fromUtf8(setupSql)});
+            QVERIFY(sqlite.waitForFinished());
+            QCOMPARE(sqlite.exitCode(), 0);
+        }
+        const QByteArray before = fileBytes(storePath());
+        QVERIFY_THROWS_EXCEPTION(StoreError, ModelContainer::open(storePath()));
+        QCOMPARE(fileBytes(storePath()), before);
+    }
+
+    void makeModelContainerStopsOnAForeignLibrary()
+    {
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("data/Pellwick"));
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Pellwick.sqlite"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("not a library").repeated(200));
+        file.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("PELLWICK_OPEN_DEFAULT_STORE"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QVERIFY(child.exitCode() != 0);
+        QVERIFY(child.readAllStandardError().startsWith("Could not create ModelContainer: "));
+    }
+
+    void inMemoryLeavesTheDefaultLibraryAlone()
+    {
+        auto container = makeModelContainer(true);
+        container->mainContext().insert(Client::make(QStringLiteral("Acme")));
+        container->mainContext().save();
+        QVERIFY(container->isStoredInMemoryOnly());
+        QVERIFY(!QFile::exists(ModelContainer::defaultStorePath()));
+    }
+
+    void deletedRecordsStayValid()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto entry = TimeEntry::make(0, nullptr);
+        context.insert(entry);
+        context.save();
+        context.deleteRecord(entry);
+        QVERIFY(entry->isDeleted());
+        QCOMPARE(entry->modelContext(), &context);
+        context.save();
+        QCOMPARE(entry->modelContext(), nullptr);
+        QCOMPARE(entry->start(), 0.0);
+    }
+
+    void changesAreAnnouncedOnceAndLiveQueriesFollow()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        QSignalSpy spy(&context, &ModelContext::changed);
+        LiveQuery<Client> clients(context, {});
+        QSignalSpy resultSpy(&clients, &LiveQueryBase::resultsChanged);
+        auto client = Client::make(QStringLiteral("A"));
+        context.insert(client);
+        client->setName(QStringLiteral("B"));
+        client->setName(QStringLiteral("B"));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(resultSpy.count(), 1);
+        QCOMPARE(clients.results().size(), size_t(1));
+        context.deleteRecord(client);
+        QTRY_COMPARE(resultSpy.count(), 2);
+        QVERIFY(clients.results().empty());
+    }
+
+    void nameCollation()
+    {
+        NameCollator collator(QStringLiteral("en_US"));
+        QVERIFY(collator.lessThan(QStringLiteral("Project 2"), QStringLiteral("Project 10")));
+        QVERIFY(collator.lessThan(QStringLiteral("alpha"), QStringLiteral("Beta")));
+        QCOMPARE(collator.compare(QStringLiteral("design"), QStringLiteral("Design")), 0);
+        QVERIFY(collator.lessThan(QStringLiteral("Ärger"), QStringLiteral("Zebra")));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    // Child mode for the fatal-stop test: open the default library and report.
+    if (qEnvironmentVariableIsSet("PELLWICK_OPEN_DEFAULT_STORE")) {
+        makeModelContainer(false);
+        return 0;
+    }
+    StoreTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_store.moc"
