@@ -158,9 +158,10 @@ TimeEntryPtr TimerService::lastStoppedEntry() const
     std::vector<TimeEntryPtr> stopped;
     try {
         stopped = m_context.fetch<TimeEntry>({
-            [](const TimeEntry& e) { return e.end().has_value(); },
-            [](const TimeEntry& a, const TimeEntry& b) { return *a.end() > *b.end(); },
-            stoppedEntriesLimit,
+            .predicate = [](const TimeEntry& e) { return e.end().has_value(); },
+            .fetchLimit = stoppedEntriesLimit,
+            .sortKey = [](const TimeEntry& e) { return *e.end(); },
+            .descending = true,
         });
     } catch (const StoreError&) {
         return nullptr;
@@ -199,9 +200,9 @@ std::vector<ProjectPtr> TimerService::recentProjects(int limit) const
     std::vector<TimeEntryPtr> entries;
     try {
         entries = m_context.fetch<TimeEntry>({
-            {},
-            [](const TimeEntry& a, const TimeEntry& b) { return a.start() > b.start(); },
-            recentEntriesLimit,
+            .fetchLimit = recentEntriesLimit,
+            .sortKey = [](const TimeEntry& e) { return e.start(); },
+            .descending = true,
         });
     } catch (const StoreError&) {
     }
