@@ -210,46 +210,25 @@ private Q_SLOTS:
         QCOMPARE(profile.numberingYear, qint64(2026));
     }
 
-    void failedCountUsesTheCandidate_data()
+    void failedBuildUndoesOnlyItself_data()
     {
         QTest::addColumn<bool>("inFile");
-        QTest::newRow("memory") << false;
-        QTest::newRow("file") << true;
+        QTest::addColumn<bool>("countFails");
+        QTest::addColumn<qint64>("nextAfterFailure");
+        // The count cannot see INV-2026-001 is taken, so the build takes it and the save refuses
+        // the second invoice with that number.
+        QTest::newRow("failed count, memory") << false << true << qint64(1);
+        QTest::newRow("failed count, file") << true << true << qint64(1);
+        // The build skips to INV-2026-002, then the save fails.
+        QTest::newRow("failed save, memory") << false << false << qint64(2);
+        QTest::newRow("failed save, file") << true << false << qint64(2);
     }
 
-    // The count cannot see INV-2026-001 is taken, so the save refuses the second invoice with
-    // that number; the build undoes itself and the profile keeps the year.
-    void failedCountUsesTheCandidate()
+    void failedBuildUndoesOnlyItself()
     {
         QFETCH(bool, inFile);
-        Library library(inFile);
-        library.existingInvoice(QStringLiteral("INV-2026-001"));
-        auto entry = library.entry(library.from);
-        library.context.save();
-        library.context.faults().count = true;
-
-        BusinessProfile profile;
-        QVERIFY_THROWS_EXCEPTION(StoreError,
-                                 library.builder().buildInvoice(library.client, library.from, library.to, 0, profile));
-        library.context.faults().count = false;
-        QCOMPARE(library.invoiceCount(), qsizetype(1));
-        QVERIFY(!entry->invoice());
-        QVERIFY(!entry->billedRateCents());
-        QVERIFY(!library.context.hasChanges());
-        QCOMPARE(profile.nextInvoiceNumber, qint64(1));
-        QCOMPARE(profile.numberingYear, qint64(2026));
-    }
-
-    void failedSaveUndoesOnlyTheBuild_data()
-    {
-        QTest::addColumn<bool>("inFile");
-        QTest::newRow("memory") << false;
-        QTest::newRow("file") << true;
-    }
-
-    void failedSaveUndoesOnlyTheBuild()
-    {
-        QFETCH(bool, inFile);
+        QFETCH(bool, countFails);
+        QFETCH(qint64, nextAfterFailure);
         Library library(inFile);
         library.existingInvoice(QStringLiteral("INV-2026-001"));
         auto entry = library.entry(library.from);
@@ -262,18 +241,18 @@ private Q_SLOTS:
         profile.resetNumberingYearly = true;
         profile.numberingYear = 2025;
         profile.nextInvoiceNumber = 40;
-        library.context.faults().save = true;
+        (countFails ? library.context.faults().count : library.context.faults().save) = true;
         QVERIFY_THROWS_EXCEPTION(StoreError,
                                  library.builder().buildInvoice(library.client, library.from, library.to, 0, profile));
-        library.context.faults().save = false;
+        library.context.faults() = {};
 
         // No invoice, no linked entry, the old frozen rate.
         QCOMPARE(library.invoiceCount(), qsizetype(1));
         QCOMPARE(library.client->invoices().size(), size_t(1));
         QVERIFY(!entry->invoice());
         QCOMPARE(entry->billedRateCents(), std::optional<qint64>(5000));
-        // The profile keeps the restart, the year and the skipped number, not the final advance.
-        QCOMPARE(profile.nextInvoiceNumber, qint64(2));
+        // The profile keeps the restart, the year and any skipped number, not the final advance.
+        QCOMPARE(profile.nextInvoiceNumber, nextAfterFailure);
         QCOMPARE(profile.numberingYear, qint64(2026));
         // The edit made before the build is still pending and saves.
         QCOMPARE(library.client->name(), QStringLiteral("Acme Ltd"));
