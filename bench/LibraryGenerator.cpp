@@ -3,6 +3,7 @@
 #include "model/ModelContext.h"
 
 #include <QString>
+#include <algorithm>
 
 void LibraryGenerator::generate(ModelContext& context, const Shape& shape)
 {
