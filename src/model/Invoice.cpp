@@ -18,21 +18,7 @@ InvoicePtr Invoice::make(const QString& number, Instant issueDate, Instant dueDa
 
 void Invoice::setClient(const std::shared_ptr<Client>& client)
 {
-    if (m.client == client)
-        return;
-    adoptContextOf(client);
-    willChange();
-    linkClient(client);
-    didChange();
-}
-
-void Invoice::linkClient(const std::shared_ptr<Client>& client)
-{
-    if (m.client && isLinkable())
-        removeFrom(m.client->m_invoices, this);
-    m.client = client;
-    if (client && isLinkable())
-        insertSorted(client->m_invoices, std::static_pointer_cast<Invoice>(shared_from_this()));
+    setLink(m.client, client, &Client::m_invoices);
 }
 
 InvoiceStatus Invoice::status() const
@@ -80,8 +66,7 @@ std::shared_ptr<const void> Invoice::captureFields() const
 void Invoice::restoreFields(const void* fields)
 {
     const auto& f = *static_cast<const Fields*>(fields);
-    if (f.client != m.client)
-        linkClient(f.client);
+    relink(m.client, f.client, &Client::m_invoices);
     m = f;
 }
 
@@ -102,14 +87,12 @@ void Invoice::nullifyInverses()
 
 void Invoice::leaveInverseLists()
 {
-    if (m.client)
-        removeFrom(m.client->m_invoices, this);
+    leaveList(m.client, &Client::m_invoices);
 }
 
 void Invoice::rejoinInverseLists()
 {
-    if (m.client)
-        insertSorted(m.client->m_invoices, std::static_pointer_cast<Invoice>(shared_from_this()));
+    joinList(m.client, &Client::m_invoices);
 }
 
 void Invoice::detachLinks()

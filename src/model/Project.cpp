@@ -13,21 +13,7 @@ ProjectPtr Project::make(const QString& name, const std::shared_ptr<Client>& cli
 
 void Project::setClient(const std::shared_ptr<Client>& client)
 {
-    if (m.client == client)
-        return;
-    adoptContextOf(client);
-    willChange();
-    linkClient(client);
-    didChange();
-}
-
-void Project::linkClient(const std::shared_ptr<Client>& client)
-{
-    if (m.client && isLinkable())
-        removeFrom(m.client->m_projects, this);
-    m.client = client;
-    if (client && isLinkable())
-        insertSorted(client->m_projects, std::static_pointer_cast<Project>(shared_from_this()));
+    setLink(m.client, client, &Client::m_projects);
 }
 
 qint64 Project::effectiveRateCents() const
@@ -57,8 +43,7 @@ std::shared_ptr<const void> Project::captureFields() const
 void Project::restoreFields(const void* fields)
 {
     const auto& f = *static_cast<const Fields*>(fields);
-    if (f.client != m.client)
-        linkClient(f.client);
+    relink(m.client, f.client, &Client::m_projects);
     m = f;
 }
 
@@ -77,14 +62,12 @@ std::vector<RecordPtr> Project::cascadeTargets() const
 
 void Project::leaveInverseLists()
 {
-    if (m.client)
-        removeFrom(m.client->m_projects, this);
+    leaveList(m.client, &Client::m_projects);
 }
 
 void Project::rejoinInverseLists()
 {
-    if (m.client)
-        insertSorted(m.client->m_projects, std::static_pointer_cast<Project>(shared_from_this()));
+    joinList(m.client, &Client::m_projects);
 }
 
 void Project::detachLinks()

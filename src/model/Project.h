@@ -62,7 +62,6 @@ private:
     void leaveInverseLists() override;
     void rejoinInverseLists() override;
     void detachLinks() override;
-    void linkClient(const std::shared_ptr<Client>& client);
 
     Fields m;
     std::vector<std::shared_ptr<TimeEntry>> m_entries;

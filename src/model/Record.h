@@ -49,6 +49,46 @@ protected:
     void adoptContextOf(const RecordPtr& other);
     bool isLinkable() const { return !m_deleted; }
 
+    // A to-one setter: joins the target's context, records the old state, moves this record from
+    // the old target's `list` to the new one's and announces the change.
+    template <class Self, class Target>
+    void setLink(std::shared_ptr<Target>& field, const std::shared_ptr<Target>& target,
+                 std::vector<std::shared_ptr<Self>> Target::*list)
+    {
+        if (field == target)
+            return;
+        adoptContextOf(target);
+        willChange();
+        relink(field, target, list);
+        didChange();
+    }
+
+    // Points `field` at `target`, keeping both targets' lists in step (no journal, no signal).
+    template <class Self, class Target>
+    void relink(std::shared_ptr<Target>& field, const std::shared_ptr<Target>& target,
+                std::vector<std::shared_ptr<Self>> Target::*list)
+    {
+        if (isLinkable())
+            leaveList(field, list);
+        field = target;
+        if (isLinkable())
+            joinList(field, list);
+    }
+
+    template <class Self, class Target>
+    void leaveList(const std::shared_ptr<Target>& target, std::vector<std::shared_ptr<Self>> Target::*list)
+    {
+        if (target)
+            removeFrom((*target).*list, this);
+    }
+
+    template <class Self, class Target>
+    void joinList(const std::shared_ptr<Target>& target, std::vector<std::shared_ptr<Self>> Target::*list)
+    {
+        if (target)
+            insertSorted((*target).*list, std::static_pointer_cast<Self>(shared_from_this()));
+    }
+
     template <class T>
     static void insertSorted(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& record)
     {

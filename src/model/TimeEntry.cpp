@@ -14,42 +14,12 @@ TimeEntryPtr TimeEntry::make(Instant start, const std::shared_ptr<Project>& proj
 
 void TimeEntry::setProject(const std::shared_ptr<Project>& project)
 {
-    if (m.project == project)
-        return;
-    adoptContextOf(project);
-    willChange();
-    linkProject(project);
-    didChange();
+    setLink(m.project, project, &Project::m_entries);
 }
 
 void TimeEntry::setInvoice(const std::shared_ptr<Invoice>& invoice)
 {
-    if (m.invoice == invoice)
-        return;
-    adoptContextOf(invoice);
-    willChange();
-    linkInvoice(invoice);
-    didChange();
-}
-
-void TimeEntry::linkProject(const std::shared_ptr<Project>& project)
-{
-    auto self = std::static_pointer_cast<TimeEntry>(shared_from_this());
-    if (m.project && isLinkable())
-        removeFrom(m.project->m_entries, this);
-    m.project = project;
-    if (project && isLinkable())
-        insertSorted(project->m_entries, self);
-}
-
-void TimeEntry::linkInvoice(const std::shared_ptr<Invoice>& invoice)
-{
-    auto self = std::static_pointer_cast<TimeEntry>(shared_from_this());
-    if (m.invoice && isLinkable())
-        removeFrom(m.invoice->m_entries, this);
-    m.invoice = invoice;
-    if (invoice && isLinkable())
-        insertSorted(invoice->m_entries, self);
+    setLink(m.invoice, invoice, &Invoice::m_entries);
 }
 
 double TimeEntry::duration() const
@@ -74,10 +44,8 @@ std::shared_ptr<const void> TimeEntry::captureFields() const
 void TimeEntry::restoreFields(const void* fields)
 {
     const auto& f = *static_cast<const Fields*>(fields);
-    if (f.project != m.project)
-        linkProject(f.project);
-    if (f.invoice != m.invoice)
-        linkInvoice(f.invoice);
+    relink(m.project, f.project, &Project::m_entries);
+    relink(m.invoice, f.invoice, &Invoice::m_entries);
     m = f;
 }
 
@@ -91,19 +59,14 @@ void TimeEntry::forEachRelated(const std::function<void(const RecordPtr&)>& visi
 
 void TimeEntry::leaveInverseLists()
 {
-    if (m.project)
-        removeFrom(m.project->m_entries, this);
-    if (m.invoice)
-        removeFrom(m.invoice->m_entries, this);
+    leaveList(m.project, &Project::m_entries);
+    leaveList(m.invoice, &Invoice::m_entries);
 }
 
 void TimeEntry::rejoinInverseLists()
 {
-    auto self = std::static_pointer_cast<TimeEntry>(shared_from_this());
-    if (m.project)
-        insertSorted(m.project->m_entries, self);
-    if (m.invoice)
-        insertSorted(m.invoice->m_entries, self);
+    joinList(m.project, &Project::m_entries);
+    joinList(m.invoice, &Invoice::m_entries);
 }
 
 void TimeEntry::detachLinks()

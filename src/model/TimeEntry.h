@@ -61,8 +61,6 @@ private:
     void leaveInverseLists() override;
     void rejoinInverseLists() override;
     void detachLinks() override;
-    void linkProject(const std::shared_ptr<Project>& project);
-    void linkInvoice(const std::shared_ptr<Invoice>& invoice);
 
     Fields m;
 };
