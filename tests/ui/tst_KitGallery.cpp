@@ -321,7 +321,8 @@ private Q_SLOTS:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         host.resize(host.sizeHint().expandedTo(QSize(120, 60)));
-        QCoreApplication::processEvents();
+        // Lets hover transitions finish, so the picture shows their end state.
+        QTest::qWait(200);
 
         const QString name = components()[index].first + QLatin1Char('-') + appearance;
         const QImage normal = host.grab().toImage();
