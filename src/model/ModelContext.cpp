@@ -2,6 +2,7 @@
 
 #include "model/SqliteStore.h"
 
+#include <QSet>
 #include <unordered_set>
 
 ModelContext::ModelContext(SqliteStore* store, QObject* parent) : QObject(parent), m_store(store)
@@ -137,8 +138,21 @@ void ModelContext::save()
             staying.push_back(r);
         }
     }
-    if (m_store)
+    if (m_store) {
         m_store->write(batch);
+    } else if (std::any_of(m_journal.begin(), m_journal.end(),
+                           [](const JournalEntry& e) { return e.record->entity() == EntityKind::Invoice; })) {
+        // Without a file there is no UNIQUE constraint; two invoices never share a number.
+        QSet<QString> numbers;
+        for (const auto& invoice : m_invoices) {
+            if (!isLive(invoice.get()))
+                continue;
+            const qsizetype before = numbers.size();
+            numbers.insert(invoice->number());
+            if (numbers.size() == before)
+                throw StoreError(QStringLiteral("Two invoices have the number \"%1\".").arg(invoice->number()));
+        }
+    }
 
     for (Record* r : staying) {
         r->m_persisted = true;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A failure of building or renumbering an invoice that the user can act on; the screens show its
+// message as it stands.
+class BuildError : public std::runtime_error
+{
+public:
+    enum class Kind { noEntries, emptyNumber, duplicateNumber, notDraft };
+
+    explicit BuildError(Kind kind);
+
+    Kind kind() const { return m_kind; }
+    QString message() const;
+
+    bool operator==(const BuildError& other) const { return m_kind == other.m_kind; }
+
+private:
+    Kind m_kind;
+};

@@ -1,0 +1,111 @@
+#include "invoicing/InvoiceCalculator.h"
+
+#include "model/Invoice.h"
+#include "model/NameCollator.h"
+#include "model/Project.h"
+#include "model/TimeEntry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace InvoiceCalculator {
+
+namespace {
+
+// Whole seconds (halves away from zero), then every started step in full; nothing for no time.
+double roundedSeconds(double seconds, double stepSeconds)
+{
+    const double whole = std::round(seconds);
+    if (!(whole > 0))
+        return 0;
+    return std::ceil(whole / stepSeconds) * stepSeconds;
+}
+
+qint64 clampCents(double cents)
+{
+    return static_cast<qint64>(std::clamp(cents, -static_cast<double>(maximumCents), static_cast<double>(maximumCents)));
+}
+
+qint64 clampCents(__int128 cents)
+{
+    return static_cast<qint64>(std::clamp<__int128>(cents, -maximumCents, maximumCents));
+}
+
+// Divide first, multiply second, so the figures match the hours shown on the invoice.
+qint64 valueOfTime(double seconds, qint64 rateCents)
+{
+    const double cents = std::round(seconds / 3600.0 * static_cast<double>(rateCents));
+    if (!std::isfinite(cents))
+        return 0;
+    return clampCents(cents);
+}
+
+} // namespace
+
+std::vector<Item> makeCalculatorItems(const std::vector<std::shared_ptr<TimeEntry>>& entries)
+{
+    std::vector<Item> items;
+    items.reserve(entries.size());
+    for (const auto& entry : entries) {
+        const auto end = entry->end();
+        const auto project = entry->project();
+        if (!end || !project)
+            continue;
+        const qint64 rate = entry->effectiveRateCents();
+        items.push_back(Item{ProjectKey{project->persistentModelID(), rate}, project->name(), rate, entry->start(),
+                             *end - entry->start(), entry->notes()});
+    }
+    return items;
+}
+
+Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qint64 taxBasisPoints)
+{
+    std::vector<const Item*> sorted;
+    sorted.reserve(items.size());
+    for (const Item& item : items)
+        sorted.push_back(&item);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) { return a->start < b->start; });
+
+    // In double, so no step size can overflow.
+    const double step = static_cast<double>(std::max<qint64>(roundingMinutes, 1)) * 60.0;
+
+    Totals totals;
+    std::unordered_map<ProjectKey, size_t> groupOf;
+    for (const Item* item : sorted) {
+        auto [it, opened] = groupOf.try_emplace(item->projectKey, totals.lines.size());
+        if (opened)
+            totals.lines.push_back(Line{item->projectName, 0, item->rateCents, 0, {}});
+        Line& line = totals.lines[it->second];
+        const double seconds = roundedSeconds(item->seconds, step);
+        line.seconds += seconds;
+        line.entries.push_back(EntryLine{item->start, item->notes, seconds});
+    }
+
+    __int128 subtotal = 0;
+    for (Line& line : totals.lines) {
+        line.amountCents = valueOfTime(line.seconds, line.rateCents);
+        subtotal += line.amountCents;
+    }
+
+    const NameCollator& collator = NameCollator::shared();
+    std::stable_sort(totals.lines.begin(), totals.lines.end(), [&collator](const Line& a, const Line& b) {
+        const int order = collator.compare(a.projectName, b.projectName);
+        return order != 0 ? order < 0 : a.rateCents < b.rateCents;
+    });
+
+    // 128 bits hold any sum of clamped amounts and any product with the basis points; the
+    // results saturate at the money clamp.
+    totals.subtotalCents = clampCents(subtotal);
+    totals.taxCents = clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
+    totals.totalCents = clampCents(static_cast<__int128>(totals.subtotalCents) + totals.taxCents);
+    return totals;
+}
+
+Totals invoiceTotals(const Invoice& invoice)
+{
+    return calculateLines(makeCalculatorItems(invoice.entries()), invoice.roundingMinutes(),
+                          invoice.taxRateBasisPoints());
+}
+
+} // namespace InvoiceCalculator
