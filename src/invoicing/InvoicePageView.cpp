@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -93,7 +94,9 @@ public:
         width = std::max(0.0, size.width() - 2 * v.m_margin);
         right = left + width;
         body = makeFont(10, QFont::Normal);
-        caption = {makeFont(8, QFont::Medium, 0.8), v.m_muted};
+        // 0.75 rather than 0.8: from a tenth of the font size on, PDF text extraction (search,
+        // copy, pdftotext) splits the caption's words at the letter gaps.
+        caption = {makeFont(8, QFont::Medium, 0.75), v.m_muted};
     }
 
     Layout run()
@@ -135,9 +138,16 @@ private:
     Style ink(const QFont& font) const { return {font, v.m_ink}; }
     Style muted(const QFont& font) const { return {font, v.m_muted}; }
 
+    // Advance of one line; letter spacing counts between characters only, not after the last.
+    static double advanceOf(const QFontMetricsF& metrics, const QFont& font, const QString& text)
+    {
+        const double advance = metrics.horizontalAdvance(text);
+        return text.isEmpty() ? advance : advance - font.letterSpacing();
+    }
+
     static double naturalWidth(const QString& text, const Style& style)
     {
-        return QFontMetricsF(style.font).horizontalAdvance(singleLine(text));
+        return advanceOf(QFontMetricsF(style.font), style.font, singleLine(text));
     }
 
     static double lineHeight(const Style& style) { return QFontMetricsF(style.font).height(); }
@@ -148,10 +158,10 @@ private:
     {
         const QFontMetricsF metrics(style.font);
         QString shown = singleLine(text);
-        double advance = metrics.horizontalAdvance(shown);
+        double advance = advanceOf(metrics, style.font, shown);
         if (advance > box.width() + 0.01) {
             shown = metrics.elidedText(shown, Qt::ElideRight, box.width());
-            advance = metrics.horizontalAdvance(shown);
+            advance = advanceOf(metrics, style.font, shown);
         }
         const double x = align & Qt::AlignRight ? box.right() - advance : box.left();
         const QRectF rect(x, box.top() + (box.height() - metrics.height()) / 2, advance, metrics.height());
@@ -215,9 +225,19 @@ private:
         out.texts.append({rect, text});
         if (!p || text.isEmpty())
             return;
-        p->setFont(style.font);
         p->setPen(style.color);
-        p->drawText(QPointF(rect.left(), rect.top() + ascent), text);
+        if (style.font.letterSpacing() == 0) {
+            p->setFont(style.font);
+            p->drawText(QPointF(rect.left(), rect.top() + ascent), text);
+            return;
+        }
+        // The PDF engine drops a font's letter spacing in drawText; laid-out glyph runs keep it.
+        QTextLayout layout(text, style.font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns())
+            p->drawGlyphRun(rect.topLeft(), run);
     }
 
     void fill(const QRectF& rect, const QColor& color)
