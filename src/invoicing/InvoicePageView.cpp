@@ -90,6 +90,7 @@ public:
     {
         const QSizeF size = view.pageSize();
         out.page = QRectF(QPointF(0, 0), size);
+        limit = size.height();
         left = v.m_margin;
         width = std::max(0.0, size.width() - 2 * v.m_margin);
         right = left + width;
@@ -130,7 +131,7 @@ private:
     double left = 0;
     double width = 0;
     double right = 0;
-    // Nothing is drawn below this line: the footer sits under it.
+    // Nothing but the footer is drawn below this line.
     double limit = 0;
     QFont body;
     Style caption;
@@ -208,8 +209,9 @@ private:
         const double h = metrics.height();
         const qsizetype fitting = std::max<qsizetype>(0, static_cast<qsizetype>((limit - y) / h));
         if (fitting < lines.size()) {
-            lines.resize(std::max<qsizetype>(fitting, 1));
-            lines.last() = metrics.elidedText(lines.last() + ellipsis, Qt::ElideRight, maxWidth);
+            lines.resize(fitting);
+            if (!lines.isEmpty())
+                lines.last() = metrics.elidedText(lines.last() + ellipsis, Qt::ElideRight, maxWidth);
         }
         double used = 0;
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -220,8 +222,12 @@ private:
         return QRectF(x, y, std::min(used, maxWidth), h * lines.size());
     }
 
+    // Text that would reach into the footer (only when the page split underestimated the texts)
+    // is left out rather than drawn over the counter or off the page.
     void draw(const QString& text, const Style& style, const QRectF& rect, double ascent)
     {
+        if (rect.bottom() > limit + 0.01)
+            return;
         out.texts.append({rect, text});
         if (!p || text.isEmpty())
             return;
@@ -242,7 +248,7 @@ private:
 
     void fill(const QRectF& rect, const QColor& color)
     {
-        if (p)
+        if (p && rect.bottom() <= limit)
             p->fillRect(rect, color);
     }
 
