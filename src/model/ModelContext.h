@@ -144,28 +144,63 @@ std::vector<std::shared_ptr<T>> ModelContext::fetch(const FetchDescriptor<T>& de
 {
     if (m_faults.fetch)
         throw StoreError(QStringLiteral("The fetch failed (injected fault)."));
-    std::vector<T*> hits = matching(descriptor);
-    size_t limit = hits.size();
-    if (descriptor.fetchLimit)
-        limit = std::min(limit, static_cast<size_t>(std::max<qsizetype>(0, *descriptor.fetchLimit)));
-    if (descriptor.sortBy) {
-        // Row order breaks ties so results never depend on the sort algorithm.
-        auto before = [&](const T* a, const T* b) {
-            if (descriptor.sortBy(*a, *b))
-                return true;
-            if (descriptor.sortBy(*b, *a))
-                return false;
-            return a->persistentModelID() < b->persistentModelID();
+    auto limitFor = [&descriptor](size_t available) {
+        if (!descriptor.fetchLimit)
+            return available;
+        return std::min(available, static_cast<size_t>(std::max<qsizetype>(0, *descriptor.fetchLimit)));
+    };
+    std::vector<T*> hits;
+    if (descriptor.sortKey) {
+        // One pass reads each record once; the selection then runs on a compact array, so a small
+        // limit stays linear even when rows arrive in the wanted order.
+        struct Keyed
+        {
+            double key;
+            T* record;
         };
-        if (limit < hits.size())
-            std::partial_sort(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(limit), hits.end(), before);
-        else
-            std::sort(hits.begin(), hits.end(), before);
+        std::vector<Keyed> keyed;
+        keyed.reserve(table<T>().size());
+        for (const auto& record : table<T>()) {
+            if (isLive(record.get()) && (!descriptor.predicate || descriptor.predicate(*record)))
+                keyed.push_back({descriptor.sortKey(*record), record.get()});
+        }
+        const bool descending = descriptor.descending;
+        auto before = [descending](const Keyed& a, const Keyed& b) {
+            if (a.key != b.key)
+                return descending ? a.key > b.key : a.key < b.key;
+            return a.record->persistentModelID() < b.record->persistentModelID();
+        };
+        const size_t limit = limitFor(keyed.size());
+        const auto cut = keyed.begin() + static_cast<std::ptrdiff_t>(limit);
+        if (limit < keyed.size())
+            std::nth_element(keyed.begin(), cut, keyed.end(), before);
+        std::sort(keyed.begin(), cut, before);
+        hits.reserve(limit);
+        for (size_t i = 0; i < limit; ++i)
+            hits.push_back(keyed[i].record);
+    } else {
+        hits = matching(descriptor);
+        const size_t limit = limitFor(hits.size());
+        if (descriptor.sortBy) {
+            // Row order breaks ties so results never depend on the sort algorithm.
+            auto before = [&](const T* a, const T* b) {
+                if (descriptor.sortBy(*a, *b))
+                    return true;
+                if (descriptor.sortBy(*b, *a))
+                    return false;
+                return a->persistentModelID() < b->persistentModelID();
+            };
+            const auto cut = hits.begin() + static_cast<std::ptrdiff_t>(limit);
+            if (limit < hits.size())
+                std::nth_element(hits.begin(), cut, hits.end(), before);
+            std::sort(hits.begin(), cut, before);
+        }
+        hits.resize(limit);
     }
     std::vector<std::shared_ptr<T>> result;
-    result.reserve(limit);
-    for (size_t i = 0; i < limit; ++i)
-        result.push_back(std::static_pointer_cast<T>(hits[i]->shared_from_this()));
+    result.reserve(hits.size());
+    for (T* record : hits)
+        result.push_back(std::static_pointer_cast<T>(record->shared_from_this()));
     return result;
 }
 

@@ -253,6 +253,15 @@ private Q_SLOTS:
             {nullptr, [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); }, std::nullopt});
         QCOMPARE(sorted, (std::vector<TimeEntryPtr>{entries[0], entries[2], entries[4], entries[1], entries[3],
                                                     entries[5]}));
+
+        FetchDescriptor<TimeEntry> keyed;
+        keyed.sortKey = [](const TimeEntry& e) { return e.start(); };
+        keyed.descending = true;
+        keyed.fetchLimit = 4;
+        QCOMPARE(context.fetch(keyed), (std::vector<TimeEntryPtr>{entries[1], entries[3], entries[5], entries[0]}));
+        keyed.predicate = [](const TimeEntry& e) { return e.start() == 0; };
+        keyed.fetchLimit = 0;
+        QVERIFY(context.fetch(keyed).empty());
     }
 
     void failedSaveKeepsTheFileAndTheChanges()
