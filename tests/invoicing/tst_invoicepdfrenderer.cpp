@@ -133,6 +133,30 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("<img src=\"x\"> line one line two")));
     }
 
+    // Over-long texts are cut or wrapped inside the page; the document keeps its page count.
+    void longTexts()
+    {
+        InvoiceRenderModel model = InvoiceSamples::model(3, 4);
+        const QString word = QStringLiteral("Supercalifragilistic");
+        QStringList lines;
+        for (int i = 0; i < 12; ++i)
+            lines.append(QStringLiteral("Address line %1 of a very long address that keeps going past the column").arg(i + 1));
+        model.business.address = lines.join(QLatin1Char('\n'));
+        model.business.name = QStringList(20, word).join(QLatin1Char(' '));
+        model.billTo.name = QStringList(20, word).join(QString());
+        model.number = QStringList(10, QStringLiteral("INV-2026-0001")).join(QLatin1Char('/'));
+        model.rows[0].name = QStringList(20, word).join(QLatin1Char(' '));
+        model.notes = QStringList(30, QStringLiteral("A note that fills a line.")).join(QLatin1Char(' '));
+        const QString pdf = outputPath(QStringLiteral("long-texts.pdf"));
+        InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::a4, pdf);
+        const int pages = static_cast<int>(makePages(model).size());
+        QCOMPARE(pageSizes(pdf).size(), pages);
+        const QString first = pageText(pdf, 1);
+        QVERIFY(first.contains(QStringLiteral("Address line 12 of")));
+        QVERIFY(first.contains(QStringLiteral("\u2026")));
+        QVERIFY(pageText(pdf, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    }
+
     void replacesAnExistingFile()
     {
         QTemporaryDir dir;
