@@ -20,7 +20,7 @@ constexpr qsizetype maximumFileNameBytes = 255;
 
 } // namespace
 
-RenderError::RenderError(Kind) : std::runtime_error("Could not create the PDF file."), m_kind(Kind::cannotCreateContext)
+RenderError::RenderError(Kind kind) : std::runtime_error("Could not create the PDF file."), m_kind(kind)
 {
 }
 

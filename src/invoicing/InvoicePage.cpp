@@ -18,8 +18,13 @@ constexpr int lastPageRowsWithClosing = 26;
 
 int pieceLines(qsizetype characters, double charactersPerLine)
 {
+    if (characters == 0)
+        return 1;
     const double lines = std::ceil(static_cast<double>(characters) / charactersPerLine);
-    return std::max(1, static_cast<int>(std::min(lines, 1.0e9)));
+    // A width of zero (or less) must not overflow the count.
+    if (!(lines < 1.0e9))
+        return 1'000'000'000;
+    return std::max(1, static_cast<int>(lines));
 }
 
 int asRows(int lines)
