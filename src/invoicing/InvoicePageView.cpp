@@ -104,7 +104,8 @@ public:
     {
         if (p) {
             p->save();
-            p->setClipRect(out.page);
+            // Keep a clip the caller set (the preview's viewport); add the page's edges to it.
+            p->setClipRect(out.page, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
             p->fillRect(out.page, Qt::white);
             p->setRenderHint(QPainter::SmoothPixmapTransform);
             p->setRenderHint(QPainter::Antialiasing);
