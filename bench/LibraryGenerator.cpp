@@ -1,49 +1,62 @@
 #include "LibraryGenerator.h"
 
-#include <random>
+#include "model/ModelContext.h"
 
-void generateLibrary(ModelContext& context, const LibrarySize& size, Instant end)
+#include <QString>
+#include <algorithm>
+
+void LibraryGenerator::generate(ModelContext& context, const Shape& shape)
 {
-    std::mt19937_64 random(42);
     std::vector<ClientPtr> clients;
-    for (int i = 0; i < size.clients; ++i) {
-        auto client = Client::make(QStringLiteral("Client %1").arg(i + 1));
-        client->setHourlyRateCents(8000 + 500 * i);
+    for (int c = 0; c < shape.clients; ++c) {
+        auto client = Client::make(QStringLiteral("Client %1").arg(c + 1));
+        client->setHourlyRateCents(8000 + 500 * c);
+        client->setCreatedAt(firstStart);
         context.insert(client);
         clients.push_back(client);
     }
+
     std::vector<ProjectPtr> projects;
-    for (int i = 0; i < size.projects; ++i) {
-        auto project = Project::make(QStringLiteral("Project %1").arg(i + 1), clients[size_t(i) % clients.size()]);
-        context.insert(project);
+    std::vector<size_t> clientOf;
+    for (int p = 0; p < shape.projects && !clients.empty(); ++p) {
+        const int slot = p % (shape.clients + 1);
+        clientOf.push_back(slot < shape.clients ? static_cast<size_t>(slot) : 0);
+        auto project = Project::make(QStringLiteral("Project %1").arg(p + 1), clients[clientOf.back()]);
+        if (p % 3 == 0)
+            project->setRateOverrideCents(12000 + 100 * p);
         projects.push_back(project);
     }
-    // Entries go back in time from `end`, about four a day.
-    const double spacing = 6 * 3600.0;
-    std::vector<std::vector<TimeEntryPtr>> byClient(clients.size());
-    for (int i = 0; i < size.entries; ++i) {
-        const Instant start = end - spacing * (size.entries - i);
-        auto& project = projects[random() % projects.size()];
-        auto entry = TimeEntry::make(start, project);
-        entry->setEnd(start + 3600.0 * double(1 + random() % 3));
-        entry->setNotes(QStringLiteral("Work item %1 for the weekly review").arg(i));
-        byClient[size_t((std::find(projects.begin(), projects.end(), project) - projects.begin())) %
-                 clients.size()]
-            .push_back(entry);
+
+    // Each client's entries, oldest first, for billing.
+    std::vector<std::vector<TimeEntryPtr>> entriesOf(clients.size());
+    for (int i = 0; i < shape.entries && !projects.empty(); ++i) {
+        const Instant start = firstStart + i * entrySpacing;
+        const size_t p = static_cast<size_t>(i) % projects.size();
+        auto entry = TimeEntry::make(start, projects[p]);
+        entry->setEnd(start + 1500 + (i * 37) % 600);
+        entry->setNotes(QStringLiteral("Task %1").arg(i % 97));
+        entriesOf[clientOf[p]].push_back(entry);
     }
-    for (int i = 0; i < size.invoices; ++i) {
-        const auto& client = clients[size_t(i) % clients.size()];
-        auto& pool = byClient[size_t(i) % clients.size()];
-        const size_t first = size_t(i / int(clients.size())) * size_t(size.entriesPerInvoice);
-        if (first >= pool.size())
-            break;
-        const Instant issue = pool[first]->start();
-        auto invoice = Invoice::make(QStringLiteral("INV-%1").arg(i + 1, 4, 10, QLatin1Char('0')), issue,
-                                     issue + 14 * 86400.0, issue - 30 * 86400.0, issue);
-        invoice->setClient(client);
-        for (size_t k = first; k < std::min(pool.size(), first + size_t(size.entriesPerInvoice)); ++k) {
-            pool[k]->setInvoice(invoice);
-            pool[k]->setBilledRateCents(pool[k]->effectiveRateCents());
+
+    const QString statuses[] = {QStringLiteral("draft"), QStringLiteral("sent"), QStringLiteral("paid")};
+    std::vector<size_t> billed(clients.size(), 0);
+    for (int k = 0; k < shape.invoices && !clients.empty(); ++k) {
+        const size_t c = static_cast<size_t>(k) % clients.size();
+        const auto& entries = entriesOf[c];
+        const size_t first = std::min(billed[c], entries.size());
+        const size_t last = std::min(first + static_cast<size_t>(shape.entriesPerInvoice), entries.size());
+        billed[c] = last;
+        const Instant periodStart = first < last ? entries[first]->start() : firstStart;
+        const Instant periodEnd = first < last ? entries[last - 1]->start() + 1 : firstStart;
+        auto invoice = Invoice::make(QStringLiteral("GEN-%1").arg(k + 1, 5, 10, QLatin1Char('0')), periodEnd,
+                                     periodEnd + 14 * 86400, periodStart, periodEnd);
+        context.insert(invoice);
+        invoice->setClient(clients[c]);
+        invoice->setStatusRaw(statuses[k % 3]);
+        for (size_t i = first; i < last; ++i) {
+            entries[i]->setBilledRateCents(entries[i]->project()->effectiveRateCents());
+            entries[i]->setInvoice(invoice);
         }
     }
+    context.save();
 }

@@ -1,17 +1,30 @@
 #pragma once
 
-#include "model/ModelContext.h"
+#include "model/Instant.h"
 
-// Fills a context with a library the size of decades of use, always the same for the same sizes:
-// clients, projects spread over them, entries of one to three hours spread over the projects and
-// over the years before `end`, and invoices each billing a run of one client's entries.
-struct LibrarySize
+class ModelContext;
+
+// Fills an empty context with a reproducible library for benchmarks and saves it. Entries are
+// finished, half an hour apart from `firstStart` on, and go to the projects in turn; projects go
+// to the clients in turn, the first client taking a second one each round (the main client is
+// the largest). Each invoice bills the oldest unbilled entries of the next client in turn.
+class LibraryGenerator
 {
-    int clients = 10;
-    int projects = 50;
-    int entries = 100'000;
-    int invoices = 500;
-    int entriesPerInvoice = 40;
-};
+public:
+    struct Shape
+    {
+        int clients = 10;
+        int projects = 50;
+        int entries = 100'000;
+        int invoices = 500;
+        int entriesPerInvoice = 20;
+    };
 
-void generateLibrary(ModelContext& context, const LibrarySize& size = {}, Instant end = 1'765'000'000.0);
+    // 2020-01-01 08:00 UTC.
+    static constexpr Instant firstStart = 1'577'865'600;
+    static constexpr double entrySpacing = 1800;
+
+    static void generate(ModelContext& context, const Shape& shape);
+    // The standard shape: 10 clients, 50 projects, 100,000 entries, 500 invoices of 20 entries.
+    static void generate(ModelContext& context) { generate(context, Shape()); }
+};

@@ -15,8 +15,7 @@ QString libraryPath()
     static const QString path = [] {
         const QString file = dir.filePath(QStringLiteral("library.sqlite"));
         auto container = ModelContainer::open(file);
-        generateLibrary(container->mainContext());
-        container->mainContext().save();
+        LibraryGenerator::generate(container->mainContext());
         return file;
     }();
     return path;
@@ -109,7 +108,7 @@ BENCHMARK(BM_NewestEntries)->Unit(benchmark::kMicrosecond);
 void BM_CountInvoicesWithNumber(benchmark::State& state)
 {
     auto& context = loadedLibrary().mainContext();
-    const QString number = QStringLiteral("INV-0250");
+    const QString number = QStringLiteral("GEN-00250");
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             context.fetchCount<Invoice>({[&number](const Invoice& i) { return i.number() == number; }}));

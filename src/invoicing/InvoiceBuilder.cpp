@@ -139,9 +139,10 @@ void InvoiceBuilder::deleteInvoice(const std::shared_ptr<Invoice>& invoice)
 {
     saveOrUndo([&] {
         const auto entries = invoice->entries();
-        for (const auto& entry : entries) {
-            entry->setInvoice(nullptr);
-            entry->setBilledRateCents(std::nullopt);
+        // From the back, so the invoice's list shrinks without moving its rest.
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            (*it)->setInvoice(nullptr);
+            (*it)->setBilledRateCents(std::nullopt);
         }
         m_context.deleteRecord(invoice);
     });

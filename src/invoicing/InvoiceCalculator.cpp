@@ -32,7 +32,7 @@ qint64 clampCents(__int128 cents)
     return static_cast<qint64>(std::clamp<__int128>(cents, -maximumCents, maximumCents));
 }
 
-// Divide first, multiply second, so the figures match the hours shown on the invoice.
+// Dividing before multiplying is part of the result: it decides the last cent of some amounts.
 qint64 valueOfTime(double seconds, qint64 rateCents)
 {
     const double cents = std::round(seconds / 3600.0 * static_cast<double>(rateCents));

@@ -14,7 +14,7 @@ class TimeEntry;
 // every caller recomputes from the invoice's entries.
 namespace InvoiceCalculator {
 
-// Money never leaves this range, so sums and tax stay within 64 bits.
+// Every amount, sum and tax is clamped to plus or minus this.
 inline constexpr qint64 maximumCents = 9'000'000'000'000'000;
 
 // Entries share a line exactly when project and rate are equal.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DateInterval.h"
 #include "model/Instant.h"
 
 #include <QDate>
@@ -16,15 +17,7 @@ struct Calendar
     // The units whose intervals the calendar gives.
     enum class Unit { day, week, month, year };
 
-    // A half-open stretch of time [start, end).
-    struct Interval
-    {
-        Instant start = 0;
-        Instant end = 0;
-        double duration() const { return end - start; }
-        bool contains(Instant instant) const { return start <= instant && instant < end; }
-        bool operator==(const Interval&) const = default;
-    };
+    using Interval = DateInterval;
 
     // Instants this calendar works with: about 275,000 years either side of 1970. Beyond them (or
     // not finite) there is no date, so no conversion can overflow.

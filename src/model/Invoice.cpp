@@ -96,8 +96,8 @@ void Invoice::forEachRelated(const std::function<void(const RecordPtr&)>& visit)
 void Invoice::nullifyInverses()
 {
     const auto entries = m_entries;
-    for (const auto& entry : entries)
-        entry->setInvoice(nullptr);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        (*it)->setInvoice(nullptr);
 }
 
 void Invoice::leaveInverseLists()

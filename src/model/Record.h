@@ -62,13 +62,26 @@ protected:
             list.insert(it, record);
     }
 
+    // Lists are in row order, so the record is found by its row; removing from the back (as
+    // releasing a whole list does) moves nothing.
     template <class T>
     static void removeFrom(std::vector<std::shared_ptr<T>>& list, const Record* record)
     {
-        auto it = std::find_if(list.begin(), list.end(), [record](const auto& r) { return r.get() == record; });
+        auto [first, last] = std::equal_range(list.begin(), list.end(), record->m_rowId, RowOrder{});
+        auto it = std::find_if(first, last, [record](const auto& r) { return r.get() == record; });
+        if (it == last)
+            it = std::find_if(list.begin(), list.end(), [record](const auto& r) { return r.get() == record; });
         if (it != list.end())
             list.erase(it);
     }
+
+    struct RowOrder
+    {
+        template <class P>
+        bool operator()(const P& r, qint64 row) const { return r->m_rowId < row; }
+        template <class P>
+        bool operator()(qint64 row, const P& r) const { return row < r->m_rowId; }
+    };
 
 private:
     friend class ModelContext;

@@ -2,12 +2,15 @@
 
 #include "model/ModelContext.h"
 #include "model/ModelSchema.h"
+#include "model/SqliteStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QVariant>
+#include <sqlite3.h>
 #include <unordered_map>
 
 namespace {
@@ -60,31 +63,14 @@ const char* const deleteStatements[] = {
     "DELETE FROM Invoice WHERE id = ?",
 };
 
-// Texts are never NULL in the file: an empty text stays an empty text.
-QVariant text(const QString& value)
+void execute(sqlite3* db, const char* sql)
 {
-    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
-}
-
-template <class V>
-QVariant optional(const std::optional<V>& value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-QVariant link(const RecordPtr& record)
-{
-    return record ? QVariant(record->persistentModelID().rowId) : QVariant();
-}
-
-std::optional<qint64> optionalInt(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
-}
-
-std::optional<double> optionalReal(const QVariant& v)
-{
-    return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw StoreError(text);
+    }
 }
 
 [[noreturn]] void fail(const QString& what, const QSqlError& error)
@@ -108,6 +94,8 @@ SqliteStore::SqliteStore(const QString& path) : m_path(path)
         fail(QStringLiteral("Could not open the library"), m_db.lastError());
     try {
         checkSchema();
+        // One append and one sync per save, and readers never block the writer.
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     } catch (...) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -173,13 +161,7 @@ void SqliteStore::createSchema()
 
 void SqliteStore::load(ModelContext& context)
 {
-    auto select = [this](const char* sql) {
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        if (!query.exec(QString::fromLatin1(sql)))
-            fail(QStringLiteral("Could not read the library"), query.lastError());
-        return query;
-    };
+    sqlite3* db = handle();
     auto adopt = [&context](Record* record, qint64 rowId) {
         record->m_context = &context;
         record->m_rowId = rowId;
@@ -187,185 +169,141 @@ void SqliteStore::load(ModelContext& context)
         auto& next = context.m_nextRowId[static_cast<size_t>(record->entity())];
         next = std::max(next, rowId + 1);
     };
-
-    std::unordered_map<qint64, ClientPtr> clients;
-    QSqlQuery q = select("SELECT id, name, email, address, currencyCode, hourlyRateCents, createdAt, dueDays, "
-                         "taxBasisPoints FROM Client ORDER BY id");
-    while (q.next()) {
-        ClientPtr c(new Client);
-        adopt(c.get(), q.value(0).toLongLong());
-        c->m.name = q.value(1).toString();
-        c->m.email = q.value(2).toString();
-        c->m.address = q.value(3).toString();
-        c->m.currencyCode = q.value(4).toString();
-        c->m.hourlyRateCents = q.value(5).toLongLong();
-        c->m.createdAt = q.value(6).toDouble();
-        c->m.dueDays = optionalInt(q.value(7));
-        c->m.taxBasisPoints = optionalInt(q.value(8));
-        clients.emplace(c->m_rowId, c);
-        context.m_clients.push_back(c);
-    }
-    auto clientFor = [&clients](const QVariant& id) -> ClientPtr {
-        if (id.isNull())
-            return nullptr;
-        auto it = clients.find(id.toLongLong());
-        return it == clients.end() ? nullptr : it->second;
+    auto wrap = [](const StoreError& error) {
+        return StoreError(QStringLiteral("Could not read the library: ") + error.message());
     };
 
-    std::unordered_map<qint64, ProjectPtr> projects;
-    q = select("SELECT id, name, client, rateOverrideCents, colorHex, isArchived, budgetHours FROM Project "
-               "ORDER BY id");
-    while (q.next()) {
-        ProjectPtr p(new Project);
-        adopt(p.get(), q.value(0).toLongLong());
-        p->m.name = q.value(1).toString();
-        p->m.client = clientFor(q.value(2));
-        p->m.rateOverrideCents = optionalInt(q.value(3));
-        p->m.colorHex = q.value(4).toString();
-        p->m.isArchived = q.value(5).toLongLong() != 0;
-        p->m.budgetHours = optionalInt(q.value(6));
-        if (p->m.client)
-            p->m.client->m_projects.push_back(p);
-        projects.emplace(p->m_rowId, p);
-        context.m_projects.push_back(p);
-    }
-
-    std::unordered_map<qint64, InvoicePtr> invoices;
-    q = select("SELECT id, number, client, issueDate, dueDate, periodStart, periodEnd, taxRateBasisPoints, "
-               "statusRaw, roundingMinutes, notes, paidAt, showsEntryDetails, businessSnapshot, currencyCode "
-               "FROM Invoice ORDER BY id");
-    while (q.next()) {
-        InvoicePtr i(new Invoice);
-        adopt(i.get(), q.value(0).toLongLong());
-        i->m.number = q.value(1).toString();
-        i->m.client = clientFor(q.value(2));
-        i->m.issueDate = q.value(3).toDouble();
-        i->m.dueDate = q.value(4).toDouble();
-        i->m.periodStart = q.value(5).toDouble();
-        i->m.periodEnd = q.value(6).toDouble();
-        i->m.taxRateBasisPoints = q.value(7).toLongLong();
-        i->m.statusRaw = q.value(8).toString();
-        i->m.roundingMinutes = q.value(9).toLongLong();
-        i->m.notes = q.value(10).toString();
-        i->m.paidAt = optionalReal(q.value(11));
-        i->m.showsEntryDetails = q.value(12).toLongLong() != 0;
-        const QVariant snapshot = q.value(13);
-        if (!snapshot.isNull())
-            i->m.businessSnapshot = snapshot.toByteArray();
-        i->m.currencyCode = q.value(14).toString();
-        if (i->m.client)
-            i->m.client->m_invoices.push_back(i);
-        invoices.emplace(i->m_rowId, i);
-        context.m_invoices.push_back(i);
-    }
-
-    q = select("SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry ORDER BY id");
-    context.m_entries.reserve(static_cast<size_t>(std::max(0, q.size())));
-    while (q.next()) {
-        TimeEntryPtr e(new TimeEntry);
-        adopt(e.get(), q.value(0).toLongLong());
-        e->m.start = q.value(1).toDouble();
-        e->m.end = optionalReal(q.value(2));
-        e->m.notes = q.value(3).toString();
-        const QVariant projectId = q.value(4);
-        if (!projectId.isNull()) {
-            if (auto it = projects.find(projectId.toLongLong()); it != projects.end()) {
-                e->m.project = it->second;
-                it->second->m_entries.push_back(e);
-            }
+    try {
+        std::unordered_map<qint64, ClientPtr> clients;
+        SqliteStatement c(db, "SELECT id, name, email, address, currencyCode, hourlyRateCents, createdAt, dueDays, "
+                        "taxBasisPoints FROM Client ORDER BY id");
+        while (c.next()) {
+            ClientPtr client(new Client);
+            adopt(client.get(), c.integer(0));
+            auto& m = client->m;
+            m.name = c.text(1);
+            m.email = c.text(2);
+            m.address = c.text(3);
+            m.currencyCode = c.text(4);
+            m.hourlyRateCents = c.integer(5);
+            m.createdAt = c.real(6);
+            m.dueDays = c.optionalInteger(7);
+            m.taxBasisPoints = c.optionalInteger(8);
+            clients.emplace(client->m_rowId, client);
+            context.m_clients.push_back(client);
         }
-        const QVariant invoiceId = q.value(5);
-        if (!invoiceId.isNull()) {
-            if (auto it = invoices.find(invoiceId.toLongLong()); it != invoices.end()) {
-                e->m.invoice = it->second;
-                it->second->m_entries.push_back(e);
-            }
+        auto clientFor = [&clients](const std::optional<qint64>& id) -> ClientPtr {
+            if (!id)
+                return nullptr;
+            auto it = clients.find(*id);
+            return it == clients.end() ? nullptr : it->second;
+        };
+
+        std::unordered_map<qint64, ProjectPtr> projects;
+        SqliteStatement p(db, "SELECT id, name, client, rateOverrideCents, colorHex, isArchived, budgetHours FROM Project "
+                        "ORDER BY id");
+        while (p.next()) {
+            ProjectPtr project(new Project);
+            adopt(project.get(), p.integer(0));
+            auto& m = project->m;
+            m.name = p.text(1);
+            m.client = clientFor(p.optionalInteger(2));
+            m.rateOverrideCents = p.optionalInteger(3);
+            m.colorHex = p.text(4);
+            m.isArchived = p.integer(5) != 0;
+            m.budgetHours = p.optionalInteger(6);
+            if (m.client)
+                m.client->m_projects.push_back(project);
+            projects.emplace(project->m_rowId, project);
+            context.m_projects.push_back(project);
         }
-        e->m.billedRateCents = optionalInt(q.value(6));
-        context.m_entries.push_back(e);
+
+        std::unordered_map<qint64, InvoicePtr> invoices;
+        SqliteStatement i(db, "SELECT id, number, client, issueDate, dueDate, periodStart, periodEnd, taxRateBasisPoints, "
+                        "statusRaw, roundingMinutes, notes, paidAt, showsEntryDetails, businessSnapshot, currencyCode "
+                        "FROM Invoice ORDER BY id");
+        while (i.next()) {
+            InvoicePtr invoice(new Invoice);
+            adopt(invoice.get(), i.integer(0));
+            auto& m = invoice->m;
+            m.number = i.text(1);
+            m.client = clientFor(i.optionalInteger(2));
+            m.issueDate = i.real(3);
+            m.dueDate = i.real(4);
+            m.periodStart = i.real(5);
+            m.periodEnd = i.real(6);
+            m.taxRateBasisPoints = i.integer(7);
+            m.statusRaw = i.text(8);
+            m.roundingMinutes = i.integer(9);
+            m.notes = i.text(10);
+            m.paidAt = i.optionalReal(11);
+            m.showsEntryDetails = i.integer(12) != 0;
+            if (!i.isNull(13))
+                m.businessSnapshot = i.blob(13);
+            m.currencyCode = i.text(14);
+            if (m.client)
+                m.client->m_invoices.push_back(invoice);
+            invoices.emplace(invoice->m_rowId, invoice);
+            context.m_invoices.push_back(invoice);
+        }
+
+        SqliteStatement count(db, "SELECT count(*) FROM TimeEntry");
+        if (count.next())
+            context.m_entries.reserve(static_cast<size_t>(count.integer(0)));
+        SqliteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
+                        "ORDER BY id");
+        while (e.next()) {
+            TimeEntryPtr entry(new TimeEntry);
+            adopt(entry.get(), e.integer(0));
+            auto& m = entry->m;
+            m.start = e.real(1);
+            m.end = e.optionalReal(2);
+            m.notes = e.text(3);
+            if (const auto projectId = e.optionalInteger(4)) {
+                if (auto it = projects.find(*projectId); it != projects.end()) {
+                    m.project = it->second;
+                    it->second->m_entries.push_back(entry);
+                }
+            }
+            if (const auto invoiceId = e.optionalInteger(5)) {
+                if (auto it = invoices.find(*invoiceId); it != invoices.end()) {
+                    m.invoice = it->second;
+                    it->second->m_entries.push_back(entry);
+                }
+            }
+            m.billedRateCents = e.optionalInteger(6);
+            context.m_entries.push_back(entry);
+        }
+    } catch (const StoreError& error) {
+        throw wrap(error);
     }
 }
 
 void SqliteStore::write(const SaveBatch& batch)
 {
-    if (!m_db.transaction())
-        fail(QStringLiteral("Could not save"), m_db.lastError());
-
-    std::array<std::unique_ptr<QSqlQuery>, 12> statements;
-    auto statement = [&](int kind, const RecordPtr& record) -> QSqlQuery& {
-        const int entity = static_cast<int>(record->entity());
-        auto& slot = statements[static_cast<size_t>(kind * 4 + entity)];
-        if (!slot) {
-            const char* const* sql = kind == 0 ? deleteStatements : kind == 1 ? updateStatements : insertStatements;
-            slot = std::make_unique<QSqlQuery>(m_db);
-            if (!slot->prepare(QString::fromLatin1(sql[entity])))
-                throw StoreError(QStringLiteral("Could not save: ") + slot->lastError().text());
-        }
-        return *slot;
-    };
-    auto bindFields = [](QSqlQuery& q, const RecordPtr& record) {
-        switch (record->entity()) {
-        case EntityKind::Client: {
-            const auto& f = static_cast<const Client&>(*record).m;
-            q.addBindValue(text(f.name));
-            q.addBindValue(text(f.email));
-            q.addBindValue(text(f.address));
-            q.addBindValue(text(f.currencyCode));
-            q.addBindValue(f.hourlyRateCents);
-            q.addBindValue(f.createdAt);
-            q.addBindValue(optional(f.dueDays));
-            q.addBindValue(optional(f.taxBasisPoints));
-            break;
-        }
-        case EntityKind::Project: {
-            const auto& f = static_cast<const Project&>(*record).m;
-            q.addBindValue(text(f.name));
-            q.addBindValue(link(f.client));
-            q.addBindValue(optional(f.rateOverrideCents));
-            q.addBindValue(text(f.colorHex));
-            q.addBindValue(f.isArchived ? 1 : 0);
-            q.addBindValue(optional(f.budgetHours));
-            break;
-        }
-        case EntityKind::TimeEntry: {
-            const auto& f = static_cast<const TimeEntry&>(*record).m;
-            q.addBindValue(f.start);
-            q.addBindValue(optional(f.end));
-            q.addBindValue(text(f.notes));
-            q.addBindValue(link(f.project));
-            q.addBindValue(link(f.invoice));
-            q.addBindValue(optional(f.billedRateCents));
-            break;
-        }
-        case EntityKind::Invoice: {
-            const auto& f = static_cast<const Invoice&>(*record).m;
-            q.addBindValue(text(f.number));
-            q.addBindValue(link(f.client));
-            q.addBindValue(f.issueDate);
-            q.addBindValue(f.dueDate);
-            q.addBindValue(f.periodStart);
-            q.addBindValue(f.periodEnd);
-            q.addBindValue(f.taxRateBasisPoints);
-            q.addBindValue(text(f.statusRaw));
-            q.addBindValue(f.roundingMinutes);
-            q.addBindValue(text(f.notes));
-            q.addBindValue(optional(f.paidAt));
-            q.addBindValue(f.showsEntryDetails ? 1 : 0);
-            q.addBindValue(f.businessSnapshot ? QVariant(*f.businessSnapshot) : QVariant());
-            q.addBindValue(text(f.currencyCode));
-            break;
-        }
-        }
-    };
-
+    sqlite3* db = handle();
     try {
+        execute(db, "BEGIN IMMEDIATE");
+    } catch (const StoreError& error) {
+        throw StoreError(QStringLiteral("Could not save: ") + error.message());
+    }
+    try {
+        std::array<std::unique_ptr<SqliteStatement>, 12> statements;
+        auto statement = [&](int kind, const RecordPtr& record) -> SqliteStatement& {
+            const int entity = static_cast<int>(record->entity());
+            auto& slot = statements[static_cast<size_t>(kind * 4 + entity)];
+            if (!slot) {
+                const char* const* sql = kind == 0 ? deleteStatements : kind == 1 ? updateStatements : insertStatements;
+                slot = std::make_unique<SqliteStatement>(db, sql[entity]);
+            }
+            return *slot;
+        };
         auto run = [&](int kind, const RecordPtr& record) {
-            QSqlQuery& q = statement(kind, record);
+            SqliteStatement& q = statement(kind, record);
             if (kind != 0)
-                bindFields(q, record);
-            q.addBindValue(record->persistentModelID().rowId);
-            if (!q.exec())
-                throw StoreError(QStringLiteral("Could not save: ") + q.lastError().text());
+                bindFields(q, *record);
+            q.bind(record->persistentModelID().rowId);
+            q.run();
         };
         for (const auto& r : batch.deletes)
             run(0, r);
@@ -373,15 +311,74 @@ void SqliteStore::write(const SaveBatch& batch)
             run(1, r);
         for (const auto& r : batch.inserts)
             run(2, r);
-    } catch (...) {
         statements = {};
-        m_db.rollback();
-        throw;
+        execute(db, "COMMIT");
+    } catch (const StoreError& error) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw StoreError(QStringLiteral("Could not save: ") + error.message());
     }
-    statements = {};
-    if (!m_db.commit()) {
-        const QSqlError error = m_db.lastError();
-        m_db.rollback();
-        fail(QStringLiteral("Could not save"), error);
+}
+
+sqlite3* SqliteStore::handle() const
+{
+    const QVariant v = m_db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(v.constData()))
+        throw StoreError(QStringLiteral("The library is not open."));
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+void SqliteStore::bindFields(SqliteStatement& q, const Record& record)
+{
+    switch (record.entity()) {
+    case EntityKind::Client: {
+        const auto& f = static_cast<const Client&>(record).m;
+        q.bind(f.name);
+        q.bind(f.email);
+        q.bind(f.address);
+        q.bind(f.currencyCode);
+        q.bind(f.hourlyRateCents);
+        q.bind(f.createdAt);
+        q.bind(f.dueDays);
+        q.bind(f.taxBasisPoints);
+        break;
+    }
+    case EntityKind::Project: {
+        const auto& f = static_cast<const Project&>(record).m;
+        q.bind(f.name);
+        q.bind(f.client);
+        q.bind(f.rateOverrideCents);
+        q.bind(f.colorHex);
+        q.bind(f.isArchived);
+        q.bind(f.budgetHours);
+        break;
+    }
+    case EntityKind::TimeEntry: {
+        const auto& f = static_cast<const TimeEntry&>(record).m;
+        q.bind(f.start);
+        q.bind(f.end);
+        q.bind(f.notes);
+        q.bind(f.project);
+        q.bind(f.invoice);
+        q.bind(f.billedRateCents);
+        break;
+    }
+    case EntityKind::Invoice: {
+        const auto& f = static_cast<const Invoice&>(record).m;
+        q.bind(f.number);
+        q.bind(f.client);
+        q.bind(f.issueDate);
+        q.bind(f.dueDate);
+        q.bind(f.periodStart);
+        q.bind(f.periodEnd);
+        q.bind(f.taxRateBasisPoints);
+        q.bind(f.statusRaw);
+        q.bind(f.roundingMinutes);
+        q.bind(f.notes);
+        q.bind(f.paidAt);
+        q.bind(f.showsEntryDetails);
+        q.bind(f.businessSnapshot);
+        q.bind(f.currencyCode);
+        break;
+    }
     }
 }

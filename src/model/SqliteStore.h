@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 
 class ModelContext;
+class SqliteStatement;
+struct sqlite3;
 
 // The changes of one save, in the order they are written.
 struct SaveBatch
@@ -36,6 +38,8 @@ public:
 private:
     void createSchema();
     void checkSchema();
+    sqlite3* handle() const;
+    static void bindFields(SqliteStatement& statement, const Record& record);
 
     QString m_path;
     QString m_connectionName;
