@@ -1,11 +1,14 @@
 #include "exchange/JsonTextWriter.h"
 
+#include <algorithm>
 #include <charconv>
 
 void JsonTextWriter::newline()
 {
+    static const QByteArray spaces(2 * 16, ' ');
     m_out.append('\n');
-    m_out.append(2 * m_depth, ' ');
+    for (qsizetype left = 2 * m_depth; left > 0; left -= spaces.size())
+        m_out.append(spaces.constData(), std::min(left, spaces.size()));
 }
 
 void JsonTextWriter::beforeValue()
@@ -93,33 +96,37 @@ void JsonTextWriter::appendString(const QString& text)
     static const char hex[] = "0123456789abcdef";
     const QByteArray utf8 = text.toUtf8();
     m_out.append('"');
-    for (const char c : utf8) {
+    // Runs without anything to escape are copied whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        m_out.append(utf8.constData() + run, i - run);
+        run = i + 1;
         switch (c) {
         case '"':
-            m_out.append("\\\"");
+            m_out.append("\\\"", 2);
             break;
         case '\\':
-            m_out.append("\\\\");
+            m_out.append("\\\\", 2);
             break;
         case '\n':
-            m_out.append("\\n");
+            m_out.append("\\n", 2);
             break;
         case '\r':
-            m_out.append("\\r");
+            m_out.append("\\r", 2);
             break;
         case '\t':
-            m_out.append("\\t");
+            m_out.append("\\t", 2);
             break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                m_out.append("\\u00");
-                m_out.append(hex[(c >> 4) & 0xF]);
-                m_out.append(hex[c & 0xF]);
-            } else {
-                m_out.append(c);
-            }
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            m_out.append(escape, sizeof escape);
+        }
         }
     }
+    m_out.append(utf8.constData() + run, utf8.size() - run);
     m_out.append('"');
 }
 
