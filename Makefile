@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench clean fuzz-csv
 
 all: build
 
@@ -29,3 +29,13 @@ bench: setup
 
 clean:
 	@rm -rf $(BUILD) build-bench
+
+# Fuzzes the CSV import (libFuzzer + address sanitizer) for FUZZ_SECONDS, keeping its corpus in
+# build-fuzz/corpus-csv.
+FUZZ_SECONDS ?= 600
+fuzz-csv: setup
+	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target csv_import_fuzz
+	@mkdir -p build-fuzz/corpus-csv && cp tests/data/csv-* build-fuzz/corpus-csv/
+	@./build-fuzz/csv_import_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+		-dict=fuzz/csv_import.dict build-fuzz/corpus-csv
