@@ -139,7 +139,7 @@ const QSet<QString> knownColumns{
 class RowReader
 {
 public:
-    explicit RowReader(const QTimeZone& zone) : m_zone(zone) {}
+    explicit RowReader(const QTimeZone& zone) : m_wallClock(zone) {}
 
     void cell(qsizetype index, const QString& text)
     {
@@ -253,7 +253,7 @@ private:
     }
 
     // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone.
-    std::optional<Instant> reportInstant(const QString& text) const
+    std::optional<Instant> reportInstant(const QString& text)
     {
         static constexpr char pattern[] = "dddd-dd-dd dd:dd:dd";
         if (text.size() != qsizetype(sizeof(pattern) - 1))
@@ -275,10 +275,10 @@ private:
         const QDate date(parts[0], parts[1], parts[2]);
         if (!date.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
             return std::nullopt;
-        return WallClock::instant(date, QTime(parts[3], parts[4], parts[5]), m_zone);
+        return m_wallClock.instant(date, QTime(parts[3], parts[4], parts[5]));
     }
 
-    QTimeZone m_zone;
+    WallClock m_wallClock;
     Layout m_layout = Layout::none;
     HeaderNames m_header;
     std::vector<std::pair<qsizetype, Field>> m_wanted;
