@@ -1,5 +1,6 @@
 #include "exchange/Iso8601.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,7 +97,9 @@ std::optional<Instant> parse(const QString& text)
 
 QString format(Instant instant, int offsetSeconds)
 {
-    const qint64 local = static_cast<qint64>(std::floor(instant)) + offsetSeconds;
+    // Pinned to what a date can hold, so the conversion stays defined for any value.
+    const double second = std::isfinite(instant) ? std::clamp(std::floor(instant), -1.0e14, 1.0e14) : 0.0;
+    const qint64 local = static_cast<qint64>(second) + offsetSeconds;
     const qint64 days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
     const qint64 secondOfDay = local - days * 86400;
     const QDate d = QDate::fromJulianDay(days + 2440588); // the Julian day of 1970-01-01
