@@ -145,8 +145,9 @@ public:
     {
         if (m_layout == Layout::none) {
             const QString name = trimmedOfBlanks(text).toLower();
-            if (knownColumns.contains(name))
-                m_header.emplace(name, index); // the first position of a name counts
+            // The first position of a name counts.
+            if (knownColumns.contains(name) && !m_header.contains(name))
+                m_header.insert(name, index);
             return;
         }
         for (const auto& [position, field] : m_wanted) {
@@ -176,33 +177,11 @@ public:
     std::vector<CSVImporter::Row>& rows() { return m_rows; }
 
 private:
-    struct HeaderNames
-    {
-        std::vector<std::pair<QString, qsizetype>> names;
-        void emplace(const QString& name, qsizetype index)
-        {
-            for (const auto& known : names) {
-                if (known.first == name)
-                    return;
-            }
-            names.emplace_back(name, index);
-        }
-        std::optional<qsizetype> position(const QString& name) const
-        {
-            for (const auto& known : names) {
-                if (known.first == name)
-                    return known.second;
-            }
-            return std::nullopt;
-        }
-        void clear() { names.clear(); }
-    };
-
     void recognizeHeader()
     {
         auto has = [this](std::initializer_list<const char*> names) {
             for (const char* name : names) {
-                if (!m_header.position(QString::fromLatin1(name)))
+                if (!m_header.contains(QString::fromLatin1(name)))
                     return false;
             }
             return true;
@@ -224,13 +203,13 @@ private:
         columns.emplace_back("client", clientField);
         columns.emplace_back("project", projectField);
         for (const auto& [name, field] : columns) {
-            const auto position = m_header.position(QString::fromLatin1(name));
-            if (!position)
+            const qsizetype position = m_header.value(QString::fromLatin1(name), -1);
+            if (position < 0)
                 continue;
-            m_wanted.emplace_back(*position, field);
+            m_wanted.emplace_back(position, field);
             // Rows too short for the optional columns still count; only times are required.
             if (field < clientField)
-                m_required = std::max(m_required, *position + 1);
+                m_required = std::max(m_required, position + 1);
         }
         m_header.clear();
     }
@@ -280,7 +259,7 @@ private:
 
     WallClock m_wallClock;
     Layout m_layout = Layout::none;
-    HeaderNames m_header;
+    QHash<QString, qsizetype> m_header;
     std::vector<std::pair<qsizetype, Field>> m_wanted;
     qsizetype m_required = 0;
     std::array<QString, fieldCount> m_values;
