@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean fuzz-backup
+.PHONY: all setup configure build test run bench clean fuzz-configure fuzz-backup fuzz-csv
 
 all: build
 
@@ -30,11 +30,20 @@ bench: setup
 clean:
 	@rm -rf $(BUILD) build-bench build-fuzz
 
-# Fuzzes the backup reader with libFuzzer (clang 14) for FUZZ_SECONDS; not part of `make test`.
+# Fuzzers (libFuzzer with the address sanitizer, clang 14) run for FUZZ_SECONDS each; they are not
+# part of `make test`.
 FUZZ_SECONDS ?= 600
-fuzz-backup: setup
-	@CXX=clang++-14 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
-	@mkdir -p build-fuzz/corpus
+fuzz-configure: setup
+	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+
+fuzz-backup: fuzz-configure
+	@cmake --build build-fuzz -j $(JOBS) --target backup_reader_fuzz
+	@mkdir -p build-fuzz/corpus-backup
 	@./build-fuzz/backup_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
-	    -rss_limit_mb=4096 -dict=fuzz/backup.dict -print_final_stats=1 build-fuzz/corpus fuzz/corpus
+		-rss_limit_mb=4096 -dict=fuzz/backup.dict -print_final_stats=1 build-fuzz/corpus-backup fuzz/corpus
+
+fuzz-csv: fuzz-configure
+	@cmake --build build-fuzz -j $(JOBS) --target csv_import_fuzz
+	@mkdir -p build-fuzz/corpus-csv && cp tests/data/csv-* build-fuzz/corpus-csv/
+	@./build-fuzz/csv_import_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+		-dict=fuzz/csv_import.dict -print_final_stats=1 build-fuzz/corpus-csv
