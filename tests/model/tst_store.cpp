@@ -5,6 +5,8 @@
 #include "model/NameCollator.h"
 
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -397,11 +399,14 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(rawBytes);
         } else {
-            QProcess sqlite;
-            sqlite.start(QStringLiteral("sqlite3"), {storePath(), QString::fromUtf8(setupSql)});
-            QVERIFY(sqlite.waitForFinished());
-            QCOMPARE(sqlite.exitCode(), 0);
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+            db.setDatabaseName(storePath());
+            QVERIFY(db.open());
+            for (const QByteArray& statement : setupSql.split(';'))
+                QVERIFY(QSqlQuery(db).exec(QString::fromUtf8(statement)));
+            db.close();
         }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
         const QByteArray before = fileBytes(storePath());
         QVERIFY_THROWS_EXCEPTION(StoreError, ModelContainer::open(storePath()));
         QCOMPARE(fileBytes(storePath()), before);
