@@ -1,6 +1,7 @@
 #include "exchange/SampleData.h"
 
 #include "exchange/WallClock.h"
+#include "invoicing/InvoiceBuilder.h"
 #include "model/BusinessProfile.h"
 #include "model/ModelContext.h"
 #include "platform/Preferences.h"
@@ -107,7 +108,27 @@ void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar
         // Sample data works from memory as well.
     }
 
-    saveBusinessProfile(sampleProfile(), sampleDefaults());
+    // Two invoices: one sent, built as of twenty days back, and a draft. A build that finds no
+    // billable time is simply left out.
+    BusinessProfile profile = sampleProfile();
+    const Instant twentyDaysBack = toInstant(calendar.dateTime(now).addDays(-20));
+    try {
+        InvoiceBuilder builder(context, [twentyDaysBack] { return twentyDaysBack; }, calendar);
+        builder.buildInvoice(initech, now - 60 * 86400.0, now, 0, profile)->setStatus(InvoiceStatus::sent);
+    } catch (const std::exception&) {
+    }
+    try {
+        InvoiceBuilder builder(context, [now] { return now; }, calendar);
+        builder.buildInvoice(acme, now - 12 * 86400.0, now - 7 * 86400.0, 825, profile)
+            ->setStatus(InvoiceStatus::draft);
+    } catch (const std::exception&) {
+    }
+    try {
+        context.save();
+    } catch (const StoreError&) {
+    }
+
+    saveBusinessProfile(profile, sampleDefaults());
 }
 
 Preferences& sampleDefaults()

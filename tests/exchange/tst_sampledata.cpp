@@ -121,6 +121,23 @@ private Q_SLOTS:
         QCOMPARE(*projects[0]->budgetFraction(now), (495.0 * 60 + 2832) / (40 * 3600.0));
     }
 
+    void twoSampleInvoices()
+    {
+        const Seeded seeded = seedAt(16, 0);
+        const auto invoices = seeded.container->mainContext().fetch<Invoice>();
+        QCOMPARE(invoices.size(), size_t(2));
+        QCOMPARE(invoices[0]->client()->name(), "Initech");
+        QCOMPARE(invoices[0]->status(), InvoiceStatus::sent);
+        QCOMPARE(invoices[0]->number(), "INV-2025-001");
+        QCOMPARE(invoices[0]->issueDate(), TestCalendars::at(TestCalendars::berlin(), 2025, 2, 22, 16));
+        QCOMPARE(invoices[1]->client()->name(), "Acme Co");
+        QCOMPARE(invoices[1]->status(), InvoiceStatus::draft);
+        QCOMPARE(invoices[1]->number(), "INV-2025-002");
+        QCOMPARE(invoices[1]->taxRateBasisPoints(), qint64(825));
+        QVERIFY(!invoices[1]->entries().empty());
+        QVERIFY(!seeded.container->mainContext().hasChanges());
+    }
+
     void sampleProfileInItsOwnSuite()
     {
         seedAt(16, 0);
@@ -138,6 +155,9 @@ private Q_SLOTS:
         expected.address = profile.address;
         expected.email = profile.email;
         expected.paymentInstructions = profile.paymentInstructions;
+        // The two sample invoices advanced the numbering.
+        expected.nextInvoiceNumber = 3;
+        expected.numberingYear = profile.numberingYear;
         QCOMPARE(profile, expected);
         QVERIFY(!Preferences::standard().contains("businessProfile"));
     }
