@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,8 +60,9 @@ ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std:
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     setAccessibleName(isRunning ? project->name() + QStringLiteral(", running") : QStringLiteral("Start ") + project->name());
+    // Acts at once (a button's own shortcut animates its click first); a disabled row ignores it.
     if (shortcut)
-        setShortcut(rowKeys(*shortcut));
+        connect(new QShortcut(rowKeys(*shortcut), this), &QShortcut::activated, this, &QAbstractButton::click);
     setEnabled(!isRunning);
     setToolTip(isRunning ? QStringLiteral("Already running") : QStringLiteral("Start ") + project->name());
     setCursor(Qt::PointingHandCursor);
