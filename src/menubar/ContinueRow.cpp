@@ -46,6 +46,8 @@ ContinueRow::ContinueRow(const TimeEntryPtr& entry, std::function<void()> action
     row->addWidget(new KitText(keys.toString(QKeySequence::NativeText), Typography::font(10, Typography::Weight::Medium),
                                Palette::tertiaryLabel()));
     setContent(content);
+    // An empty second line takes no room, so the title centres on the badge.
+    m_detail->setHidden(m_detail->text().isEmpty());
 
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Continue ") + (project ? name : QStringLiteral("last entry")));

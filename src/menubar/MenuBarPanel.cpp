@@ -93,7 +93,6 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, const 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(14, 14, 14, 14);
     stack->setSpacing(14);
-    stack->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(9);
@@ -160,7 +159,8 @@ QWidget* MenuBarPanel::makeEmptyState()
     auto* message = new KitText(QStringLiteral("Add a client and a project, then start tracking with one click."),
                                 Typography::callout(), Palette::secondaryLabel());
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    message->setWordWrap(true);
+    // Wrapped at the card's inner width, so the panel's height makes room for every line.
+    message->setWordWrap(true, panelWidth - 2 * 14 - 2 * 16);
     stack->addWidget(message);
     m_createProject = new QPushButton(QStringLiteral("Create a Project"));
     GlowButtonStyle::apply(m_createProject, true);
@@ -285,6 +285,7 @@ void MenuBarPanel::refreshTracking()
             retire(m_card);
         m_card = new RunningCard(m_timer, running, this);
         m_trackingSlot->addWidget(m_card);
+        m_card->show();
         return;
     }
     if (m_card) {
@@ -299,6 +300,7 @@ void MenuBarPanel::refreshTracking()
     if (last && !last->isDeleted() && last->modelContext()) {
         m_continue = new ContinueRow(last, [this] { continueLastEntry(); }, this);
         m_trackingSlot->addWidget(m_continue);
+        m_continue->show();
     }
 }
 
@@ -323,10 +325,11 @@ void MenuBarPanel::rebuildList()
         auto* row = new ProjectStartRow(project, runningProject && project == runningProject, digit);
         connect(row, &ProjectStartRow::clicked, this, [this, project] { startProject(project); });
         m_list->insertWidget(int(i), row);
+        // Shown now, not at the next turn of the event loop, so the height below counts it.
+        row->show();
         m_rows.push_back(row);
     }
     m_noMatches->setVisible(projects.empty());
     // As tall as the rows need, at most 250 points; the rest scrolls.
-    m_scroll->widget()->adjustSize();
     m_scroll->setFixedHeight(std::min(listMaximumHeight, m_scroll->widget()->sizeHint().height()));
 }

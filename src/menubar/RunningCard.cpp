@@ -62,8 +62,8 @@ RunningCard::RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget
     readout->addWidget(m_name);
     stack->addLayout(readout);
 
-    stack->addWidget(new AwayPrompt(timer));
-    stack->addWidget(new LongRunningWarning(timer));
+    stack->addWidget(new AwayPrompt(timer, content));
+    stack->addWidget(new LongRunningWarning(timer, content));
 
     m_notes->setPlaceholderText(QStringLiteral("What are you working on?"));
     m_notes->setText(entry->notes());
