@@ -94,12 +94,14 @@ void KitText::setRollsOnChange(bool rolls)
 QSize KitText::sizeHint() const
 {
     const QFontMetricsF metrics(m_font);
+    const QMargins margins = contentsMargins();
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
     if (m_wordWrap) {
         const double natural = metrics.horizontalAdvance(m_text);
-        const int width = int(std::ceil(std::min<double>(natural, m_maximumTextWidth)));
+        const int width = int(std::ceil(std::min<double>(natural, m_maximumTextWidth))) + extra.width();
         return {width, heightForWidth(width)};
     }
-    return {int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height()))};
+    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height()))) + extra;
 }
 
 QSize KitText::minimumSizeHint() const
@@ -121,9 +123,10 @@ int KitText::heightForWidth(int width) const
     if (!m_wordWrap)
         return QWidget::heightForWidth(width);
     const QFontMetricsF metrics(m_font);
-    const double wrapWidth = std::min(width, m_maximumTextWidth);
+    const QMargins margins = contentsMargins();
+    const double wrapWidth = std::min(width - margins.left() - margins.right(), m_maximumTextWidth);
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e6), textFlags(m_alignment, true), m_text);
-    return int(std::ceil(std::max(bounds.height(), metrics.height())));
+    return int(std::ceil(std::max(bounds.height(), metrics.height()))) + margins.top() + margins.bottom();
 }
 
 QFont KitText::fittedFont(double width) const
@@ -149,7 +152,7 @@ void KitText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_color.resolved());
-    QRectF area = QRectF(rect());
+    QRectF area = QRectF(contentsRect());
     if (m_wordWrap) {
         painter.setFont(m_font);
         if (area.width() > m_maximumTextWidth) {

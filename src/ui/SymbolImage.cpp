@@ -2,6 +2,7 @@
 
 #include "ui/Symbols.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
 
@@ -31,16 +32,22 @@ void SymbolImage::setFontSize(double fontSize)
     update();
 }
 
+// As tall as a line of text of the font size, so it lines up with text beside it.
 QSize SymbolImage::sizeHint() const
 {
-    const int side = int(std::ceil(Symbols::boxSize(m_fontSize)));
-    return {side, side};
+    const double side = Symbols::boxSize(m_fontSize);
+    const double line = QFontMetricsF(Typography::font(m_fontSize)).height();
+    return {int(std::ceil(side)), int(std::ceil(std::max(side, line)))};
 }
 
 void SymbolImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const double side = Symbols::boxSize(m_fontSize);
-    const QRectF box(QPointF(0, 0), QSizeF(side, side));
-    Symbols::paint(painter, box.translated(rect().center() - box.center()), m_name, m_color.resolved(), m_weight);
+    // Centred on the capital letters of a text line centred in the same height, as symbols in
+    // text are.
+    const QFontMetricsF metrics(Typography::font(m_fontSize));
+    const double centerY = (height() - metrics.height()) / 2 + metrics.ascent() - metrics.capHeight() / 2;
+    const QRectF box(QPointF((width() - side) / 2, centerY - side / 2), QSizeF(side, side));
+    Symbols::paint(painter, box, m_name, m_color.resolved(), m_weight);
 }
