@@ -5,6 +5,7 @@
 #include "model/TimeEntry.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
+#include "ui/Symbols.h"
 
 #include <QTextBoundaryFinder>
 
@@ -29,6 +30,11 @@ MenuBarLabel::MenuBarLabel(TimerService& timer, Preferences& preferences, QObjec
 QString MenuBarLabel::symbolName() const
 {
     return m_timer.running() ? QStringLiteral("record.circle") : QStringLiteral("clock");
+}
+
+QIcon MenuBarLabel::icon() const
+{
+    return Symbols::icon(symbolName());
 }
 
 QString MenuBarLabel::text() const

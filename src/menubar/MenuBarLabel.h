@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 
@@ -16,6 +17,8 @@ public:
     MenuBarLabel(TimerService& timer, Preferences& preferences, QObject* parent = nullptr);
 
     QString symbolName() const;
+    // The symbol as the tray icon.
+    QIcon icon() const;
     QString text() const;
 
     // The running entry's project name, cut to 17 characters and "…" from 19 characters on.

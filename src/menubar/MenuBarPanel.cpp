@@ -24,7 +24,9 @@
 #include "ui/Typography.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -38,6 +40,7 @@ constexpr int listedRecents = 6;
 constexpr int shortcutRows = 6;
 constexpr size_t searchFieldThreshold = 7;
 constexpr int listMaximumHeight = 250;
+constexpr int transitionMs = 350;
 
 FetchDescriptor<Project> projectsQueryPredicate()
 {
@@ -269,6 +272,20 @@ void MenuBarPanel::retire(QWidget* widget)
     widget->deleteLater();
 }
 
+void MenuBarPanel::fadeIn(QWidget* widget)
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(transitionMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    // Drawn directly again once it is in: the effect renders through an offscreen copy.
+    connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
 void MenuBarPanel::refreshTracking()
 {
     const TimeEntryPtr running = m_timer.running();
@@ -286,6 +303,8 @@ void MenuBarPanel::refreshTracking()
         m_card = new RunningCard(m_timer, running, this);
         m_trackingSlot->addWidget(m_card);
         m_card->show();
+        if (isVisible())
+            fadeIn(m_card);
         return;
     }
     if (m_card) {

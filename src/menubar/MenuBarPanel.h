@@ -68,6 +68,8 @@ private:
     void refreshTracking();
     void rebuildList();
     void retire(QWidget* widget);
+    // A running card comes in with a fade.
+    void fadeIn(QWidget* widget);
     QWidget* makeEmptyState();
     QWidget* makeFooter();
 

@@ -2,6 +2,7 @@
 
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarStyle.h"
+#include "ui/Symbols.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -69,6 +70,7 @@ private Q_SLOTS:
         if (running)
             f.running(f.monday10 - 65 * 60, projectName.isEmpty() ? nullptr : f.project(projectName));
         QCOMPARE(label.symbolName(), symbol);
+        QCOMPARE(Symbols::symbolName(label.icon()), symbol);
         QCOMPARE(label.text(), text);
     }
 
