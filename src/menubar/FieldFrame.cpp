@@ -25,6 +25,7 @@ FieldFrame::FieldFrame(QLineEdit* field, const QMargins& padding, QWidget* paren
     m_field->setFrame(false);
     m_field->setTextMargins(0, 0, 0, 0);
     m_row->addWidget(m_field, 1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&Appearance::shared(), &Appearance::changed, this, &FieldFrame::updateFieldColors);
     updateFieldColors();
 }

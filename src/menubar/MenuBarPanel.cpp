@@ -197,6 +197,18 @@ QWidget* MenuBarPanel::makeFooter()
     return footer;
 }
 
+bool MenuBarPanel::event(QEvent* event)
+{
+    const bool handled = AppBackground::event(event);
+    // Shown as a window of its own, the panel keeps its width and follows its content's height.
+    if (event->type() == QEvent::LayoutRequest && isWindow()) {
+        QLayout* stack = layout();
+        resize(panelWidth, stack->hasHeightForWidth() ? stack->totalHeightForWidth(panelWidth)
+                                                      : stack->totalSizeHint().height());
+    }
+    return handled;
+}
+
 void MenuBarPanel::showEvent(QShowEvent* event)
 {
     // A running entry deleted or ended elsewhere is dropped before the user can act on it.
@@ -351,4 +363,6 @@ void MenuBarPanel::rebuildList()
     m_noMatches->setVisible(projects.empty());
     // As tall as the rows need, at most 250 points; the rest scrolls.
     m_scroll->setFixedHeight(std::min(listMaximumHeight, m_scroll->widget()->sizeHint().height()));
+    // The section's own size changed with its rows: the panel must ask it again.
+    m_projectSection->updateGeometry();
 }

@@ -61,6 +61,7 @@ Q_SIGNALS:
     void openSettingsRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

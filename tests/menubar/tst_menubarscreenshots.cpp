@@ -5,6 +5,7 @@
 
 #include "menubar/MenuBarPanel.h"
 #include "menubar/RunningCard.h"
+#include "menubar/SearchField.h"
 #include "ui/Appearance.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("appearance");
         for (const char* appearance : {"light", "dark"}) {
-            for (const char* state : {"empty", "idle", "running", "away", "long"})
+            for (const char* state : {"empty", "idle", "search", "running", "away", "long"})
                 QTest::addRow("%s-%s", state, appearance) << QString::fromLatin1(state) << QString::fromLatin1(appearance);
         }
     }
@@ -63,8 +64,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCoreApplication::processEvents();
         QCOMPARE(Appearance::shared().isDark(), appearance == QLatin1String("dark"));
-        panel.adjustSize();
-        QCoreApplication::processEvents();
+        if (state == QLatin1String("search")) {
+            panel.searchField()->setText(QStringLiteral("quay"));
+            QCoreApplication::processEvents();
+        }
 
         QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT "/menubar"));
         const QString name = QStringLiteral(PELLWICK_TEST_OUTPUT "/menubar/panel-") + state + QLatin1Char('-') + appearance;
