@@ -177,6 +177,10 @@ private Q_SLOTS:
         f->clock.advance(600);
         QTest::keyClicks(panel->runningCard()->notesField(), QStringLiteral("Draft"));
         QCOMPARE(f->timer->running()->notes(), QStringLiteral("Draft"));
+        QVERIFY(f->context().hasChanges());
+        QTest::keyClick(panel->runningCard()->notesField(), Qt::Key_Return);
+        QVERIFY(!f->context().hasChanges());
+        QTest::keyClicks(panel->runningCard()->notesField(), QStringLiteral("s"));
         const TimeEntryPtr second = f->timer->running();
         QTest::mouseClick(panel->runningCard()->stopButton(), Qt::LeftButton);
         settle();
@@ -185,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(!f->context().hasChanges());
         QVERIFY(!panel->runningCard());
         QCOMPARE(panel->continueRow()->title(), QStringLiteral("Continue Docs"));
-        QCOMPARE(panel->continueRow()->detail(), QStringLiteral("Draft"));
+        QCOMPARE(panel->continueRow()->detail(), QStringLiteral("Drafts"));
 
         f->clock.advance(60);
         QTest::mouseClick(panel->continueRow(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -193,7 +197,7 @@ private Q_SLOTS:
         const TimeEntryPtr third = f->timer->running();
         QVERIFY(third);
         QCOMPARE(third->project(), docs);
-        QCOMPARE(third->notes(), QStringLiteral("Draft"));
+        QCOMPARE(third->notes(), QStringLiteral("Drafts"));
         QCOMPARE(third->start(), f->monday10 + 1260);
         QCOMPARE(entriesByStart().size(), size_t(3));
     }
