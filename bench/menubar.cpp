@@ -1,9 +1,10 @@
-// Opening the tray panel on a library of decades of use: what showing it builds (the running
-// card, the continue row, the recent projects, today's and this week's totals) must fit in one
-// frame (16 ms).
+// Opening the tray panel on a library of decades of use, after the store changed while it was
+// closed: what opening builds and lays out (the running card, the continue row, the recent
+// projects, today's and this week's totals) must fit in one frame (16 ms).
 #include "LibraryGenerator.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
+#include "model/TimeEntry.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 
@@ -42,11 +43,17 @@ void openPanel(benchmark::State& state, bool running)
     if (running)
         lib.timer.continueTracking(lib.timer.lastStoppedEntry());
     MenuBarPanel panel(lib.timer, lib.preferences, Calendar::current());
+    const TimeEntryPtr edited = lib.timer.lastStoppedEntry();
+    int edits = 0;
     for (auto _ : state) {
         panel.show();
+        QCoreApplication::processEvents();
         state.PauseTiming();
         panel.hide();
-        // Lets the widgets retired by the previous opening go, outside the measurement.
+        // A change while closed, so the next opening rebuilds everything; the widgets retired by
+        // this opening go outside the measurement.
+        edited->setNotes(QString::number(++edits));
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }

@@ -137,14 +137,19 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, const 
         m_search = text;
         rebuildList();
     });
-    connect(&m_timer, &TimerService::runningChanged, this, [this] {
-        refreshTracking();
-        rebuildList();
-    });
-    connect(&m_projects, &LiveQueryBase::resultsChanged, this, [this] {
-        refreshTracking();
-        rebuildList();
-    });
+    connect(&m_timer, &TimerService::runningChanged, this, &MenuBarPanel::refreshContent);
+    connect(&m_projects, &LiveQueryBase::resultsChanged, this, &MenuBarPanel::refreshContent);
+    refreshTracking();
+    rebuildList();
+}
+
+void MenuBarPanel::refreshContent()
+{
+    // While closed the panel only notes that its content is out of date; opening rebuilds it.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     refreshTracking();
     rebuildList();
 }
@@ -213,8 +218,11 @@ void MenuBarPanel::showEvent(QShowEvent* event)
 {
     // A running entry deleted or ended elsewhere is dropped before the user can act on it.
     m_timer.refreshRunning();
-    refreshTracking();
-    rebuildList();
+    if (m_stale) {
+        m_stale = false;
+        refreshTracking();
+        rebuildList();
+    }
     m_goal->refresh();
     AppBackground::showEvent(event);
 }

@@ -66,6 +66,8 @@ protected:
 
 private:
     QString trimmedSearch() const;
+    // Follows a start, a stop or a change in the store.
+    void refreshContent();
     void refreshTracking();
     void rebuildList();
     void retire(QWidget* widget);
@@ -78,6 +80,7 @@ private:
     Preferences& m_preferences;
     LiveQuery<Project> m_projects;
     QString m_search;
+    bool m_stale = false;
 
     TodayChip* m_today;
     WeeklyGoalBar* m_goal;

@@ -2,7 +2,6 @@
 
 #include "model/Client.h"
 #include "ui/Chip.h"
-#include "ui/CircleIconButtonStyle.h"
 #include "ui/ColorHelpers.h"
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
@@ -12,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -21,6 +19,7 @@ namespace {
 constexpr double corner = 9;
 constexpr int dotSize = 8;
 constexpr int playSize = 22;
+constexpr double playFontSize = 9;
 
 QKeySequence rowKeys(int digit)
 {
@@ -50,10 +49,10 @@ ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std:
     if (isRunning) {
         row->addWidget(new Chip(QStringLiteral("Running"), Palette::orangePink()[1]));
     } else {
-        auto* play = new QPushButton(Symbols::icon(QStringLiteral("play.fill")), QString());
-        CircleIconButtonStyle::apply(play, {}, playSize);
-        play->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(play);
+        // Painted by the row: a styled button per row makes opening the panel much slower.
+        m_play = new QWidget;
+        m_play->setFixedSize(playSize, playSize);
+        row->addWidget(m_play);
     }
     // The row is one button: its parts never take the pointer from it.
     for (QWidget* child : findChildren<QWidget*>())
@@ -97,4 +96,11 @@ void ProjectStartRow::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(colorFromHex(m_project->colorHex()));
     painter.drawEllipse(QRectF(m_dot->geometry()));
+    if (m_play) {
+        const QRectF circle(m_play->geometry());
+        KitPainter::fillShape(painter, circle, -1, Palette::ink().resolved());
+        const double box = Symbols::boxSize(playFontSize);
+        Symbols::paint(painter, QRectF(circle.center() - QPointF(box / 2, box / 2), QSizeF(box, box)),
+                       QStringLiteral("play.fill"), Palette::inkInverse().resolved(), Typography::Weight::Bold);
+    }
 }

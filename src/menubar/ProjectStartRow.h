@@ -5,10 +5,9 @@
 #include <QAbstractButton>
 #include <optional>
 
-class QPushButton;
-
 // One project of the panel's list: its colour, name and client, the shortcut hint, and a play
-// button, or the "Running" chip while it is the running project (then the row is disabled).
+// symbol on a dark circle, or the "Running" chip while it is the running project (then the row
+// is disabled).
 // The whole row is the button; it is raised while the pointer is over it.
 class ProjectStartRow : public QAbstractButton
 {
@@ -33,5 +32,6 @@ private:
     bool m_isRunning;
     std::optional<int> m_shortcut;
     QWidget* m_dot;
+    QWidget* m_play = nullptr;
     bool m_hovering = false;
 };
