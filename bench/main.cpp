@@ -1,12 +1,12 @@
-// The one entry point of pellwick_benchmarks: a GUI application (offscreen) so fonts and PDF
-// painting work, then every registered benchmark.
-#include <QGuiApplication>
+// The one entry point of pellwick_benchmarks: a widget application (offscreen) so fonts, PDF
+// painting and screens work, then every registered benchmark.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

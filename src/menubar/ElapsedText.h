@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/KitText.h"
+
+class TimerService;
+
+// The running entry's time as hours:minutes:seconds ("0:00:00" before the first tick and while
+// nothing runs), semibold at `size`; it advances with the timer's ticker, its digits rolling.
+class ElapsedText : public KitText
+{
+    Q_OBJECT
+
+public:
+    ElapsedText(TimerService& timer, qreal size, QWidget* parent = nullptr);
+
+private:
+    void refresh();
+
+    TimerService& m_timer;
+};

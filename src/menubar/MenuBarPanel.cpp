@@ -1,0 +1,376 @@
+#include "menubar/MenuBarPanel.h"
+
+#include "menubar/ContinueRow.h"
+#include "menubar/FooterIconButton.h"
+#include "menubar/ProjectStartRow.h"
+#include "menubar/RunningCard.h"
+#include "menubar/SearchField.h"
+#include "menubar/TodayChip.h"
+#include "menubar/WeeklyGoalBar.h"
+#include "model/Client.h"
+#include "model/NameCollator.h"
+#include "model/TimerService.h"
+#include "platform/Preferences.h"
+#include "ui/AppAppearance.h"
+#include "ui/AppMark.h"
+#include "ui/Divider.h"
+#include "ui/GlassCard.h"
+#include "ui/GlowButtonStyle.h"
+#include "ui/IconBadge.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/SectionLabel.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int panelWidth = 312;
+constexpr int recentLimit = 7;
+constexpr int listedRecents = 6;
+constexpr int shortcutRows = 6;
+constexpr size_t searchFieldThreshold = 7;
+constexpr int listMaximumHeight = 250;
+constexpr int transitionMs = 350;
+
+FetchDescriptor<Project> projectsQueryPredicate()
+{
+    return {
+        [](const Project& p) { return !p.isArchived(); },
+        [](const Project& a, const Project& b) { return NameCollator::shared().lessThan(a.name(), b.name()); },
+    };
+}
+
+// Spaces and tabs only: a line break typed into the search stays part of it.
+QString trimSpacesAndTabs(const QString& text)
+{
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && blank(text[first]))
+        ++first;
+    while (last > first && blank(text[last - 1]))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QVBoxLayout* column(QWidget* holder, int spacing)
+{
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, const Calendar& calendar, QWidget* parent)
+    : AppBackground(parent),
+      m_timer(timer),
+      m_preferences(preferences),
+      m_projects(timer.context(), projectsQueryPredicate()),
+      m_today(new TodayChip(timer, calendar, this)),
+      m_goal(new WeeklyGoalBar(timer, preferences, calendar, this)),
+      m_trackingSlot(new QVBoxLayout),
+      m_projectSection(new QWidget(this)),
+      m_caption(new SectionLabel(QString())),
+      m_searchField(new SearchField),
+      m_scroll(new QScrollArea),
+      m_list(nullptr),
+      m_noMatches(new KitText(QStringLiteral("No matching projects"), Typography::callout(), Palette::secondaryLabel()))
+{
+    m_emptyState = makeEmptyState();
+    setObjectName(QStringLiteral("MenuBarPanel"));
+    setFixedWidth(panelWidth);
+    new AppAppearance(preferences, this);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(14, 14, 14, 14);
+    stack->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(9);
+    header->addWidget(new AppMark(28));
+    header->addWidget(new KitText(QStringLiteral("Pellwick"), Typography::font(14, Typography::Weight::Semibold),
+                                  Palette::primaryLabel()));
+    header->addStretch(1);
+    header->addWidget(m_today);
+    stack->addLayout(header);
+    stack->addWidget(m_goal);
+
+    m_trackingSlot->setContentsMargins(0, 0, 0, 0);
+    stack->addLayout(m_trackingSlot);
+
+    auto* section = column(m_projectSection, 8);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(m_caption);
+    captionRow->addStretch(1);
+    section->addLayout(captionRow);
+    section->addWidget(m_searchField);
+    auto* listHolder = new QWidget;
+    m_list = column(listHolder, 1);
+    m_noMatches->setContentsMargins(0, 10, 0, 10);
+    m_list->addWidget(m_noMatches);
+    m_list->addStretch(1);
+    m_scroll->setWidget(listHolder);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    listHolder->setAutoFillBackground(false);
+    section->addWidget(m_scroll);
+    stack->addWidget(m_projectSection);
+    stack->addWidget(m_emptyState);
+    stack->addWidget(makeFooter());
+
+    connect(m_searchField, &SearchField::textChanged, this, [this](const QString& text) {
+        m_search = text;
+        rebuildList();
+    });
+    connect(&m_timer, &TimerService::runningChanged, this, &MenuBarPanel::refreshContent);
+    connect(&m_projects, &LiveQueryBase::resultsChanged, this, &MenuBarPanel::refreshContent);
+    refreshTracking();
+    rebuildList();
+}
+
+void MenuBarPanel::refreshContent()
+{
+    // While closed the panel only notes that its content is out of date; opening rebuilds it.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    refreshTracking();
+    rebuildList();
+}
+
+QWidget* MenuBarPanel::makeEmptyState()
+{
+    auto* card = new GlassCard(14, 16, false, this);
+    auto* content = new QWidget;
+    auto* stack = column(content, 10);
+    stack->addWidget(new IconBadge(QStringLiteral("folder.badge.plus"), Palette::violet(), 38), 0, Qt::AlignHCenter);
+    auto* title = new KitText(QStringLiteral("No projects yet"), Typography::font(14, Typography::Weight::Semibold),
+                              Palette::primaryLabel());
+    title->setAlignment(Qt::AlignCenter);
+    stack->addWidget(title);
+    auto* message = new KitText(QStringLiteral("Add a client and a project, then start tracking with one click."),
+                                Typography::callout(), Palette::secondaryLabel());
+    message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Wrapped at the card's inner width, so the panel's height makes room for every line.
+    message->setWordWrap(true, panelWidth - 2 * 14 - 2 * 16);
+    stack->addWidget(message);
+    m_createProject = new QPushButton(QStringLiteral("Create a Project"));
+    GlowButtonStyle::apply(m_createProject, true);
+    connect(m_createProject, &QPushButton::clicked, this, [this] { openMainWindow(QStringLiteral("Clients")); });
+    stack->addWidget(m_createProject, 0, Qt::AlignHCenter);
+    card->setContent(content);
+    return card;
+}
+
+QWidget* MenuBarPanel::makeFooter()
+{
+    auto* footer = new QWidget(this);
+    auto* stack = column(footer, 10);
+    stack->addWidget(new Divider);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    m_open = new QPushButton(Symbols::icon(QStringLiteral("macwindow")), QStringLiteral("Open Pellwick"));
+    GlowButtonStyle::apply(m_open, false);
+    connect(m_open, &QPushButton::clicked, this, [this] { openMainWindow(QStringLiteral("Timesheet")); });
+    row->addWidget(m_open);
+    row->addStretch(1);
+    auto* settings = new FooterIconButton(QStringLiteral("gearshape.fill"), QStringLiteral("Settings"));
+    connect(settings, &FooterIconButton::clicked, this, &MenuBarPanel::openSettingsRequested);
+    row->addWidget(settings);
+    // Quitting leaves a running entry open in the store; it goes on at the next launch.
+    auto* quit = new FooterIconButton(QStringLiteral("power"), QStringLiteral("Quit Pellwick"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &FooterIconButton::clicked, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    row->addWidget(quit);
+    stack->addLayout(row);
+    return footer;
+}
+
+bool MenuBarPanel::event(QEvent* event)
+{
+    const bool handled = AppBackground::event(event);
+    // Shown as a window of its own, the panel keeps its width and follows its content's height.
+    if (event->type() == QEvent::LayoutRequest && isWindow()) {
+        QLayout* stack = layout();
+        resize(panelWidth, stack->hasHeightForWidth() ? stack->totalHeightForWidth(panelWidth)
+                                                      : stack->totalSizeHint().height());
+    }
+    return handled;
+}
+
+void MenuBarPanel::showEvent(QShowEvent* event)
+{
+    // A running entry deleted or ended elsewhere is dropped before the user can act on it.
+    m_timer.refreshRunning();
+    if (m_stale) {
+        m_stale = false;
+        refreshTracking();
+        rebuildList();
+    }
+    m_goal->refresh();
+    AppBackground::showEvent(event);
+}
+
+QString MenuBarPanel::trimmedSearch() const
+{
+    return trimSpacesAndTabs(m_search);
+}
+
+std::vector<ProjectPtr> MenuBarPanel::visibleProjects() const
+{
+    const QString search = trimmedSearch();
+    std::vector<ProjectPtr> result;
+    if (!search.isEmpty()) {
+        for (const ProjectPtr& project : m_projects.results()) {
+            const auto client = project->client();
+            if (project->name().contains(search, Qt::CaseInsensitive)
+                || (client && client->name().contains(search, Qt::CaseInsensitive)))
+                result.push_back(project);
+        }
+        return result;
+    }
+    const TimeEntryPtr running = m_timer.running();
+    const ProjectPtr runningProject = running ? running->project() : nullptr;
+    for (const ProjectPtr& project : m_timer.recentProjects(recentLimit)) {
+        if (runningProject && project == runningProject)
+            continue;
+        if (result.size() < listedRecents)
+            result.push_back(project);
+    }
+    return result;
+}
+
+QString MenuBarPanel::sectionTitle() const
+{
+    if (!trimmedSearch().isEmpty())
+        return QStringLiteral("Results");
+    if (m_timer.running())
+        return QStringLiteral("Switch to");
+    return QStringLiteral("Start tracking");
+}
+
+void MenuBarPanel::startProject(const ProjectPtr& project)
+{
+    m_timer.startTracking(project);
+    m_searchField->setText(QString());
+}
+
+void MenuBarPanel::continueLastEntry()
+{
+    // Looked up at the moment of the action, not when the row was built.
+    if (const TimeEntryPtr entry = m_timer.lastStoppedEntry())
+        m_timer.continueTracking(entry);
+}
+
+void MenuBarPanel::openMainWindow(const QString& section)
+{
+    m_preferences.setValue(Preferences::Key::mainSection, section);
+    Q_EMIT openMainWindowRequested();
+}
+
+void MenuBarPanel::retire(QWidget* widget)
+{
+    // The widget may be the one whose click led here: it goes once its handler has returned.
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
+void MenuBarPanel::fadeIn(QWidget* widget)
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(transitionMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    // Drawn directly again once it is in: the effect renders through an offscreen copy.
+    connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MenuBarPanel::refreshTracking()
+{
+    const TimeEntryPtr running = m_timer.running();
+    if (running) {
+        if (m_continue) {
+            retire(m_continue);
+            m_continue = nullptr;
+        }
+        if (m_card && m_card->entry() == running) {
+            m_card->refresh();
+            return;
+        }
+        if (m_card)
+            retire(m_card);
+        m_card = new RunningCard(m_timer, running, this);
+        m_trackingSlot->addWidget(m_card);
+        m_card->show();
+        if (isVisible())
+            fadeIn(m_card);
+        return;
+    }
+    if (m_card) {
+        retire(m_card);
+        m_card = nullptr;
+    }
+    if (m_continue) {
+        retire(m_continue);
+        m_continue = nullptr;
+    }
+    const TimeEntryPtr last = m_timer.lastStoppedEntry();
+    if (last && !last->isDeleted() && last->modelContext()) {
+        m_continue = new ContinueRow(last, [this] { continueLastEntry(); }, this);
+        m_trackingSlot->addWidget(m_continue);
+        m_continue->show();
+    }
+}
+
+void MenuBarPanel::rebuildList()
+{
+    const bool hasProjects = !m_projects.results().empty();
+    m_projectSection->setVisible(hasProjects);
+    m_emptyState->setVisible(!hasProjects);
+    // A search typed earlier keeps filtering, so its field stays reachable while it holds text.
+    m_searchField->setVisible(m_projects.results().size() >= searchFieldThreshold || !m_search.isEmpty());
+    m_caption->setTitle(sectionTitle());
+
+    for (ProjectStartRow* row : m_rows)
+        retire(row);
+    m_rows.clear();
+    const TimeEntryPtr running = m_timer.running();
+    const ProjectPtr runningProject = running ? running->project() : nullptr;
+    const std::vector<ProjectPtr> projects = visibleProjects();
+    for (size_t i = 0; i < projects.size(); ++i) {
+        const ProjectPtr& project = projects[i];
+        const std::optional<int> digit = i < shortcutRows ? std::optional<int>(int(i) + 1) : std::nullopt;
+        auto* row = new ProjectStartRow(project, runningProject && project == runningProject, digit);
+        connect(row, &ProjectStartRow::clicked, this, [this, project] { startProject(project); });
+        m_list->insertWidget(int(i), row);
+        // Shown now, not at the next turn of the event loop, so the height below counts it.
+        row->show();
+        m_rows.push_back(row);
+    }
+    m_noMatches->setVisible(projects.empty());
+    // As tall as the rows need, at most 250 points; the rest scrolls.
+    m_scroll->setFixedHeight(std::min(listMaximumHeight, m_scroll->widget()->sizeHint().height()));
+    // The section's own size changed with its rows: the panel must ask it again.
+    m_projectSection->updateGeometry();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "model/Calendar.h"
+#include "model/LiveQuery.h"
+#include "model/Project.h"
+#include "ui/AppBackground.h"
+
+#include <vector>
+
+class ContinueRow;
+class KitText;
+class Preferences;
+class ProjectStartRow;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class RunningCard;
+class SearchField;
+class SectionLabel;
+class TimerService;
+class TodayChip;
+class WeeklyGoalBar;
+
+// The tray's panel, the main tracking surface: today's total and the weekly goal, the running
+// entry or the entry to continue, the projects to start with one click or Ctrl+1..6, and the
+// way to the main window, the settings and quitting. Everything is derived afresh from the timer,
+// the store and the preferences; the panel keeps only the search text.
+class MenuBarPanel : public AppBackground
+{
+    Q_OBJECT
+
+public:
+    MenuBarPanel(TimerService& timer, Preferences& preferences, const Calendar& calendar, QWidget* parent = nullptr);
+
+    // The projects the list shows, and the caption above it.
+    std::vector<ProjectPtr> visibleProjects() const;
+    QString sectionTitle() const;
+
+    void startProject(const ProjectPtr& project);
+    void continueLastEntry();
+    // Stores `section` as the main window's section, then asks for the main window.
+    void openMainWindow(const QString& section);
+
+    // The parts as shown, for the tray window and for tests.
+    RunningCard* runningCard() const { return m_card; }
+    ContinueRow* continueRow() const { return m_continue; }
+    const std::vector<ProjectStartRow*>& rows() const { return m_rows; }
+    SearchField* searchField() const { return m_searchField; }
+    SectionLabel* caption() const { return m_caption; }
+    KitText* noMatches() const { return m_noMatches; }
+    QWidget* projectSection() const { return m_projectSection; }
+    QWidget* emptyState() const { return m_emptyState; }
+    TodayChip* todayChip() const { return m_today; }
+    WeeklyGoalBar* weeklyGoalBar() const { return m_goal; }
+    QPushButton* openButton() const { return m_open; }
+    QPushButton* createProjectButton() const { return m_createProject; }
+
+Q_SIGNALS:
+    // The main window should come to the front (its section is already stored).
+    void openMainWindowRequested();
+    void openSettingsRequested();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString trimmedSearch() const;
+    // Follows a start, a stop or a change in the store.
+    void refreshContent();
+    void refreshTracking();
+    void rebuildList();
+    void retire(QWidget* widget);
+    // A running card comes in with a fade.
+    void fadeIn(QWidget* widget);
+    QWidget* makeEmptyState();
+    QWidget* makeFooter();
+
+    TimerService& m_timer;
+    Preferences& m_preferences;
+    LiveQuery<Project> m_projects;
+    QString m_search;
+    bool m_stale = false;
+
+    TodayChip* m_today;
+    WeeklyGoalBar* m_goal;
+    QVBoxLayout* m_trackingSlot;
+    RunningCard* m_card = nullptr;
+    ContinueRow* m_continue = nullptr;
+    QWidget* m_projectSection;
+    SectionLabel* m_caption;
+    SearchField* m_searchField;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_list;
+    KitText* m_noMatches;
+    std::vector<ProjectStartRow*> m_rows;
+    QWidget* m_emptyState = nullptr;
+    QPushButton* m_createProject = nullptr;
+    QPushButton* m_open = nullptr;
+};

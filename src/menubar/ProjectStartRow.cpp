@@ -1,0 +1,106 @@
+#include "menubar/ProjectStartRow.h"
+
+#include "model/Client.h"
+#include "ui/Chip.h"
+#include "ui/ColorHelpers.h"
+#include "ui/KitPainter.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double corner = 9;
+constexpr int dotSize = 8;
+constexpr int playSize = 22;
+constexpr double playFontSize = 9;
+
+QKeySequence rowKeys(int digit)
+{
+    return QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit));
+}
+
+} // namespace
+
+ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut, QWidget* parent)
+    : QAbstractButton(parent), m_project(project), m_isRunning(isRunning), m_shortcut(shortcut), m_dot(new QWidget)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(10);
+    m_dot->setFixedSize(dotSize, dotSize);
+    row->addWidget(m_dot);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(new KitText(project->name(), Typography::font(13, Typography::Weight::Medium), Palette::primaryLabel()));
+    if (const auto client = project->client())
+        texts->addWidget(new KitText(client->name(), Typography::caption(), Palette::secondaryLabel()));
+    row->addLayout(texts, 1);
+
+    if (shortcut)
+        row->addWidget(new KitText(hintText(), Typography::font(10, Typography::Weight::Medium), Palette::tertiaryLabel()));
+    if (isRunning) {
+        row->addWidget(new Chip(QStringLiteral("Running"), Palette::orangePink()[1]));
+    } else {
+        // Painted by the row: a styled button per row makes opening the panel much slower.
+        m_play = new QWidget;
+        m_play->setFixedSize(playSize, playSize);
+        row->addWidget(m_play);
+    }
+    // The row is one button: its parts never take the pointer from it.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    setAccessibleName(isRunning ? project->name() + QStringLiteral(", running") : QStringLiteral("Start ") + project->name());
+    // Acts at once (a button's own shortcut animates its click first); a disabled row ignores it.
+    if (shortcut)
+        connect(new QShortcut(rowKeys(*shortcut), this), &QShortcut::activated, this, &QAbstractButton::click);
+    setEnabled(!isRunning);
+    setToolTip(isRunning ? QStringLiteral("Already running") : QStringLiteral("Start ") + project->name());
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString ProjectStartRow::hintText() const
+{
+    return m_shortcut ? rowKeys(*m_shortcut).toString(QKeySequence::NativeText) : QString();
+}
+
+void ProjectStartRow::enterEvent(QEnterEvent* event)
+{
+    m_hovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ProjectStartRow::leaveEvent(QEvent* event)
+{
+    m_hovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void ProjectStartRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_hovering)
+        KitPainter::fillShape(painter, QRectF(rect()), corner, Palette::surfaceRaised().resolved());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colorFromHex(m_project->colorHex()));
+    painter.drawEllipse(QRectF(m_dot->geometry()));
+    if (m_play) {
+        const QRectF circle(m_play->geometry());
+        KitPainter::fillShape(painter, circle, -1, Palette::ink().resolved());
+        const double box = Symbols::boxSize(playFontSize);
+        Symbols::paint(painter, QRectF(circle.center() - QPointF(box / 2, box / 2), QSizeF(box, box)),
+                       QStringLiteral("play.fill"), Palette::inkInverse().resolved(), Typography::Weight::Bold);
+    }
+}

@@ -1,0 +1,135 @@
+#include "menubar/RunningCard.h"
+
+#include "menubar/AwayPrompt.h"
+#include "menubar/BudgetChip.h"
+#include "menubar/ElapsedText.h"
+#include "menubar/FieldFrame.h"
+#include "menubar/LongRunningWarning.h"
+#include "menubar/PulseDot.h"
+#include "model/Client.h"
+#include "model/ModelContext.h"
+#include "model/Project.h"
+#include "model/StoreError.h"
+#include "model/TimerService.h"
+#include "ui/Chip.h"
+#include "ui/ColorHelpers.h"
+#include "ui/GlowButtonStyle.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/SectionLabel.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString noProjectColor = QStringLiteral("#FF5B87");
+
+} // namespace
+
+RunningCard::RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget* parent)
+    : GlassCard(16, std::nullopt, false, parent),
+      m_timer(timer),
+      m_entry(entry),
+      m_dot(new PulseDot(colorFromHex(noProjectColor))),
+      m_budget(new BudgetChip(timer, nullptr)),
+      m_client(new Chip(QString(), Palette::blue())),
+      m_name(new KitText(QString(), Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel())),
+      m_notes(new QLineEdit),
+      m_stop(new QPushButton(Symbols::icon(QStringLiteral("stop.fill")), QStringLiteral("Stop")))
+{
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(14, 14, 14, 14);
+    stack->setSpacing(12);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(m_dot);
+    top->addWidget(new SectionLabel(QStringLiteral("Tracking")));
+    top->addStretch(1);
+    top->addWidget(m_budget);
+    top->addWidget(m_client);
+    stack->addLayout(top);
+
+    auto* readout = new QVBoxLayout;
+    readout->setSpacing(2);
+    readout->addWidget(new ElapsedText(timer, 38));
+    readout->addWidget(m_name);
+    stack->addLayout(readout);
+
+    stack->addWidget(new AwayPrompt(timer, content));
+    stack->addWidget(new LongRunningWarning(timer, content));
+
+    m_notes->setPlaceholderText(QStringLiteral("What are you working on?"));
+    m_notes->setText(entry->notes());
+    stack->addWidget(new FieldFrame(m_notes, QMargins(10, 7, 10, 7)));
+    // Typing changes the entry in memory; it reaches the file with the next save.
+    connect(m_notes, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (isInStore())
+            m_entry->setNotes(text);
+    });
+    connect(m_notes, &QLineEdit::returnPressed, this, &RunningCard::saveRunningNotes);
+
+    GlowButtonStyle::apply(m_stop, true, Palette::crimson(), true);
+    m_stop->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+.")));
+    connect(m_stop, &QPushButton::clicked, this, &RunningCard::stopFromCard);
+    stack->addWidget(m_stop);
+
+    setContent(content);
+    refresh();
+}
+
+bool RunningCard::isInStore() const
+{
+    return !m_entry->isDeleted() && m_entry->modelContext();
+}
+
+QString RunningCard::projectLine() const
+{
+    return m_name->text();
+}
+
+QColor RunningCard::dotColor() const
+{
+    return m_dot->color();
+}
+
+void RunningCard::refresh()
+{
+    if (!isInStore())
+        return;
+    const ProjectPtr project = m_entry->project();
+    m_dot->setColor(colorFromHex(project ? project->colorHex() : noProjectColor));
+    m_name->setText(project ? project->name() : QStringLiteral("No project"));
+    m_budget->setProject(project);
+    const auto client = project ? project->client() : nullptr;
+    if (client)
+        m_client->setText(client->name());
+    m_client->setVisible(client != nullptr);
+    // Never overwrite what is being typed.
+    if (!m_notes->hasFocus() && m_notes->text() != m_entry->notes())
+        m_notes->setText(m_entry->notes());
+}
+
+void RunningCard::saveRunningNotes()
+{
+    ModelContext* context = m_entry->modelContext();
+    if (!context)
+        return;
+    try {
+        context->save();
+    } catch (const StoreError&) {
+        // The notes stay on the entry and go with the next save.
+    }
+}
+
+void RunningCard::stopFromCard()
+{
+    saveRunningNotes();
+    m_timer.stopTracking();
+}

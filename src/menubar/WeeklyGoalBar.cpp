@@ -1,0 +1,106 @@
+#include "menubar/WeeklyGoalBar.h"
+
+#include "model/Formatting.h"
+#include "model/TimerService.h"
+#include "platform/Preferences.h"
+#include "ui/ColorHelpers.h"
+#include "ui/KitPainter.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/SectionLabel.h"
+#include "ui/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int barHeight = 6;
+constexpr double minimumFill = 6;
+constexpr qint64 secondsPerHour = 3600;
+
+} // namespace
+
+WeeklyGoalBar::WeeklyGoalBar(TimerService& timer, Preferences& preferences, const Calendar& calendar, QWidget* parent)
+    : QWidget(parent),
+      m_timer(timer),
+      m_preferences(preferences),
+      m_calendar(calendar),
+      m_value(new KitText(QString(), Typography::font(11, Typography::Weight::Semibold), Palette::secondaryLabel())),
+      m_track(new QWidget)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(5);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(new SectionLabel(QStringLiteral("This week")));
+    row->addStretch(1);
+    row->addWidget(m_value);
+    stack->addLayout(row);
+    m_track->setFixedHeight(barHeight);
+    stack->addWidget(m_track);
+
+    connect(&m_timer, &TimerService::elapsedTextChanged, this, &WeeklyGoalBar::refresh);
+    connect(&m_timer, &TimerService::runningChanged, this, &WeeklyGoalBar::refresh);
+    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(Preferences::Key::weeklyGoalHours))
+            refresh();
+    });
+    refresh();
+}
+
+qint64 WeeklyGoalBar::goal() const
+{
+    return m_preferences.integerValue(Preferences::Key::weeklyGoalHours);
+}
+
+QString WeeklyGoalBar::valueText() const
+{
+    return m_value->text();
+}
+
+double WeeklyGoalBar::fillWidth(double trackWidth, double fraction)
+{
+    return std::max(minimumFill, trackWidth * fraction);
+}
+
+void WeeklyGoalBar::refresh()
+{
+    const qint64 hours = goal();
+    setVisible(hours >= 1);
+    if (hours < 1) {
+        m_fraction = 0;
+        return;
+    }
+    const double week = m_timer.weekSeconds(m_calendar);
+    // A goal beyond what the settings offer must not overflow the product.
+    const qint64 goalSeconds = std::min(hours, std::numeric_limits<qint64>::max() / secondsPerHour) * secondsPerHour;
+    m_fraction = std::min(1.0, week / static_cast<double>(goalSeconds));
+    m_value->setText(formatHours(week) + QStringLiteral(" of ") + QString::number(hours) + QLatin1Char('h'));
+    m_value->setColor(reachedGoal() ? legibleTint(Palette::mintTeal().first()) : Palette::secondaryLabel());
+    update();
+}
+
+void WeeklyGoalBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(m_track->geometry());
+    QColor trackFill = Palette::primaryLabel().resolved();
+    trackFill.setAlphaF(0.08f);
+    KitPainter::fillShape(painter, track, -1, trackFill);
+
+    const QRectF fill(track.topLeft(), QSizeF(std::min(track.width(), fillWidth(track.width(), m_fraction)), track.height()));
+    const ColorList& colors = reachedGoal() ? Palette::forest() : Palette::violetBlue();
+    QLinearGradient gradient(fill.topLeft(), fill.bottomRight());
+    gradient.setColorAt(0, colors.first());
+    gradient.setColorAt(1, colors.last());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawPath(KitPainter::capsule(fill));
+}

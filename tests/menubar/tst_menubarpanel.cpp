@@ -1,0 +1,365 @@
+#include "PanelFixture.h"
+
+#include "menubar/BudgetChip.h"
+#include "menubar/ContinueRow.h"
+#include "menubar/MenuBarPanel.h"
+#include "menubar/ProjectStartRow.h"
+#include "menubar/RunningCard.h"
+#include "menubar/SearchField.h"
+#include "ui/KitText.h"
+#include "ui/SectionLabel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using TestCalendars::at;
+
+class MenuBarPanelTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PanelFixture> f;
+    std::unique_ptr<MenuBarPanel> panel;
+
+    void showPanel()
+    {
+        panel = std::make_unique<MenuBarPanel>(*f->timer, *f->preferences, f->berlin);
+        panel->show();
+        panel->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(panel.get()));
+        settle();
+    }
+
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (ProjectStartRow* row : panel->rows())
+            names << row->project()->name();
+        return names;
+    }
+
+    QStringList rowHints() const
+    {
+        QStringList hints;
+        for (ProjectStartRow* row : panel->rows())
+            hints << row->hintText();
+        return hints;
+    }
+
+    ProjectStartRow* rowFor(const QString& name) const
+    {
+        for (ProjectStartRow* row : panel->rows()) {
+            if (row->project()->name() == name)
+                return row;
+        }
+        return nullptr;
+    }
+
+    // Runs what the event loop would between two clicks: the store's change signal, showing new
+    // parts and letting retired ones go.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void search(const QString& text)
+    {
+        panel->searchField()->field()->setText(text);
+        settle();
+    }
+
+    std::vector<TimeEntryPtr> entriesByStart()
+    {
+        return f->context().fetch<TimeEntry>({{}, [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); }});
+    }
+
+    // Alpha..Hotel and the archived Xray; newest start first: Charlie (running), Alpha, Charlie, Xray, Bravo.
+    void buildHistory()
+    {
+        std::map<QString, ProjectPtr> p;
+        for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel"})
+            p[QString::fromLatin1(name)] = f->project(QString::fromLatin1(name));
+        p[QStringLiteral("Xray")] = f->project(QStringLiteral("Xray"), QString(), true);
+        const Instant t = f->monday10;
+        f->finished(t - 5 * 3600, t - 4.5 * 3600, p[QStringLiteral("Bravo")]);
+        f->finished(t - 4 * 3600, t - 3.5 * 3600, p[QStringLiteral("Xray")]);
+        f->finished(t - 3 * 3600, t - 2.5 * 3600, p[QStringLiteral("Charlie")]);
+        f->finished(t - 2 * 3600, t - 1.5 * 3600, p[QStringLiteral("Alpha")], QStringLiteral("Review"));
+        f->running(t - 3600, p[QStringLiteral("Charlie")]);
+        f->context().save();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<PanelFixture>();
+    }
+
+    void cleanup()
+    {
+        panel.reset();
+        f.reset();
+    }
+
+    void recentProjectsLeaveOutArchivedAndRunning()
+    {
+        buildHistory();
+        showPanel();
+        QCOMPARE(rowNames(), QStringList({"Alpha", "Bravo", "Delta", "Echo", "Foxtrot", "Golf"}));
+        QCOMPARE(rowHints(), QStringList({"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", "Ctrl+6"}));
+        QCOMPARE(panel->sectionTitle(), QStringLiteral("Switch to"));
+        QCOMPARE(panel->caption()->text(), QStringLiteral("SWITCH TO"));
+        QVERIFY(panel->runningCard());
+        QVERIFY(!panel->continueRow());
+        QVERIFY(panel->searchField()->isVisible());
+
+        QTest::mouseClick(panel->runningCard()->stopButton(), Qt::LeftButton);
+        settle();
+        QVERIFY(!f->timer->running());
+        QCOMPARE(rowNames(), QStringList({"Charlie", "Alpha", "Bravo", "Delta", "Echo", "Foxtrot"}));
+        QCOMPARE(panel->sectionTitle(), QStringLiteral("Start tracking"));
+        QVERIFY(panel->continueRow());
+        QCOMPARE(panel->continueRow()->title(), QStringLiteral("Continue Charlie"));
+    }
+
+    void topUpInNameOrder()
+    {
+        for (const char* name : {"beta", "Alpha", "Project 10", "Project 2"})
+            f->project(QString::fromLatin1(name));
+        showPanel();
+        QCOMPARE(rowNames(), QStringList({"Alpha", "beta", "Project 2", "Project 10"}));
+        QVERIFY(!panel->searchField()->isVisible());
+        QVERIFY(!panel->continueRow());
+    }
+
+    void onlyRecentProjectRunning()
+    {
+        f->running(f->monday10 - 60, f->project(QStringLiteral("Solo")));
+        showPanel();
+        QCOMPARE(panel->caption()->text(), QStringLiteral("SWITCH TO"));
+        QVERIFY(panel->rows().empty());
+        QVERIFY(panel->noMatches()->isVisible());
+    }
+
+    void startSwitchStopContinueInOneClickEach()
+    {
+        const ProjectPtr site = f->project(QStringLiteral("Site"), QStringLiteral("Acme"));
+        const ProjectPtr docs = f->project(QStringLiteral("Docs"));
+        showPanel();
+        search(QStringLiteral("Site"));
+        settle();
+
+        QTest::mouseClick(rowFor(QStringLiteral("Site")), Qt::LeftButton);
+        settle();
+        const TimeEntryPtr first = f->timer->running();
+        QVERIFY(first);
+        QCOMPARE(first->project(), site);
+        QCOMPARE(first->start(), f->monday10);
+        QVERIFY(panel->searchField()->text().isEmpty());
+        QVERIFY(panel->runningCard());
+        QCOMPARE(panel->runningCard()->projectLine(), QStringLiteral("Site"));
+        QVERIFY(panel->runningCard()->clientChip()->isVisible());
+        QCOMPARE(rowNames(), QStringList({"Docs"}));
+
+        // Switch: the earlier entry ends at the clock's time of the switch.
+        f->clock.advance(600);
+        QTest::mouseClick(rowFor(QStringLiteral("Docs")), Qt::LeftButton);
+        settle();
+        QCOMPARE(f->timer->running()->project(), docs);
+        QCOMPARE(first->end(), std::optional<Instant>(f->monday10 + 600));
+        QVERIFY(!f->context().hasChanges());
+
+        // Notes typed in the card go with the stop.
+        f->clock.advance(600);
+        QTest::keyClicks(panel->runningCard()->notesField(), QStringLiteral("Draft"));
+        QCOMPARE(f->timer->running()->notes(), QStringLiteral("Draft"));
+        QVERIFY(f->context().hasChanges());
+        QTest::keyClick(panel->runningCard()->notesField(), Qt::Key_Return);
+        QVERIFY(!f->context().hasChanges());
+        QTest::keyClicks(panel->runningCard()->notesField(), QStringLiteral("s"));
+        const TimeEntryPtr second = f->timer->running();
+        QTest::mouseClick(panel->runningCard()->stopButton(), Qt::LeftButton);
+        settle();
+        QVERIFY(!f->timer->running());
+        QCOMPARE(second->end(), std::optional<Instant>(f->monday10 + 1200));
+        QVERIFY(!f->context().hasChanges());
+        QVERIFY(!panel->runningCard());
+        QCOMPARE(panel->continueRow()->title(), QStringLiteral("Continue Docs"));
+        QCOMPARE(panel->continueRow()->detail(), QStringLiteral("Drafts"));
+
+        f->clock.advance(60);
+        QTest::mouseClick(panel->continueRow(), Qt::LeftButton, {}, QPoint(20, 20));
+        settle();
+        const TimeEntryPtr third = f->timer->running();
+        QVERIFY(third);
+        QCOMPARE(third->project(), docs);
+        QCOMPARE(third->notes(), QStringLiteral("Drafts"));
+        QCOMPARE(third->start(), f->monday10 + 1260);
+        QCOMPARE(entriesByStart().size(), size_t(3));
+    }
+
+    void continueRowTextsAndShortcut()
+    {
+        const ProjectPtr site = f->project(QStringLiteral("Site"), QStringLiteral("Acme"));
+        const ProjectPtr archived = f->project(QStringLiteral("Old"), QString(), true);
+        const ProjectPtr bare = f->project(QStringLiteral("Bare"));
+        const Instant t = f->monday10;
+        f->finished(t - 4000, t - 3000, site);
+        f->finished(t - 2000, t - 1000, archived);
+        f->finished(t - 900, t - 800, nullptr);
+        showPanel();
+        QCOMPARE(panel->continueRow()->title(), QStringLiteral("Continue Site"));
+        QCOMPARE(panel->continueRow()->detail(), QStringLiteral("Acme"));
+        QCOMPARE(panel->continueRow()->accessibleName(), QStringLiteral("Continue Site"));
+
+        QTest::keyClick(panel.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        settle();
+        QVERIFY(f->timer->running());
+        QCOMPARE(f->timer->running()->project(), site);
+
+        // Stopped within its first second: deleted, and the row offers the entry before it.
+        QTest::mouseClick(panel->runningCard()->stopButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(panel->continueRow()->title(), QStringLiteral("Continue Site"));
+        QCOMPARE(entriesByStart().size(), size_t(3));
+
+        // A project without a client and an entry without notes: an empty second line.
+        f->finished(t - 700, t - 600, bare);
+        QCoreApplication::processEvents();
+        settle();
+        QCOMPARE(panel->continueRow()->title(), QStringLiteral("Continue Bare"));
+        QCOMPARE(panel->continueRow()->detail(), QString());
+    }
+
+    void runningEntryWithoutProject()
+    {
+        f->project(QStringLiteral("Site"));
+        f->running(f->monday10 - 60, nullptr);
+        showPanel();
+        QCOMPARE(panel->runningCard()->projectLine(), QStringLiteral("No project"));
+        QCOMPARE(panel->runningCard()->dotColor(), QColor(0xFF, 0x5B, 0x87));
+        QVERIFY(!panel->runningCard()->clientChip()->isVisible());
+        QVERIFY(!panel->runningCard()->budgetChip()->isVisible());
+        QCOMPARE(rowNames(), QStringList({"Site"}));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("project or client name") << QStringLiteral("  harbor\t") << QStringList({"Docks", "HARBOR Site"})
+                                                << QStringLiteral("RESULTS");
+        QTest::newRow("spaces only") << QStringLiteral("   ") << QStringList({"Docks", "HARBOR Site", "Zeta"})
+                                     << QStringLiteral("START TRACKING");
+        QTest::newRow("no match") << QStringLiteral("quay") << QStringList() << QStringLiteral("RESULTS");
+    }
+
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        QFETCH(QString, caption);
+        f->project(QStringLiteral("Zeta"));
+        f->project(QStringLiteral("HARBOR Site"), QStringLiteral("Acme"));
+        f->project(QStringLiteral("Docks"), QStringLiteral("Harbor Ltd"));
+        showPanel();
+        search(text);
+        QCOMPARE(rowNames(), names);
+        QCOMPARE(panel->caption()->text(), caption);
+        QCOMPARE(panel->noMatches()->isVisible(), names.isEmpty());
+        // The field stays reachable while it holds text, though fewer than seven projects exist.
+        QVERIFY(panel->searchField()->isVisible());
+    }
+
+    void searchListsRunningProjectAndNumbersOnlySixRows()
+    {
+        std::vector<ProjectPtr> projects;
+        for (int i = 1; i <= 8; ++i)
+            projects.push_back(f->project(QStringLiteral("Task %1").arg(i)));
+        f->running(f->monday10 - 60, projects[1]);
+        showPanel();
+        search(QStringLiteral("task"));
+        QCOMPARE(panel->rows().size(), size_t(8));
+        QCOMPARE(rowHints(), QStringList({"Ctrl+1", "Ctrl+2", "Ctrl+3", "Ctrl+4", "Ctrl+5", "Ctrl+6", "", ""}));
+        ProjectStartRow* runningRow = panel->rows()[1];
+        QVERIFY(runningRow->isRunning());
+        QVERIFY(!runningRow->isEnabled());
+        QCOMPARE(runningRow->toolTip(), QStringLiteral("Already running"));
+        QCOMPARE(runningRow->accessibleName(), QStringLiteral("Task 2, running"));
+        QCOMPARE(panel->rows()[0]->toolTip(), QStringLiteral("Start Task 1"));
+        QVERIFY(!panel->rows()[6]->shortcutDigit());
+    }
+
+    void searchFieldFromSevenProjects()
+    {
+        for (int i = 1; i <= 6; ++i)
+            f->project(QStringLiteral("P%1").arg(i));
+        f->project(QStringLiteral("Archived"), QString(), true);
+        showPanel();
+        QVERIFY(!panel->searchField()->isVisible());
+        f->project(QStringLiteral("P7"));
+        QCoreApplication::processEvents();
+        settle();
+        QVERIFY(panel->searchField()->isVisible());
+    }
+
+    void controlDigitStartsListedRow()
+    {
+        for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta"})
+            f->project(QString::fromLatin1(name));
+        showPanel();
+        QTest::keyClick(panel.get(), Qt::Key_3, Qt::ControlModifier);
+        settle();
+        QVERIFY(f->timer->running());
+        QCOMPARE(f->timer->running()->project()->name(), QStringLiteral("Charlie"));
+
+        // The running project in a search result: its key does nothing.
+        const TimeEntryPtr running = f->timer->running();
+        search(QStringLiteral("charlie"));
+        QCOMPARE(rowNames(), QStringList({"Charlie"}));
+        f->clock.advance(30);
+        QTest::keyClick(panel.get(), Qt::Key_1, Qt::ControlModifier);
+        settle();
+        QCOMPARE(f->timer->running(), running);
+        QVERIFY(running->isRunning());
+    }
+
+    void emptyStateAndMainWindow()
+    {
+        f->project(QStringLiteral("Gone"), QString(), true);
+        showPanel();
+        QVERIFY(panel->emptyState()->isVisible());
+        QVERIFY(!panel->projectSection()->isVisible());
+        QSignalSpy opened(panel.get(), &MenuBarPanel::openMainWindowRequested);
+        QTest::mouseClick(panel->createProjectButton(), Qt::LeftButton);
+        QCOMPARE(f->preferences->stringValue(Preferences::Key::mainSection), QStringLiteral("Clients"));
+        QCOMPARE(opened.count(), 1);
+        QTest::mouseClick(panel->openButton(), Qt::LeftButton);
+        QCOMPARE(f->preferences->stringValue(Preferences::Key::mainSection), QStringLiteral("Timesheet"));
+        QCOMPARE(opened.count(), 2);
+    }
+
+    void showingDropsEntryEndedElsewhere()
+    {
+        const ProjectPtr site = f->project(QStringLiteral("Site"));
+        const TimeEntryPtr entry = f->running(f->monday10 - 600, site);
+        showPanel();
+        QVERIFY(panel->runningCard());
+        panel->hide();
+        f->context().deleteRecord(entry);
+        f->context().save();
+        panel->show();
+        settle();
+        QVERIFY(!f->timer->running());
+        QVERIFY(!panel->runningCard());
+        QCOMPARE(panel->sectionTitle(), QStringLiteral("Start tracking"));
+    }
+};
+
+QTEST_MAIN(MenuBarPanelTest)
+#include "tst_menubarpanel.moc"
