@@ -4,7 +4,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cmath>
 
 namespace {
 
@@ -25,12 +24,12 @@ bool readInteger(const QJsonObject& o, const char* key, qint64& field)
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
         return true;
-    if (!v.isDouble())
+    // The reader keeps whole numbers that fit in 64 bits as integers, exactly (a double would
+    // lose digits beyond 2^53); fractions and larger numbers stay doubles.
+    const QVariant number = v.toVariant();
+    if (!v.isDouble() || number.typeId() != QMetaType::LongLong)
         return false;
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9.2e18)
-        return false;
-    field = static_cast<qint64>(d);
+    field = number.toLongLong();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QTimeZone>
+#include <optional>
 
 // The user's calendar as logic sees it: a Gregorian calendar in one time zone with a first
 // weekday. It is passed in, never read from globals inside logic.
@@ -12,12 +13,34 @@ struct Calendar
     QTimeZone timeZone = QTimeZone::utc();
     Qt::DayOfWeek firstWeekday = Qt::Monday;
 
+    // The units whose intervals the calendar gives.
+    enum class Unit { day, week, month, year };
+
+    // A half-open stretch of time [start, end).
+    struct Interval
+    {
+        Instant start = 0;
+        Instant end = 0;
+        double duration() const { return end - start; }
+        bool contains(Instant instant) const { return start <= instant && instant < end; }
+        bool operator==(const Interval&) const = default;
+    };
+
+    // Instants this calendar works with: about 275,000 years either side of 1970. Beyond them (or
+    // not finite) there is no date, so no conversion can overflow.
+    static constexpr double maximumInstantMagnitude = 8.64e12;
+
     // The user's current calendar (system zone, locale's first weekday).
     static Calendar current();
 
-    QDateTime dateTime(Instant instant) const { return toDateTime(instant, timeZone); }
+    // Invalid beyond the calendar's instants.
+    QDateTime dateTime(Instant instant) const;
     QDate date(Instant instant) const { return dateTime(instant).date(); }
-    // First instant of the given day in this calendar's zone (the first valid time after a gap).
+    // First instant of the given day in this calendar's zone (the first valid time after a gap);
+    // not a number for an invalid date or one beyond the calendar's instants.
     Instant startOfDay(const QDate& date) const;
     Instant startOfDay(Instant instant) const { return startOfDay(date(instant)); }
+    // The day, week (from the first weekday), month or year that contains the date; none beyond
+    // the calendar's instants.
+    std::optional<Interval> interval(Unit unit, const QDate& date) const;
 };

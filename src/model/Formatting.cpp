@@ -1,8 +1,17 @@
 #include "model/Formatting.h"
 
+#include "model/Calendar.h"
+#include "model/Icu.h"
+
+#include <QChar>
+#include <QList>
 #include <cmath>
+#include <unicode/unum.h>
 
 namespace {
+
+constexpr qint64 maximumMoneyCents = 100'000'000'000;
+constexpr qint64 maximumPercentBasisPoints = 10'000;
 
 // Whole seconds towards zero, never below 0, never beyond what the arithmetic holds.
 qint64 wholeSeconds(double seconds)
@@ -18,15 +27,173 @@ QString twoDigits(qint64 value)
     return QString::number(value).rightJustified(2, QLatin1Char('0'));
 }
 
+quint64 magnitude(qint64 value)
+{
+    return value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+}
+
+// Cents as an exact decimal amount in plain notation, "-123.45"; built from integers so every
+// 64-bit amount stays exact.
+QByteArray decimalAmount(qint64 cents)
+{
+    const quint64 m = magnitude(cents);
+    QByteArray text = QByteArray::number(m / 100) + '.' + QByteArray::number(m % 100).rightJustified(2, '0');
+    if (cents < 0)
+        text.prepend('-');
+    return text;
+}
+
+// "USD 12.5": the text when the currency cannot be formatted.
+QString fallbackMoney(qint64 cents, const QString& currencyCode)
+{
+    QByteArray amount = decimalAmount(cents);
+    while (amount.endsWith('0'))
+        amount.chop(1);
+    if (amount.endsWith('.'))
+        amount.chop(1);
+    return currencyCode + QLatin1Char(' ') + QString::fromLatin1(amount);
+}
+
+// The value of a decimal digit of any script; -1 for anything else (including "½" and "²").
+int decimalDigit(char32_t c)
+{
+    return QChar::category(c) == QChar::Number_DecimalDigit ? QChar::digitValue(c) : -1;
+}
+
+bool isSeparator(char32_t c)
+{
+    return c == U'.' || c == U',';
+}
+
+// Typed text reduced to its numerals (any script), "." and ","; signs, symbols, spaces and letters
+// go, so surrounding spaces and tabs need no trimming of their own.
+QList<char32_t> numeralsAndSeparators(const QString& text)
+{
+    QList<char32_t> kept;
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::isNumber(c) || isSeparator(c))
+            kept.append(c);
+    }
+    return kept;
+}
+
+// Head (every separator removed), then the decimal point when `decimalMark` says the last
+// separator is one, then the tail after the last separator.
+QString joinAtLastSeparator(const QList<char32_t>& text, bool (*decimalMark)(qsizetype tailLength))
+{
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isSeparator(text[i]))
+            last = i;
+    }
+    if (last < 0)
+        return QString::fromUcs4(text.constData(), text.size());
+    QList<char32_t> joined;
+    for (qsizetype i = 0; i < last; ++i) {
+        if (!isSeparator(text[i]))
+            joined.append(text[i]);
+    }
+    if (decimalMark(text.size() - last - 1))
+        joined.append(U'.');
+    joined.append(text.mid(last + 1));
+    return QString::fromUcs4(joined.constData(), joined.size());
+}
+
 } // namespace
+
+QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UNumberFormat* format = unum_open(UNUM_CURRENCY, nullptr, 0, Icu::localeID(locale).constData(), nullptr, &status);
+    if (U_FAILURE(status) || !format) {
+        if (format)
+            unum_close(format);
+        return fallbackMoney(cents, currencyCode);
+    }
+    // An empty or malformed code would leave the locale's own currency (or "¤") in place.
+    status = U_ZERO_ERROR;
+    unum_setTextAttribute(format, UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(currencyCode.utf16()),
+                          static_cast<int32_t>(currencyCode.size()), &status);
+    QString text;
+    if (!currencyCode.isEmpty() && U_SUCCESS(status)) {
+        unum_setAttribute(format, UNUM_MIN_FRACTION_DIGITS, unum_getAttribute(format, UNUM_MAX_FRACTION_DIGITS));
+        const QByteArray amount = decimalAmount(cents);
+        text = Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
+            return unum_formatDecimal(format, amount.constData(), static_cast<int32_t>(amount.size()), buffer,
+                                      capacity, nullptr, error);
+        });
+    }
+    unum_close(format);
+    return text.isEmpty() ? fallbackMoney(cents, currencyCode) : text;
+}
+
+std::optional<qint64> parseMoney(const QString& text)
+{
+    // One or two characters after the last separator make it the decimal mark ("1.234,5");
+    // none or three and more make every separator a grouping mark ("1,200", "12.").
+    return parseHundredths(joinAtLastSeparator(numeralsAndSeparators(text),
+                                               [](qsizetype tail) { return tail == 1 || tail == 2; }),
+                           maximumMoneyCents);
+}
+
+std::optional<qint64> parsePercent(const QString& text)
+{
+    return parseHundredths(joinAtLastSeparator(numeralsAndSeparators(text), [](qsizetype) { return true; }),
+                           maximumPercentBasisPoints);
+}
+
+std::optional<qint64> parseHundredths(const QString& text, qint64 maximum)
+{
+    const QList<uint> s = text.toUcs4();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == U'+' || s[i] == U'-')) {
+        negative = s[i] == U'-';
+        ++i;
+    }
+    // Exact: the whole part in 64 bits (anything longer is beyond every maximum), and only the
+    // first three fraction digits matter for rounding the hundredths half away from zero.
+    bool anyDigit = false;
+    bool overflow = false;
+    quint64 whole = 0;
+    for (int d; i < s.size() && (d = decimalDigit(s[i])) >= 0; ++i) {
+        anyDigit = true;
+        overflow = overflow || __builtin_mul_overflow(whole, 10u, &whole) ||
+                   __builtin_add_overflow(whole, static_cast<quint64>(d), &whole);
+    }
+    int fraction[3] = {0, 0, 0};
+    if (i < s.size() && s[i] == U'.') {
+        ++i;
+        for (int d, k = 0; i < s.size() && (d = decimalDigit(s[i])) >= 0; ++i, ++k) {
+            anyDigit = true;
+            if (k < 3)
+                fraction[k] = d;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    quint64 hundredths = 0;
+    overflow = overflow || __builtin_mul_overflow(whole, 100u, &hundredths) ||
+               __builtin_add_overflow(hundredths, static_cast<quint64>(fraction[0] * 10 + fraction[1]
+                                                                       + (fraction[2] >= 5 ? 1 : 0)),
+                                      &hundredths);
+    constexpr quint64 largestPositive = static_cast<quint64>(std::numeric_limits<qint64>::max());
+    if (overflow || hundredths > largestPositive + (negative ? 1 : 0))
+        return std::nullopt;
+    const qint64 value = negative ? static_cast<qint64>(0 - hundredths) : static_cast<qint64>(hundredths);
+    if (value > maximum)
+        return std::nullopt;
+    return value;
+}
 
 QString formatHundredths(qint64 hundredths)
 {
-    const qint64 whole = hundredths / 100;
-    const qint64 rest = hundredths % 100;
-    if (rest == 0)
-        return QString::number(whole);
-    return QString::number(whole) + QLatin1Char('.') + twoDigits(rest < 0 ? -rest : rest);
+    // On the magnitude, so -5 keeps its sign ("-0.05") and the 64-bit minimum cannot overflow.
+    const quint64 m = magnitude(hundredths);
+    QString text = QString::number(m / 100);
+    if (m % 100 != 0)
+        text += QLatin1Char('.') + twoDigits(static_cast<qint64>(m % 100));
+    return hundredths < 0 ? QLatin1Char('-') + text : text;
 }
 
 QString formatHours(double seconds)
@@ -39,4 +206,16 @@ QString formatHoursMinutesSeconds(double seconds)
 {
     const qint64 s = wholeSeconds(seconds);
     return formatHours(static_cast<double>(s)) + QLatin1Char(':') + twoDigits(s % 60);
+}
+
+const DateFormatter& mediumDateFormatter()
+{
+    static const DateFormatter formatter(DateFormatter::Style::mediumDate, QLocale(), Calendar::current().timeZone);
+    return formatter;
+}
+
+const DateFormatter& shortTimeFormatter()
+{
+    static const DateFormatter formatter(DateFormatter::Style::shortTime, QLocale(), Calendar::current().timeZone);
+    return formatter;
 }

@@ -1,22 +1,35 @@
 #pragma once
 
+#include "model/DateFormatter.h"
+
 #include <QLocale>
 #include <QString>
 #include <optional>
 
-// Texts for money, rates, percentages and durations, in both directions.
+// Texts for money, rates, percentages, durations and dates, in both directions. Parsing never
+// depends on the locale.
 
-// Currency style of `locale` with the currency's own fraction digits.
+// Currency style of `locale` with exactly the currency's own fraction digits ("$120.00", "¥123";
+// halves to even). A code the locale data cannot use gives "USD 12.5": code, space, plain amount.
 QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale);
-// Typed money to cents (at most 100000000000); none when unreadable.
+// Typed money to cents (at most 100000000000); none when unreadable. Keeps only Unicode numerics,
+// "." and ","; the last separator is the decimal mark when one or two characters follow it.
 std::optional<qint64> parseMoney(const QString& text);
-// Typed percent to basis points (at most 10000); none when unreadable.
+// Typed percent to basis points (at most 10000); none when unreadable. Cleaned as parseMoney, but
+// the last separator is always the decimal mark.
 std::optional<qint64> parsePercent(const QString& text);
-// Plain decimal text ("." as the point) to hundredths, halves away from zero; none above `maximum`.
+// Plain decimal text ("." as the point, an optional sign, any script's decimal digits) to
+// hundredths, halves away from zero; whatever follows the number is ignored. None when the text
+// does not start with a number, or the value is above `maximum` or beyond 64 bits.
 std::optional<qint64> parseHundredths(const QString& text, qint64 maximum);
-// 825 as "8.25", 2000 as "20".
+// 825 as "8.25", 2000 as "20", -5 as "-0.05".
 QString formatHundredths(qint64 hundredths);
 // Seconds as hours:minutes ("1:02"); negative counts as 0.
 QString formatHours(double seconds);
 // Seconds as hours:minutes:seconds ("1:02:05").
 QString formatHoursMinutesSeconds(double seconds);
+
+// Dates without time ("Mar 14, 2025" in en_US) in the user's locale and zone; made once.
+const DateFormatter& mediumDateFormatter();
+// Times without date ("9:41 AM" in en_US) in the user's locale and zone; made once.
+const DateFormatter& shortTimeFormatter();

@@ -20,6 +20,16 @@ const QHash<QString, QVariant>& defaults()
     return table;
 }
 
+// Whether writing `value` would leave what is stored as it is. The INI file gives plain values
+// back as text ("true", "5"); bytes stay bytes, so bytes replacing equal text are still written.
+bool sameStoredValue(const QVariant& stored, const QVariant& value)
+{
+    if (stored.typeId() == value.typeId())
+        return stored == value;
+    return stored.typeId() == QMetaType::QString && value.typeId() != QMetaType::QByteArray &&
+           stored.toString() == value.toString();
+}
+
 } // namespace
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
@@ -63,12 +73,8 @@ QVariant Preferences::value(const QString& key) const
 
 void Preferences::setValue(const QString& key, const QVariant& value)
 {
-    if (m_settings->contains(key)) {
-        // The INI file gives plain values back as text.
-        const QVariant stored = m_settings->value(key);
-        if (stored == value || (stored.typeId() == QMetaType::QString && stored.toString() == value.toString()))
-            return;
-    }
+    if (m_settings->contains(key) && sameStoredValue(m_settings->value(key), value))
+        return;
     m_settings->setValue(key, value);
     m_settings->sync();
     Q_EMIT changed(key);

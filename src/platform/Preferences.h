@@ -27,6 +27,9 @@ public:
         static constexpr const char* timesheetUnbilledOnly = "timesheetUnbilledOnly";
     };
 
+    // The suite that holds the business profile in sample-data mode.
+    static constexpr const char* demoSuiteName = "PellwickDemo";
+
     // Preferences kept in the INI file at `filePath` (tests pass a temporary file).
     explicit Preferences(const QString& filePath, QObject* parent = nullptr);
     ~Preferences() override;

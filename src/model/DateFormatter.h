@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/Instant.h"
+
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+#include <unicode/udat.h>
+
+// Dates or times as the locale writes them, in one time zone (ICU's date styles: Qt has no
+// "medium" date). Made once and reused: creating one loads locale data.
+class DateFormatter
+{
+public:
+    enum class Style {
+        mediumDate, // "Mar 14, 2025" in en_US, no time
+        shortTime,  // "9:41 AM" in en_US, no date
+    };
+
+    DateFormatter(Style style, const QLocale& locale, const QTimeZone& zone);
+    ~DateFormatter();
+    DateFormatter(const DateFormatter&) = delete;
+    DateFormatter& operator=(const DateFormatter&) = delete;
+
+    QString string(Instant instant) const;
+
+private:
+    UDateFormat* m_format = nullptr;
+};

@@ -1,0 +1,204 @@
+#include "TestCalendars.h"
+#include "model/DateRangePreset.h"
+
+#include <QtTest>
+
+using Interval = std::optional<Calendar::Interval>;
+Q_DECLARE_METATYPE(Calendar)
+Q_DECLARE_METATYPE(DateRangePreset)
+Q_DECLARE_METATYPE(Interval)
+Q_DECLARE_METATYPE(QList<DaySeconds>)
+
+namespace {
+
+const Calendar berlinMonday = TestCalendars::berlin(Qt::Monday);
+const Calendar berlinSunday = TestCalendars::berlin(Qt::Sunday);
+const Calendar newYork = TestCalendars::newYork(Qt::Sunday);
+
+Instant at(const Calendar& c, int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return TestCalendars::at(c, year, month, day, hour, minute);
+}
+
+// Midnight to midnight of two dates in the calendar's zone.
+Interval days(const Calendar& c, QDate first, QDate next)
+{
+    return Calendar::Interval{at(c, first.year(), first.month(), first.day()),
+                              at(c, next.year(), next.month(), next.day())};
+}
+
+} // namespace
+
+class DateRangeTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titles()
+    {
+        const QStringList expected{"Today",      "Yesterday",  "This Week", "Last Week",
+                                   "This Month", "Last Month", "This Year", "Custom"};
+        QStringList titles;
+        for (DateRangePreset preset : DateRangePresetText::allCases()) {
+            titles << DateRangePresetText::title(preset);
+            QCOMPARE(DateRangePresetText::fromTitle(titles.last()), std::optional(preset));
+        }
+        QCOMPARE(titles, expected);
+        QCOMPARE(DateRangePresetText::fromTitle(QStringLiteral("this week")), std::nullopt);
+        QCOMPARE(DateRangePresetText::fromTitle(QStringLiteral("Today ")), std::nullopt);
+        QCOMPARE(DateRangePresetText::fromTitle(QString()), std::nullopt);
+    }
+
+    void presetInterval_data()
+    {
+        QTest::addColumn<DateRangePreset>("preset");
+        QTest::addColumn<Calendar>("calendar");
+        QTest::addColumn<Instant>("reference");
+        QTest::addColumn<Interval>("interval");
+        QTest::addColumn<double>("hours");
+        using P = DateRangePreset;
+        const Calendar& b = berlinMonday;
+        QTest::newRow("today") << P::today << b << at(b, 2025, 3, 14, 12)
+                               << days(b, {2025, 3, 14}, {2025, 3, 15}) << 24.0;
+        QTest::newRow("today at midnight") << P::today << b << at(b, 2025, 3, 14)
+                                           << days(b, {2025, 3, 14}, {2025, 3, 15}) << 24.0;
+        QTest::newRow("today, spring change") << P::today << b << at(b, 2025, 3, 30, 12)
+                                              << days(b, {2025, 3, 30}, {2025, 3, 31}) << 23.0;
+        QTest::newRow("today, autumn change") << P::today << b << at(b, 2025, 10, 26, 23, 59)
+                                              << days(b, {2025, 10, 26}, {2025, 10, 27}) << 25.0;
+        QTest::newRow("yesterday over the spring change") << P::yesterday << b << at(b, 2025, 3, 31, 8)
+                                                          << days(b, {2025, 3, 30}, {2025, 3, 31}) << 23.0;
+        QTest::newRow("yesterday over the autumn change") << P::yesterday << b << at(b, 2025, 10, 27, 0, 30)
+                                                          << days(b, {2025, 10, 26}, {2025, 10, 27}) << 25.0;
+        QTest::newRow("yesterday on new year") << P::yesterday << b << at(b, 2025, 1, 1, 9)
+                                               << days(b, {2024, 12, 31}, {2025, 1, 1}) << 24.0;
+        QTest::newRow("this week on a sunday, monday first") << P::thisWeek << b << at(b, 2025, 3, 16, 20)
+                                                             << days(b, {2025, 3, 10}, {2025, 3, 17}) << 168.0;
+        QTest::newRow("this week on a sunday, sunday first")
+            << P::thisWeek << berlinSunday << at(b, 2025, 3, 16, 20) << days(b, {2025, 3, 16}, {2025, 3, 23})
+            << 168.0;
+        QTest::newRow("this week from its first instant") << P::thisWeek << b << at(b, 2025, 3, 10)
+                                                          << days(b, {2025, 3, 10}, {2025, 3, 17}) << 168.0;
+        QTest::newRow("this week over the spring change") << P::thisWeek << b << at(b, 2025, 3, 27, 9)
+                                                          << days(b, {2025, 3, 24}, {2025, 3, 31}) << 167.0;
+        QTest::newRow("this week over the autumn change, sunday first")
+            << P::thisWeek << berlinSunday << at(b, 2025, 10, 27, 9) << days(b, {2025, 10, 26}, {2025, 11, 2})
+            << 169.0;
+        QTest::newRow("this week across new year") << P::thisWeek << b << at(b, 2025, 1, 1, 12)
+                                                   << days(b, {2024, 12, 30}, {2025, 1, 6}) << 168.0;
+        QTest::newRow("last week, sunday first") << P::lastWeek << berlinSunday << at(b, 2025, 3, 15, 12)
+                                                 << days(b, {2025, 3, 2}, {2025, 3, 9}) << 168.0;
+        QTest::newRow("last week, monday first, on a monday") << P::lastWeek << b << at(b, 2025, 3, 31, 0, 1)
+                                                              << days(b, {2025, 3, 24}, {2025, 3, 31}) << 167.0;
+        QTest::newRow("last week in new york, spring change")
+            << P::lastWeek << newYork << at(newYork, 2025, 3, 17, 8)
+            << days(newYork, {2025, 3, 9}, {2025, 3, 16}) << 167.0;
+        QTest::newRow("this month on its last instant") << P::thisMonth << b << at(b, 2025, 3, 31, 23, 59)
+                                                        << days(b, {2025, 3, 1}, {2025, 4, 1}) << 743.0;
+        QTest::newRow("this month, october") << P::thisMonth << b << at(b, 2025, 10, 1)
+                                             << days(b, {2025, 10, 1}, {2025, 11, 1}) << 745.0;
+        QTest::newRow("this month, leap february") << P::thisMonth << b << at(b, 2024, 2, 29, 12)
+                                                   << days(b, {2024, 2, 1}, {2024, 3, 1}) << 696.0;
+        QTest::newRow("last month on march 31") << P::lastMonth << b << at(b, 2025, 3, 31, 12)
+                                                << days(b, {2025, 2, 1}, {2025, 3, 1}) << 672.0;
+        QTest::newRow("last month on march 31, leap year") << P::lastMonth << b << at(b, 2024, 3, 31, 12)
+                                                           << days(b, {2024, 2, 1}, {2024, 3, 1}) << 696.0;
+        QTest::newRow("last month on may 31") << P::lastMonth << b << at(b, 2025, 5, 31, 12)
+                                              << days(b, {2025, 4, 1}, {2025, 5, 1}) << 720.0;
+        QTest::newRow("last month in january") << P::lastMonth << b << at(b, 2025, 1, 15)
+                                               << days(b, {2024, 12, 1}, {2025, 1, 1}) << 744.0;
+        QTest::newRow("this year, leap") << P::thisYear << b << at(b, 2024, 7, 1)
+                                         << days(b, {2024, 1, 1}, {2025, 1, 1}) << 8784.0;
+        QTest::newRow("this year on its last minute") << P::thisYear << b << at(b, 2025, 12, 31, 23, 59)
+                                                      << days(b, {2025, 1, 1}, {2026, 1, 1}) << 8760.0;
+        QTest::newRow("custom") << P::custom << b << at(b, 2025, 3, 14) << Interval() << 0.0;
+    }
+    void presetInterval()
+    {
+        QFETCH(DateRangePreset, preset);
+        QFETCH(Calendar, calendar);
+        QFETCH(Instant, reference);
+        QFETCH(Interval, interval);
+        QFETCH(double, hours);
+        const Interval result = ::presetInterval(preset, reference, calendar);
+        QCOMPARE(result, interval);
+        if (result) {
+            QCOMPARE(result->duration(), hours * 3600);
+            const bool previous = preset == DateRangePreset::yesterday || preset == DateRangePreset::lastWeek ||
+                                  preset == DateRangePreset::lastMonth;
+            QVERIFY(previous ? result->end <= reference : result->contains(reference));
+        }
+    }
+
+    void presetIntervalBeyondTheCalendar()
+    {
+        for (const Instant reference : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                                        std::numeric_limits<double>::infinity()}) {
+            for (DateRangePreset preset : DateRangePresetText::allCases())
+                QCOMPARE(::presetInterval(preset, reference, berlinMonday), Interval());
+        }
+    }
+
+    void splitIntoDays_data()
+    {
+        QTest::addColumn<Instant>("start");
+        QTest::addColumn<Instant>("end");
+        QTest::addColumn<QList<DaySeconds>>("pieces");
+        const Calendar& b = berlinMonday;
+        const Instant monday = at(b, 2025, 3, 10);
+        const Instant tuesday = at(b, 2025, 3, 11);
+        QTest::newRow("across midnight") << at(b, 2025, 3, 10, 22) << at(b, 2025, 3, 11, 2, 30)
+                                         << QList<DaySeconds>{{monday, 7200}, {tuesday, 9000}};
+        QTest::newRow("within a day") << at(b, 2025, 3, 10, 9) << at(b, 2025, 3, 10, 10, 30)
+                                      << QList<DaySeconds>{{monday, 5400}};
+        QTest::newRow("ends at midnight") << at(b, 2025, 3, 10, 22) << tuesday
+                                          << QList<DaySeconds>{{monday, 7200}};
+        QTest::newRow("one whole day") << monday << tuesday << QList<DaySeconds>{{monday, 86400}};
+        QTest::newRow("empty") << monday << monday << QList<DaySeconds>{};
+        QTest::newRow("reversed") << tuesday << monday << QList<DaySeconds>{};
+        QTest::newRow("three days and a half")
+            << at(b, 2025, 3, 10, 12) << at(b, 2025, 3, 14)
+            << QList<DaySeconds>{{monday, 43200}, {tuesday, 86400}, {at(b, 2025, 3, 12), 86400},
+                                 {at(b, 2025, 3, 13), 86400}};
+        QTest::newRow("the spring change day") << at(b, 2025, 3, 30) << at(b, 2025, 3, 31)
+                                               << QList<DaySeconds>{{at(b, 2025, 3, 30), 82800}};
+        QTest::newRow("the autumn change day") << at(b, 2025, 10, 26) << at(b, 2025, 10, 27)
+                                               << QList<DaySeconds>{{at(b, 2025, 10, 26), 90000}};
+        QTest::newRow("night over the spring change")
+            << at(b, 2025, 3, 29, 22) << at(b, 2025, 3, 30, 4)
+            << QList<DaySeconds>{{at(b, 2025, 3, 29), 7200}, {at(b, 2025, 3, 30), 10800}};
+        QTest::newRow("night over the autumn change")
+            << at(b, 2025, 10, 25, 23) << at(b, 2025, 10, 26, 3)
+            << QList<DaySeconds>{{at(b, 2025, 10, 25), 3600}, {at(b, 2025, 10, 26), 14400}};
+        QTest::newRow("fractions of a second") << tuesday - 0.25 << tuesday + 0.125
+                                               << QList<DaySeconds>{{monday, 0.25}, {tuesday, 0.125}};
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << tuesday
+                                      << QList<DaySeconds>{};
+        QTest::newRow("start beyond the calendar") << -1e300 << tuesday << QList<DaySeconds>{};
+    }
+    void splitIntoDays()
+    {
+        QFETCH(Instant, start);
+        QFETCH(Instant, end);
+        QFETCH(QList<DaySeconds>, pieces);
+        const QList<DaySeconds> result = ::splitIntoDays(start, end, berlinMonday);
+        QCOMPARE(result.size(), pieces.size());
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            QCOMPARE(result[i].day, pieces[i].day);
+            QCOMPARE(result[i].seconds, pieces[i].seconds);
+        }
+    }
+
+    void splitIntoDaysStopsAtTheCalendarsEnd()
+    {
+        // An open end cannot make the walk run on: it stops where the calendar's instants end.
+        const Instant start = Calendar::maximumInstantMagnitude - 3 * 86400.0;
+        const QList<DaySeconds> result =
+            ::splitIntoDays(start, std::numeric_limits<double>::infinity(), TestCalendars::berlin());
+        QVERIFY(!result.isEmpty());
+        QVERIFY(result.size() <= 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(DateRangeTest)
+#include "tst_daterange.moc"
