@@ -94,4 +94,11 @@ std::optional<Instant> parse(const QString& text)
     return static_cast<double>(utc.toSecsSinceEpoch() - offsetSeconds) + fraction;
 }
 
+std::optional<Instant> parseWholeSeconds(const QString& text)
+{
+    if (at(text, 19, u'.'))
+        return std::nullopt;
+    return parse(text);
+}
+
 } // namespace Iso8601

@@ -14,4 +14,6 @@ QString format(Instant instant, const QTimeZone& zone = QTimeZone::utc());
 // Reads yyyy-MM-ddTHH:mm:ss followed by Z or +hh:mm / -hh:mm (optionally a fraction of a second
 // after the seconds). Anything else, or an impossible date or time, gives none.
 std::optional<Instant> parse(const QString& text);
+// As parse, but a fraction of a second makes the text unreadable.
+std::optional<Instant> parseWholeSeconds(const QString& text);
 } // namespace Iso8601
