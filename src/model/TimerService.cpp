@@ -63,7 +63,7 @@ void TimerService::setElapsedLongText(const QString& text)
 
 bool TimerService::canTrackOn(const ProjectPtr& project) const
 {
-    // A stale list may still offer a project deleted meanwhile; an entry on it could not be saved.
+    // A stale list may still offer a project deleted meanwhile; an entry must not link to it.
     return project && !project->isDeleted() && project->modelContext() == &m_context;
 }
 
@@ -78,13 +78,14 @@ void TimerService::finishRunning()
         return;
     const Instant t = now();
     const double elapsed = t - entry->start();
-    if (elapsed >= minimumEntrySeconds)
+    if (elapsed >= minimumEntrySeconds) {
         entry->setEnd(t);
-    else if (elapsed >= 0)
+    } else if (elapsed >= 0) {
         m_context.deleteRecord(entry);
-    else
+    } else {
         // The clock went back or the start was moved ahead: keep the entry, at its shortest.
         entry->setEnd(entry->start() + minimumEntrySeconds);
+    }
 }
 
 void TimerService::saveContext()
