@@ -1,13 +1,13 @@
 #include "exchange/BackupExporter.h"
 
 #include "exchange/BackupReader.h"
+#include "exchange/BackupRestorer.h"
 #include "exchange/Iso8601.h"
 #include "exchange/JsonTextWriter.h"
 #include "exchange/RestoreError.h"
 #include "model/ModelContext.h"
 #include "model/NameCollator.h"
 
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <unordered_map>
@@ -99,7 +99,7 @@ void writeOptionalInstant(JsonTextWriter& out, const char* key, const std::optio
 }
 
 template <class T>
-void writeText(JsonTextWriter& out, const char* key, const T& value)
+void writeValue(JsonTextWriter& out, const char* key, const T& value)
 {
     out.key(key);
     out.value(value);
@@ -108,20 +108,20 @@ void writeText(JsonTextWriter& out, const char* key, const T& value)
 void writeProfile(JsonTextWriter& out, const BusinessProfile& p)
 {
     out.beginObject();
-    writeText(out, "address", p.address);
-    writeText(out, "defaultDueDays", p.defaultDueDays);
-    writeText(out, "defaultTaxBasisPoints", p.defaultTaxBasisPoints);
-    writeText(out, "email", p.email);
-    writeText(out, "invoicePrefix", p.invoicePrefix);
-    writeText(out, "name", p.name);
-    writeText(out, "nextInvoiceNumber", p.nextInvoiceNumber);
-    writeText(out, "numberingYear", p.numberingYear);
-    writeText(out, "paperSize", PaperSizeText::rawValue(p.paperSize));
-    writeText(out, "paymentInstructions", p.paymentInstructions);
-    writeText(out, "resetNumberingYearly", p.resetNumberingYearly);
-    writeText(out, "roundingMinutes", p.roundingMinutes);
-    writeText(out, "taxID", p.taxID);
-    writeText(out, "taxLabel", p.taxLabel);
+    writeValue(out, "address", p.address);
+    writeValue(out, "defaultDueDays", p.defaultDueDays);
+    writeValue(out, "defaultTaxBasisPoints", p.defaultTaxBasisPoints);
+    writeValue(out, "email", p.email);
+    writeValue(out, "invoicePrefix", p.invoicePrefix);
+    writeValue(out, "name", p.name);
+    writeValue(out, "nextInvoiceNumber", p.nextInvoiceNumber);
+    writeValue(out, "numberingYear", p.numberingYear);
+    writeValue(out, "paperSize", PaperSizeText::rawValue(p.paperSize));
+    writeValue(out, "paymentInstructions", p.paymentInstructions);
+    writeValue(out, "resetNumberingYearly", p.resetNumberingYearly);
+    writeValue(out, "roundingMinutes", p.roundingMinutes);
+    writeValue(out, "taxID", p.taxID);
+    writeValue(out, "taxLabel", p.taxLabel);
     out.endObject();
 }
 
@@ -133,7 +133,7 @@ void writeEntries(JsonTextWriter& out, const std::vector<EntryDTO>& entries)
         writeOptional(out, "billedRateCents", e.billedRateCents);
         writeOptionalInstant(out, "end", e.end);
         writeOptional(out, "invoiceNumber", e.invoiceNumber);
-        writeText(out, "notes", e.notes);
+        writeValue(out, "notes", e.notes);
         writeInstant(out, "start", e.start);
         out.endObject();
     }
@@ -146,11 +146,11 @@ void writeProjects(JsonTextWriter& out, const std::vector<ProjectDTO>& projects)
     for (const ProjectDTO& p : projects) {
         out.beginObject();
         writeOptional(out, "budgetHours", p.budgetHours);
-        writeText(out, "colorHex", p.colorHex);
+        writeValue(out, "colorHex", p.colorHex);
         out.key("entries");
         writeEntries(out, p.entries);
-        writeText(out, "isArchived", p.isArchived);
-        writeText(out, "name", p.name);
+        writeValue(out, "isArchived", p.isArchived);
+        writeValue(out, "name", p.name);
         writeOptional(out, "rateOverrideCents", p.rateOverrideCents);
         out.endObject();
     }
@@ -162,12 +162,12 @@ void writeClients(JsonTextWriter& out, const std::vector<ClientDTO>& clients)
     out.beginArray();
     for (const ClientDTO& c : clients) {
         out.beginObject();
-        writeText(out, "address", c.address);
-        writeText(out, "currencyCode", c.currencyCode);
+        writeValue(out, "address", c.address);
+        writeValue(out, "currencyCode", c.currencyCode);
         writeOptional(out, "dueDays", c.dueDays);
-        writeText(out, "email", c.email);
-        writeText(out, "hourlyRateCents", c.hourlyRateCents);
-        writeText(out, "name", c.name);
+        writeValue(out, "email", c.email);
+        writeValue(out, "hourlyRateCents", c.hourlyRateCents);
+        writeValue(out, "name", c.name);
         out.key("projects");
         writeProjects(out, c.projects);
         writeOptional(out, "taxBasisPoints", c.taxBasisPoints);
@@ -185,144 +185,24 @@ void writeInvoices(JsonTextWriter& out, const std::vector<InvoiceDTO>& invoices)
             out.key("business");
             writeProfile(out, *i.business);
         }
-        writeText(out, "client", i.client);
+        writeValue(out, "client", i.client);
         writeOptional(out, "clientIndex", i.clientIndex);
-        writeText(out, "currencyCode", i.currencyCode);
+        writeValue(out, "currencyCode", i.currencyCode);
         writeInstant(out, "dueDate", i.dueDate);
         writeInstant(out, "issueDate", i.issueDate);
-        writeText(out, "notes", i.notes);
-        writeText(out, "number", i.number);
+        writeValue(out, "notes", i.notes);
+        writeValue(out, "number", i.number);
         writeOptionalInstant(out, "paidAt", i.paidAt);
         writeInstant(out, "periodEnd", i.periodEnd);
         writeInstant(out, "periodStart", i.periodStart);
-        writeText(out, "roundingMinutes", i.roundingMinutes);
+        writeValue(out, "roundingMinutes", i.roundingMinutes);
         writeOptional(out, "showsEntryDetails", i.showsEntryDetails);
-        writeText(out, "status", i.status);
-        writeText(out, "taxRateBasisPoints", i.taxRateBasisPoints);
+        writeValue(out, "status", i.status);
+        writeValue(out, "taxRateBasisPoints", i.taxRateBasisPoints);
         out.endObject();
     }
     out.endArray();
 }
-
-// Working state of one restore.
-struct PendingLink
-{
-    TimeEntryPtr entry;
-    QString invoiceNumber;
-};
-
-class Restorer
-{
-public:
-    Restorer(const Backup& backup, ModelContext& context) : m_backup(backup), m_context(context) {}
-
-    qint64 insertContents()
-    {
-        for (const ClientDTO& record : m_backup.clients)
-            insertClient(record);
-        for (const ProjectDTO& record : m_backup.projectsWithoutClient)
-            insertProject(record, nullptr);
-        for (const EntryDTO& record : m_backup.entriesWithoutProject)
-            insertEntry(record, nullptr);
-        for (const InvoiceDTO& record : m_backup.invoices)
-            insertInvoice(record);
-        return link();
-    }
-
-private:
-    void insertClient(const ClientDTO& record)
-    {
-        ClientPtr client = Client::make(record.name);
-        client->setEmail(record.email);
-        client->setAddress(record.address);
-        client->setCurrencyCode(record.currencyCode);
-        client->setHourlyRateCents(record.hourlyRateCents);
-        client->setDueDays(record.dueDays);
-        client->setTaxBasisPoints(record.taxBasisPoints);
-        m_context.insert(client);
-        m_clientsByName.try_emplace(record.name, client);
-        m_clients.push_back(client);
-        for (const ProjectDTO& project : record.projects)
-            insertProject(project, client);
-    }
-
-    void insertProject(const ProjectDTO& record, const ClientPtr& client)
-    {
-        ProjectPtr project = Project::make(record.name, client);
-        project->setColorHex(record.colorHex);
-        project->setRateOverrideCents(record.rateOverrideCents);
-        project->setArchived(record.isArchived);
-        project->setBudgetHours(record.budgetHours);
-        m_context.insert(project);
-        for (const EntryDTO& entry : record.entries)
-            insertEntry(entry, project);
-    }
-
-    void insertEntry(const EntryDTO& record, const ProjectPtr& project)
-    {
-        TimeEntryPtr entry = TimeEntry::make(record.start, project);
-        // An entry that was running when the backup was made ends at the export, at least 1 s in.
-        entry->setEnd(record.end ? *record.end : std::max(m_backup.exportedAt, record.start + 1.0));
-        entry->setNotes(record.notes);
-        entry->setBilledRateCents(record.billedRateCents);
-        m_context.insert(entry);
-        if (record.invoiceNumber)
-            m_pendingLinks.push_back({entry, *record.invoiceNumber});
-    }
-
-    void insertInvoice(const InvoiceDTO& record)
-    {
-        ClientPtr client;
-        if (record.clientIndex && *record.clientIndex >= 0 &&
-            *record.clientIndex < static_cast<qint64>(m_clients.size())) {
-            client = m_clients[static_cast<size_t>(*record.clientIndex)];
-        } else if (const auto it = m_clientsByName.find(record.client); it != m_clientsByName.end()) {
-            client = it->second;
-        }
-        if (!client)
-            return;
-        InvoicePtr invoice =
-            Invoice::make(record.number, record.issueDate, record.dueDate, record.periodStart, record.periodEnd);
-        invoice->setStatusRaw(record.status);
-        invoice->setPaidAt(record.paidAt);
-        invoice->setCurrencyCode(record.currencyCode);
-        invoice->setNotes(record.notes);
-        invoice->setTaxRateBasisPoints(record.taxRateBasisPoints);
-        invoice->setRoundingMinutes(record.roundingMinutes);
-        invoice->setShowsEntryDetails(record.showsEntryDetails.value_or(true));
-        if (record.business)
-            invoice->setBusinessSnapshot(record.business->toJSON());
-        invoice->setClient(client);
-        m_context.insert(invoice);
-        m_invoicesByNumber.insert_or_assign(record.number, invoice);
-    }
-
-    qint64 link()
-    {
-        qint64 unlinked = 0;
-        for (const PendingLink& pending : m_pendingLinks) {
-            if (const auto it = m_invoicesByNumber.find(pending.invoiceNumber); it != m_invoicesByNumber.end()) {
-                pending.entry->setInvoice(it->second);
-            } else {
-                pending.entry->setBilledRateCents(std::nullopt);
-                ++unlinked;
-            }
-        }
-        return unlinked;
-    }
-
-    struct TextHash
-    {
-        size_t operator()(const QString& text) const { return qHash(text); }
-    };
-
-    const Backup& m_backup;
-    ModelContext& m_context;
-    std::vector<ClientPtr> m_clients;
-    std::unordered_map<QString, ClientPtr, TextHash> m_clientsByName;
-    std::unordered_map<QString, InvoicePtr, TextHash> m_invoicesByNumber;
-    std::vector<PendingLink> m_pendingLinks;
-};
 
 // The library holds one invoice per number, so a file with two cannot be restored whole.
 void refuseDuplicateInvoiceNumbers(const Backup& backup)
@@ -401,7 +281,15 @@ Backup makeBackup(ModelContext& context, const BusinessProfile& profile, Instant
 
 QByteArray encodeBackup(const Backup& backup)
 {
-    JsonTextWriter out;
+    // Room for the usual record sizes, so the text is rarely moved while it grows.
+    qsizetype entries = static_cast<qsizetype>(backup.entriesWithoutProject.size());
+    for (const ClientDTO& client : backup.clients) {
+        for (const ProjectDTO& project : client.projects)
+            entries += static_cast<qsizetype>(project.entries.size());
+    }
+    for (const ProjectDTO& project : backup.projectsWithoutClient)
+        entries += static_cast<qsizetype>(project.entries.size());
+    JsonTextWriter out(4096 + 320 * entries + 1536 * static_cast<qsizetype>(backup.invoices.size()));
     out.beginObject();
     out.key("clients");
     writeClients(out, backup.clients);
@@ -418,7 +306,7 @@ QByteArray encodeBackup(const Backup& backup)
         out.key("projectsWithoutClient");
         writeProjects(out, backup.projectsWithoutClient);
     }
-    writeText(out, "version", backup.version);
+    writeValue(out, "version", backup.version);
     out.endObject();
     return out.finish();
 }
@@ -436,7 +324,7 @@ RestoreResult restoreBackup(const Backup& backup, ModelContext& context)
 
     const ModelContext::Savepoint savepoint = context.beginSavepoint();
     try {
-        const qint64 unlinked = Restorer(backup, context).insertContents();
+        const qint64 unlinked = BackupRestorer(backup, context).insertContents();
         context.save();
         return {backup.profile, unlinked};
     } catch (...) {

@@ -100,8 +100,8 @@ struct RestoreResult
     qint64 unlinkedEntries = 0;
 };
 
-// Larger input is refused before it is read: about seven times the backup of a 100,000-entry
-// library.
+// Larger input is refused before it is read: about nine times the backup of a 100,000-entry
+// library (28 MB).
 constexpr qsizetype maximumBackupBytes = 256 * 1024 * 1024;
 
 // The whole library read through `context`. Throws StoreError when a fetch fails.
