@@ -1,6 +1,7 @@
 #include "exchange/CSVExport.h"
 
 #include "exchange/Iso8601.h"
+#include "exchange/WallClock.h"
 #include "model/Client.h"
 #include "model/Project.h"
 
@@ -44,15 +45,17 @@ QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZ
 
     const QLatin1String lineEnd("\r\n");
     const QLatin1Char comma(',');
+    WallClock wallClock(timeZone);
+    auto dateTime = [&wallClock](Instant instant) { return Iso8601::format(instant, wallClock.offsetAt(instant)); };
     QString text = QLatin1String("Date,Start,End,Client,Project,Notes,Hours") + lineEnd;
     for (const TimeEntry* entry : finished) {
         const Instant end = *entry->end();
-        const QString start = Iso8601::format(entry->start(), timeZone);
+        const QString start = dateTime(entry->start());
         const auto project = entry->project();
         const auto client = project ? project->client() : nullptr;
         // The date-time text begins with the day in the same zone.
         text += QStringView(start).left(start.indexOf(QLatin1Char('T'))) + comma + start + comma +
-                Iso8601::format(end, timeZone) + comma + quoted(client ? client->name() : QString()) + comma +
+                dateTime(end) + comma + quoted(client ? client->name() : QString()) + comma +
                 quoted(project ? project->name() : QString()) + comma + quoted(entry->notes()) + comma +
                 hoursText(end - entry->start()) + lineEnd;
     }

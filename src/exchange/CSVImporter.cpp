@@ -139,14 +139,15 @@ const QSet<QString> knownColumns{
 class RowReader
 {
 public:
-    explicit RowReader(const QTimeZone& zone) : m_zone(zone) {}
+    explicit RowReader(const QTimeZone& zone) : m_wallClock(zone) {}
 
     void cell(qsizetype index, const QString& text)
     {
         if (m_layout == Layout::none) {
             const QString name = trimmedOfBlanks(text).toLower();
-            if (knownColumns.contains(name))
-                m_header.emplace(name, index); // the first position of a name counts
+            // The first position of a name counts.
+            if (knownColumns.contains(name) && !m_header.contains(name))
+                m_header.insert(name, index);
             return;
         }
         for (const auto& [position, field] : m_wanted) {
@@ -176,33 +177,11 @@ public:
     std::vector<CSVImporter::Row>& rows() { return m_rows; }
 
 private:
-    struct HeaderNames
-    {
-        std::vector<std::pair<QString, qsizetype>> names;
-        void emplace(const QString& name, qsizetype index)
-        {
-            for (const auto& known : names) {
-                if (known.first == name)
-                    return;
-            }
-            names.emplace_back(name, index);
-        }
-        std::optional<qsizetype> position(const QString& name) const
-        {
-            for (const auto& known : names) {
-                if (known.first == name)
-                    return known.second;
-            }
-            return std::nullopt;
-        }
-        void clear() { names.clear(); }
-    };
-
     void recognizeHeader()
     {
         auto has = [this](std::initializer_list<const char*> names) {
             for (const char* name : names) {
-                if (!m_header.position(QString::fromLatin1(name)))
+                if (!m_header.contains(QString::fromLatin1(name)))
                     return false;
             }
             return true;
@@ -224,13 +203,13 @@ private:
         columns.emplace_back("client", clientField);
         columns.emplace_back("project", projectField);
         for (const auto& [name, field] : columns) {
-            const auto position = m_header.position(QString::fromLatin1(name));
-            if (!position)
+            const qsizetype position = m_header.value(QString::fromLatin1(name), -1);
+            if (position < 0)
                 continue;
-            m_wanted.emplace_back(*position, field);
+            m_wanted.emplace_back(position, field);
             // Rows too short for the optional columns still count; only times are required.
             if (field < clientField)
-                m_required = std::max(m_required, *position + 1);
+                m_required = std::max(m_required, position + 1);
         }
         m_header.clear();
     }
@@ -253,7 +232,7 @@ private:
     }
 
     // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone.
-    std::optional<Instant> reportInstant(const QString& text) const
+    std::optional<Instant> reportInstant(const QString& text)
     {
         static constexpr char pattern[] = "dddd-dd-dd dd:dd:dd";
         if (text.size() != qsizetype(sizeof(pattern) - 1))
@@ -275,12 +254,12 @@ private:
         const QDate date(parts[0], parts[1], parts[2]);
         if (!date.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
             return std::nullopt;
-        return WallClock::instant(date, QTime(parts[3], parts[4], parts[5]), m_zone);
+        return m_wallClock.instant(date, QTime(parts[3], parts[4], parts[5]));
     }
 
-    QTimeZone m_zone;
+    WallClock m_wallClock;
     Layout m_layout = Layout::none;
-    HeaderNames m_header;
+    QHash<QString, qsizetype> m_header;
     std::vector<std::pair<qsizetype, Field>> m_wanted;
     qsizetype m_required = 0;
     std::array<QString, fieldCount> m_values;
