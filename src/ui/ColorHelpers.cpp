@@ -1,5 +1,7 @@
 #include "ui/ColorHelpers.h"
 
+#include "ui/KitPainter.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -42,13 +44,6 @@ std::optional<std::uint64_t> parseHex64(QStringView text)
     return value;
 }
 
-QColor blended(const QColor& color, const QColor& toward, float fraction)
-{
-    const auto mix = [fraction](float from, float to) { return from + (to - from) * fraction; };
-    return QColor::fromRgbF(mix(color.redF(), toward.redF()), mix(color.greenF(), toward.greenF()),
-                            mix(color.blueF(), toward.blueF()), color.alphaF());
-}
-
 } // namespace
 
 QColor colorFromHex(const QString& text)
@@ -69,13 +64,13 @@ AppColor legibleTint(const QColor& color)
     if (!color.isValid())
         return Palette::primaryLabel();
     const QColor base = color.toRgb();
-    return AppColor(base, blended(base, Qt::black, 0.38f));
+    return AppColor(base, KitPainter::mix(base, Qt::black, 0.38));
 }
 
 ColorList hexGradient(const QString& hex)
 {
     const QColor base = colorFromHex(hex);
-    return {base, blended(base, Qt::white, 0.3f)};
+    return {base, KitPainter::mix(base, Qt::white, 0.3)};
 }
 
 int nameHash(const QString& text)

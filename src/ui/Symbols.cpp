@@ -11,18 +11,21 @@
 #include <QSvgRenderer>
 #include <cmath>
 
-// Resources of a static library must be registered by hand.
-static void initKitResources()
+// Resources of a static library must be registered by hand, outside any namespace.
+static bool registerKitResources()
 {
-    static const bool registered = [] {
-        Q_INIT_RESOURCE(symbols);
-        Q_INIT_RESOURCE(kit);
-        return true;
-    }();
-    Q_UNUSED(registered);
+    Q_INIT_RESOURCE(symbols);
+    Q_INIT_RESOURCE(kit);
+    return true;
 }
 
 namespace Symbols {
+
+void ensureResources()
+{
+    static const bool registered = registerKitResources();
+    Q_UNUSED(registered);
+}
 
 namespace {
 
@@ -35,7 +38,7 @@ const char* strokeWidth(Typography::Weight weight)
 {
     switch (weight) {
     case Typography::Weight::Regular:
-        return "1.7";
+        return "1.85";
     case Typography::Weight::Semibold:
         return "2.25";
     case Typography::Weight::Bold:
@@ -49,7 +52,7 @@ const char* strokeWidth(Typography::Weight weight)
 // The SVG source with the stroke width of the weight; the files are drawn at width 2.
 QByteArray source(const QString& name, Typography::Weight weight)
 {
-    initKitResources();
+    ensureResources();
     static QHash<QString, QByteArray> sources;
     auto it = sources.find(name);
     if (it == sources.end()) {
@@ -65,13 +68,13 @@ QByteArray source(const QString& name, Typography::Weight weight)
 
 bool contains(const QString& name)
 {
-    initKitResources();
+    ensureResources();
     return !name.isEmpty() && QFile::exists(resourcePath(name));
 }
 
 QStringList names()
 {
-    initKitResources();
+    ensureResources();
     QStringList result;
     const QStringList files = QDir(QStringLiteral(":/symbols")).entryList({QStringLiteral("*.svg")}, QDir::Files);
     for (const QString& file : files)

@@ -15,6 +15,9 @@ class QRectF;
 // icons in the resources and tinted on demand. An unknown name draws nothing.
 namespace Symbols {
 
+// Registers the kit's resources (the symbols and the application icon); cheap after the first call.
+void ensureResources();
+
 bool contains(const QString& name);
 QStringList names();
 

@@ -37,6 +37,11 @@ QFont font(double size, Weight weight, double tracking)
     return font;
 }
 
+double designSize(const QFont& font)
+{
+    return font.pointSizeF() * 96.0 / 72.0;
+}
+
 QFont caption()
 {
     return font(10);

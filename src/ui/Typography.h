@@ -9,6 +9,8 @@ namespace Typography {
 enum class Weight { Regular, Medium, Semibold, Bold };
 
 QFont font(double size, Weight weight = Weight::Regular, double tracking = 0);
+// The size `font` was made with.
+double designSize(const QFont& font);
 // The desktop text styles the kit names.
 QFont caption();
 QFont callout();

@@ -43,7 +43,7 @@ DesktopColorScheme::DesktopColorScheme(const QDBusConnection& bus, QObject* pare
     if (!m_bus.isConnected())
         return;
     m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                  SLOT(onSettingChanged(QDBusMessage)));
     readInitialValue();
 }
 
@@ -63,10 +63,11 @@ void DesktopColorScheme::readInitialValue()
     }
 }
 
-void DesktopColorScheme::onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+void DesktopColorScheme::onSettingChanged(const QDBusMessage& message)
 {
-    if (group == appearanceGroup && key == colorSchemeKey)
-        setScheme(schemeFromValue(value.variant()));
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup && arguments[1].toString() == colorSchemeKey)
+        setScheme(schemeFromValue(arguments[2]));
 }
 
 void DesktopColorScheme::setScheme(Scheme scheme)

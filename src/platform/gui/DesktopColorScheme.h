@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
-
-class QDBusVariant;
 
 // The desktop's colour-scheme preference, read from the desktop portal's settings and followed
 // through its SettingChanged signal. Without a bus or a portal it stays Unknown and silent.
@@ -21,8 +20,9 @@ public:
 Q_SIGNALS:
     void schemeChanged();
 
-private Q_SLOTS:
-    void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+public Q_SLOTS:
+    // The portal's SettingChanged signal (D-Bus delivers signals to public slots only).
+    void onSettingChanged(const QDBusMessage& message);
 
 private:
     void readInitialValue();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/SquareTile.h"
+
+#include <QColor>
+
+// A neutral square badge of `size` with a symbol: `surfaceRaised` with a `hairlineStrong` border,
+// corner radius 0.28 of the size, the symbol at 0.44 of the size in the primary label colour.
+// `color` is kept for callers but does not change the drawing.
+class IconBadge : public SquareTile
+{
+    Q_OBJECT
+
+public:
+    IconBadge(const QString& icon, const QColor& color, double size, QWidget* parent = nullptr);
+
+    QString icon() const { return m_icon; }
+    void setIcon(const QString& icon);
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_icon;
+    QColor m_color;
+};
