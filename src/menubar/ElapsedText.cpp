@@ -1,13 +1,13 @@
 #include "menubar/ElapsedText.h"
 
 #include "model/TimerService.h"
+#include "ui/Palette.h"
+#include "ui/Typography.h"
 
-ElapsedText::ElapsedText(TimerService& timer, qreal size, QWidget* parent) : QLabel(parent), m_timer(timer)
+ElapsedText::ElapsedText(TimerService& timer, double size, QWidget* parent)
+    : KitText({}, Typography::font(size, Typography::Weight::Semibold), Palette::primaryLabel(), parent), m_timer(timer)
 {
-    QFont font = this->font();
-    font.setPixelSize(qRound(size));
-    font.setWeight(QFont::DemiBold);
-    setFont(font);
+    setRollsOnChange(true);
     connect(&m_timer, &TimerService::elapsedLongTextChanged, this, &ElapsedText::refresh);
     refresh();
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/KitText.h"
 
 class TimerService;
 
-// The running entry's time as hours:minutes:seconds ("0:00:00" while nothing runs), at a given
-// font size; it advances with the timer's ticker.
-class ElapsedText : public QLabel
+// The running entry's time as hours:minutes:seconds ("0:00:00" while nothing runs) at a given
+// size, semibold with tabular digits; each new second rolls in like a counter.
+class ElapsedText : public KitText
 {
     Q_OBJECT
 
 public:
-    ElapsedText(TimerService& timer, qreal size, QWidget* parent = nullptr);
+    ElapsedText(TimerService& timer, double size, QWidget* parent = nullptr);
 
 private:
     void refresh();
