@@ -1,4 +1,4 @@
-#include "FakeClock.h"
+#include "ShellFixture.h"
 
 #include "app/GettingStartedCard.h"
 #include "model/ModelContainer.h"
@@ -21,19 +21,19 @@ class GettingStartedTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ModelContainer> container;
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<TimerService> timer;
-    std::unique_ptr<ProfileStore> profiles;
+    ShellFixture shell;
+    std::unique_ptr<FakeClock>& clock = shell.clock;
+    std::unique_ptr<TimerService>& timer = shell.timer;
+    std::unique_ptr<ProfileStore>& profiles = shell.profiles;
     int settingsOpened = 0;
     std::unique_ptr<QWidget> host;
 
-    ModelContext& context() { return container->mainContext(); }
+    ModelContext& context() { return shell.context(); }
 
     GettingStartedCard* makeCard()
     {
         host = std::make_unique<QWidget>();
-        auto* card = new GettingStartedCard({*timer, *profiles, context(), {}, [this] { ++settingsOpened; }}, host.get());
+        auto* card = new GettingStartedCard(shell.environment([this] { ++settingsOpened; }), host.get());
         host->show();
         return card;
     }
@@ -65,20 +65,14 @@ private:
 private Q_SLOTS:
     void init()
     {
-        Preferences::standard().clear();
-        container = ModelContainer::inMemory();
-        clock = std::make_unique<FakeClock>();
-        timer = std::make_unique<TimerService>(context(), clock->clock());
-        profiles = std::make_unique<ProfileStore>(Preferences::standard());
+        shell.setUp();
         settingsOpened = 0;
     }
 
     void cleanup()
     {
         host.reset();
-        timer.reset();
-        profiles.reset();
-        container.reset();
+        shell.tearDown();
     }
 
     void freshLibraryShowsEveryStepOpen()

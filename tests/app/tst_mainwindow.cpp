@@ -1,4 +1,4 @@
-#include "FakeClock.h"
+#include "ShellFixture.h"
 
 #include "app/MainView.h"
 #include "app/MainWindow.h"
@@ -39,13 +39,13 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ModelContainer> container;
-    std::unique_ptr<FakeClock> clock;
-    std::unique_ptr<TimerService> timer;
-    std::unique_ptr<ProfileStore> profiles;
+    ShellFixture shell;
+    std::unique_ptr<ModelContainer>& container = shell.container;
+    std::unique_ptr<FakeClock>& clock = shell.clock;
+    std::unique_ptr<TimerService>& timer = shell.timer;
     ProjectPtr project;
 
-    AppEnvironment environment() { return {*timer, *profiles, container->mainContext(), {}, {}}; }
+    AppEnvironment environment() { return shell.environment(); }
 
     void finishedEntry()
     {
@@ -59,12 +59,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        defaults().clear();
+        shell.setUp();
         defaults().setValue(didOnboardKey, true);
-        container = ModelContainer::inMemory();
-        clock = std::make_unique<FakeClock>();
-        timer = std::make_unique<TimerService>(container->mainContext(), clock->clock());
-        profiles = std::make_unique<ProfileStore>(defaults());
         auto client = Client::make(QStringLiteral("Acme"));
         container->mainContext().insert(client);
         project = Project::make(QStringLiteral("Website"), client);
@@ -73,9 +69,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        timer.reset();
-        profiles.reset();
-        container.reset();
+        project.reset();
+        shell.tearDown();
     }
 
     void windowBasics()
