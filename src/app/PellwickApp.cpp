@@ -58,12 +58,7 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent) : QObject(paren
     m_startupSteps << QStringLiteral("saveOnTerminate");
 }
 
-PellwickApp::~PellwickApp()
-{
-    // Windows first: they hold references to the services and the store.
-    m_menuBarExtra.reset();
-    m_mainWindow.reset();
-}
+PellwickApp::~PellwickApp() = default;
 
 ModelContainer& PellwickApp::sharedModelContainer()
 {

@@ -4,7 +4,6 @@
 #include "app/LaunchOptions.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -67,6 +66,7 @@ private:
     std::unique_ptr<AutoBackup> m_autoBackup;
     std::unique_ptr<SleepWatcher> m_backupWakeWatcher;
     std::unique_ptr<Updater> m_updater;
+    // Declared after the services and the store they refer to, so they go first.
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
     QStringList m_startupSteps;
