@@ -2,6 +2,7 @@
 
 #include "app/MainView.h"
 #include "app/MainWindow.h"
+#include "app/MenuBarExtra.h"
 #include "app/MiniTimerCard.h"
 #include "app/NavigationCommands.h"
 #include "app/PageDots.h"
@@ -12,6 +13,8 @@
 #include "clients/ClientsView.h"
 #include "clients/ProjectsView.h"
 #include "invoices/InvoicesView.h"
+#include "menubar/MenuBarLabel.h"
+#include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
@@ -294,6 +297,24 @@ private Q_SLOTS:
             sheet->close();
         QTRY_VERIFY(!window.mainView()->welcomeSheet());
         QVERIFY(defaults().boolValue(didOnboardKey));
+    }
+
+    void trayItemTogglesThePanel()
+    {
+        MenuBarExtra extra(environment());
+        QVERIFY(!extra.panel());
+        extra.togglePanel();
+        QWidget* window = extra.panelWindow();
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(extra.panel());
+        QCOMPARE(extra.panel()->window(), window);
+        extra.togglePanel();
+        QVERIFY(!window->isVisible());
+
+        QCOMPARE(extra.label()->symbolName(), QStringLiteral("clock"));
+        timer->startTracking(project);
+        QCOMPARE(extra.label()->symbolName(), QStringLiteral("record.circle"));
     }
 
     void grabsForTheEye()
