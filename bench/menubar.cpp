@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr Instant libraryEnd = 1'765'000'000.0;
+// Just after the generated library's newest entry.
+constexpr Instant libraryEnd = LibraryGenerator::firstStart + 100'000 * LibraryGenerator::entrySpacing;
 
 struct PanelLibrary
 {
@@ -25,8 +26,7 @@ struct PanelLibrary
 
     PanelLibrary()
     {
-        generateLibrary(container->mainContext(), {}, libraryEnd);
-        container->mainContext().save();
+        LibraryGenerator::generate(container->mainContext());
         preferences.setValue(Preferences::Key::weeklyGoalHours, 40);
     }
 };
