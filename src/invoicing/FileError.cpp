@@ -1,0 +1,22 @@
+#include "invoicing/FileError.h"
+
+namespace {
+
+QString message(FileError::Code code, const QString& detail)
+{
+    switch (code) {
+    case FileError::Code::fileReadCorruptFile:
+        return QStringLiteral("The file couldn't be opened because it isn't in the correct format.");
+    case FileError::Code::fileWriteUnknown:
+        return QStringLiteral("The file couldn't be saved.");
+    case FileError::Code::fileWriteFailed:
+        break;
+    }
+    return QStringLiteral("Could not write %1.").arg(detail);
+}
+
+} // namespace
+
+FileError::FileError(Code code, const QString& detail) : std::runtime_error(message(code, detail).toStdString()), m_code(code)
+{
+}

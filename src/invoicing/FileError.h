@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// A failure reading or writing one of the program's documents (the logo, the invoice folder).
+class FileError : public std::runtime_error
+{
+public:
+    enum class Code {
+        // The chosen file is not an image that can be decoded (or is too large to decode safely).
+        fileReadCorruptFile,
+        // Scaling or encoding the image failed.
+        fileWriteUnknown,
+        // A folder or file could not be created or written; the message names it and the reason.
+        fileWriteFailed,
+    };
+
+    explicit FileError(Code code, const QString& detail = QString());
+    Code code() const { return m_code; }
+
+private:
+    Code m_code;
+};

@@ -1,0 +1,86 @@
+#include "invoicing/InvoicePDFRenderer.h"
+
+#include "invoicing/FileError.h"
+#include "invoicing/InvoicePage.h"
+#include "invoicing/InvoicePageView.h"
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace InvoicePDFRenderer {
+
+namespace {
+
+// Bytes of a file name on Linux file systems.
+constexpr qsizetype maximumFileNameBytes = 255;
+
+} // namespace
+
+RenderError::RenderError(Kind) : std::runtime_error("Could not create the PDF file."), m_kind(Kind::cannotCreateContext)
+{
+}
+
+void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw RenderError(RenderError::Kind::cannotCreateContext);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(PaperSizeText::pointSize(paper), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator(QString());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw RenderError(RenderError::Kind::cannotCreateContext);
+        const QList<InvoicePage> pages = makePages(model);
+        for (const InvoicePage& page : pages) {
+            if (page.index > 0)
+                writer.newPage();
+            InvoicePageView::printed(page, model, paper).paint(painter);
+        }
+        if (!painter.end())
+            throw RenderError(RenderError::Kind::cannotCreateContext);
+    }
+    if (!file.commit())
+        throw RenderError(RenderError::Kind::cannotCreateContext);
+}
+
+QString invoicesFolderURL()
+{
+    const QString folder = AppPaths::ensureSubfolder(QStringLiteral("Invoices"));
+    if (!QFileInfo(folder).isDir())
+        throw FileError(FileError::Code::fileWriteFailed, folder);
+    return folder;
+}
+
+QString invoiceCopyFileName(const QString& number)
+{
+    QString name = number;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QLatin1Char(':'), QLatin1Char('-'));
+    for (QChar& c : name) {
+        if (c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    const QString suffix = QStringLiteral(".pdf");
+    name.truncate(maximumFileNameBytes);
+    if (!name.isEmpty() && name.back().isHighSurrogate())
+        name.chop(1);
+    // Shorten by whole characters (never splitting a surrogate pair) until the UTF-8 name fits.
+    while (!name.isEmpty() && (name + suffix).toUtf8().size() > maximumFileNameBytes)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return name + suffix;
+}
+
+QString invoiceCopyURL(const QString& number)
+{
+    return invoicesFolderURL() + QLatin1Char('/') + invoiceCopyFileName(number);
+}
+
+} // namespace InvoicePDFRenderer

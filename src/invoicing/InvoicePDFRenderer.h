@@ -1,0 +1,36 @@
+#pragma once
+
+#include "invoicing/InvoiceRenderModel.h"
+#include "model/PaperSize.h"
+
+#include <QString>
+#include <stdexcept>
+
+// Writes invoice documents as PDF files and keeps their copies in the Invoices folder.
+namespace InvoicePDFRenderer {
+
+class RenderError : public std::runtime_error
+{
+public:
+    enum class Kind { cannotCreateContext };
+
+    explicit RenderError(Kind kind);
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// One page per `makePages` page at the paper's exact size. The file is replaced only once the
+// whole document is written; on any failure the old file stays as it was.
+void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QString& path);
+
+// The Invoices folder in the data folder, created with its parents; FileError when it cannot be.
+QString invoicesFolderURL();
+// The copy's file name: "/" and then ":" become "-", as do control characters and backslashes;
+// long numbers are shortened so the name stays within the file system's limit.
+QString invoiceCopyFileName(const QString& number);
+// invoicesFolderURL() + "/" + invoiceCopyFileName(number).
+QString invoiceCopyURL(const QString& number);
+
+} // namespace InvoicePDFRenderer

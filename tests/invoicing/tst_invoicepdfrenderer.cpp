@@ -1,0 +1,219 @@
+#include "InvoiceSamples.h"
+#include "invoicing/InvoicePDFRenderer.h"
+#include "invoicing/InvoicePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Output of one poppler tool; fails the test when the tool fails.
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pageText(const QString& pdf, int page)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+                QStringLiteral("-")});
+}
+
+// "612 x 792" for every page.
+QStringList pageSizes(const QString& pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                         QStringLiteral("1000"), pdf});
+    QStringList sizes;
+    static const QRegularExpression line(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+ x [\\d.]+) pts"));
+    for (auto it = line.globalMatch(info); it.hasNext();)
+        sizes.append(it.next().captured(1));
+    return sizes;
+}
+
+QString outputPath(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
+    return QStringLiteral(PELLWICK_TEST_OUTPUT "/") + name;
+}
+
+} // namespace
+
+class InvoicePDFRendererTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pageCountAndExactSize_data()
+    {
+        QTest::addColumn<PaperSize>("paper");
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("letter, one page") << PaperSize::letter << 2 << 2 << 1 << QStringLiteral("612 x 792");
+        QTest::newRow("a4, one page") << PaperSize::a4 << 2 << 2 << 1 << QStringLiteral("595 x 842");
+        QTest::newRow("letter, three pages") << PaperSize::letter << 6 << 10 << 3 << QStringLiteral("612 x 792");
+        QTest::newRow("a4, three pages") << PaperSize::a4 << 6 << 10 << 3 << QStringLiteral("595 x 842");
+    }
+
+    void pageCountAndExactSize()
+    {
+        QFETCH(PaperSize, paper);
+        QFETCH(int, projects);
+        QFETCH(int, entries);
+        QFETCH(int, pages);
+        QFETCH(QString, size);
+        const InvoiceRenderModel model = InvoiceSamples::model(projects, entries);
+        QCOMPARE(makePages(model).size(), pages);
+        const QString pdf = outputPath(QStringLiteral("pages-%1-%2.pdf").arg(PaperSizeText::rawValue(paper)).arg(pages));
+        InvoicePDFRenderer::renderInvoicePDF(model, paper, pdf);
+        QCOMPARE(pageSizes(pdf), QStringList(pages, size));
+    }
+
+    // The three-page invoice: header only on page 1, totals only on page 3, a counter on each.
+    void textsOnEachPage()
+    {
+        InvoiceRenderModel model = InvoiceSamples::model(6, 10);
+        model.logo = InvoiceSamples::logo();
+        QCOMPARE(makePages(model).size(), 3);
+        const QString pdf = outputPath(QStringLiteral("three-pages.pdf"));
+        InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, pdf);
+
+        const QString first = pageText(pdf, 1);
+        for (const char* text : {"INVOICE", "INV-2026-014", "Issued Mar 31, 2026", "Due Apr 14, 2026", "Harbor Lane Studio",
+                                 "12 Harbor Lane", "Portland, ME 04101", "billing@harborlane.example",
+                                 "Tax ID: US-94-1234567", "BILL TO", "Northwind Traders", "PERIOD",
+                                 "Mar 1, 2026 \u2013 Mar 31, 2026", "DESCRIPTION", "HOURS", "RATE", "AMOUNT", "Project 1",
+                                 "Entry 1.1 design review", "$1,500.00", "Page 1 of 3"})
+            QVERIFY2(first.contains(QString::fromUtf8(text)), text);
+        QVERIFY(!first.contains(QStringLiteral("Subtotal")));
+
+        const QString second = pageText(pdf, 2);
+        QVERIFY(second.contains(QStringLiteral("Page 2 of 3")));
+        QVERIFY(second.contains(QStringLiteral("DESCRIPTION")));
+        for (const char* text : {"INVOICE", "BILL TO", "Subtotal", "NOTES", "PAYMENT", "Page 1 of", "Page 3 of"})
+            QVERIFY2(!second.contains(QString::fromUtf8(text)), text);
+
+        const QString third = pageText(pdf, 3);
+        for (const char* text : {"Subtotal", "$18,000.00", "VAT (20%)", "$3,600.00", "Total", "$21,600.00", "NOTES",
+                                 "Thank you for your business.", "PAYMENT", "IBAN DE89 3704 0044 0532 0130 00",
+                                 "Page 3 of 3", "Project 6"})
+            QVERIFY2(third.contains(QString::fromUtf8(text)), text);
+        QVERIFY(!third.contains(QStringLiteral("BILL TO")));
+
+        const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        static const QRegularExpression logoLine(QStringLiteral("^\\s*1\\s+\\d+\\s+image\\s+400\\s+100\\s"),
+                                                 QRegularExpression::MultilineOption);
+        QVERIFY2(images.contains(logoLine), qPrintable(images));
+    }
+
+    // User texts are plain text: markup and ampersands come out as typed.
+    void userTextIsPlain()
+    {
+        InvoiceRenderModel model = InvoiceSamples::model(1, 1);
+        model.billTo.name = QStringLiteral("<b>Bold</b> & <i>Co</i>");
+        model.rows[1].notes = QStringLiteral("<img src=\"x\"> line one\nline two");
+        const QString pdf = outputPath(QStringLiteral("plain-text.pdf"));
+        InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, pdf);
+        const QString text = pageText(pdf, 1);
+        QVERIFY(text.contains(QStringLiteral("<b>Bold</b> & <i>Co</i>")));
+        QVERIFY(text.contains(QStringLiteral("<img src=\"x\"> line one line two")));
+    }
+
+    // Over-long texts are cut or wrapped inside the page; the document keeps its page count.
+    void longTexts()
+    {
+        InvoiceRenderModel model = InvoiceSamples::model(3, 4);
+        const QString word = QStringLiteral("Supercalifragilistic");
+        QStringList lines;
+        for (int i = 0; i < 12; ++i)
+            lines.append(QStringLiteral("Address line %1 of a very long address that keeps going past the column").arg(i + 1));
+        model.business.address = lines.join(QLatin1Char('\n'));
+        model.business.name = QStringList(20, word).join(QLatin1Char(' '));
+        model.billTo.name = QStringList(20, word).join(QString());
+        model.number = QStringList(10, QStringLiteral("INV-2026-0001")).join(QLatin1Char('/'));
+        model.rows[0].name = QStringList(20, word).join(QLatin1Char(' '));
+        model.notes = QStringList(30, QStringLiteral("A note that fills a line.")).join(QLatin1Char(' '));
+        const QString pdf = outputPath(QStringLiteral("long-texts.pdf"));
+        InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::a4, pdf);
+        const int pages = static_cast<int>(makePages(model).size());
+        QCOMPARE(pageSizes(pdf).size(), pages);
+        const QString first = pageText(pdf, 1);
+        QVERIFY(first.contains(QStringLiteral("Address line 12 of")));
+        QVERIFY(first.contains(QStringLiteral("\u2026")));
+        QVERIFY(pageText(pdf, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    }
+
+    void replacesAnExistingFile()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("invoice.pdf"));
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+        old.close();
+        InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::a4, pdf);
+        QCOMPARE(pageSizes(pdf), QStringList{QStringLiteral("595 x 842")});
+    }
+
+    void unwritableLocationFails()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("missing-folder/invoice.pdf"));
+        try {
+            InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::letter, pdf);
+            QFAIL("no error");
+        } catch (const InvoicePDFRenderer::RenderError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Could not create the PDF file."));
+            QCOMPARE(error.kind(), InvoicePDFRenderer::RenderError::Kind::cannotCreateContext);
+        }
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void copyFileName_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("slash then colon") << QStringLiteral("INV/2026:7") << QStringLiteral("INV-2026-7.pdf");
+        QTest::newRow("plain") << QStringLiteral("INV-2026-001") << QStringLiteral("INV-2026-001.pdf");
+        QTest::newRow("no way up") << QStringLiteral("../../etc/passwd") << QStringLiteral("..-..-etc-passwd.pdf");
+        QTest::newRow("control characters") << QStringLiteral("A\nB\tC") + QChar(0) << QStringLiteral("A-B-C-.pdf");
+        QTest::newRow("backslash") << QStringLiteral("A\\B") << QStringLiteral("A-B.pdf");
+        QTest::newRow("long") << QString(400, QLatin1Char('x')) << QString(251, QLatin1Char('x')) + QStringLiteral(".pdf");
+        // Three-byte characters: 83 of them plus ".pdf" are 253 bytes.
+        QTest::newRow("long, multibyte") << QString(200, QChar(0x20AC)) << QString(83, QChar(0x20AC)) + QStringLiteral(".pdf");
+    }
+
+    void copyFileName()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QCOMPARE(InvoicePDFRenderer::invoiceCopyFileName(number), name);
+    }
+
+    void copyGoesIntoTheInvoicesFolder()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                               + QStringLiteral("/Pellwick/Invoices");
+        QVERIFY(!QDir(folder).exists());
+        QCOMPARE(InvoicePDFRenderer::invoicesFolderURL(), folder);
+        QVERIFY(QDir(folder).exists());
+        QCOMPARE(InvoicePDFRenderer::invoiceCopyURL(QStringLiteral("INV/2026:7")), folder + QStringLiteral("/INV-2026-7.pdf"));
+    }
+};
+
+QTEST_MAIN(InvoicePDFRendererTest)
+#include "tst_invoicepdfrenderer.moc"

@@ -1,0 +1,183 @@
+#include "invoicing/FileError.h"
+#include "invoicing/LogoStore.h"
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(PELLWICK_TEST_DATA "/") + QLatin1String(name);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class LogoStoreTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // A picked file: a two-colour image of `size` in `format`.
+    QString picked(QSize size, const char* format)
+    {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(QColor(30, 60, 160));
+        const QString path = m_dir.filePath(QStringLiteral("%1x%2.%3").arg(size.width()).arg(size.height()).arg(QLatin1String(format)));
+        QImageWriter writer(path, format);
+        if (!writer.write(image))
+            qWarning() << writer.errorString();
+        return path;
+    }
+
+    static QSize storedSize() { return QImageReader(LogoStore::logoURL()).size(); }
+
+private Q_SLOTS:
+    void init() { LogoStore::removeLogo(); }
+
+    void logoURLCreatesTheFolder()
+    {
+        QDir(AppPaths::dataFolder()).removeRecursively();
+        QCOMPARE(LogoStore::loadLogo(), std::nullopt);
+        QVERIFY(QDir(AppPaths::dataFolder()).exists());
+        QCOMPARE(LogoStore::logoURL(), AppPaths::dataFolder() + QStringLiteral("/logo.png"));
+    }
+
+    void scaling_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("wide") << QSize(1200, 300) << QSize(600, 150);
+        QTest::newRow("small stays") << QSize(300, 200) << QSize(300, 200);
+        QTest::newRow("height rounds up to 1") << QSize(4000, 3) << QSize(600, 1);
+        QTest::newRow("portrait") << QSize(500, 1000) << QSize(300, 600);
+        QTest::newRow("exactly 600") << QSize(600, 600) << QSize(600, 600);
+        QTest::newRow("halves away from zero") << QSize(1200, 301) << QSize(600, 151);
+    }
+
+    void scaling()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, stored);
+        LogoStore::saveLogo(picked(source, "png"));
+        QCOMPARE(storedSize(), stored);
+        // PNG, 8 bits per component, colour type 6 (RGBA).
+        const QByteArray png = readAll(LogoStore::logoURL());
+        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+        QCOMPARE(int(png.at(24)), 8);
+        QCOMPARE(int(png.at(25)), 6);
+        QCOMPARE(LogoStore::loadLogo()->size(), stored);
+    }
+
+    void acceptedFormats_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("stored");
+        QTest::newRow("jpeg") << picked(QSize(800, 400), "jpeg") << QSize(600, 300);
+        QTest::newRow("tiff") << picked(QSize(200, 100), "tiff") << QSize(200, 100);
+        QTest::newRow("heic") << fixture("logo-120x40.heic") << QSize(120, 40);
+    }
+
+    void acceptedFormats()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, stored);
+        LogoStore::saveLogo(path);
+        QCOMPARE(storedSize(), stored);
+        // The HEIC fixture's left third is orange.
+        if (path.endsWith(QStringLiteral(".heic"))) {
+            const QColor left = LogoStore::loadLogo()->pixelColor(10, 20);
+            QVERIFY2(qAbs(left.red() - 240) < 16 && qAbs(left.green() - 150) < 16 && left.blue() < 40,
+                     qPrintable(left.name()));
+        }
+    }
+
+    // Unreadable picks fail as a corrupt file and leave the stored logo alone.
+    void badImagesKeepTheCurrentLogo_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("not an image") << fixture("logo-not-an-image.png");
+        QTest::newRow("truncated") << fixture("logo-truncated.png");
+        QTest::newRow("huge dimensions") << fixture("logo-huge-dimensions.png");
+        QTest::newRow("missing") << fixture("logo-missing.png");
+    }
+
+    void badImagesKeepTheCurrentLogo()
+    {
+        QFETCH(QString, path);
+        LogoStore::saveLogo(picked(QSize(100, 50), "png"));
+        const QByteArray before = readAll(LogoStore::logoURL());
+        try {
+            LogoStore::saveLogo(path);
+            QFAIL("no error");
+        } catch (const FileError& error) {
+            QCOMPARE(error.code(), FileError::Code::fileReadCorruptFile);
+        }
+        QCOMPARE(readAll(LogoStore::logoURL()), before);
+        QCOMPARE(LogoStore::loadLogo()->size(), QSize(100, 50));
+        QCOMPARE(QDir(AppPaths::dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("logo.png")});
+    }
+
+    void cache()
+    {
+        LogoStore::saveLogo(picked(QSize(100, 50), "png"));
+        const std::optional<QImage> first = LogoStore::loadLogo();
+        const std::optional<QImage> second = LogoStore::loadLogo();
+        QVERIFY(first && second);
+        // Served from the cache: the very same image data, not a second decoding.
+        QCOMPARE(second->cacheKey(), first->cacheKey());
+
+        // A new save is seen at once, even within the file system's time resolution.
+        LogoStore::saveLogo(picked(QSize(60, 60), "png"));
+        QCOMPARE(LogoStore::loadLogo()->size(), QSize(60, 60));
+
+        // An undecodable file gives none.
+        QFile file(LogoStore::logoURL());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("garbage");
+        file.close();
+        QCOMPARE(LogoStore::loadLogo(), std::nullopt);
+
+        LogoStore::removeLogo();
+        QVERIFY(!QFile::exists(LogoStore::logoURL()));
+        QCOMPARE(LogoStore::loadLogo(), std::nullopt);
+        LogoStore::removeLogo();
+    }
+
+    void unwritableDataFolder()
+    {
+        QDir(AppPaths::dataFolder()).removeRecursively();
+        QFile blocker(AppPaths::dataFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        try {
+            LogoStore::saveLogo(picked(QSize(10, 10), "png"));
+            QFAIL("no error");
+        } catch (const FileError& error) {
+            QCOMPARE(error.code(), FileError::Code::fileWriteFailed);
+        }
+        QCOMPARE(LogoStore::loadLogo(), std::nullopt);
+        LogoStore::removeLogo();
+        QVERIFY(QFile::remove(AppPaths::dataFolder()));
+    }
+
+    void pngDataOfANullImageFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(FileError, LogoStore::logoPNGData(QImage()));
+    }
+};
+
+QTEST_GUILESS_MAIN(LogoStoreTest)
+#include "tst_logostore.moc"
