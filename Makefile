@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench clean fuzz-backup
 
 all: build
 
@@ -28,4 +28,13 @@ bench: setup
 	@bash bench/run.sh build-bench
 
 clean:
-	@rm -rf $(BUILD) build-bench
+	@rm -rf $(BUILD) build-bench build-fuzz
+
+# Fuzzes the backup reader with libFuzzer (clang 14) for FUZZ_SECONDS; not part of `make test`.
+FUZZ_SECONDS ?= 600
+fuzz-backup: setup
+	@CXX=clang++-14 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@mkdir -p build-fuzz/corpus
+	@./build-fuzz/backup_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
+	    -rss_limit_mb=4096 -dict=fuzz/backup.dict -print_final_stats=1 build-fuzz/corpus fuzz/corpus

@@ -1,0 +1,136 @@
+#include "exchange/AutoBackup.h"
+
+#include "exchange/BackupExporter.h"
+#include "exchange/BackupFileError.h"
+#include "exchange/Iso8601.h"
+#include "exchange/JSONFileDocument.h"
+#include "model/ModelContext.h"
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+const QString namePrefix = QStringLiteral("Pellwick-");
+
+// The stamp "yyyy-MM-ddTHH-mm-ss" is the ISO-8601 UTC text with hyphens for the colons (which
+// some file systems refuse) and without the zone letter.
+std::optional<Instant> parseStamp(const QString& stamp)
+{
+    if (stamp.size() != 19 || stamp.at(13) != QLatin1Char('-') || stamp.at(16) != QLatin1Char('-'))
+        return std::nullopt;
+    QString iso = stamp;
+    iso[13] = QLatin1Char(':');
+    iso[16] = QLatin1Char(':');
+    return Iso8601::parse(iso + QLatin1Char('Z'));
+}
+
+} // namespace
+
+AutoBackup::AutoBackup(ModelContext& context, Preferences& defaults, Clock clock, QObject* parent)
+    : QObject(parent), m_context(context), m_defaults(defaults), m_clock(std::move(clock))
+{
+}
+
+void AutoBackup::startAutoBackup()
+{
+    if (m_repeatingCheck)
+        return;
+    m_firstCheck = new QTimer(this);
+    m_firstCheck->setSingleShot(true);
+    m_firstCheck->setInterval(firstCheckDelayMs);
+    connect(m_firstCheck, &QTimer::timeout, this, &AutoBackup::runAutoBackupCheck);
+    m_repeatingCheck = new QTimer(this);
+    m_repeatingCheck->setInterval(checkIntervalMs);
+    connect(m_repeatingCheck, &QTimer::timeout, this, &AutoBackup::runAutoBackupCheck);
+    m_firstCheck->start();
+    m_repeatingCheck->start();
+}
+
+void AutoBackup::systemDidWake()
+{
+    if (isStarted())
+        runAutoBackupCheck();
+}
+
+void AutoBackup::runAutoBackupCheck()
+{
+    try {
+        writeAutoBackupIfDue(m_context, loadBusinessProfile(m_defaults), m_clock());
+    } catch (const std::exception&) {
+        // Nothing is shown; the next check tries again.
+    }
+}
+
+QString AutoBackup::autoBackupFolder()
+{
+    const QString folder = AppPaths::ensureSubfolder(QStringLiteral("Backups"));
+    if (!QFileInfo(folder).isDir())
+        throw BackupFileError(QStringLiteral("Could not create the folder ") + folder + QLatin1Char('.'));
+    return folder;
+}
+
+QString AutoBackup::snapshotFileName(Instant instant)
+{
+    QString stamp = Iso8601::format(instant);
+    stamp.chop(1); // the zone letter
+    stamp.replace(QLatin1Char(':'), QLatin1Char('-'));
+    return namePrefix + stamp + QStringLiteral(".json");
+}
+
+std::vector<AutoBackup::Snapshot> AutoBackup::listAutoBackups(const QString& folder)
+{
+    std::vector<Snapshot> snapshots;
+    // Regular files only: a folder or a link with a fitting name is never a snapshot, so
+    // pruning can never reach into it.
+    const QFileInfoList infos =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& info : infos) {
+        if (!info.isFile() || info.isSymLink())
+            continue;
+        const QString base = info.completeBaseName();
+        if (!base.startsWith(namePrefix))
+            continue;
+        if (const auto date = parseStamp(base.mid(namePrefix.size())))
+            snapshots.push_back({info.filePath(), *date});
+    }
+    std::stable_sort(snapshots.begin(), snapshots.end(),
+                     [](const Snapshot& a, const Snapshot& b) { return a.date > b.date; });
+    return snapshots;
+}
+
+std::optional<QString> AutoBackup::writeAutoBackupIfDue(ModelContext& context, const BusinessProfile& profile,
+                                                        Instant now, const QString& folder)
+{
+    const QString target = folder.isEmpty() ? autoBackupFolder() : folder;
+
+    // A snapshot dated after now (the clock was wrong once, or files were copied in) says
+    // nothing about freshness: it neither blocks new snapshots nor outranks them when pruning.
+    auto trusted = [now](const std::vector<Snapshot>& snapshots) {
+        std::vector<Snapshot> ordered;
+        std::copy_if(snapshots.begin(), snapshots.end(), std::back_inserter(ordered),
+                     [now](const Snapshot& s) { return s.date <= now; });
+        std::copy_if(snapshots.begin(), snapshots.end(), std::back_inserter(ordered),
+                     [now](const Snapshot& s) { return s.date > now; });
+        return ordered;
+    };
+
+    const std::vector<Snapshot> existing = trusted(listAutoBackups(target));
+    if (!existing.empty() && existing.front().date <= now && now - existing.front().date < minimumAgeSeconds)
+        return std::nullopt;
+    if (context.fetchCount<TimeEntry>() == 0)
+        return std::nullopt;
+
+    const QByteArray bytes = BackupExporter::encodeBackup(BackupExporter::makeBackup(context, profile, now));
+    const QString path = target + QLatin1Char('/') + snapshotFileName(now);
+    JSONFileDocument(bytes).write(path);
+
+    const std::vector<Snapshot> all = trusted(listAutoBackups(target));
+    for (size_t i = keptSnapshots; i < all.size(); ++i)
+        QFile::remove(all[i].path);
+    return path;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "exchange/BackupExporter.h"
+#include "exchange/JsonTextReader.h"
+
+// The strict reader of backup files. Key order, whitespace and unknown keys do not matter; every
+// required key must hold a value of its kind, optional keys may be missing or null. Anything else
+// (not JSON, wrong kinds, integers beyond 64 bits, dates in another form, nesting deeper than the
+// JSON reader allows, more than maximumBackupBytes) throws DecodingError.
+class BackupReader
+{
+public:
+    explicit BackupReader(const QByteArray& bytes);
+
+    BackupExporter::Backup read();
+
+private:
+    [[noreturn]] static void corrupted();
+    [[noreturn]] static void missing();
+    void check(bool ok);
+
+    // Calls `member` with each key, the reader on its value; `member` reads or skips it.
+    template <class Member>
+    void readObject(Member&& member);
+    template <class T, class Element>
+    std::vector<T> readArray(Element&& element);
+    // Consumes a null value; for required keys a null is missing.
+    bool consumeNull();
+    void requireValue();
+
+    QString text();
+    qint64 integer();
+    bool flag();
+    Instant instant();
+    BusinessProfile profile();
+    std::optional<QString> optionalText();
+    std::optional<qint64> optionalInteger();
+    std::optional<bool> optionalFlag();
+    std::optional<Instant> optionalInstant();
+    std::optional<BusinessProfile> optionalProfile();
+
+    BackupExporter::EntryDTO entry();
+    BackupExporter::ProjectDTO project();
+    BackupExporter::ClientDTO client();
+    BackupExporter::InvoiceDTO invoice();
+
+    QByteArray m_bytes;
+    JsonTextReader m_json;
+};

@@ -1,0 +1,27 @@
+#include "exchange/DecodingError.h"
+
+namespace BackupExporter {
+
+namespace {
+
+QString text(DecodingError::Reason reason)
+{
+    switch (reason) {
+    case DecodingError::Reason::missing:
+        return QStringLiteral("The data couldn't be read because it is missing.");
+    case DecodingError::Reason::corrupted:
+        break;
+    }
+    return QStringLiteral("The data couldn't be read because it isn't in the correct format.");
+}
+
+} // namespace
+
+DecodingError::DecodingError(Reason reason) : std::runtime_error(text(reason).toStdString()), m_reason(reason) {}
+
+QString DecodingError::message() const
+{
+    return text(m_reason);
+}
+
+} // namespace BackupExporter

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace BackupExporter {
+
+// Bytes that are not a backup file.
+class DecodingError : public std::runtime_error
+{
+public:
+    enum class Reason {
+        // A required key is absent or null.
+        missing,
+        // Not JSON, a value of the wrong kind or out of range, a date in another form, too deep or
+        // too large.
+        corrupted,
+    };
+
+    explicit DecodingError(Reason reason);
+    Reason reason() const { return m_reason; }
+    QString message() const;
+
+private:
+    Reason m_reason;
+};
+
+} // namespace BackupExporter

@@ -1,0 +1,29 @@
+#include "exchange/JSONFileDocument.h"
+
+#include "exchange/BackupExporter.h"
+#include "exchange/BackupFileError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+JSONFileDocument JSONFileDocument::read(const QString& path)
+{
+    // A folder has no regular contents.
+    if (QFileInfo(path).isDir())
+        return JSONFileDocument();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BackupFileError(file.errorString());
+    const QByteArray data = file.read(BackupExporter::maximumBackupBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw BackupFileError(file.errorString());
+    return JSONFileDocument(data);
+}
+
+void JSONFileDocument::write(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_data) != m_data.size() || !file.commit())
+        throw BackupFileError(file.errorString());
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// Writes pretty-printed JSON text in exactly the order of the calls: one member or element per
+// line, two spaces per level, "key": value. The caller gives the key order; nothing is sorted.
+class JsonTextWriter
+{
+public:
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // The key of the next member of the current object.
+    void key(const char* name);
+    void value(const QString& text);
+    void value(qint64 number);
+    void value(bool flag);
+
+    // The text written so far, followed by a line break.
+    QByteArray finish();
+
+private:
+    void beforeValue();
+    void newline();
+    void appendString(const QString& text);
+
+    QByteArray m_out;
+    int m_depth = 0;
+    // The container just opened has no member yet.
+    bool m_empty = false;
+    // A key was written and its value comes next on the same line.
+    bool m_afterKey = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace BackupExporter {
+
+// A backup that cannot be restored here; nothing was changed.
+class RestoreError : public std::runtime_error
+{
+public:
+    enum class Code {
+        // The library has clients or time entries.
+        notEmpty,
+        // Two invoices of the file share a number, which the library cannot hold.
+        duplicateInvoiceNumber,
+    };
+
+    // `invoiceNumber` names the shared number of duplicateInvoiceNumber.
+    explicit RestoreError(Code code, const QString& invoiceNumber = {});
+    Code code() const { return m_code; }
+    QString message() const { return m_message; }
+
+private:
+    Code m_code;
+    QString m_message;
+};
+
+} // namespace BackupExporter

@@ -1,0 +1,355 @@
+#include "exchange/BackupExporter.h"
+#include "exchange/Iso8601.h"
+#include "exchange/RestoreError.h"
+#include "model/ModelContainer.h"
+#include "model/SystemClock.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace BackupExporter;
+
+namespace {
+
+Instant at(const char* iso)
+{
+    return *Iso8601::parse(QString::fromLatin1(iso));
+}
+
+ClientDTO clientRecord(const QString& name, std::vector<ProjectDTO> projects = {})
+{
+    ClientDTO c;
+    c.name = name;
+    c.currencyCode = QStringLiteral("USD");
+    c.hourlyRateCents = 10000;
+    c.projects = std::move(projects);
+    return c;
+}
+
+ProjectDTO projectRecord(const QString& name, std::vector<EntryDTO> entries = {})
+{
+    ProjectDTO p;
+    p.name = name;
+    p.colorHex = QStringLiteral("#4F7CFF");
+    p.entries = std::move(entries);
+    return p;
+}
+
+EntryDTO entryRecord(Instant start, std::optional<QString> invoiceNumber = {}, std::optional<qint64> rate = {})
+{
+    EntryDTO e;
+    e.start = start;
+    e.end = start + 3600;
+    e.invoiceNumber = std::move(invoiceNumber);
+    e.billedRateCents = rate;
+    return e;
+}
+
+InvoiceDTO invoiceRecord(const QString& number, const QString& client, std::optional<qint64> clientIndex = {})
+{
+    InvoiceDTO i;
+    i.number = number;
+    i.client = client;
+    i.clientIndex = clientIndex;
+    i.status = QStringLiteral("draft");
+    i.currencyCode = QStringLiteral("USD");
+    i.roundingMinutes = 6;
+    return i;
+}
+
+// Everything the backup can hold, orphans and an undecodable snapshot included; nothing runs.
+void fillLibrary(ModelContext& context)
+{
+    auto acme = Client::make(QStringLiteral("Acme"));
+    acme->setEmail(QStringLiteral("ap@acme.test"));
+    acme->setAddress(QStringLiteral("1 Main St\nSpringfield"));
+    acme->setCurrencyCode(QStringLiteral("EUR"));
+    acme->setHourlyRateCents(12500);
+    acme->setDueDays(30);
+    acme->setTaxBasisPoints(825);
+    context.insert(acme);
+    auto globex = Client::make(QStringLiteral("Globex \"Ünïcode\" 😀"));
+    context.insert(globex);
+    auto twin = Client::make(QStringLiteral("Acme"));
+    context.insert(twin);
+
+    auto site = Project::make(QStringLiteral("Site"), acme);
+    site->setColorHex(QStringLiteral("#FF6B8B"));
+    site->setRateOverrideCents(9000);
+    site->setBudgetHours(40);
+    auto archived = Project::make(QStringLiteral("archive"), acme);
+    archived->setArchived(true);
+    Project::make(QStringLiteral("Empty"), globex);
+    auto twinProject = Project::make(QStringLiteral("Twin work"), twin);
+    auto lone = Project::make(QStringLiteral("Own time"), nullptr);
+    context.insert(lone);
+
+    BusinessProfile sender;
+    sender.name = QStringLiteral("Me & Co");
+    sender.paperSize = PaperSize::a4;
+    sender.nextInvoiceNumber = 42;
+    auto paid = Invoice::make(QStringLiteral("INV-2025-001"), at("2025-03-18T00:00:00Z"), at("2025-04-01T00:00:00Z"),
+                              at("2025-03-01T00:00:00Z"), at("2025-04-01T00:00:00Z"));
+    paid->setStatusRaw(QStringLiteral("paid"));
+    paid->setPaidAt(at("2025-03-20T12:00:00Z"));
+    paid->setTaxRateBasisPoints(825);
+    paid->setRoundingMinutes(15);
+    paid->setNotes(QStringLiteral("Thanks"));
+    paid->setShowsEntryDetails(false);
+    paid->setBusinessSnapshot(sender.toJSON());
+    paid->setClient(acme);
+    auto odd = Invoice::make(QStringLiteral("INV-2025-002"), 0, 0, 0, 0);
+    odd->setStatusRaw(QStringLiteral("overdue"));
+    odd->setBusinessSnapshot(QByteArray("not json"));
+    odd->setClient(twin);
+
+    auto billed = TimeEntry::make(at("2025-03-14T09:00:00Z"), site);
+    billed->setEnd(at("2025-03-14T10:30:00Z"));
+    billed->setNotes(QStringLiteral("Call, \"urgent\"\ttab"));
+    billed->setInvoice(paid);
+    billed->setBilledRateCents(9000);
+    auto unbilled = TimeEntry::make(at("2025-03-15T09:00:00Z"), site);
+    unbilled->setEnd(at("2025-03-15T09:00:01Z"));
+    unbilled->setBilledRateCents(7000);
+    TimeEntry::make(at("2025-03-16T09:00:00Z"), twinProject)->setEnd(at("2025-03-16T11:00:00Z"));
+    TimeEntry::make(at("2025-03-16T09:00:00Z"), twinProject)->setInvoice(odd);
+    twinProject->entries().back()->setEnd(at("2025-03-16T10:00:00Z"));
+    TimeEntry::make(at("2025-03-17T09:00:00Z"), lone)->setEnd(at("2025-03-17T09:30:00Z"));
+    auto loose = TimeEntry::make(at("2025-03-18T09:00:00Z"), nullptr);
+    loose->setEnd(at("2025-03-18T09:45:00Z"));
+    loose->setInvoice(paid);
+    context.insert(loose);
+    context.save();
+}
+
+struct Counts
+{
+    qsizetype clients, projects, entries, invoices;
+    bool operator==(const Counts&) const = default;
+};
+
+Counts counts(ModelContext& context)
+{
+    return {context.fetchCount<Client>(), context.fetchCount<Project>(), context.fetchCount<TimeEntry>(),
+            context.fetchCount<Invoice>()};
+}
+
+} // namespace
+
+class TestBackupRestore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { SystemClock::setOverride({}); }
+
+    void roundTripGivesTheSameFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("restored.sqlite"));
+        auto source = ModelContainer::inMemory();
+        fillLibrary(source->mainContext());
+        BusinessProfile profile;
+        profile.name = QStringLiteral("Sender");
+        const QByteArray first = encodeBackup(makeBackup(source->mainContext(), profile, at("2025-04-01T00:00:00Z")));
+
+        {
+            auto target = ModelContainer::open(path);
+            const RestoreResult result = restoreBackup(decodeBackup(first), target->mainContext());
+            QCOMPARE(result.profile, profile);
+            QCOMPARE(result.unlinkedEntries, 0);
+        }
+        // Read back from the file, so the save wrote everything.
+        auto reopened = ModelContainer::open(path);
+        QCOMPARE(counts(reopened->mainContext()), counts(source->mainContext()));
+        const QByteArray second =
+            encodeBackup(makeBackup(reopened->mainContext(), profile, at("2025-04-01T00:00:00Z")));
+        QCOMPARE(second, first);
+        QVERIFY(first.contains("\"projectsWithoutClient\""));
+        QVERIFY(first.contains("\"entriesWithoutProject\""));
+        QVERIFY(!first.contains("not json"));
+    }
+
+    void refusesALibraryWithClientsOrEntries_data()
+    {
+        QTest::addColumn<bool>("withClient");
+        QTest::newRow("client") << true;
+        QTest::newRow("entry") << false;
+    }
+
+    void refusesALibraryWithClientsOrEntries()
+    {
+        QFETCH(bool, withClient);
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        if (withClient)
+            context.insert(Client::make(QStringLiteral("Existing")));
+        else
+            context.insert(TimeEntry::make(0, nullptr));
+        context.save();
+        Backup backup;
+        backup.clients.push_back(clientRecord(QStringLiteral("New")));
+        const Counts before = counts(context);
+        try {
+            restoreBackup(backup, context);
+            QFAIL("restored into a library that was not empty");
+        } catch (const RestoreError& error) {
+            QCOMPARE(error.code(), RestoreError::Code::notEmpty);
+            QCOMPARE(error.message(), QStringLiteral("Restoring needs an empty library. Delete your clients first, "
+                                                     "or restore on a fresh install."));
+        }
+        QCOMPARE(counts(context), before);
+        QVERIFY(!context.hasChanges());
+    }
+
+    void projectWithoutClientDoesNotBlock()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        context.insert(Project::make(QStringLiteral("Lone"), nullptr));
+        Backup backup;
+        backup.clients.push_back(clientRecord(QStringLiteral("New"), {projectRecord(QStringLiteral("P"))}));
+        restoreBackup(backup, context);
+        QCOMPARE(counts(context), (Counts{1, 2, 0, 0}));
+    }
+
+    void runningEntryEndsAtExportOrOneSecondIn_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("duration");
+        QTest::newRow("two hours before export") << -7200.0 << 7200.0;
+        QTest::newRow("at export") << 0.0 << 1.0;
+        QTest::newRow("after export") << 60.0 << 1.0;
+    }
+
+    void runningEntryEndsAtExportOrOneSecondIn()
+    {
+        QFETCH(double, offset);
+        QFETCH(double, duration);
+        Backup backup;
+        backup.exportedAt = at("2025-03-14T12:00:00Z");
+        EntryDTO running;
+        running.start = backup.exportedAt + offset;
+        backup.clients.push_back(clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), {running})}));
+        auto container = ModelContainer::inMemory();
+        restoreBackup(backup, container->mainContext());
+        const auto entry = container->mainContext().fetch<TimeEntry>().front();
+        QCOMPARE(entry->start(), running.start);
+        QCOMPARE(*entry->end() - entry->start(), duration);
+    }
+
+    void invoicesFindTheirClient()
+    {
+        Backup backup;
+        backup.clients = {clientRecord(QStringLiteral("A")), clientRecord(QStringLiteral("B")),
+                          clientRecord(QStringLiteral("A"))};
+        backup.invoices = {invoiceRecord(QStringLiteral("1"), QStringLiteral("A"), 5),
+                           invoiceRecord(QStringLiteral("2"), QStringLiteral("A"), -1),
+                           invoiceRecord(QStringLiteral("3"), QStringLiteral("A"), 2),
+                           invoiceRecord(QStringLiteral("4"), QStringLiteral("B"), 0)};
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        restoreBackup(backup, context);
+        const auto clients = context.fetch<Client>();
+        const auto invoices = context.fetch<Invoice>();
+        QCOMPARE(invoices.size(), size_t(4));
+        QCOMPARE(invoices[0]->client(), clients[0]);
+        QCOMPARE(invoices[1]->client(), clients[0]);
+        QCOMPARE(invoices[2]->client(), clients[2]);
+        QCOMPARE(invoices[3]->client(), clients[0]);
+    }
+
+    void entriesOfAMissingInvoiceBecomeUnbilled()
+    {
+        Backup backup;
+        backup.clients.push_back(clientRecord(
+            QStringLiteral("A"),
+            {projectRecord(QStringLiteral("P"), {entryRecord(0, QStringLiteral("X"), 9000),
+                                                 entryRecord(3600, QStringLiteral("X"), 9000),
+                                                 entryRecord(7200, QStringLiteral("Y"), 8000),
+                                                 entryRecord(10800, std::nullopt, 7000)})}));
+        backup.invoices = {invoiceRecord(QStringLiteral("X"), QStringLiteral("Nobody")),
+                           invoiceRecord(QStringLiteral("Y"), QStringLiteral("A"))};
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        const RestoreResult result = restoreBackup(backup, context);
+        QCOMPARE(result.unlinkedEntries, 2);
+        const auto entries = context.fetch<TimeEntry>();
+        QCOMPARE(entries.size(), size_t(4));
+        for (int i : {0, 1}) {
+            QVERIFY(!entries[i]->invoice());
+            QCOMPARE(entries[i]->billedRateCents(), std::nullopt);
+        }
+        QCOMPARE(entries[2]->invoice()->number(), QStringLiteral("Y"));
+        QCOMPARE(entries[2]->billedRateCents(), 8000);
+        QCOMPARE(entries[3]->billedRateCents(), 7000);
+        QCOMPARE(context.fetchCount<Invoice>(), 1);
+    }
+
+    void invoiceFieldsAndDefaults()
+    {
+        SystemClock::setOverride([] { return 1'800'000'000.0; });
+        Backup backup;
+        backup.clients.push_back(clientRecord(QStringLiteral("A")));
+        InvoiceDTO odd = invoiceRecord(QStringLiteral("1"), QStringLiteral("A"));
+        odd.status = QStringLiteral("overdue");
+        odd.currencyCode = QStringLiteral("EUR");
+        InvoiceDTO hidden = invoiceRecord(QStringLiteral("2"), QStringLiteral("A"));
+        hidden.showsEntryDetails = false;
+        hidden.business = BusinessProfile{};
+        backup.invoices = {odd, hidden};
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        restoreBackup(backup, context);
+        const auto invoices = context.fetch<Invoice>();
+        QCOMPARE(invoices[0]->statusRaw(), QStringLiteral("overdue"));
+        QCOMPARE(invoices[0]->status(), InvoiceStatus::draft);
+        QCOMPARE(invoices[0]->currencyCode(), QStringLiteral("EUR"));
+        QVERIFY(invoices[0]->showsEntryDetails());
+        QCOMPARE(invoices[0]->businessSnapshot(), std::nullopt);
+        QVERIFY(!invoices[1]->showsEntryDetails());
+        QCOMPARE(invoices[1]->snapshotProfile(BusinessProfile{.name = QStringLiteral("fallback")}), BusinessProfile{});
+        QCOMPARE(context.fetch<Client>().front()->createdAt(), 1'800'000'000.0);
+    }
+
+    void duplicateInvoiceNumbersRefuseTheFile()
+    {
+        Backup backup;
+        backup.clients.push_back(clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), {entryRecord(0)})}));
+        backup.invoices = {invoiceRecord(QStringLiteral("INV-7"), QStringLiteral("A")),
+                           invoiceRecord(QStringLiteral("INV-7"), QStringLiteral("A"))};
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        try {
+            restoreBackup(backup, context);
+            QFAIL("restored two invoices with one number");
+        } catch (const RestoreError& error) {
+            QCOMPARE(error.code(), RestoreError::Code::duplicateInvoiceNumber);
+            QVERIFY(error.message().contains(QStringLiteral("INV-7")));
+        }
+        QCOMPARE(counts(context), (Counts{0, 0, 0, 0}));
+    }
+
+    void failedSaveUndoesOnlyTheRestore()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto earlier = Project::make(QStringLiteral("Unsaved before"), nullptr);
+        context.insert(earlier);
+        Backup backup;
+        backup.clients.push_back(clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), {entryRecord(0)})}));
+        backup.projectsWithoutClient.push_back(projectRecord(QStringLiteral("Q"), {entryRecord(10)}));
+        backup.entriesWithoutProject.push_back(entryRecord(20));
+        backup.invoices = {invoiceRecord(QStringLiteral("1"), QStringLiteral("A"))};
+        context.faults().save = true;
+        QVERIFY_THROWS_EXCEPTION(StoreError, restoreBackup(backup, context));
+        QCOMPARE(counts(context), (Counts{0, 1, 0, 0}));
+        QVERIFY(!earlier->isDeleted() && earlier->modelContext() == &context);
+        context.faults().save = false;
+        restoreBackup(backup, context);
+        QCOMPARE(counts(context), (Counts{1, 3, 3, 1}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackupRestore)
+#include "tst_backuprestore.moc"
