@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean fuzz-backup
+.PHONY: all setup configure build test run bench clean fuzz-backup fuzz-csv
 
 all: build
 
@@ -33,8 +33,17 @@ clean:
 # Fuzzes the backup reader with libFuzzer (clang 14) for FUZZ_SECONDS; not part of `make test`.
 FUZZ_SECONDS ?= 600
 fuzz-backup: setup
-	@CXX=clang++-14 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target backup_reader_fuzz
 	@mkdir -p build-fuzz/corpus
 	@./build-fuzz/backup_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 \
 	    -rss_limit_mb=4096 -dict=fuzz/backup.dict -print_final_stats=1 build-fuzz/corpus fuzz/corpus
+
+# Fuzzes the CSV import (libFuzzer + address sanitizer) for FUZZ_SECONDS, keeping its corpus in
+# build-fuzz/corpus-csv.
+fuzz-csv: setup
+	@cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target csv_import_fuzz
+	@mkdir -p build-fuzz/corpus-csv && cp tests/data/csv-* build-fuzz/corpus-csv/
+	@./build-fuzz/csv_import_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+		-dict=fuzz/csv_import.dict build-fuzz/corpus-csv

@@ -1,5 +1,6 @@
 #include "exchange/Iso8601.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,6 +93,62 @@ std::optional<Instant> parse(const QString& text)
         return std::nullopt;
     const QDateTime utc(date, QTime(hour, minute, second), QTimeZone::utc());
     return static_cast<double>(utc.toSecsSinceEpoch() - offsetSeconds) + fraction;
+}
+
+QString format(Instant instant, int offsetSeconds)
+{
+    // Pinned to what a date can hold, so the conversion stays defined for any value.
+    const double second = std::isfinite(instant) ? std::clamp(std::floor(instant), -1.0e14, 1.0e14) : 0.0;
+    const qint64 local = static_cast<qint64>(second) + offsetSeconds;
+    const qint64 days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    const qint64 secondOfDay = local - days * 86400;
+    const QDate d = QDate::fromJulianDay(days + 2440588); // the Julian day of 1970-01-01
+    char text[48];
+    char* p = text;
+    auto put = [&p](qint64 value, int width) {
+        if (value < 0) {
+            *p++ = '-';
+            value = -value;
+        }
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (int i = n; i < width; ++i)
+            *p++ = '0';
+        while (n > 0)
+            *p++ = digits[--n];
+    };
+    put(d.year(), 4);
+    *p++ = '-';
+    put(d.month(), 2);
+    *p++ = '-';
+    put(d.day(), 2);
+    *p++ = 'T';
+    put(secondOfDay / 3600, 2);
+    *p++ = ':';
+    put(secondOfDay / 60 % 60, 2);
+    *p++ = ':';
+    put(secondOfDay % 60, 2);
+    if (offsetSeconds == 0) {
+        *p++ = 'Z';
+    } else {
+        const int magnitude = std::abs(offsetSeconds) / 60;
+        *p++ = offsetSeconds < 0 ? '-' : '+';
+        put(magnitude / 60, 2);
+        *p++ = ':';
+        put(magnitude % 60, 2);
+    }
+    return QString::fromLatin1(text, p - text);
+}
+
+std::optional<Instant> parseWholeSeconds(const QString& text)
+{
+    if (at(text, 19, u'.'))
+        return std::nullopt;
+    return parse(text);
 }
 
 } // namespace Iso8601

@@ -1,0 +1,63 @@
+#include "exchange/CSVExport.h"
+
+#include "exchange/Iso8601.h"
+#include "exchange/WallClock.h"
+#include "model/Client.h"
+#include "model/Project.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+QString quoted(const QString& cell)
+{
+    const bool needsQuotes = std::any_of(cell.cbegin(), cell.cend(), [](QChar c) {
+        return c == u',' || c == u'"' || c == u'\n' || c == u'\r';
+    });
+    if (!needsQuotes)
+        return cell;
+    QString text = cell;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Two decimals with a full stop, as C's "%.2f" writes them, whatever the process locale.
+QString hoursText(double seconds)
+{
+    char buffer[400]; // room for the largest double written in full
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds / 3600.0, std::chars_format::fixed, 2);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+} // namespace
+
+QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZone)
+{
+    std::vector<const TimeEntry*> finished;
+    finished.reserve(entries.size());
+    for (const auto& entry : entries) {
+        if (entry->end())
+            finished.push_back(entry.get());
+    }
+    std::stable_sort(finished.begin(), finished.end(),
+                     [](const TimeEntry* a, const TimeEntry* b) { return a->start() < b->start(); });
+
+    const QLatin1String lineEnd("\r\n");
+    const QLatin1Char comma(',');
+    WallClock wallClock(timeZone);
+    auto dateTime = [&wallClock](Instant instant) { return Iso8601::format(instant, wallClock.offsetAt(instant)); };
+    QString text = QLatin1String("Date,Start,End,Client,Project,Notes,Hours") + lineEnd;
+    for (const TimeEntry* entry : finished) {
+        const Instant end = *entry->end();
+        const QString start = dateTime(entry->start());
+        const auto project = entry->project();
+        const auto client = project ? project->client() : nullptr;
+        // The date-time text begins with the day in the same zone.
+        text += QStringView(start).left(start.indexOf(QLatin1Char('T'))) + comma + start + comma +
+                dateTime(end) + comma + quoted(client ? client->name() : QString()) + comma +
+                quoted(project ? project->name() : QString()) + comma + quoted(entry->notes()) + comma +
+                hoursText(end - entry->start()) + lineEnd;
+    }
+    return text;
+}

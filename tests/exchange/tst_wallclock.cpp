@@ -1,0 +1,61 @@
+#include "exchange/Iso8601.h"
+#include "exchange/WallClock.h"
+
+#include <QTest>
+
+class TestWallClock : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void offsetsMatchTheZone_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata", "UTC"})
+            QTest::newRow(zone) << QByteArray(zone);
+    }
+
+    void offsetsMatchTheZone()
+    {
+        QFETCH(QByteArray, zone);
+        const QTimeZone timeZone(zone);
+        WallClock wallClock(timeZone);
+        // Forward, backward and scattered, from 1901 to 2100, landing on and around changes.
+        std::vector<Instant> instants;
+        for (Instant t = -2.2e9; t < 4.1e9; t += 86400.0 * 3.7 + 0.25)
+            instants.push_back(t);
+        for (Instant t = 4.1e9; t > 1.0e9; t -= 3600.0 * 29)
+            instants.push_back(t);
+        for (int i = 0; i < 2000; ++i)
+            instants.push_back(-2.0e9 + std::fmod(i * 7.919e6 * 13.0, 6.0e9));
+        const auto change = timeZone.nextTransition(QDateTime(QDate(2025, 1, 1), QTime(0, 0), QTimeZone::utc()));
+        if (change.atUtc.isValid()) {
+            for (int d = -2; d <= 2; ++d)
+                instants.push_back(double(change.atUtc.toSecsSinceEpoch() + d) + 0.5);
+        }
+        for (const Instant t : instants) {
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(qint64(std::floor(t)), QTimeZone::utc());
+            QCOMPARE(wallClock.offsetAt(t), timeZone.offsetFromUtc(at));
+            QCOMPARE(Iso8601::format(t, wallClock.offsetAt(t)), Iso8601::format(t, timeZone));
+        }
+    }
+
+    void wallTimesAcrossChanges()
+    {
+        WallClock berlin(QTimeZone("Europe/Berlin"));
+        auto utc = [](int month, int day, int hour, int minute) {
+            return toInstant(QDateTime(QDate(2025, month, day), QTime(hour, minute), QTimeZone::utc()));
+        };
+        QCOMPARE(berlin.instant(QDate(2025, 3, 14), QTime(9, 0)), utc(3, 14, 8, 0));
+        QCOMPARE(berlin.instant(QDate(2025, 7, 14), QTime(9, 0)), utc(7, 14, 7, 0));
+        // Skipped hour: the moment of the change, shown as 03:00.
+        QCOMPARE(berlin.instant(QDate(2025, 3, 30), QTime(2, 30)), utc(3, 30, 1, 0));
+        QCOMPARE(berlin.instant(QDate(2025, 3, 30), QTime(3, 0)), utc(3, 30, 1, 0));
+        // Repeated hour: the first time round.
+        QCOMPARE(berlin.instant(QDate(2025, 10, 26), QTime(2, 30)), utc(10, 26, 0, 30));
+        QCOMPARE(berlin.instant(QDate(2025, 10, 26), QTime(3, 0)), utc(10, 26, 2, 0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWallClock)
+#include "tst_wallclock.moc"
