@@ -1,0 +1,79 @@
+#include "platform/gui/DesktopColorScheme.h"
+
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
+const QString colorSchemeKey = QStringLiteral("color-scheme");
+// The first read happens before any window shows; a missing portal must not stall start-up.
+constexpr int readTimeoutMs = 300;
+
+// Read wraps the value in one more variant than ReadOne does; unwrap whatever arrives.
+QVariant unwrapped(QVariant value)
+{
+    while (value.metaType() == QMetaType::fromType<QDBusVariant>())
+        value = qvariant_cast<QDBusVariant>(value).variant();
+    return value;
+}
+
+// 1 is "prefer dark", 2 "prefer light"; 0 ("no preference") leaves the choice to the desktop's
+// own palette.
+DesktopColorScheme::Scheme schemeFromValue(const QVariant& value)
+{
+    bool ok = false;
+    const uint number = unwrapped(value).toUInt(&ok);
+    if (!ok)
+        return DesktopColorScheme::Scheme::Unknown;
+    if (number == 1)
+        return DesktopColorScheme::Scheme::Dark;
+    if (number == 2)
+        return DesktopColorScheme::Scheme::Light;
+    return DesktopColorScheme::Scheme::Unknown;
+}
+
+} // namespace
+
+DesktopColorScheme::DesktopColorScheme(const QDBusConnection& bus, QObject* parent) : QObject(parent), m_bus(bus)
+{
+    if (!m_bus.isConnected())
+        return;
+    m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
+                  SLOT(onSettingChanged(QDBusMessage)));
+    readInitialValue();
+}
+
+void DesktopColorScheme::readInitialValue()
+{
+    for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, method);
+        call << appearanceGroup << colorSchemeKey;
+        const QDBusMessage reply = m_bus.call(call, QDBus::Block, readTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            setScheme(schemeFromValue(reply.arguments().constFirst()));
+            return;
+        }
+        // Older portals lack ReadOne; any other failure means there is no portal to ask.
+        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+            return;
+    }
+}
+
+void DesktopColorScheme::onSettingChanged(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup && arguments[1].toString() == colorSchemeKey)
+        setScheme(schemeFromValue(arguments[2]));
+}
+
+void DesktopColorScheme::setScheme(Scheme scheme)
+{
+    if (scheme == m_scheme)
+        return;
+    m_scheme = scheme;
+    Q_EMIT schemeChanged();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+
+// The desktop's colour-scheme preference, read from the desktop portal's settings and followed
+// through its SettingChanged signal. Without a bus or a portal it stays Unknown and silent.
+class DesktopColorScheme : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Scheme { Unknown, Dark, Light };
+
+    explicit DesktopColorScheme(const QDBusConnection& bus, QObject* parent = nullptr);
+
+    Scheme scheme() const { return m_scheme; }
+
+Q_SIGNALS:
+    void schemeChanged();
+
+public Q_SLOTS:
+    // The portal's SettingChanged signal (D-Bus delivers signals to public slots only).
+    void onSettingChanged(const QDBusMessage& message);
+
+private:
+    void readInitialValue();
+    void setScheme(Scheme scheme);
+
+    QDBusConnection m_bus;
+    Scheme m_scheme = Scheme::Unknown;
+};

@@ -1,0 +1,31 @@
+#include "ui/AppAppearance.h"
+
+#include "platform/Preferences.h"
+#include "ui/Appearance.h"
+
+#include <QEvent>
+#include <QWidget>
+
+AppAppearance::AppAppearance(Preferences& preferences, QWidget* content)
+    : QObject(content), m_preferences(preferences)
+{
+    content->installEventFilter(this);
+    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
+        if (m_applied && key == QLatin1String(Preferences::Key::appearance))
+            applyAppearance(appearance());
+    });
+}
+
+QString AppAppearance::appearance() const
+{
+    return m_preferences.stringValue(QString::fromLatin1(Preferences::Key::appearance));
+}
+
+bool AppAppearance::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && !m_applied) {
+        m_applied = true;
+        applyAppearance(appearance());
+    }
+    return QObject::eventFilter(watched, event);
+}

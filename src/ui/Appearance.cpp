@@ -1,0 +1,130 @@
+#include "ui/Appearance.h"
+
+#include "platform/gui/DesktopColorScheme.h"
+#include "ui/Palette.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace {
+
+// A translucent label colour laid over an opaque background, for palettes that need opaque ones.
+QColor over(const QColor& top, const QColor& bottom)
+{
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
+                            top.blueF() * a + bottom.blueF() * (1 - a));
+}
+
+QPalette nativePalette(bool dark)
+{
+    const auto c = [dark](const AppColor& color) { return color.resolve(dark); };
+    const QColor window = c(Palette::canvasBottom());
+    const QColor text = over(c(Palette::primaryLabel()), window);
+    const QColor disabledText = over(c(Palette::tertiaryLabel()), window);
+
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, c(Palette::surface()));
+    palette.setColor(QPalette::AlternateBase, c(Palette::surfaceRaised()));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, c(Palette::surfaceRaised()));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, c(Palette::ink()));
+    palette.setColor(QPalette::PlaceholderText, over(c(Palette::tertiaryLabel()), c(Palette::surface())));
+    palette.setColor(QPalette::ToolTipBase, c(Palette::surfaceRaised()));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Light, c(Palette::surfaceRaised()));
+    palette.setColor(QPalette::Midlight, c(Palette::hairline()));
+    palette.setColor(QPalette::Mid, c(Palette::hairlineStrong()));
+    palette.setColor(QPalette::Dark, c(Palette::hairlineStrong()));
+    palette.setColor(QPalette::Shadow, QColor(0, 0, 0, dark ? 160 : 60));
+    palette.setColor(QPalette::Highlight, Palette::violet());
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, Palette::violet());
+    palette.setColor(QPalette::LinkVisited, Palette::violet());
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    return palette;
+}
+
+} // namespace
+
+Appearance& Appearance::shared()
+{
+    static Appearance* appearance = new Appearance;
+    return *appearance;
+}
+
+Appearance::Appearance()
+    : m_desktop(new DesktopColorScheme(QDBusConnection::sessionBus(), this)),
+      // Taken before this class replaces the application palette with its own.
+      m_systemPaletteIsDark(QGuiApplication::palette().color(QPalette::Window).lightness() < 128)
+{
+    m_isDark = resolveDark();
+    connect(m_desktop, &DesktopColorScheme::schemeChanged, this, &Appearance::refresh);
+}
+
+void Appearance::setSetting(AppearanceSetting setting)
+{
+    m_setting = setting;
+    refresh();
+    applyNativePalette();
+}
+
+bool Appearance::resolveDark() const
+{
+    switch (m_setting) {
+    case AppearanceSetting::dark:
+        return true;
+    case AppearanceSetting::light:
+        return false;
+    case AppearanceSetting::system:
+        break;
+    }
+    switch (m_desktop->scheme()) {
+    case DesktopColorScheme::Scheme::Dark:
+        return true;
+    case DesktopColorScheme::Scheme::Light:
+        return false;
+    case DesktopColorScheme::Scheme::Unknown:
+        break;
+    }
+    return m_systemPaletteIsDark;
+}
+
+void Appearance::refresh()
+{
+    const bool dark = resolveDark();
+    if (dark == m_isDark)
+        return;
+    m_isDark = dark;
+    applyNativePalette();
+    // Kit widgets resolve their colours while painting; a repaint is all they need.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets)
+            widget->update();
+    }
+    Q_EMIT changed();
+}
+
+void Appearance::applyNativePalette()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    // Desktop styles such as GTK's ignore application palettes; Fusion draws with them.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(nativePalette(m_isDark));
+}
+
+void applyAppearance(const QString& raw)
+{
+    Appearance::shared().setSetting(appearanceSettingFromRaw(raw).value_or(AppearanceSetting::system));
+}

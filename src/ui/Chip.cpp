@@ -1,0 +1,84 @@
+#include "ui/Chip.h"
+
+#include "ui/ColorHelpers.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+
+constexpr double horizontalPadding = 7;
+constexpr double verticalPadding = 2.5;
+constexpr double iconSpacing = 3;
+constexpr double iconFontSize = 8.5;
+
+QFont chipFont()
+{
+    return Typography::font(10.5, Typography::Weight::Medium);
+}
+
+} // namespace
+
+Chip::Chip(const QString& text, const QColor& color, const std::optional<QString>& icon, QWidget* parent)
+    : QWidget(parent), m_text(text), m_color(color), m_icon(icon)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void Chip::setText(const QString& text)
+{
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void Chip::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void Chip::setIcon(const std::optional<QString>& icon)
+{
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
+QSize Chip::sizeHint() const
+{
+    const QFontMetricsF metrics(chipFont());
+    double width = 2 * horizontalPadding + metrics.horizontalAdvance(m_text);
+    if (m_icon)
+        width += Symbols::boxSize(iconFontSize) + iconSpacing;
+    return {int(std::ceil(width)), int(std::ceil(metrics.height() + 2 * verticalPadding))};
+}
+
+QSize Chip::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void Chip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QColor fill = m_color;
+    fill.setAlphaF(0.13f);
+    const QRectF frame(rect());
+    KitPainter::fillShape(painter, frame, -1, fill);
+    const QColor foreground = legibleTint(m_color).resolved();
+    double x = horizontalPadding;
+    if (m_icon) {
+        const double box = Symbols::boxSize(iconFontSize);
+        Symbols::paint(painter, QRectF(x, (height() - box) / 2, box, box), *m_icon, foreground, Typography::Weight::Bold);
+        x += box + iconSpacing;
+    }
+    painter.setFont(chipFont());
+    painter.setPen(foreground);
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <optional>
+
+// A small tinted capsule label: an optional symbol (8.5 points bold) 3 points before the text
+// (10.5 points medium), both in the legible tint of `color`, on `color` at 13 % opacity. It keeps
+// its full size: a layout never squeezes or cuts it.
+class Chip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Chip(const QString& text, const QColor& color, const std::optional<QString>& icon = std::nullopt,
+         QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    void setIcon(const std::optional<QString>& icon);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+    std::optional<QString> m_icon;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A neutral square badge of `size` with a symbol: `surfaceRaised` with a `hairlineStrong` border,
+// corner radius 0.28 of the size, the symbol at 0.44 of the size in the primary label colour.
+// `color` is kept for callers but does not change the drawing.
+class IconBadge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    IconBadge(const QString& icon, const QColor& color, double size, QWidget* parent = nullptr);
+
+    QString icon() const { return m_icon; }
+    void setIcon(const QString& icon);
+    QColor color() const { return m_color; }
+    double badgeSize() const { return m_size; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_icon;
+    QColor m_color;
+    double m_size;
+};

@@ -1,0 +1,177 @@
+#include "ui/KitText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace {
+
+constexpr int rollDurationMs = 250;
+
+int textFlags(Qt::Alignment alignment, bool wrap)
+{
+    return int(alignment) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+} // namespace
+
+KitText::KitText(const QString& text, const QFont& font, const AppColor& color, QWidget* parent)
+    : QWidget(parent), m_text(text), m_font(font), m_color(color)
+{
+    QWidget::setFont(font);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void KitText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_previousText = m_text;
+    m_text = text;
+    if (m_roll && isVisible() && !m_previousText.isEmpty()) {
+        m_roll->stop();
+        m_roll->start();
+    }
+    updateGeometry();
+    update();
+}
+
+void KitText::setFont(const QFont& font)
+{
+    m_font = font;
+    QWidget::setFont(font);
+    updateGeometry();
+    update();
+}
+
+void KitText::setColor(const AppColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void KitText::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void KitText::setWordWrap(bool wrap, int maximumTextWidth)
+{
+    m_wordWrap = wrap;
+    m_maximumTextWidth = maximumTextWidth;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wrap);
+    policy.setVerticalPolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+void KitText::setMinimumScaleFactor(double factor)
+{
+    m_minimumScaleFactor = factor;
+    updateGeometry();
+}
+
+void KitText::setRollsOnChange(bool rolls)
+{
+    if (rolls == (m_roll != nullptr))
+        return;
+    if (!rolls) {
+        delete m_roll;
+        m_roll = nullptr;
+        return;
+    }
+    m_roll = new QVariantAnimation(this);
+    m_roll->setStartValue(0.0);
+    m_roll->setEndValue(1.0);
+    m_roll->setDuration(rollDurationMs);
+    m_roll->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_roll, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+QSize KitText::sizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    const QMargins margins = contentsMargins();
+    const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    if (m_wordWrap) {
+        const double natural = metrics.horizontalAdvance(m_text);
+        const int width = int(std::ceil(std::min<double>(natural, m_maximumTextWidth))) + extra.width();
+        return {width, heightForWidth(width)};
+    }
+    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height()))) + extra;
+}
+
+QSize KitText::minimumSizeHint() const
+{
+    const QFontMetricsF metrics(m_font);
+    if (m_wordWrap)
+        return {0, int(std::ceil(metrics.height()))};
+    // Room for at least an ellipsis.
+    return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))), int(std::ceil(metrics.height()))};
+}
+
+bool KitText::hasHeightForWidth() const
+{
+    return m_wordWrap;
+}
+
+int KitText::heightForWidth(int width) const
+{
+    if (!m_wordWrap)
+        return QWidget::heightForWidth(width);
+    const QFontMetricsF metrics(m_font);
+    const QMargins margins = contentsMargins();
+    const double wrapWidth = std::min(width - margins.left() - margins.right(), m_maximumTextWidth);
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e6), textFlags(m_alignment, true), m_text);
+    return int(std::ceil(std::max(bounds.height(), metrics.height()))) + margins.top() + margins.bottom();
+}
+
+QFont KitText::fittedFont(double width) const
+{
+    QFont font = m_font;
+    const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    if (natural <= width || m_minimumScaleFactor >= 1.0 || natural <= 0)
+        return font;
+    const double scale = std::max(m_minimumScaleFactor, width / natural);
+    font.setPointSizeF(m_font.pointSizeF() * scale);
+    return font;
+}
+
+void KitText::drawLine(QPainter& painter, const QString& text, const QRectF& rect) const
+{
+    const QFontMetricsF metrics(painter.font());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    painter.drawText(rect, textFlags(m_alignment, false), shown);
+}
+
+void KitText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(m_color.resolved());
+    QRectF area = QRectF(contentsRect());
+    if (m_wordWrap) {
+        painter.setFont(m_font);
+        if (area.width() > m_maximumTextWidth) {
+            const double spare = area.width() - m_maximumTextWidth;
+            area.adjust(m_alignment & Qt::AlignHCenter ? spare / 2 : 0, 0, m_alignment & Qt::AlignHCenter ? -spare / 2 : -spare, 0);
+        }
+        painter.drawText(area, textFlags(m_alignment, true), m_text);
+        return;
+    }
+    painter.setFont(fittedFont(area.width()));
+    const double progress = m_roll && m_roll->state() == QAbstractAnimation::Running ? m_roll->currentValue().toDouble() : 1.0;
+    if (progress >= 1.0) {
+        drawLine(painter, m_text, area);
+        return;
+    }
+    const double travel = area.height() * 0.6;
+    painter.setClipRect(rect());
+    painter.setOpacity(1.0 - progress);
+    drawLine(painter, m_previousText, area.translated(0, -travel * progress));
+    painter.setOpacity(progress);
+    drawLine(painter, m_text, area.translated(0, travel * (1.0 - progress)));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/GlassCard.h"
+#include "ui/Palette.h"
+
+#include <optional>
+
+class KitText;
+class SectionLabel;
+class SymbolImage;
+
+// A statistic on a resting card (corner 16, padding 16, no shadow): a symbol and a section
+// label, the value large (24 points medium, shrinking to 60 % before it is cut, rolling in when it
+// changes) and an optional detail line. `colors` is kept for callers but does not change the drawing.
+class StatCard : public GlassCard
+{
+    Q_OBJECT
+
+public:
+    StatCard(const QString& icon, const ColorList& colors, const QString& title, const QString& value,
+             const std::optional<QString>& detail = std::nullopt, QWidget* parent = nullptr);
+
+    QString value() const;
+    void setValue(const QString& value);
+    void setTitle(const QString& title);
+    // None hides the detail line.
+    void setDetail(const std::optional<QString>& detail);
+
+private:
+    ColorList m_colors;
+    SymbolImage* m_icon;
+    SectionLabel* m_title;
+    KitText* m_value;
+    KitText* m_detail;
+};

@@ -1,0 +1,217 @@
+#include "platform/Preferences.h"
+#include "platform/gui/DesktopColorScheme.h"
+#include "ui/AppAppearance.h"
+#include "ui/AppBackground.h"
+#include "ui/Appearance.h"
+#include "ui/GlassCard.h"
+#include "ui/Palette.h"
+#include "ui/SearchPill.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
+
+// The settings part of a desktop portal, answering the colour scheme from its own thread so the
+// scheme reader's blocking call can be served.
+class FakePortal : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+
+public:
+    FakePortal(uint value, bool hasReadOne) : m_value(value), m_hasReadOne(hasReadOne) {}
+
+public Q_SLOTS:
+    QDBusVariant ReadOne(const QString& group, const QString& key)
+    {
+        if (!m_hasReadOne)
+            sendErrorReply(QDBusError::UnknownMethod, QStringLiteral("no ReadOne here"));
+        return QDBusVariant(valueOf(group, key));
+    }
+
+    // Older portals wrap the value in one more variant.
+    QDBusVariant Read(const QString& group, const QString& key)
+    {
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(valueOf(group, key))));
+    }
+
+private:
+    QVariant valueOf(const QString& group, const QString& key)
+    {
+        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme"))
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such key"));
+        return QVariant::fromValue(m_value);
+    }
+
+    uint m_value;
+    bool m_hasReadOne;
+};
+
+QColor centerPixel(QWidget& widget)
+{
+    const QImage image = widget.grab().toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+class tst_Appearance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void appearanceSwitchRepaintsOpenWindows()
+    {
+        QTemporaryDir folder;
+        Preferences preferences(folder.filePath(QStringLiteral("Pellwick.conf")));
+        const QString key = QString::fromLatin1(Preferences::Key::appearance);
+        preferences.setValue(key, QStringLiteral("light"));
+
+        AppBackground mainWindow;
+        auto* layout = new QVBoxLayout(&mainWindow);
+        auto* card = new GlassCard(16, 16, false);
+        card->setFixedSize(120, 80);
+        auto* search = new SearchPill(QStringLiteral("Search clients"));
+        layout->addWidget(card);
+        layout->addWidget(search);
+        new AppAppearance(preferences, &mainWindow);
+        // A second window that does not wear the modifier itself, like the tray panel.
+        GlassCard panel(12, 12, false);
+        panel.resize(100, 60);
+
+        mainWindow.show();
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        QVERIFY(!Appearance::shared().isDark());
+        QCOMPARE(centerPixel(*card), Palette::surface().light());
+
+        QSignalSpy switched(&Appearance::shared(), &Appearance::changed);
+        preferences.setValue(key, QStringLiteral("dark"));
+        QCOMPARE(switched.count(), 1);
+        QVERIFY(Appearance::shared().isDark());
+        QCOMPARE(centerPixel(*card), Palette::surface().dark());
+        QCOMPARE(centerPixel(panel), Palette::surface().dark());
+        QCOMPARE(search->field()->palette().color(QPalette::Text), Palette::primaryLabel().dark());
+        QCOMPARE(QApplication::palette().color(QPalette::Base), Palette::surface().dark());
+
+        // A text that names no case follows the desktop: no portal here, a light window palette.
+        preferences.setValue(key, QStringLiteral("Dark"));
+        QCOMPARE(Appearance::shared().setting(), AppearanceSetting::system);
+        QVERIFY(!Appearance::shared().isDark());
+        QCOMPARE(centerPixel(panel), Palette::surface().light());
+    }
+
+    void storedChoiceWaitsUntilTheWindowShows()
+    {
+        applyAppearance(QStringLiteral("light"));
+        QTemporaryDir folder;
+        Preferences preferences(folder.filePath(QStringLiteral("Pellwick.conf")));
+        preferences.setValue(QString::fromLatin1(Preferences::Key::appearance), QStringLiteral("dark"));
+        AppBackground window;
+        new AppAppearance(preferences, &window);
+        QVERIFY(!Appearance::shared().isDark());
+        window.show();
+        QVERIFY(Appearance::shared().isDark());
+        applyAppearance(QStringLiteral("light"));
+    }
+
+    void desktopSchemeFromThePortal_data()
+    {
+        QTest::addColumn<uint>("value");
+        QTest::addColumn<bool>("hasReadOne");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("prefers dark") << 1u << true << int(DesktopColorScheme::Scheme::Dark);
+        QTest::newRow("prefers light") << 2u << true << int(DesktopColorScheme::Scheme::Light);
+        QTest::newRow("no preference") << 0u << true << int(DesktopColorScheme::Scheme::Unknown);
+        QTest::newRow("older portal without ReadOne") << 1u << false << int(DesktopColorScheme::Scheme::Dark);
+    }
+
+    void desktopSchemeFromThePortal()
+    {
+        QFETCH(uint, value);
+        QFETCH(bool, hasReadOne);
+        QFETCH(int, expected);
+        const QString address = startPrivateBus();
+        QDBusConnection portalBus = QDBusConnection::connectToBus(address, QStringLiteral("portal"));
+        QDBusConnection clientBus = QDBusConnection::connectToBus(address, QStringLiteral("client"));
+        QVERIFY(portalBus.isConnected() && clientBus.isConnected());
+
+        QThread portalThread;
+        FakePortal portal(value, hasReadOne);
+        portal.moveToThread(&portalThread);
+        portalThread.start();
+        QVERIFY(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
+        QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+
+        {
+            DesktopColorScheme scheme(clientBus);
+            QCOMPARE(int(scheme.scheme()), expected);
+
+            // A change announced by the portal arrives through its signal.
+            QSignalSpy changed(&scheme, &DesktopColorScheme::schemeChanged);
+            QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+            signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+                   << QVariant::fromValue(QDBusVariant(value == 1 ? 2u : 1u));
+            QVERIFY(portalBus.send(signal));
+            QVERIFY(changed.wait());
+            QCOMPARE(scheme.scheme(), value == 1 ? DesktopColorScheme::Scheme::Light : DesktopColorScheme::Scheme::Dark);
+
+            // Other keys leave it alone.
+            QDBusMessage other = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+            other << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("accent-color")
+                  << QVariant::fromValue(QDBusVariant(1u));
+            QVERIFY(portalBus.send(other));
+            QVERIFY(!changed.wait(200));
+        }
+
+        portalBus.unregisterObject(portalPath);
+        portalThread.quit();
+        portalThread.wait();
+        QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        stopPrivateBus();
+    }
+
+    void withoutABusTheSchemeIsUnknown()
+    {
+        DesktopColorScheme scheme(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("none")));
+        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Unknown);
+    }
+
+private:
+    QString startPrivateBus()
+    {
+        m_bus.setProgram(QStringLiteral("dbus-daemon"));
+        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        m_bus.start();
+        if (!m_bus.waitForStarted())
+            QTest::qSkip("dbus-daemon is not available", __FILE__, __LINE__);
+        if (!m_bus.waitForReadyRead())
+            return {};
+        return QString::fromUtf8(m_bus.readLine()).trimmed();
+    }
+
+    void stopPrivateBus()
+    {
+        m_bus.terminate();
+        m_bus.waitForFinished();
+    }
+
+    QProcess m_bus;
+};
+
+QTEST_MAIN(tst_Appearance)
+#include "tst_Appearance.moc"
