@@ -6,6 +6,7 @@
 #include "app/LogoPreview.h"
 #include "app/SettingsForm.h"
 #include "app/SettingsSection.h"
+#include "app/ToggleSwitch.h"
 #include "invoicing/LogoStore.h"
 #include "model/Calendar.h"
 #include "model/ProfileStore.h"
@@ -14,7 +15,6 @@
 #include "ui/Palette.h"
 #include "ui/Typography.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,7 +61,7 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, FileDialogs& dialogs,
       m_paymentInstructions(new GrowingTextEdit(2, 6)),
       m_invoicePrefix(lineEdit(QStringLiteral("invoicePrefix"))),
       m_nextNumber(lineEdit(QStringLiteral("nextInvoiceNumber"))),
-      m_resetYearly(new QCheckBox(QStringLiteral("Restart numbering each year"))),
+      m_resetYearly(new ToggleSwitch),
       m_preview(new KitText(QString(), Typography::body(), Palette::secondaryLabel()))
 {
     m_locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -71,6 +71,7 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, FileDialogs& dialogs,
     m_address->setObjectName(QStringLiteral("address"));
     m_paymentInstructions->setObjectName(QStringLiteral("paymentInstructions"));
     m_resetYearly->setObjectName(QStringLiteral("resetNumberingYearly"));
+    m_resetYearly->setAccessibleName(QStringLiteral("Restart numbering each year"));
     m_preview->setObjectName(QStringLiteral("nextInvoicePreview"));
     m_preview->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -80,10 +81,10 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, FileDialogs& dialogs,
     auto* logoLine = new QHBoxLayout(logoRow);
     logoLine->setContentsMargins(0, 0, 0, 0);
     logoLine->setSpacing(10);
-    logoLine->addStretch(1);
     logoLine->addWidget(m_logoPreview, 0, Qt::AlignVCenter);
     logoLine->addWidget(m_removeLogo, 0, Qt::AlignVCenter);
     logoLine->addWidget(m_chooseLogo, 0, Qt::AlignVCenter);
+    logoRow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     details->addRow(QStringLiteral("Logo"), logoRow);
     m_logoErrorCaption = details->addCaption(AppColor(QColor(0xFF, 0x45, 0x3A), QColor(0xD7, 0x00, 0x15)));
     m_logoErrorCaption->setObjectName(QStringLiteral("logoError"));
@@ -96,7 +97,7 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, FileDialogs& dialogs,
     auto* numbering = form->addSection(QStringLiteral("Numbering"));
     numbering->addRow(QStringLiteral("Invoice prefix"), m_invoicePrefix);
     numbering->addRow(QStringLiteral("Next number"), m_nextNumber);
-    numbering->addRow(m_resetYearly);
+    numbering->addRow(QStringLiteral("Restart numbering each year"), m_resetYearly);
     numbering->addRow(QStringLiteral("Next invoice"), m_preview);
 
     auto* layout = new QVBoxLayout(this);
@@ -126,7 +127,7 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, FileDialogs& dialogs,
     // A number field takes its value when editing ends, so a "0" typed on the way to "05" is not
     // clamped under the typist's fingers.
     connect(m_nextNumber, &QLineEdit::editingFinished, this, &BusinessSettings::commitNextNumber);
-    connect(m_resetYearly, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_resetYearly, &ToggleSwitch::toggled, this, [this](bool on) {
         if (!m_refreshing)
             editProfile(m_profiles, [on](BusinessProfile& p) { p.resetNumberingYearly = on; });
     });

@@ -12,9 +12,9 @@ class GrowingTextEdit;
 class KitText;
 class LogoPreview;
 class ProfileStore;
-class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class ToggleSwitch;
 
 // The "Business" tab: the invoice logo, the sender's details and the invoice numbering. Every
 // edit assigns the whole profile to the profile store at once; there is no Save button.
@@ -65,6 +65,6 @@ private:
     GrowingTextEdit* m_paymentInstructions;
     QLineEdit* m_invoicePrefix;
     QLineEdit* m_nextNumber;
-    QCheckBox* m_resetYearly;
+    ToggleSwitch* m_resetYearly;
     KitText* m_preview;
 };

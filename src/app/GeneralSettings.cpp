@@ -8,6 +8,7 @@
 #include "app/SettingsForm.h"
 #include "app/SettingsSection.h"
 #include "app/SettingsStepper.h"
+#include "app/ToggleSwitch.h"
 #include "exchange/AutoBackup.h"
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
@@ -25,7 +26,6 @@
 #include "ui/Palette.h"
 #include "ui/Typography.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
@@ -77,12 +77,13 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
           return goal == 0 ? QStringLiteral("Weekly hours goal: off")
                            : QStringLiteral("Weekly hours goal: ") + QString::number(goal) + QStringLiteral(" h");
       })),
-      m_launchAtLogin(new QCheckBox(QStringLiteral("Launch Pellwick at login")))
+      m_launchAtLogin(new ToggleSwitch)
 {
     m_appearance->setObjectName(QStringLiteral("appearance"));
     m_menuBarStyle->setObjectName(QStringLiteral("menuBarStyle"));
     m_weeklyGoal->setObjectName(QStringLiteral("weeklyGoal"));
     m_launchAtLogin->setObjectName(QStringLiteral("launchAtLogin"));
+    m_launchAtLogin->setAccessibleName(QStringLiteral("Launch Pellwick at login"));
     for (MenuBarStyle style : allMenuBarStyles())
         m_menuBarStyle->addItem(menuBarStyleTitle(style), rawValue(style));
     m_menuBarStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -92,7 +93,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     app->addRow(QStringLiteral("Appearance"), m_appearance);
     app->addRow(QStringLiteral("Menu bar while tracking"), m_menuBarStyle);
     app->addRow(m_weeklyGoal);
-    app->addRow(m_launchAtLogin);
+    app->addRow(QStringLiteral("Launch Pellwick at login"), m_launchAtLogin);
     m_loginErrorCaption = app->addCaption(AppColor(QColor(0xFF, 0x45, 0x3A), QColor(0xD7, 0x00, 0x15)));
     m_loginErrorCaption->setObjectName(QStringLiteral("loginError"));
 
@@ -138,7 +139,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     });
     connect(m_weeklyGoal, &SettingsStepper::stepped, this,
             [this](qint64 goal) { m_preferences.setValue(Preferences::Key::weeklyGoalHours, goal); });
-    connect(m_launchAtLogin, &QCheckBox::toggled, this, &GeneralSettings::launchAtLoginDidChange);
+    connect(m_launchAtLogin, &ToggleSwitch::toggled, this, &GeneralSettings::launchAtLoginDidChange);
     connect(&m_preferences, &Preferences::changed, this, &GeneralSettings::refreshOptions);
     connect(importButton, &QPushButton::clicked, this, &GeneralSettings::importCSV);
     connect(exportButton, &QPushButton::clicked, this, &GeneralSettings::exportBackup);

@@ -11,11 +11,11 @@ class KitText;
 class ModelContext;
 class Preferences;
 class ProfileStore;
-class QCheckBox;
 class QComboBox;
 class QMessageBox;
 class SegmentedPicker;
 class SettingsStepper;
+class ToggleSwitch;
 
 // The "General" tab: appearance, the tray label's style, the weekly goal, launch at login, the
 // version line, and the data commands (CSV import, backup export and restore, the snapshot
@@ -73,7 +73,7 @@ private:
     SegmentedPicker* m_appearance;
     QComboBox* m_menuBarStyle;
     SettingsStepper* m_weeklyGoal;
-    QCheckBox* m_launchAtLogin;
+    ToggleSwitch* m_launchAtLogin;
     KitText* m_loginErrorCaption;
     QMessageBox* m_alert = nullptr;
 };

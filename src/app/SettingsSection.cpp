@@ -12,6 +12,7 @@
 namespace {
 
 constexpr double cardCorner = 10;
+constexpr int labelColumnWidth = 150;
 
 KitText* rowLabel(const QString& text)
 {
@@ -47,8 +48,17 @@ SettingsRow* SettingsSection::addRow(const QString& label, QWidget* control)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(SettingsRow::margins());
     line->setSpacing(12);
-    line->addWidget(rowLabel(label), 0, Qt::AlignVCenter);
-    line->addWidget(control, 1, Qt::AlignVCenter);
+    KitText* title = rowLabel(label);
+    line->addWidget(title, 0, Qt::AlignVCenter);
+    if (control->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed) {
+        // Switches and other fixed controls sit at the trailing edge.
+        line->addStretch(1);
+        line->addWidget(control, 0, Qt::AlignVCenter);
+    } else {
+        // Fields start in one column, whatever their label's length.
+        title->setFixedWidth(labelColumnWidth);
+        line->addWidget(control, 1, Qt::AlignVCenter);
+    }
     return appendRow(row);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Palette.h"
 #include "ui/SystemImageLabel.h"
 
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -53,4 +54,10 @@ SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Prefer
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
+
+    // Return in a field must never press a button such as "Remove" or "Restore Backup…".
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }

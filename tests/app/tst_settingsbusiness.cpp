@@ -9,12 +9,12 @@
 #include "app/LogoPreview.h"
 #include "app/SegmentedPicker.h"
 #include "app/SettingsStepper.h"
+#include "app/ToggleSwitch.h"
 #include "invoicing/LogoStore.h"
 #include "model/Calendar.h"
 #include "model/SystemClock.h"
 #include "ui/KitText.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
     void yearlyResetSwitchStoresOnce()
     {
-        auto* toggle = business->findChild<QCheckBox*>(QStringLiteral("resetNumberingYearly"));
+        auto* toggle = business->findChild<ToggleSwitch*>(QStringLiteral("resetNumberingYearly"));
         QSignalSpy changed(&fixture->profiles, &ProfileStore::profileChanged);
         toggle->click();
         QCOMPARE(changed.count(), 1);

@@ -7,6 +7,7 @@
 #include "app/GeneralSettings.h"
 #include "app/SegmentedPicker.h"
 #include "app/SettingsStepper.h"
+#include "app/ToggleSwitch.h"
 #include "exchange/BackupExporter.h"
 #include "model/Client.h"
 #include "model/Invoice.h"
@@ -15,7 +16,6 @@
 #include "model/TimeEntry.h"
 #include "ui/KitText.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -123,7 +123,7 @@ private Q_SLOTS:
     void loginItemIsWrittenAndRemoved()
     {
         const LoginItem item = fixture->loginItem();
-        auto* toggle = general->findChild<QCheckBox*>(QStringLiteral("launchAtLogin"));
+        auto* toggle = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
         QVERIFY(!toggle->isChecked());
         toggle->click();
         QVERIFY(item.isEnabled());
@@ -136,7 +136,7 @@ private Q_SLOTS:
 
         // A new window reads the state from the file.
         open(item);
-        toggle = general->findChild<QCheckBox*>(QStringLiteral("launchAtLogin"));
+        toggle = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
         QVERIFY(toggle->isChecked());
         toggle->click();
         QVERIFY(!QFile::exists(item.filePath()));
@@ -150,7 +150,7 @@ private Q_SLOTS:
         writeFile(fixture->path(QStringLiteral("blocked")), "not a folder");
         const LoginItem item = fixture->loginItem(QStringLiteral("blocked/pellwick.desktop"));
         open(item);
-        auto* toggle = general->findChild<QCheckBox*>(QStringLiteral("launchAtLogin"));
+        auto* toggle = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
         auto* caption = general->findChild<KitText*>(QStringLiteral("loginError"));
         toggle->click();
         QVERIFY(!toggle->isChecked());
@@ -160,7 +160,7 @@ private Q_SLOTS:
         // An entry that is a folder can be neither written nor removed: the removal's error stays.
         QVERIFY(QDir().mkpath(fixture->path(QStringLiteral("folder/pellwick.desktop/inside"))));
         open(fixture->loginItem(QStringLiteral("folder/pellwick.desktop")));
-        toggle = general->findChild<QCheckBox*>(QStringLiteral("launchAtLogin"));
+        toggle = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
         caption = general->findChild<KitText*>(QStringLiteral("loginError"));
         toggle->click();
         QVERIFY(!toggle->isChecked());
