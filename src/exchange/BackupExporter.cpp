@@ -281,7 +281,15 @@ Backup makeBackup(ModelContext& context, const BusinessProfile& profile, Instant
 
 QByteArray encodeBackup(const Backup& backup)
 {
-    JsonTextWriter out;
+    // Room for the usual record sizes, so the text is rarely moved while it grows.
+    qsizetype entries = static_cast<qsizetype>(backup.entriesWithoutProject.size());
+    for (const ClientDTO& client : backup.clients) {
+        for (const ProjectDTO& project : client.projects)
+            entries += static_cast<qsizetype>(project.entries.size());
+    }
+    for (const ProjectDTO& project : backup.projectsWithoutClient)
+        entries += static_cast<qsizetype>(project.entries.size());
+    JsonTextWriter out(4096 + 320 * entries + 1536 * static_cast<qsizetype>(backup.invoices.size()));
     out.beginObject();
     out.key("clients");
     writeClients(out, backup.clients);

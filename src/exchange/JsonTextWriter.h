@@ -9,6 +9,9 @@
 class JsonTextWriter
 {
 public:
+    // Reserves room for about `expectedSize` bytes up front.
+    explicit JsonTextWriter(qsizetype expectedSize = 0);
+
     void beginObject();
     void endObject();
     void beginArray();
@@ -26,6 +29,9 @@ private:
     void beforeValue();
     void newline();
     void appendString(const QString& text);
+    // Appends with geometric growth, so a large file stays linear to write.
+    void append(const char* data, qsizetype size);
+    void append(char c) { append(&c, 1); }
 
     QByteArray m_out;
     int m_depth = 0;

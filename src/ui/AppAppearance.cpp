@@ -23,7 +23,7 @@ QString AppAppearance::appearance() const
 
 bool AppAppearance::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && !m_applied) {
+    if (event->type() == QEvent::Show) {
         m_applied = true;
         applyAppearance(appearance());
     }

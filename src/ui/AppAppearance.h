@@ -6,7 +6,7 @@ class Preferences;
 class QWidget;
 
 // Makes the application follow the appearance stored under the preference key "appearance":
-// applied when the wrapped widget first shows and again on every change of the stored text.
+// applied whenever the wrapped widget shows and, once it has shown, on every change of the text.
 // Owned by the widget it wraps.
 class AppAppearance : public QObject
 {

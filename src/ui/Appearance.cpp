@@ -73,8 +73,9 @@ Appearance::Appearance()
 void Appearance::setSetting(AppearanceSetting setting)
 {
     m_setting = setting;
-    refresh();
-    applyNativePalette();
+    // The native palette is set even when nothing switched: the first call replaces the desktop's.
+    if (!refresh())
+        applyNativePalette();
 }
 
 bool Appearance::resolveDark() const
@@ -98,11 +99,11 @@ bool Appearance::resolveDark() const
     return m_systemPaletteIsDark;
 }
 
-void Appearance::refresh()
+bool Appearance::refresh()
 {
     const bool dark = resolveDark();
     if (dark == m_isDark)
-        return;
+        return false;
     m_isDark = dark;
     applyNativePalette();
     // Kit widgets resolve their colours while painting; a repaint is all they need.
@@ -112,6 +113,7 @@ void Appearance::refresh()
             widget->update();
     }
     Q_EMIT changed();
+    return true;
 }
 
 void Appearance::applyNativePalette()

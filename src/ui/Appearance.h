@@ -28,7 +28,8 @@ Q_SIGNALS:
 private:
     Appearance();
     bool resolveDark() const;
-    void refresh();
+    // Re-resolves dark or light; true when that switched.
+    bool refresh();
     void applyNativePalette();
 
     AppearanceSetting m_setting = AppearanceSetting::system;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/SquareTile.h"
+
 #include <QColor>
-#include <QWidget>
 
 // A neutral square badge of `size` with a symbol: `surfaceRaised` with a `hairlineStrong` border,
 // corner radius 0.28 of the size, the symbol at 0.44 of the size in the primary label colour.
 // `color` is kept for callers but does not change the drawing.
-class IconBadge : public QWidget
+class IconBadge : public SquareTile
 {
     Q_OBJECT
 
@@ -16,9 +17,6 @@ public:
     QString icon() const { return m_icon; }
     void setIcon(const QString& icon);
     QColor color() const { return m_color; }
-    double badgeSize() const { return m_size; }
-
-    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,5 +24,4 @@ protected:
 private:
     QString m_icon;
     QColor m_color;
-    double m_size;
 };

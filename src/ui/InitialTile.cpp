@@ -6,12 +6,10 @@
 
 #include <QPainter>
 #include <QTextBoundaryFinder>
-#include <cmath>
 
 InitialTile::InitialTile(const QString& text, const ColorList& colors, double size, QWidget* parent)
-    : QWidget(parent), m_text(text), m_colors(colors), m_size(size)
+    : SquareTile(size, parent), m_text(text), m_colors(colors)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void InitialTile::setText(const QString& text)
@@ -36,12 +34,6 @@ QString InitialTile::initial() const
     return m_text.left(end > 0 ? end : 1).normalized(QString::NormalizationForm_C).toUpper();
 }
 
-QSize InitialTile::sizeHint() const
-{
-    const int side = int(std::ceil(m_size));
-    return {side, side};
-}
-
 void InitialTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -49,9 +41,9 @@ void InitialTile::paintEvent(QPaintEvent*)
     const QColor tint = Palette::firstColor(m_colors, Palette::violet());
     QColor fill = tint;
     fill.setAlphaF(0.16f);
-    const QRectF frame(QPointF((width() - m_size) / 2, (height() - m_size) / 2), QSizeF(m_size, m_size));
-    KitPainter::fillShape(painter, frame, m_size * 0.3, fill);
-    painter.setFont(Typography::font(m_size * 0.44, Typography::Weight::Semibold));
+    const QRectF frame = tileFrame();
+    KitPainter::fillShape(painter, frame, tileSize() * 0.3, fill);
+    painter.setFont(Typography::font(tileSize() * 0.44, Typography::Weight::Semibold));
     painter.setPen(legibleTint(tint).resolved());
     painter.drawText(frame, Qt::AlignCenter, initial());
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "ui/Palette.h"
-
-#include <QWidget>
+#include "ui/SquareTile.h"
 
 // A square tile of `size` with the first letter of `text`, uppercased, in the legible tint of the
 // list's first colour (`violet` for an empty list) over the same tint at 16 % opacity.
-class InitialTile : public QWidget
+class InitialTile : public SquareTile
 {
     Q_OBJECT
 
@@ -18,13 +17,10 @@ public:
     // The letter shown: the first character (a whole grapheme) of the text, uppercased.
     QString initial() const;
 
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_text;
     ColorList m_colors;
-    double m_size;
 };

@@ -28,6 +28,10 @@ public:
     // New texts roll in from below, the old one leaving upward, as counters do.
     void setRollsOnChange(bool rolls);
 
+    // The font a one-line text is drawn with in `width`: shrunk as far as needed to fit, but not
+    // below the minimum scale factor.
+    QFont fittedFont(double width) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
@@ -37,7 +41,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont fittedFont(double width) const;
     void drawLine(QPainter& painter, const QString& text, const QRectF& rect) const;
 
     QString m_text;

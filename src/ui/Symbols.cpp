@@ -38,7 +38,7 @@ const char* strokeWidth(Typography::Weight weight)
 {
     switch (weight) {
     case Typography::Weight::Regular:
-        return "1.7";
+        return "1.85";
     case Typography::Weight::Semibold:
         return "2.25";
     case Typography::Weight::Bold:

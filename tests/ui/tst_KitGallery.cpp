@@ -58,27 +58,29 @@ QPushButton* circleButton(const QString& symbol, const ColorList& colors, double
     return button;
 }
 
-QWidget* row(const QList<QWidget*>& widgets, int spacing = 12)
+// Widgets side by side (a row, centred vertically and packed to the left) or stacked.
+QWidget* lineUp(QBoxLayout::Direction direction, const QList<QWidget*>& widgets, int spacing)
 {
     auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
+    auto* layout = new QBoxLayout(direction, holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
+    const bool isRow = direction == QBoxLayout::LeftToRight;
     for (QWidget* widget : widgets)
-        layout->addWidget(widget, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+        layout->addWidget(widget, 0, isRow ? Qt::AlignVCenter : Qt::Alignment());
+    if (isRow)
+        layout->addStretch(1);
     return holder;
+}
+
+QWidget* row(const QList<QWidget*>& widgets, int spacing = 12)
+{
+    return lineUp(QBoxLayout::LeftToRight, widgets, spacing);
 }
 
 QWidget* column(const QList<QWidget*>& widgets, int spacing = 12)
 {
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    return holder;
+    return lineUp(QBoxLayout::TopToBottom, widgets, spacing);
 }
 
 KitText* bodyText(const QString& text)

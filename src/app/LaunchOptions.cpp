@@ -1,0 +1,23 @@
+#include "app/LaunchOptions.h"
+
+#include <QCoreApplication>
+
+LaunchOptions::LaunchOptions(QStringList arguments, QProcessEnvironment environment)
+    : m_arguments(std::move(arguments)), m_environment(std::move(environment))
+{
+}
+
+LaunchOptions LaunchOptions::current()
+{
+    return LaunchOptions(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment());
+}
+
+bool LaunchOptions::isDemo() const
+{
+    return m_arguments.indexOf(QStringLiteral("-demo"), 1) >= 1;
+}
+
+bool LaunchOptions::isTestRun() const
+{
+    return m_environment.contains(QStringLiteral("XCTestConfigurationFilePath"));
+}

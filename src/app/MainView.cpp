@@ -1,0 +1,120 @@
+#include "app/MainView.h"
+
+#include "app/Sidebar.h"
+#include "app/WelcomeView.h"
+#include "clients/ClientsView.h"
+#include "clients/ProjectsView.h"
+#include "invoices/InvoicesView.h"
+#include "platform/Preferences.h"
+#include "timesheet/TimesheetView.h"
+#include "ui/AppAppearance.h"
+#include "ui/AppBackground.h"
+#include "ui/Palette.h"
+
+#include <QSplitter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
+const QString didOnboardKey = QString::fromLatin1(Preferences::Key::didOnboard);
+} // namespace
+
+MainView::MainView(const AppEnvironment& environment, QWidget* parent)
+    : QWidget(parent), m_environment(environment)
+{
+    setObjectName(QStringLiteral("MainView"));
+    setMinimumSize(1020, 600);
+    QPalette tinted = palette();
+    tinted.setColor(QPalette::Highlight, Palette::violet());
+    setPalette(tinted);
+    new AppAppearance(Preferences::standard(), this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(1);
+    layout->addWidget(m_splitter);
+
+    m_sidebar = new Sidebar(m_environment.timer);
+    m_sidebar->setMinimumWidth(200);
+    m_sidebar->setMaximumWidth(260);
+    m_splitter->addWidget(m_sidebar);
+
+    m_detail = new AppBackground;
+    auto* detailLayout = new QVBoxLayout(m_detail);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_splitter->addWidget(m_detail);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({214, 866});
+
+    m_shownSection = sidebarItemOrTimesheet(Preferences::standard().stringValue(mainSectionKey));
+    m_screen = makeScreen(m_shownSection);
+    detailLayout->addWidget(m_screen);
+
+    connect(&Preferences::standard(), &Preferences::changed, this, [this](const QString& key) {
+        if (key == mainSectionKey)
+            scheduleSectionSwitch();
+    });
+}
+
+void MainView::scheduleSectionSwitch()
+{
+    // The writer may be the screen being replaced, still inside its own handler: switch once
+    // control is back in the event loop.
+    if (m_switchPending)
+        return;
+    m_switchPending = true;
+    QTimer::singleShot(0, this, &MainView::showStoredSection);
+}
+
+void MainView::showStoredSection()
+{
+    m_switchPending = false;
+    const SidebarItem wanted = sidebarItemOrTimesheet(Preferences::standard().stringValue(mainSectionKey));
+    if (wanted == m_shownSection && m_screen)
+        return;
+    // The screen that is left is discarded with its state.
+    if (m_screen) {
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    m_shownSection = wanted;
+    m_screen = makeScreen(wanted);
+    m_detail->layout()->addWidget(m_screen);
+}
+
+QWidget* MainView::makeScreen(SidebarItem item)
+{
+    switch (item) {
+    case SidebarItem::clients:
+        return new ClientsView(m_environment);
+    case SidebarItem::projects:
+        return new ProjectsView(m_environment);
+    case SidebarItem::invoices:
+        return new InvoicesView(m_environment);
+    case SidebarItem::timesheet:
+        break;
+    }
+    return new TimesheetView(m_environment);
+}
+
+void MainView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!Preferences::standard().boolValue(didOnboardKey) && !m_welcome)
+        presentWelcome();
+}
+
+void MainView::presentWelcome()
+{
+    m_welcome = new WelcomeView(window());
+    m_welcome->setAttribute(Qt::WA_DeleteOnClose);
+    m_welcome->setWindowModality(Qt::WindowModal);
+    connect(m_welcome, &QDialog::finished, this,
+            [] { Preferences::standard().setValue(didOnboardKey, true); });
+    // Shown once the window itself is up, so the sheet sits over it.
+    QTimer::singleShot(0, m_welcome, [sheet = m_welcome] { sheet->open(); });
+}

@@ -1,0 +1,50 @@
+#include "app/MainWindow.h"
+
+#include "app/MainView.h"
+#include "app/NavigationCommands.h"
+#include "app/TimerCommands.h"
+#include "app/Updater.h"
+#include "BuildInfo.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+
+MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Pellwick"));
+    m_mainView = new MainView(environment);
+    setCentralWidget(m_mainView);
+    resize(1080, 720);
+
+    QMenu* application = menuBar()->addMenu(QStringLiteral("Pellwick"));
+    connect(application->addAction(QStringLiteral("About Pellwick")), &QAction::triggered, this, &MainWindow::showAbout);
+    m_checkForUpdates = application->addAction(QStringLiteral("Check for Updates\u2026"));
+    Updater* updater = Updater::shared();
+    m_checkForUpdates->setEnabled(updater && updater->isEnabled());
+    connect(m_checkForUpdates, &QAction::triggered, this, [] {
+        if (Updater* shared = Updater::shared())
+            shared->checkForUpdates();
+    });
+    application->addSeparator();
+    QAction* quit = application->addAction(QStringLiteral("Quit Pellwick"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    m_navigation = new NavigationCommands(this);
+    menuBar()->addMenu(m_navigation);
+    m_timerCommands = new TimerCommands(environment.timer, this);
+    menuBar()->addMenu(m_timerCommands);
+}
+
+void MainWindow::showAbout()
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Pellwick"),
+                    QStringLiteral("Pellwick %1 (%2)")
+                        .arg(QString::fromUtf8(BuildInfo::shortVersion), QString::fromUtf8(BuildInfo::buildNumber)),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setIconPixmap(windowIcon().pixmap(64));
+    box.exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/AppEnvironment.h"
+
+#include <QMainWindow>
+
+class MainView;
+class NavigationCommands;
+class TimerCommands;
+
+// The window with the identifier "main": "Pellwick", 1080 by 720 at first, showing MainView,
+// with the application menu ("Check for Updates…" after "About Pellwick"), "Go" and "Timer".
+// Closing it only hides it; the program lives on in the tray.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow(const AppEnvironment& environment, QWidget* parent = nullptr);
+
+    MainView* mainView() const { return m_mainView; }
+    QAction* checkForUpdatesAction() const { return m_checkForUpdates; }
+    NavigationCommands* navigationCommands() const { return m_navigation; }
+    TimerCommands* timerCommands() const { return m_timerCommands; }
+
+private:
+    void showAbout();
+
+    MainView* m_mainView;
+    QAction* m_checkForUpdates;
+    NavigationCommands* m_navigation;
+    TimerCommands* m_timerCommands;
+};

@@ -1,0 +1,108 @@
+#include "app/PellwickApp.h"
+
+#include "app/MainWindow.h"
+#include "app/MenuBarExtra.h"
+#include "app/Updater.h"
+#include "exchange/AutoBackup.h"
+#include "exchange/SampleData.h"
+#include "model/Calendar.h"
+#include "model/ModelContainer.h"
+#include "model/ProfileStore.h"
+#include "model/SystemClock.h"
+#include "model/TimerService.h"
+#include "BuildInfo.h"
+#include "platform/Preferences.h"
+#include "platform/SleepWatcher.h"
+
+#include <QCoreApplication>
+
+PellwickApp::PellwickApp(LaunchOptions options, QObject* parent) : QObject(parent), m_options(std::move(options))
+{
+    // The sample library goes in before anything reads the store or the profile.
+    if (m_options.isDemo()) {
+        seedSampleData(sharedModelContainer().mainContext(), SystemClock::now(), Calendar::current());
+        m_startupSteps << QStringLiteral("seedSampleData");
+    }
+
+    m_profileDefaults = m_options.isDemo() ? &sampleDefaults() : &Preferences::standard();
+    m_startupSteps << (m_options.isDemo() ? QStringLiteral("sampleDefaults") : QStringLiteral("standardDefaults"));
+
+    m_profiles = std::make_unique<ProfileStore>(*m_profileDefaults);
+    m_startupSteps << QStringLiteral("ProfileStore");
+
+    m_timer = std::make_unique<TimerService>(sharedModelContainer().mainContext(), SystemClock::clock());
+    m_startupSteps << QStringLiteral("TimerService");
+
+    m_timer->restoreRunning();
+    m_startupSteps << QStringLiteral("restoreRunning");
+
+    if (!m_options.isTestRun()) {
+        m_timer->observeSleepWake();
+        m_startupSteps << QStringLiteral("observeSleepWake");
+    }
+
+    if (!m_options.isTestRun() && !m_options.isDemo()) {
+        m_autoBackup = std::make_unique<AutoBackup>(sharedModelContainer().mainContext(), *m_profileDefaults,
+                                                    SystemClock::clock());
+        m_autoBackup->startAutoBackup();
+        // The snapshots follow wakes on their own, independently of the timer's observers.
+        m_backupWakeWatcher = std::make_unique<SleepWatcher>(QDBusConnection::systemBus());
+        connect(m_backupWakeWatcher.get(), &SleepWatcher::didWake, m_autoBackup.get(), &AutoBackup::systemDidWake);
+        m_startupSteps << QStringLiteral("startAutoBackup");
+    }
+
+    m_updater = std::make_unique<Updater>(QString::fromUtf8(BuildInfo::updateFeedURL), m_options);
+    m_startupSteps << QStringLiteral("Updater");
+
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PellwickApp::saveOnTerminate);
+    m_startupSteps << QStringLiteral("saveOnTerminate");
+}
+
+PellwickApp::~PellwickApp()
+{
+    // Windows first: they hold references to the services and the store.
+    m_menuBarExtra.reset();
+    m_mainWindow.reset();
+}
+
+ModelContainer& PellwickApp::sharedModelContainer()
+{
+    if (!m_container)
+        m_container = makeModelContainer(m_options.isTestRun() || m_options.isDemo());
+    return *m_container;
+}
+
+AppEnvironment PellwickApp::environment()
+{
+    return AppEnvironment{*m_timer, *m_profiles, sharedModelContainer().mainContext(), [this] { showMainWindow(); }, {}};
+}
+
+void PellwickApp::showScenes()
+{
+    m_menuBarExtra = std::make_unique<MenuBarExtra>(environment());
+    showMainWindow();
+}
+
+MainWindow& PellwickApp::mainWindow()
+{
+    if (!m_mainWindow)
+        m_mainWindow = std::make_unique<MainWindow>(environment());
+    return *m_mainWindow;
+}
+
+void PellwickApp::showMainWindow()
+{
+    MainWindow& window = mainWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void PellwickApp::saveOnTerminate()
+{
+    try {
+        sharedModelContainer().mainContext().save();
+    } catch (const StoreError&) {
+        // Quitting goes on; the pending changes are lost only if the disk refused them.
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/AppEnvironment.h"
+#include "app/LaunchOptions.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+class AutoBackup;
+class MainWindow;
+class MenuBarExtra;
+class ModelContainer;
+class Preferences;
+class ProfileStore;
+class SleepWatcher;
+class TimerService;
+class Updater;
+
+// The application: opens the one store, seeds the sample library with "-demo", creates the
+// profile store and the timer service, starts the background duties, saves at quit, and shows
+// the main window and the tray item. One per process; tests construct their own with the launch
+// options they need.
+class PellwickApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Runs the start-up in its order.
+    explicit PellwickApp(LaunchOptions options, QObject* parent = nullptr);
+    ~PellwickApp() override;
+
+    const LaunchOptions& options() const { return m_options; }
+    // The store, created on the first call: in memory under a test run or with "-demo", else
+    // the library file.
+    ModelContainer& sharedModelContainer();
+    // The user defaults the business profile lives in: the sample suite with "-demo".
+    Preferences& profileDefaults() const { return *m_profileDefaults; }
+    ProfileStore& profiles() const { return *m_profiles; }
+    TimerService& timer() const { return *m_timer; }
+    Updater& updater() const { return *m_updater; }
+    // The automatic snapshots; none under a test run or with "-demo".
+    AutoBackup* autoBackup() const { return m_autoBackup.get(); }
+    // The start-up steps taken, in order (each named after what it called).
+    QStringList startupSteps() const { return m_startupSteps; }
+
+    // Shows the main window and the tray item.
+    void showScenes();
+    // The window with the identifier "main", made on first use.
+    MainWindow& mainWindow();
+    // Opens the main window and brings the program to the front.
+    void showMainWindow();
+    MenuBarExtra* menuBarExtra() const { return m_menuBarExtra.get(); }
+    // What the windows lend their screens.
+    AppEnvironment environment();
+
+    // At quit: saves the store and ignores any failure. Nothing is stopped.
+    void saveOnTerminate();
+
+private:
+    LaunchOptions m_options;
+    std::unique_ptr<ModelContainer> m_container;
+    Preferences* m_profileDefaults = nullptr;
+    std::unique_ptr<ProfileStore> m_profiles;
+    std::unique_ptr<TimerService> m_timer;
+    std::unique_ptr<AutoBackup> m_autoBackup;
+    std::unique_ptr<SleepWatcher> m_backupWakeWatcher;
+    std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<MenuBarExtra> m_menuBarExtra;
+    QStringList m_startupSteps;
+};

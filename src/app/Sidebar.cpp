@@ -1,0 +1,137 @@
+#include "app/Sidebar.h"
+
+#include "app/MiniTimerCard.h"
+#include "app/SidebarRow.h"
+#include "model/TimerService.h"
+#include "platform/Preferences.h"
+#include "ui/AppMark.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/Typography.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
+constexpr int cardAnimationMs = 350;
+
+// Fades `card` in while it rises from the bottom edge of its slot, or the reverse.
+void animateCard(MiniTimerCard* card, bool appearing)
+{
+    auto* opacity = new QGraphicsOpacityEffect(card);
+    card->setGraphicsEffect(opacity);
+    auto* fade = new QPropertyAnimation(opacity, "opacity", card);
+    fade->setDuration(cardAnimationMs);
+    fade->setEasingCurve(appearing ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
+    fade->setStartValue(appearing ? 0.0 : 1.0);
+    fade->setEndValue(appearing ? 1.0 : 0.0);
+    const int height = card->sizeHint().height();
+    auto* rise = new QPropertyAnimation(card, "maximumHeight", card);
+    rise->setDuration(cardAnimationMs);
+    rise->setEasingCurve(appearing ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
+    rise->setStartValue(appearing ? 0 : height);
+    rise->setEndValue(appearing ? height : 0);
+    QObject::connect(rise, &QPropertyAnimation::finished, card, [card, appearing] {
+        if (appearing) {
+            card->setGraphicsEffect(nullptr);
+            card->setMaximumHeight(QWIDGETSIZE_MAX);
+        } else {
+            card->deleteLater();
+        }
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    rise->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+Sidebar::Sidebar(TimerService& timer, QWidget* parent) : QWidget(parent), m_timer(timer)
+{
+    setObjectName(QStringLiteral("Sidebar"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 8, 16, 18);
+    header->setSpacing(10);
+    header->addWidget(new AppMark(34));
+    header->addWidget(
+        new KitText(QStringLiteral("Pellwick"), Typography::font(15, Typography::Weight::Semibold), Palette::primaryLabel()),
+        1);
+    column->addLayout(header);
+
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(10, 0, 10, 0);
+    rows->setSpacing(3);
+    for (SidebarItem item : allSidebarItems()) {
+        auto* row = new SidebarRow(item);
+        connect(row, &QAbstractButton::clicked, this, [this, item] { setSelection(item); });
+        rows->addWidget(row);
+        m_rows.insert(item, row);
+    }
+    column->addLayout(rows);
+    column->addStretch(1);
+
+    m_cardSlot = new QVBoxLayout;
+    m_cardSlot->setContentsMargins(10, 10, 10, 10);
+    column->addLayout(m_cardSlot);
+
+    connect(&Preferences::standard(), &Preferences::changed, this, [this](const QString& key) {
+        if (key == mainSectionKey)
+            followSelection();
+    });
+    connect(&m_timer, &TimerService::runningChanged, this, &Sidebar::followRunning);
+    followSelection();
+    followRunning();
+}
+
+SidebarItem Sidebar::selection() const
+{
+    return sidebarItemOrTimesheet(Preferences::standard().stringValue(mainSectionKey));
+}
+
+void Sidebar::setSelection(SidebarItem item)
+{
+    Preferences::standard().setValue(mainSectionKey, rawValue(item));
+}
+
+void Sidebar::followSelection()
+{
+    const SidebarItem selected = selection();
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        it.value()->setSelected(it.key() == selected);
+}
+
+void Sidebar::followRunning()
+{
+    const TimeEntryPtr running = m_timer.running();
+    if (m_card && m_card->entry() == running)
+        return;
+    const bool animated = isVisible();
+    if (m_card) {
+        MiniTimerCard* leaving = m_card;
+        m_card = nullptr;
+        if (animated)
+            animateCard(leaving, false);
+        else
+            delete leaving;
+    }
+    if (!running)
+        return;
+    m_card = new MiniTimerCard(running, m_timer);
+    m_cardSlot->addWidget(m_card);
+    if (animated)
+        animateCard(m_card, true);
+}
+
+void Sidebar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Palette::sidebarFill().resolved());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Appcast.h"
+#include "platform/Preferences.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QNetworkReply;
+class QSaveFile;
+
+// The update machinery: reads the appcast feed, compares its newest release with this build,
+// and offers the download (or, with automatic downloads on, fetches it into the Downloads
+// folder). A started controller also checks by itself, shortly after start and once a day. Its
+// automatic-download setting is kept in a settings file of its own.
+class UpdateController : public QObject
+{
+    Q_OBJECT
+
+public:
+    UpdateController(const QString& feedURL, bool startUpdater, QObject* parent = nullptr);
+    ~UpdateController() override;
+
+    bool isStarted() const { return m_started; }
+    bool automaticallyDownloadsUpdates() const;
+    void setAutomaticallyDownloadsUpdates(bool value);
+    // A check asked for by the user: every outcome is shown.
+    void checkForUpdates();
+
+private:
+    void check(bool userInitiated);
+    void feedFinished(QNetworkReply* reply, bool userInitiated);
+    void offer(const Appcast::Item& item);
+    void download(const Appcast::Item& item);
+    void downloadFinished(const Appcast::Item& item);
+    void tell(const QString& text);
+
+    QString m_feedURL;
+    bool m_started;
+    Preferences m_settings;
+    QNetworkAccessManager m_network;
+    QTimer m_schedule;
+    QPointer<QNetworkReply> m_pendingFeed;
+    QPointer<QNetworkReply> m_pendingDownload;
+    QSaveFile* m_downloadFile = nullptr;
+};

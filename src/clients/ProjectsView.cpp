@@ -1,0 +1,11 @@
+#include "clients/ProjectsView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ProjectsView::ProjectsView(const AppEnvironment& environment, QWidget* parent) : QWidget(parent), m_environment(environment)
+{
+    setObjectName(QStringLiteral("ProjectsView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Projects"), this), 0, Qt::AlignCenter);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QVariantAnimation>
+#include <QWidget>
+
+// A 7-point dot with a ring of its colour that grows to 2.4 times its size and fades, every
+// 1.2 s, from the moment the dot is shown.
+class PulseDot : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PulseDot(const QColor& color, QWidget* parent = nullptr);
+
+    QColor color() const { return m_color; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QColor m_color;
+    QVariantAnimation m_pulse;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGINT and SIGTERM into QCoreApplication::quit(), so a logout or Ctrl+C leaves through
+// the event loop and the quit-time save runs. The handler only writes one byte into a pipe; the
+// quitting happens on the main thread when the notifier sees it. One per process.
+class QuitSignalHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit QuitSignalHandler(QObject* parent = nullptr);
+    ~QuitSignalHandler() override;
+
+private:
+    void signalArrived();
+
+    QSocketNotifier* m_notifier = nullptr;
+};

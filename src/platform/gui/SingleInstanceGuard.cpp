@@ -1,0 +1,83 @@
+#include "platform/gui/SingleInstanceGuard.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+
+const QByteArray activateRequest = QByteArrayLiteral("activate\n");
+const QByteArray activateReply = QByteArrayLiteral("ok\n");
+
+QString guardFolder(const QString& folder)
+{
+    if (!folder.isEmpty())
+        return folder;
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    return runtime;
+}
+
+} // namespace
+
+SingleInstanceGuard::SingleInstanceGuard(const QString& name, const QString& folder, QObject* parent)
+    : QObject(parent),
+      m_socketPath(guardFolder(folder) + QLatin1Char('/') + name + QStringLiteral(".socket")),
+      m_lock(guardFolder(folder) + QLatin1Char('/') + name + QStringLiteral(".lock"))
+{
+    // A lock left by a crashed process is recognised by its dead process id, never by age.
+    m_lock.setStaleLockTime(0);
+}
+
+SingleInstanceGuard::~SingleInstanceGuard() = default;
+
+bool SingleInstanceGuard::acquire()
+{
+    if (!m_lock.tryLock(0))
+        return false;
+    // The lock is ours, so any socket file left behind belongs to a process that is gone.
+    QLocalServer::removeServer(m_socketPath);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(4);
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstanceGuard::answerNextConnection);
+    m_server->listen(m_socketPath);
+    return true;
+}
+
+void SingleInstanceGuard::answerNextConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            // Only the one fixed request is understood; anything longer ends the conversation.
+            if (socket->bytesAvailable() < activateRequest.size())
+                return;
+            const QByteArray request = socket->read(activateRequest.size());
+            if (request == activateRequest) {
+                socket->write(activateReply);
+                socket->flush();
+                Q_EMIT activationRequested();
+            }
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+bool SingleInstanceGuard::activateRunningInstance(int timeoutMilliseconds)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(timeoutMilliseconds))
+        return false;
+    socket.write(activateRequest);
+    if (!socket.waitForBytesWritten(timeoutMilliseconds))
+        return false;
+    while (socket.bytesAvailable() < activateReply.size()) {
+        if (!socket.waitForReadyRead(timeoutMilliseconds))
+            return false;
+    }
+    return socket.read(activateReply.size()) == activateReply;
+}

@@ -1,0 +1,320 @@
+#include "FakeClock.h"
+
+#include "app/MainView.h"
+#include "app/MainWindow.h"
+#include "app/MiniTimerCard.h"
+#include "app/NavigationCommands.h"
+#include "app/PageDots.h"
+#include "app/Sidebar.h"
+#include "app/SidebarRow.h"
+#include "app/TimerCommands.h"
+#include "app/WelcomeView.h"
+#include "clients/ClientsView.h"
+#include "clients/ProjectsView.h"
+#include "invoices/InvoicesView.h"
+#include "model/ModelContainer.h"
+#include "model/ProfileStore.h"
+#include "model/TimerService.h"
+#include "platform/Preferences.h"
+#include "timesheet/TimesheetView.h"
+#include "ui/ColorHelpers.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QtTest>
+
+namespace {
+const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
+const QString didOnboardKey = QString::fromLatin1(Preferences::Key::didOnboard);
+Preferences& defaults()
+{
+    return Preferences::standard();
+}
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<TimerService> timer;
+    std::unique_ptr<ProfileStore> profiles;
+    ProjectPtr project;
+
+    AppEnvironment environment() { return {*timer, *profiles, container->mainContext(), {}, {}}; }
+
+    void finishedEntry()
+    {
+        timer->startTracking(project);
+        clock->advance(600);
+        timer->stopTracking();
+    }
+
+    static QString shownScreen(const MainView& view) { return view.screen()->metaObject()->className(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        defaults().clear();
+        defaults().setValue(didOnboardKey, true);
+        container = ModelContainer::inMemory();
+        clock = std::make_unique<FakeClock>();
+        timer = std::make_unique<TimerService>(container->mainContext(), clock->clock());
+        profiles = std::make_unique<ProfileStore>(defaults());
+        auto client = Client::make(QStringLiteral("Acme"));
+        container->mainContext().insert(client);
+        project = Project::make(QStringLiteral("Website"), client);
+        project->setColorHex(QStringLiteral("#2EC4B6"));
+    }
+
+    void cleanup()
+    {
+        timer.reset();
+        profiles.reset();
+        container.reset();
+    }
+
+    void windowBasics()
+    {
+        MainWindow window(environment());
+        QCOMPARE(window.objectName(), QStringLiteral("main"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Pellwick"));
+        QCOMPARE(window.size(), QSize(1080, 720));
+        QCOMPARE(window.mainView()->minimumSize(), QSize(1020, 600));
+        QCOMPARE(window.mainView()->sidebar()->minimumWidth(), 200);
+        QCOMPARE(window.mainView()->sidebar()->maximumWidth(), 260);
+        // The application menu holds "Check for Updates…" right after the About item.
+        const QList<QAction*> menus = window.menuBar()->actions();
+        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus.at(1)->text(), QStringLiteral("Go"));
+        QCOMPARE(menus.at(2)->text(), QStringLiteral("Timer"));
+        const QList<QAction*> application = menus.at(0)->menu()->actions();
+        QCOMPARE(application.at(0)->text(), QStringLiteral("About Pellwick"));
+        QCOMPARE(application.at(1), window.checkForUpdatesAction());
+        QCOMPARE(window.checkForUpdatesAction()->text(), QStringLiteral("Check for Updates\u2026"));
+        // No update service here: the item is greyed out.
+        QVERIFY(!window.checkForUpdatesAction()->isEnabled());
+    }
+
+    void storedSectionChoosesTheScreen_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("selectedRow");
+        QTest::newRow("default") << QString() << "TimesheetView" << "Timesheet";
+        QTest::newRow("Timesheet") << "Timesheet" << "TimesheetView" << "Timesheet";
+        QTest::newRow("Clients") << "Clients" << "ClientsView" << "Clients";
+        QTest::newRow("Projects") << "Projects" << "ProjectsView" << "Projects";
+        QTest::newRow("Invoices") << "Invoices" << "InvoicesView" << "Invoices";
+        QTest::newRow("lower case") << "clients" << "TimesheetView" << "Timesheet";
+        QTest::newRow("unknown") << "Reports" << "TimesheetView" << "Timesheet";
+    }
+    void storedSectionChoosesTheScreen()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, screen);
+        QFETCH(QString, selectedRow);
+        if (!stored.isNull())
+            defaults().setValue(mainSectionKey, stored);
+        MainView view(environment());
+        QCOMPARE(shownScreen(view), screen);
+        for (SidebarItem item : allSidebarItems())
+            QCOMPARE(view.sidebar()->row(item)->isSelected(), rawValue(item) == selectedRow);
+        // Showing the fallback does not rewrite the stored text.
+        QCOMPARE(defaults().contains(mainSectionKey), !stored.isNull());
+        if (!stored.isNull())
+            QCOMPARE(defaults().stringValue(mainSectionKey), stored);
+    }
+
+    void sectionFollowsTheStoredTextLive()
+    {
+        defaults().setValue(mainSectionKey, QStringLiteral("nonsense"));
+        MainView view(environment());
+        QPointer<QWidget> timesheet = view.screen();
+        QTest::mouseClick(view.sidebar()->row(SidebarItem::clients), Qt::LeftButton);
+        QCOMPARE(defaults().stringValue(mainSectionKey), QStringLiteral("Clients"));
+        QVERIFY(view.sidebar()->row(SidebarItem::clients)->isSelected());
+        QVERIFY(!view.sidebar()->row(SidebarItem::timesheet)->isSelected());
+        QTRY_COMPARE(shownScreen(view), QStringLiteral("ClientsView"));
+        // The screen that was left is discarded.
+        QTRY_VERIFY(timesheet.isNull());
+
+        // Any writer switches the window, e.g. a screen after creating an invoice.
+        defaults().setValue(mainSectionKey, QStringLiteral("Invoices"));
+        QTRY_COMPARE(shownScreen(view), QStringLiteral("InvoicesView"));
+        QVERIFY(view.sidebar()->row(SidebarItem::invoices)->isSelected());
+    }
+
+    void goMenuStoresTheSection()
+    {
+        MainWindow window(environment());
+        NavigationCommands* go = window.navigationCommands();
+        const QList<SidebarItem> items = allSidebarItems();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QAction* action = go->action(items.at(i));
+            QCOMPARE(action->text(), rawValue(items.at(i)));
+            QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));
+        }
+        // The window is not open; the choice is stored and shown when it opens.
+        QVERIFY(!window.isVisible());
+        go->action(SidebarItem::invoices)->trigger();
+        QCOMPARE(defaults().stringValue(mainSectionKey), QStringLiteral("Invoices"));
+        QVERIFY(!window.isVisible());
+        QTRY_COMPARE(shownScreen(*window.mainView()), QStringLiteral("InvoicesView"));
+    }
+
+    void timerMenuFollowsTheTimer()
+    {
+        MainWindow window(environment());
+        TimerCommands* menu = window.timerCommands();
+        QCOMPARE(menu->title(), QStringLiteral("Timer"));
+        QCOMPARE(menu->stopAction()->text(), QStringLiteral("Stop Timer"));
+        QCOMPARE(menu->stopAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+.")));
+        QCOMPARE(menu->resumeAction()->text(), QStringLiteral("Resume Last Entry"));
+        QCOMPARE(menu->resumeAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+
+        QVERIFY(!menu->stopAction()->isEnabled());
+        QVERIFY(menu->resumeAction()->isEnabled());
+        // Nothing to resume: enabled, without effect.
+        menu->resumeAction()->trigger();
+        QVERIFY(!timer->running());
+
+        timer->startTracking(project);
+        QVERIFY(menu->stopAction()->isEnabled());
+        QVERIFY(!menu->resumeAction()->isEnabled());
+
+        clock->advance(90);
+        menu->stopAction()->trigger();
+        QVERIFY(!timer->running());
+        QVERIFY(!menu->stopAction()->isEnabled());
+        QVERIFY(menu->resumeAction()->isEnabled());
+
+        clock->advance(30);
+        menu->resumeAction()->trigger();
+        QVERIFY(timer->running());
+        QCOMPARE(timer->running()->project(), project);
+        QCOMPARE(timer->running()->start(), clock->now());
+        QCOMPARE(container->mainContext().fetchCount<TimeEntry>(), 2);
+    }
+
+    void miniTimerCardWhileSomethingRuns()
+    {
+        MainView view(environment());
+        Sidebar* sidebar = view.sidebar();
+        QVERIFY(!sidebar->miniTimerCard());
+        timer->startTracking(project);
+        QVERIFY(sidebar->miniTimerCard());
+        QCOMPARE(sidebar->miniTimerCard()->title(), QStringLiteral("Website"));
+        QCOMPARE(sidebar->miniTimerCard()->dotColor(), colorFromHex(QStringLiteral("#2EC4B6")));
+        QCOMPARE(sidebar->miniTimerCard()->stopButton()->accessibleName(), QStringLiteral("Stop timer"));
+        QCOMPARE(sidebar->miniTimerCard()->stopButton()->toolTip(), QStringLiteral("Stop timer (Ctrl+Alt+.)"));
+
+        clock->advance(5);
+        QTest::mouseClick(sidebar->miniTimerCard()->stopButton(), Qt::LeftButton);
+        QVERIFY(!timer->running());
+        QTRY_VERIFY(!sidebar->miniTimerCard());
+    }
+
+    void miniTimerCardWithoutProject()
+    {
+        MainView view(environment());
+        auto entry = TimeEntry::make(clock->now(), nullptr);
+        container->mainContext().insert(entry);
+        timer->setRunning(entry);
+        MiniTimerCard* card = view.sidebar()->miniTimerCard();
+        QVERIFY(card);
+        QCOMPARE(card->title(), QStringLiteral("Tracking"));
+        QCOMPARE(card->dotColor(), QColor(0xFF, 0x5B, 0x87));
+    }
+
+    void welcomePagesFlow()
+    {
+        defaults().setValue(didOnboardKey, false);
+        MainWindow window(environment());
+        window.show();
+        QTRY_VERIFY(window.mainView()->welcomeSheet() && window.mainView()->welcomeSheet()->isVisible());
+        WelcomeView* sheet = window.mainView()->welcomeSheet();
+        QCOMPARE(sheet->width(), 540);
+
+        const QStringList leading{"Skip", "Back", "Back"};
+        const QStringList trailing{"Continue", "Continue", "Get Started"};
+        const QList<QList<double>> dots{{22, 7, 7}, {7, 22, 7}, {7, 7, 22}};
+        const QStringList titles{"Track from the ", "Organize by ", "Invoice in "};
+        for (int page = 0; page < 3; ++page) {
+            QCOMPARE(sheet->page(), page);
+            QCOMPARE(sheet->leadingButton()->text(), leading.at(page));
+            QCOMPARE(sheet->trailingButton()->text(), trailing.at(page));
+            QCOMPARE(sheet->dots()->dotWidths(), dots.at(page));
+            QCOMPARE(sheet->shownTexts().at(1), titles.at(page));
+            if (page < 2)
+                QTest::mouseClick(sheet->trailingButton(), Qt::LeftButton);
+        }
+        QCOMPARE(sheet->shownTexts(),
+                 (QStringList{"STEP 3", "Invoice in ", "one click",
+                              "Pick a client and a period. Pellwick rounds your time, adds tax, and renders a clean PDF."}));
+        QTest::mouseClick(sheet->leadingButton(), Qt::LeftButton);
+        QCOMPARE(sheet->page(), 1);
+        QCOMPARE(sheet->dots()->dotWidths(), dots.at(1));
+        QCOMPARE(sheet->shownTexts().mid(0, 3), (QStringList{"STEP 2", "Organize by ", "client"}));
+
+        // Return presses the right-hand button: it advances, and on the last page it closes.
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QCOMPARE(sheet->page(), 2);
+        QVERIFY(!defaults().boolValue(didOnboardKey));
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QTRY_VERIFY(!window.mainView()->welcomeSheet());
+        QVERIFY(defaults().boolValue(didOnboardKey));
+
+        // Shown once: the window coming back does not bring the pages back.
+        window.hide();
+        window.show();
+        QTest::qWait(50);
+        QVERIFY(!window.mainView()->welcomeSheet());
+    }
+
+    void anyDismissalStoresDidOnboard_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Skip") << "skip";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close") << "close";
+    }
+    void anyDismissalStoresDidOnboard()
+    {
+        QFETCH(QString, how);
+        defaults().setValue(didOnboardKey, false);
+        MainWindow window(environment());
+        window.show();
+        QTRY_VERIFY(window.mainView()->welcomeSheet() && window.mainView()->welcomeSheet()->isVisible());
+        WelcomeView* sheet = window.mainView()->welcomeSheet();
+        if (how == QLatin1String("skip"))
+            QTest::mouseClick(sheet->leadingButton(), Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        else
+            sheet->close();
+        QTRY_VERIFY(!window.mainView()->welcomeSheet());
+        QVERIFY(defaults().boolValue(didOnboardKey));
+    }
+
+    void grabsForTheEye()
+    {
+        finishedEntry();
+        timer->startTracking(project);
+        defaults().setValue(didOnboardKey, false);
+        MainWindow window(environment());
+        window.show();
+        QTRY_VERIFY(window.mainView()->welcomeSheet() && window.mainView()->welcomeSheet()->isVisible());
+        QTest::qWait(100);
+        QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
+        QVERIFY(window.grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/main-window.png")));
+        QVERIFY(window.mainView()->welcomeSheet()->grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/welcome-page.png")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,358 @@
+#include "ui/Appearance.h"
+#include "ui/CardHeader.h"
+#include "ui/Chip.h"
+#include "ui/CircleIconButtonStyle.h"
+#include "ui/GlassCard.h"
+#include "ui/GlowButtonStyle.h"
+#include "ui/HoverCard.h"
+#include "ui/InitialTile.h"
+#include "ui/KitText.h"
+#include "ui/PageHeader.h"
+#include "ui/Palette.h"
+#include "ui/SearchPill.h"
+#include "ui/SheetScaffold.h"
+#include "ui/StatCard.h"
+#include "ui/SymbolButton.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QColor pixel(QWidget& widget, QPoint point)
+{
+    return widget.grab().toImage().pixelColor(point);
+}
+
+void hover(QWidget& widget, QPointF point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+}
+
+// Holds a widget in a layout of a fixed width, as a screen column would.
+struct Column
+{
+    explicit Column(int width)
+    {
+        window.setFixedWidth(width);
+        layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    void show()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    QHBoxLayout* layout;
+};
+
+} // namespace
+
+class tst_Kit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { applyAppearance(QStringLiteral("light")); }
+
+    void everyNamedSymbolIsShipped()
+    {
+        const QStringList used{
+            "arrow.clockwise", "arrow.down.doc.fill", "arrow.right", "building.2", "calendar", "chart.bar.fill",
+            "checkmark", "checkmark.circle", "checkmark.circle.fill", "chevron.down", "circle", "clock", "clock.fill",
+            "doc.richtext.fill", "doc.text", "doc.text.fill", "dollarsign", "ellipsis", "envelope",
+            "exclamationmark.circle", "exclamationmark.triangle.fill", "flag.checkered", "folder",
+            "folder.badge.plus", "folder.fill", "gauge.with.dots.needle.67percent", "gearshape", "gearshape.fill",
+            "hourglass", "lock.fill", "macwindow", "magnifyingglass", "menubar.rectangle", "moon.zzz.fill",
+            "paperplane.fill", "pencil", "person.2", "person.2.fill", "person.fill", "play.fill", "plus", "power",
+            "record.circle", "stop.fill", "sum", "tablecells", "tray", "tray.full", "tray.full.fill", "trash", "xmark",
+            "xmark.circle.fill"};
+        for (const QString& name : used) {
+            QVERIFY2(Symbols::contains(name), qPrintable(name));
+            const QImage image = Symbols::pixmap(name, Qt::red, 24).toImage();
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += image.pixelColor(x, y).alpha() > 128;
+            QVERIFY2(inked > 20, qPrintable(name + QStringLiteral(" draws nothing")));
+        }
+        QVERIFY(!Symbols::contains(QStringLiteral("no.such.symbol")));
+        QCOMPARE(Symbols::symbolName(Symbols::icon(QStringLiteral("plus"))), QStringLiteral("plus"));
+    }
+
+    void symbolsAreTintedWithTheirColour()
+    {
+        const QImage image = Symbols::pixmap(QStringLiteral("stop.fill"), QColor(10, 200, 30), 24).toImage();
+        QCOMPARE(image.pixelColor(12, 12), QColor(10, 200, 30));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    }
+
+    void chipKeepsItsFullWidth()
+    {
+        // A narrow row: the neighbouring text gives way, the chips never do.
+        Column column(300);
+        auto* neighbour = new KitText(QStringLiteral("A long project name that has to give way"), Typography::body(),
+                                      Palette::primaryLabel());
+        auto* plain = new Chip(QStringLiteral("Overdue by 12 days"), Palette::blue());
+        auto* withIcon = new Chip(QStringLiteral("Overdue by 12 days"), Palette::blue(), QStringLiteral("checkmark"));
+        column.layout->addWidget(neighbour);
+        column.layout->addWidget(plain);
+        column.layout->addWidget(withIcon);
+        column.show();
+        const double text = QFontMetricsF(Typography::font(10.5, Typography::Weight::Medium))
+                                .horizontalAdvance(QStringLiteral("Overdue by 12 days"));
+        QCOMPARE(plain->width(), int(std::ceil(text + 14)));
+        QCOMPARE(withIcon->width(), int(std::ceil(text + 14 + Symbols::boxSize(8.5) + 3)));
+        QVERIFY(neighbour->width() < neighbour->sizeHint().width());
+    }
+
+    void searchPillClearButton()
+    {
+        SearchPill pill(QStringLiteral("Search clients"));
+        pill.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pill));
+        QCOMPARE(pill.field()->width(), 150);
+        QCOMPARE(pill.field()->placeholderText(), QStringLiteral("Search clients"));
+        QVERIFY(!pill.clearButton()->isVisible());
+        QSignalSpy changed(&pill, &SearchPill::textChanged);
+        QTest::keyClick(pill.field(), Qt::Key_Space);
+        QCOMPARE(pill.text(), QStringLiteral(" "));
+        QVERIFY(pill.clearButton()->isVisible());
+        QCOMPARE(pill.clearButton()->accessibleName(), QStringLiteral("Clear search"));
+        pill.clearButton()->click();
+        QCOMPARE(pill.text(), QString());
+        QVERIFY(!pill.clearButton()->isVisible());
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void glowButtonSizes_data()
+    {
+        QTest::addColumn<bool>("prominent");
+        QTest::addColumn<int>("padding");
+        QTest::newRow("prominent") << true << 32;
+        QTest::newRow("quiet") << false << 26;
+    }
+
+    void glowButtonSizes()
+    {
+        QFETCH(bool, prominent);
+        QFETCH(int, padding);
+        Column column(300);
+        auto* hugging = new QPushButton(QStringLiteral("Create Invoice"));
+        GlowButtonStyle::apply(hugging, prominent, {}, false);
+        auto* expanding = new QPushButton(QStringLiteral("Continue"));
+        GlowButtonStyle::apply(expanding, prominent, {}, true);
+        auto* stack = new QVBoxLayout;
+        stack->addWidget(hugging, 0, Qt::AlignLeft);
+        stack->addWidget(expanding);
+        column.layout->addLayout(stack);
+        column.show();
+        const double label = QFontMetricsF(Typography::font(13, Typography::Weight::Medium))
+                                 .horizontalAdvance(QStringLiteral("Create Invoice"));
+        QCOMPARE(hugging->width(), int(std::ceil(label + padding)));
+        QCOMPARE(expanding->width(), 300);
+    }
+
+    void glowButtonColours()
+    {
+        QPushButton inkButton(QStringLiteral("New Entry"));
+        GlowButtonStyle* ink = GlowButtonStyle::apply(&inkButton, true, {});
+        QCOMPARE(ink->fillColor(), Palette::ink().light());
+        QCOMPARE(ink->labelColor(), Palette::inkInverse().light());
+        QPushButton violetButton(QStringLiteral("Save"));
+        GlowButtonStyle* violet = GlowButtonStyle::apply(&violetButton, true, Palette::violetBlue());
+        QCOMPARE(violet->fillColor(), Palette::violet());
+        QCOMPARE(violet->labelColor(), QColor(Qt::white));
+        QPushButton quietButton(QStringLiteral("Cancel"));
+        GlowButtonStyle* quiet = GlowButtonStyle::apply(&quietButton, false, Palette::violetBlue());
+        QCOMPARE(quiet->fillColor(), Palette::surfaceRaised().light());
+
+        // What is drawn: the fill in the middle of the capsule, nothing at its corner.
+        violetButton.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&violetButton));
+        QCOMPARE(pixel(violetButton, QPoint(8, violetButton.height() / 2)).rgba(), Palette::violet().rgba());
+        QImage alone(violetButton.size(), QImage::Format_ARGB32);
+        alone.fill(Qt::transparent);
+        violetButton.render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(alone.pixelColor(0, 0).alpha(), 0);
+    }
+
+    void disabledAndPressedOpacity()
+    {
+        QPushButton glow(QStringLiteral("Save"));
+        GlowButtonStyle* glowStyle = GlowButtonStyle::apply(&glow, true, Palette::violetBlue());
+        QPushButton circle(Symbols::icon(QStringLiteral("play.fill")), QString());
+        CircleIconButtonStyle* circleStyle = CircleIconButtonStyle::apply(&circle, Palette::violetBlue(), 28);
+        QCOMPARE(glowStyle->currentOpacity(), 1.0);
+        glow.setEnabled(false);
+        circle.setEnabled(false);
+        QCOMPARE(glowStyle->currentOpacity(), 0.45);
+        QCOMPARE(circleStyle->currentOpacity(), 0.35);
+
+        glow.setEnabled(true);
+        glow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&glow));
+        QTest::mousePress(&glow, Qt::LeftButton);
+        QTRY_COMPARE(glowStyle->pressProgress(), 1.0);
+        QCOMPARE(glowStyle->currentOpacity(), 0.8);
+        QTest::mouseRelease(&glow, Qt::LeftButton);
+        QTRY_COMPARE(glowStyle->pressProgress(), 0.0);
+    }
+
+    void circleButtonGeometry()
+    {
+        QPushButton button(Symbols::icon(QStringLiteral("stop.fill")), QString());
+        CircleIconButtonStyle* style = CircleIconButtonStyle::apply(&button, {}, 28);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QCOMPARE(button.size(), QSize(28, 28));
+        QCOMPARE(style->symbolFontSize(), 11.2);
+        QCOMPARE(style->fillColor(), Palette::ink().light());
+        QCOMPARE(style->labelColor(), Palette::inkInverse().light());
+        // The stop square in the middle is drawn in inkInverse on an ink circle.
+        QCOMPARE(pixel(button, QPoint(14, 14)), Palette::inkInverse().light());
+        QCOMPARE(pixel(button, QPoint(14, 3)), Palette::ink().light());
+    }
+
+    void initialTileLetter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("plain") << "acme" << "A";
+        QTest::newRow("composed accent") << QString::fromUtf8("élan") << QString::fromUtf8("É");
+        QTest::newRow("decomposed accent") << QString::fromUtf8("e\u0301lan") << QString::fromUtf8("É");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("beyond 16 bits") << QString::fromUcs4(U"\U0001D49Cx") << QString::fromUcs4(U"\U0001D49C");
+    }
+
+    void initialTileLetter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, initial);
+        QCOMPARE(InitialTile(text, {}, 40).initial(), initial);
+    }
+
+    void initialTileWithoutColoursIsViolet()
+    {
+        InitialTile tile(QString(), {}, 40);
+        tile.resize(40, 40);
+        QImage image(40, 40, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        tile.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QColor expected = Palette::violet();
+        expected.setAlphaF(0.16f);
+        const QColor drawn = image.pixelColor(20, 20);
+        QCOMPARE(drawn.alpha(), expected.alpha());
+        QVERIFY(std::abs(drawn.red() - expected.red()) <= 2 && std::abs(drawn.blue() - expected.blue()) <= 2);
+    }
+
+    void headersWithoutSubtitleShowTheTitleAlone()
+    {
+        CardHeader card(QStringLiteral("clock.fill"), {}, QStringLiteral("Today"));
+        PageHeader page(QStringLiteral("Clients"));
+        CardHeader cardWithSubtitle(QStringLiteral("clock.fill"), {}, QStringLiteral("Today"), QStringLiteral("3 entries"));
+        card.show();
+        page.show();
+        cardWithSubtitle.show();
+        const double title = QFontMetricsF(Typography::font(14, Typography::Weight::Semibold)).height();
+        QCOMPARE(card.sizeHint().height(), std::max(24, int(std::ceil(title))));
+        QVERIFY(cardWithSubtitle.sizeHint().height() > card.sizeHint().height());
+        QCOMPARE(page.sizeHint().height(),
+                 int(std::ceil(QFontMetricsF(Typography::font(28, Typography::Weight::Medium)).height())));
+    }
+
+    void statCardShrinksBeforeCutting()
+    {
+        StatCard card(QStringLiteral("dollarsign"), Palette::mintTeal(), QStringLiteral("Billable value"),
+                      QStringLiteral("$1,234,567,890.00"));
+        KitText* value = nullptr;
+        for (KitText* text : card.findChildren<KitText*>()) {
+            if (text->text() == QLatin1String("$1,234,567,890.00"))
+                value = text;
+        }
+        QVERIFY(value);
+        const QFont full = Typography::font(24, Typography::Weight::Medium, -0.6);
+        const double natural = QFontMetricsF(full).horizontalAdvance(value->text());
+        // With room for 70 % it shrinks to fit whole; with 40 % it stops at 60 % and is cut.
+        const QFont shrunk = value->fittedFont(natural * 0.7);
+        QVERIFY(std::abs(shrunk.pointSizeF() - full.pointSizeF() * 0.7) < 0.05);
+        QCOMPARE(QFontMetricsF(shrunk).elidedText(value->text(), Qt::ElideRight, natural * 0.7 + 1), value->text());
+        const QFont smallest = value->fittedFont(natural * 0.4);
+        QCOMPARE(smallest.pointSizeF(), full.pointSizeF() * 0.6);
+        QVERIFY(QFontMetricsF(smallest).elidedText(value->text(), Qt::ElideRight, natural * 0.4) != value->text());
+        QCOMPARE(value->fittedFont(natural + 1).pointSizeF(), full.pointSizeF());
+    }
+
+    void glassCardPaddingAndShadow()
+    {
+        GlassCard tight(12, std::nullopt, false);
+        auto* content = new QWidget;
+        content->setFixedSize(80, 40);
+        tight.setContent(content);
+        tight.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tight));
+        QCOMPARE(tight.size(), QSize(80, 40));
+        QCOMPARE(tight.shadowMargins(), QMargins());
+
+        GlassCard padded(12, 16, true);
+        auto* inner = new QWidget;
+        inner->setFixedSize(80, 40);
+        padded.setContent(inner);
+        padded.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&padded));
+        QCOMPARE(padded.cardRect().size(), QSizeF(112, 72));
+        // The border lies inside the card's frame: its outermost row is the hairline, not beyond it.
+        const QImage image = padded.grab().toImage();
+        const QRect card = padded.cardRect().toRect();
+        QCOMPARE(image.pixelColor(card.center().x(), card.top()), Palette::hairline().light());
+        QCOMPARE(image.pixelColor(card.center().x(), card.top() + 1), Palette::surface().light());
+    }
+
+    void hoverCardRaisesOnlyTheFill()
+    {
+        HoverCard card(12, false);
+        card.resize(120, 50);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCOMPARE(pixel(card, QPoint(60, 25)), Palette::surface().light());
+        hover(card, QPointF(60, 25));
+        QVERIFY(card.isHovering());
+        QTRY_COMPARE(pixel(card, QPoint(60, 25)), Palette::surfaceRaised().light());
+        QCOMPARE(pixel(card, QPoint(60, 0)), Palette::hairline().light());
+        card.setSelected(true);
+        QCOMPARE(pixel(card, QPoint(60, 0)), Palette::hairlineStrong().light());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&card, &leave);
+        QVERIFY(!card.isHovering());
+        QTest::qWait(200);
+        QCOMPARE(pixel(card, QPoint(60, 25)), Palette::surfaceRaised().light());
+
+        QSignalSpy clicked(&card, &HoverCard::clicked);
+        QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(60, 25));
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void sheetScaffoldIsExactlyItsWidth()
+    {
+        auto* save = new QPushButton(QStringLiteral("Save"));
+        GlowButtonStyle::apply(save, true, Palette::violetBlue());
+        SheetScaffold sheet(QStringLiteral("person.2.fill"), {}, QStringLiteral("New Client"), std::nullopt, 440,
+                            new QLineEdit, {save});
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(sheet.width(), 440);
+        // The footer's buttons sit at the trailing edge, inside its 20-point padding.
+        QCOMPARE(save->geometry().right(), 440 - 20 - 1);
+    }
+};
+
+QTEST_MAIN(tst_Kit)
+#include "tst_Kit.moc"
