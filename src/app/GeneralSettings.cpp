@@ -9,6 +9,7 @@
 #include "app/SettingsSection.h"
 #include "app/SettingsStepper.h"
 #include "app/ToggleSwitch.h"
+#include "app/Updater.h"
 #include "exchange/AutoBackup.h"
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimeZone>
@@ -59,7 +61,7 @@ QPushButton* button(const QString& title, const QString& objectName)
 } // namespace
 
 GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences,
-                                 FileDialogs& dialogs, LoginItem loginItem, QWidget* parent)
+                                 FileDialogs& dialogs, LoginItem loginItem, Updater* updater, QWidget* parent)
     : QWidget(parent),
       m_profiles(profiles),
       m_context(context),
@@ -102,6 +104,24 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     version->setObjectName(QStringLiteral("version"));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     about->addRow(QStringLiteral("Version"), version);
+    if (updater && updater->isEnabled()) {
+        auto* automatic = new ToggleSwitch;
+        automatic->setObjectName(QStringLiteral("installsAutomatically"));
+        automatic->setAccessibleName(QStringLiteral("Install updates automatically"));
+        automatic->setChecked(updater->installsAutomatically());
+        about->addRow(QStringLiteral("Install updates automatically"), automatic);
+        auto* check = button(QStringLiteral("Check for Updates\u2026"), QStringLiteral("checkForUpdates"));
+        auto* checkRow = new QWidget;
+        auto* checkLine = new QHBoxLayout(checkRow);
+        checkLine->setContentsMargins(0, 0, 0, 0);
+        checkLine->addStretch(1);
+        checkLine->addWidget(check);
+        about->addRow(checkRow);
+        connect(automatic, &ToggleSwitch::toggled, updater, &Updater::setInstallsAutomatically);
+        connect(updater, &Updater::installsAutomaticallyChanged, automatic,
+                [automatic, updater] { automatic->setChecked(updater->installsAutomatically()); });
+        connect(check, &QPushButton::clicked, updater, &Updater::checkForUpdates);
+    }
 
     auto* import = form->addSection(QStringLiteral("Import"));
     auto* importButton = button(QStringLiteral("Import CSV\u2026"), QStringLiteral("importCSV"));

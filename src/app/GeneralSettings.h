@@ -16,6 +16,7 @@ class QMessageBox;
 class SegmentedPicker;
 class SettingsStepper;
 class ToggleSwitch;
+class Updater;
 
 // The "General" tab: appearance, the tray label's style, the weekly goal, launch at login, the
 // version line, and the data commands (CSV import, backup export and restore, the snapshot
@@ -32,9 +33,10 @@ public:
     static constexpr qint64 maximumImportBytes = 256 * 1024 * 1024;
 
     // The options are read from and written to `preferences` (the standard user defaults, also in
-    // sample-data mode); the library and the profile are those of the running program.
+    // sample-data mode); the library and the profile are those of the running program. Without
+    // an enabled `updater` the update controls are not shown.
     GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences, FileDialogs& dialogs,
-                    LoginItem loginItem, QWidget* parent = nullptr);
+                    LoginItem loginItem, Updater* updater, QWidget* parent = nullptr);
 
     // "1.4 (52)", "0.9 (31) · beta": the program's version and build; "?" for a missing one.
     static QString appVersionText();

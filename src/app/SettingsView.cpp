@@ -4,6 +4,7 @@
 #include "app/FileDialogs.h"
 #include "app/GeneralSettings.h"
 #include "app/InvoiceSettings.h"
+#include "app/Updater.h"
 #include "ui/Palette.h"
 #include "ui/SystemImageLabel.h"
 
@@ -13,17 +14,18 @@
 #include <QVBoxLayout>
 
 SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, QWidget* parent)
-    : SettingsView(profiles, context, preferences, FileDialogs::standard(), LoginItem::standard(), parent)
+    : SettingsView(profiles, context, preferences, FileDialogs::standard(), LoginItem::standard(), Updater::shared(),
+                   parent)
 {
 }
 
 SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences,
-                           FileDialogs& dialogs, LoginItem loginItem, QWidget* parent)
+                           FileDialogs& dialogs, LoginItem loginItem, Updater* updater, QWidget* parent)
     : QDialog(parent),
       m_tabs(new QTabWidget),
       m_business(new BusinessSettings(profiles, dialogs)),
       m_invoices(new InvoiceSettings(profiles)),
-      m_general(new GeneralSettings(profiles, context, preferences, dialogs, std::move(loginItem)))
+      m_general(new GeneralSettings(profiles, context, preferences, dialogs, std::move(loginItem), updater))
 {
     setWindowTitle(QStringLiteral("Settings"));
     setFixedSize(520, 620);

@@ -12,6 +12,7 @@ class ModelContext;
 class Preferences;
 class ProfileStore;
 class QTabWidget;
+class Updater;
 
 // The settings window: three tabs (Business, Invoices, General) of 520 by 620 points. Every edit
 // is stored as it is made, so closing the window loses nothing.
@@ -21,10 +22,11 @@ class SettingsView : public QDialog
 
 public:
     // `profiles` and `context` are the running program's; `preferences` the standard user
-    // defaults. Open panels are QFileDialog's and the login item is the user's autostart entry.
+    // defaults. Open panels are QFileDialog's, the login item is the user's autostart entry and
+    // the update controls are those of Updater::shared().
     SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, QWidget* parent = nullptr);
     SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, FileDialogs& dialogs,
-                 LoginItem loginItem, QWidget* parent = nullptr);
+                 LoginItem loginItem, Updater* updater, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
     BusinessSettings* businessSettings() const { return m_business; }

@@ -5,6 +5,7 @@
 
 #include "app/FileDialogs.h"
 #include "app/SettingsView.h"
+#include "app/Updater.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "platform/Preferences.h"
@@ -53,9 +54,9 @@ struct SettingsFixture
     {
         return LoginItem(path(name), QStringLiteral("/opt/Pellwick Apps/pellwick"));
     }
-    std::unique_ptr<SettingsView> window(const LoginItem& item)
+    std::unique_ptr<SettingsView> window(const LoginItem& item, Updater* updater = nullptr)
     {
-        return std::make_unique<SettingsView>(profiles, container->mainContext(), preferences, dialogs, item);
+        return std::make_unique<SettingsView>(profiles, container->mainContext(), preferences, dialogs, item, updater);
     }
     std::unique_ptr<SettingsView> window() { return window(loginItem()); }
 };

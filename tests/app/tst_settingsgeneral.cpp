@@ -6,6 +6,7 @@
 #include "TestCalendars.h"
 #include "app/GeneralSettings.h"
 #include "app/SegmentedPicker.h"
+#include "app/LaunchOptions.h"
 #include "app/SettingsStepper.h"
 #include "app/ToggleSwitch.h"
 #include "exchange/BackupExporter.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -78,6 +80,34 @@ private Q_SLOTS:
         QFETCH(QString, build);
         QFETCH(QString, line);
         QCOMPARE(GeneralSettings::appVersionText(shortVersion, build), line);
+    }
+
+    void updateControlsShowOnlyWhenUpdatesAreEnabled()
+    {
+        // No update service, or one that is disabled: the section holds only the version.
+        QVERIFY(!general->findChild<ToggleSwitch*>(QStringLiteral("installsAutomatically")));
+        QVERIFY(!general->findChild<QPushButton*>(QStringLiteral("checkForUpdates")));
+        Updater disabled(QString(), LaunchOptions({QStringLiteral("pellwick")}, QProcessEnvironment()));
+        open(fixture->loginItem(), &disabled);
+        QVERIFY(!general->findChild<ToggleSwitch*>(QStringLiteral("installsAutomatically")));
+        QCOMPARE(general->findChild<KitText*>(QStringLiteral("version"))->text(), GeneralSettings::appVersionText());
+
+        Updater enabled(QStringLiteral("http://127.0.0.1:9/appcast.xml"),
+                        LaunchOptions({QStringLiteral("pellwick")}, QProcessEnvironment()));
+        QVERIFY(enabled.isEnabled());
+        open(fixture->loginItem(), &enabled);
+        auto* automatic = general->findChild<ToggleSwitch*>(QStringLiteral("installsAutomatically"));
+        QVERIFY(automatic);
+        QCOMPARE(general->findChild<QPushButton*>(QStringLiteral("checkForUpdates"))->text(),
+                 QStringLiteral("Check for Updates\u2026"));
+        QCOMPARE(automatic->isChecked(), enabled.installsAutomatically());
+        QSignalSpy changed(&enabled, &Updater::installsAutomaticallyChanged);
+        automatic->click();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(enabled.installsAutomatically(), automatic->isChecked());
+        enabled.setInstallsAutomatically(!automatic->isChecked());
+        QCOMPARE(automatic->isChecked(), enabled.installsAutomatically());
+        view.reset();
     }
 
     void optionsAreWrittenToThePreferences()
@@ -352,9 +382,9 @@ private Q_SLOTS:
     }
 
 private:
-    void open(const LoginItem& item)
+    void open(const LoginItem& item, Updater* updater = nullptr)
     {
-        view = fixture->window(item);
+        view = fixture->window(item, updater);
         view->tabs()->setCurrentIndex(2);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));

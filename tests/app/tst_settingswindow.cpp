@@ -3,6 +3,7 @@
 
 #include "SettingsFixture.h"
 #include "app/BusinessSettings.h"
+#include "app/LaunchOptions.h"
 #include "invoicing/LogoStore.h"
 #include "ui/Appearance.h"
 #include "ui/SystemImageLabel.h"
@@ -77,7 +78,10 @@ private Q_SLOTS:
         QVERIFY(logo.save(logoFile));
         LogoStore::saveLogo(logoFile);
 
-        auto view = fixture.window();
+        // An update service that is enabled, so the General tab shows its controls.
+        Updater updater(QStringLiteral("http://127.0.0.1:9/appcast.xml"),
+                        LaunchOptions({QStringLiteral("pellwick")}, QProcessEnvironment()));
+        auto view = fixture.window(fixture.loginItem(), &updater);
         view->tabs()->setCurrentIndex(tab);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
