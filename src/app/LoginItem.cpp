@@ -63,10 +63,10 @@ std::optional<QString> LoginItem::registerItem() const
 {
     // A line break in the path would end the Exec line and start a key of its own.
     if (m_executable.isEmpty() || hasControlCharacter(m_executable))
-        return QCoreApplication::translate("LoginItem", "The program's location cannot be started at login.");
+        return QStringLiteral("The program's location cannot be started at login.");
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
-        return QCoreApplication::translate("LoginItem", "The folder %1 couldn't be created.").arg(folder);
+        return QStringLiteral("The folder %1 couldn't be created.").arg(folder);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

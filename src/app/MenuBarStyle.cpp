@@ -1,6 +1,5 @@
 #include "app/MenuBarStyle.h"
 
-#include <QCoreApplication>
 
 QString rawValue(MenuBarStyle style)
 {
@@ -33,11 +32,11 @@ QString menuBarStyleTitle(MenuBarStyle style)
 {
     switch (style) {
     case MenuBarStyle::time:
-        return QCoreApplication::translate("MenuBarStyle", "Elapsed time");
+        return QStringLiteral("Elapsed time");
     case MenuBarStyle::timeAndProject:
-        return QCoreApplication::translate("MenuBarStyle", "Time and project");
+        return QStringLiteral("Time and project");
     case MenuBarStyle::icon:
-        return QCoreApplication::translate("MenuBarStyle", "Icon only");
+        return QStringLiteral("Icon only");
     }
     return {};
 }

@@ -173,6 +173,35 @@ private Q_SLOTS:
         QVERIFY(!general->loginError());
     }
 
+    void autostartEntryQuotesTheProgramPath_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("exec");
+        QTest::newRow("plain") << "/usr/bin/pellwick" << QByteArray("Exec=\"/usr/bin/pellwick\"");
+        QTest::newRow("shell characters") << "/opt/a\"b$c`d\\e"
+                                          << QByteArray("Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e\"");
+        QTest::newRow("field code") << "/opt/100%/pellwick" << QByteArray("Exec=\"/opt/100%%/pellwick\"");
+        QTest::newRow("line break refused") << "/opt/x\nHidden=true" << QByteArray();
+    }
+
+    void autostartEntryQuotesTheProgramPath()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, exec);
+        const LoginItem item(fixture->path(QStringLiteral("autostart/pellwick.desktop")), program);
+        const std::optional<QString> error = item.registerItem();
+        if (exec.isEmpty()) {
+            QVERIFY(error);
+            QVERIFY(!item.isEnabled());
+            return;
+        }
+        QVERIFY(!error);
+        QVERIFY(readFile(item.filePath()).split('\n').contains(exec));
+        QVERIFY(item.isEnabled());
+        QVERIFY(!item.unregisterItem());
+        QVERIFY(!item.isEnabled());
+    }
+
     void failedRegistrationFallsBackToTheRealState()
     {
         // The autostart folder is a file: the entry cannot be written. The toggle falls back to
