@@ -298,7 +298,14 @@ void GeneralSettings::importCSVFrom(const QString& path)
         showImportMessage(file.errorString());
         return;
     }
-    const QByteArray bytes = file.read(maximumImportBytes + 1);
+    // Read in pieces, so a huge file is refused without first reserving room for all of it.
+    QByteArray bytes;
+    while (!file.atEnd() && bytes.size() <= maximumImportBytes) {
+        const QByteArray piece = file.read(1024 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > maximumImportBytes) {
         showImportMessage(QStringLiteral("That file is too large to import."));
         return;
