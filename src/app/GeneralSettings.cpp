@@ -1,0 +1,368 @@
+#include "app/GeneralSettings.h"
+
+#include "BuildInfo.h"
+#include "app/FileDialogs.h"
+#include "app/FileManager.h"
+#include "app/MenuBarStyle.h"
+#include "app/SegmentedPicker.h"
+#include "app/SettingsForm.h"
+#include "app/SettingsSection.h"
+#include "app/SettingsStepper.h"
+#include "app/ToggleSwitch.h"
+#include "app/Updater.h"
+#include "exchange/AutoBackup.h"
+#include "exchange/BackupExporter.h"
+#include "exchange/BackupFileError.h"
+#include "exchange/CSVDecoding.h"
+#include "exchange/CSVImporter.h"
+#include "exchange/DecodingError.h"
+#include "exchange/JSONFileDocument.h"
+#include "exchange/RestoreError.h"
+#include "model/ProfileStore.h"
+#include "model/StoreError.h"
+#include "model/SystemClock.h"
+#include "platform/Preferences.h"
+#include "ui/AppearanceSetting.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/Typography.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimeZone>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QString jsonFilter = QStringLiteral("JSON (*.json)");
+
+QString orUnknown(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("?") : text;
+}
+
+QString capitalized(const QString& text)
+{
+    return text.isEmpty() ? text : text.first(1).toUpper() + text.sliced(1);
+}
+
+QPushButton* button(const QString& title, const QString& objectName)
+{
+    auto* pushButton = new QPushButton(title);
+    pushButton->setObjectName(objectName);
+    return pushButton;
+}
+
+} // namespace
+
+GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences,
+                                 FileDialogs& dialogs, LoginItem loginItem, Updater* updater, QWidget* parent)
+    : QWidget(parent),
+      m_profiles(profiles),
+      m_context(context),
+      m_preferences(preferences),
+      m_dialogs(dialogs),
+      m_loginItem(std::move(loginItem)),
+      m_appearance(new SegmentedPicker([] {
+          QStringList titles;
+          for (AppearanceSetting setting : allAppearanceSettings())
+              titles << capitalized(rawValue(setting));
+          return titles;
+      }())),
+      m_menuBarStyle(new QComboBox),
+      m_weeklyGoal(new SettingsStepper(0, 80, 5, [](qint64 goal) -> QString {
+          return goal == 0 ? QStringLiteral("Weekly hours goal: off")
+                           : QStringLiteral("Weekly hours goal: ") + QString::number(goal) + QStringLiteral(" h");
+      })),
+      m_launchAtLogin(new ToggleSwitch)
+{
+    m_appearance->setObjectName(QStringLiteral("appearance"));
+    m_menuBarStyle->setObjectName(QStringLiteral("menuBarStyle"));
+    m_weeklyGoal->setObjectName(QStringLiteral("weeklyGoal"));
+    m_launchAtLogin->setObjectName(QStringLiteral("launchAtLogin"));
+    m_launchAtLogin->setAccessibleName(QStringLiteral("Launch Pellwick at login"));
+    for (MenuBarStyle style : allMenuBarStyles())
+        m_menuBarStyle->addItem(menuBarStyleTitle(style), rawValue(style));
+    m_menuBarStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    auto* form = new SettingsForm;
+    auto* app = form->addSection(QStringLiteral("App"));
+    app->addRow(QStringLiteral("Appearance"), m_appearance);
+    app->addRow(QStringLiteral("Menu bar while tracking"), m_menuBarStyle);
+    app->addRow(m_weeklyGoal);
+    app->addRow(QStringLiteral("Launch Pellwick at login"), m_launchAtLogin);
+    m_loginErrorCaption = app->addCaption(AppColor(QColor(0xFF, 0x45, 0x3A), QColor(0xD7, 0x00, 0x15)));
+    m_loginErrorCaption->setObjectName(QStringLiteral("loginError"));
+
+    auto* about = form->addSection();
+    auto* version = new KitText(appVersionText(), Typography::body(), Palette::secondaryLabel());
+    version->setObjectName(QStringLiteral("version"));
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    about->addRow(QStringLiteral("Version"), version);
+    if (updater && updater->isEnabled()) {
+        auto* automatic = new ToggleSwitch;
+        automatic->setObjectName(QStringLiteral("installsAutomatically"));
+        automatic->setAccessibleName(QStringLiteral("Install updates automatically"));
+        automatic->setChecked(updater->installsAutomatically());
+        about->addRow(QStringLiteral("Install updates automatically"), automatic);
+        auto* check = button(QStringLiteral("Check for Updates\u2026"), QStringLiteral("checkForUpdates"));
+        auto* checkRow = new QWidget;
+        auto* checkLine = new QHBoxLayout(checkRow);
+        checkLine->setContentsMargins(0, 0, 0, 0);
+        checkLine->addStretch(1);
+        checkLine->addWidget(check);
+        about->addRow(checkRow);
+        connect(automatic, &ToggleSwitch::toggled, updater, &Updater::setInstallsAutomatically);
+        connect(updater, &Updater::installsAutomaticallyChanged, automatic,
+                [automatic, updater] { automatic->setChecked(updater->installsAutomatically()); });
+        connect(check, &QPushButton::clicked, updater, &Updater::checkForUpdates);
+    }
+
+    auto* import = form->addSection(QStringLiteral("Import"));
+    auto* importButton = button(QStringLiteral("Import CSV\u2026"), QStringLiteral("importCSV"));
+    import->addDescribedRow(QStringLiteral("Bring your history"),
+                            QStringLiteral("Pellwick CSV exports or Toggl Track detailed reports. Missing clients and "
+                                           "projects are created."),
+                            importButton);
+
+    auto* data = form->addSection(QStringLiteral("Data"));
+    auto* exportButton = button(QStringLiteral("Export Backup\u2026"), QStringLiteral("exportBackup"));
+    auto* showButton = button(QStringLiteral("Show in File Manager"), QStringLiteral("showBackups"));
+    auto* restoreButton = button(QStringLiteral("Restore Backup\u2026"), QStringLiteral("restoreBackup"));
+    data->addDescribedRow(QStringLiteral("Everything stays on this computer."),
+                          QStringLiteral("Export a JSON copy of clients, projects, time and invoices."), exportButton);
+    data->addDescribedRow(QStringLiteral("Automatic backups"),
+                          QStringLiteral("A daily snapshot is kept for the last ")
+                              + QString::number(AutoBackup::keptSnapshots) + QStringLiteral(" days."),
+                          showButton);
+    data->addDescribedRow(QStringLiteral("Restore"),
+                          QStringLiteral("Load a JSON backup into an empty library, e.g. on a new computer."),
+                          restoreButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+
+    m_launchAtLogin->setChecked(m_loginItem.isEnabled());
+    refreshOptions();
+
+    connect(m_appearance, &SegmentedPicker::picked, this, [this](int index) {
+        m_preferences.setValue(Preferences::Key::appearance, rawValue(allAppearanceSettings().at(index)));
+    });
+    connect(m_menuBarStyle, &QComboBox::activated, this, [this](int index) {
+        m_preferences.setValue(Preferences::Key::menuBarStyle, m_menuBarStyle->itemData(index).toString());
+    });
+    connect(m_weeklyGoal, &SettingsStepper::stepped, this,
+            [this](qint64 goal) { m_preferences.setValue(Preferences::Key::weeklyGoalHours, goal); });
+    connect(m_launchAtLogin, &ToggleSwitch::toggled, this, &GeneralSettings::launchAtLoginDidChange);
+    connect(&m_preferences, &Preferences::changed, this, &GeneralSettings::refreshOptions);
+    connect(importButton, &QPushButton::clicked, this, &GeneralSettings::importCSV);
+    connect(exportButton, &QPushButton::clicked, this, &GeneralSettings::exportBackup);
+    connect(showButton, &QPushButton::clicked, this, &GeneralSettings::showBackupFolder);
+    connect(restoreButton, &QPushButton::clicked, this, &GeneralSettings::restoreBackup);
+}
+
+QString GeneralSettings::appVersionText()
+{
+    return appVersionText(QString::fromUtf8(BuildInfo::shortVersion), QString::fromUtf8(BuildInfo::buildNumber));
+}
+
+QString GeneralSettings::appVersionText(const QString& shortVersion, const QString& build)
+{
+    const QString shortText = orUnknown(shortVersion);
+    QString line = shortText + QStringLiteral(" (") + orUnknown(build) + QStringLiteral(")");
+    if (shortText.startsWith(QStringLiteral("0.")))
+        line += QStringLiteral(" \u00B7 beta");
+    return line;
+}
+
+QString GeneralSettings::backupFileName(Instant now)
+{
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(now * 1000)), QTimeZone::utc());
+    return QStringLiteral("Pellwick Backup ") + moment.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".json");
+}
+
+bool GeneralSettings::launchAtLogin() const
+{
+    return m_launchAtLogin->isChecked();
+}
+
+void GeneralSettings::importCSV()
+{
+    openImporter(ImportMode::csv);
+}
+
+void GeneralSettings::restoreBackup()
+{
+    openImporter(ImportMode::backup);
+}
+
+void GeneralSettings::exportBackup()
+{
+    const Instant now = SystemClock::now();
+    QByteArray bytes;
+    try {
+        bytes = BackupExporter::encodeBackup(BackupExporter::makeBackup(m_context, m_profiles.profile(), now));
+    } catch (const std::exception&) {
+        return;
+    }
+    const QString path = m_dialogs.saveFile(this, backupFileName(now), {jsonFilter});
+    if (path.isEmpty())
+        return;
+    try {
+        JSONFileDocument(bytes).write(path);
+    } catch (const BackupFileError& error) {
+        // Silence here would leave the user believing a backup exists.
+        showImportMessage(error.message());
+    }
+}
+
+void GeneralSettings::showBackupFolder()
+{
+    QString folder;
+    try {
+        folder = AutoBackup::autoBackupFolder();
+    } catch (const BackupFileError&) {
+        return;
+    }
+    FileManager::showItem(folder);
+}
+
+void GeneralSettings::launchAtLoginDidChange(bool on)
+{
+    const std::optional<QString> error = on ? m_loginItem.registerItem() : m_loginItem.unregisterItem();
+    m_loginError = error;
+    if (error) {
+        // Back to the real state; when that differs this runs once more for the reset value.
+        m_launchAtLogin->setChecked(m_loginItem.isEnabled());
+    }
+    SettingsSection::setCaption(m_loginErrorCaption, m_loginError);
+}
+
+void GeneralSettings::openImporter(ImportMode mode)
+{
+    m_importMode = mode;
+    const QStringList filters = mode == ImportMode::backup
+                                    ? QStringList{jsonFilter}
+                                    : QStringList{QStringLiteral("CSV or text (*.csv *.txt)")};
+    const QString path = m_dialogs.openFile(this, QString(), filters);
+    if (path.isEmpty())
+        return;
+    if (m_importMode == ImportMode::backup)
+        restoreFrom(path);
+    else
+        importCSVFrom(path);
+}
+
+void GeneralSettings::restoreFrom(const QString& path)
+{
+    BackupExporter::Backup backup;
+    BackupExporter::RestoreResult result;
+    try {
+        backup = BackupExporter::decodeBackup(JSONFileDocument::read(path).data());
+        result = BackupExporter::restoreBackup(backup, m_context);
+    } catch (const BackupFileError& error) {
+        showImportMessage(error.message());
+        return;
+    } catch (const BackupExporter::DecodingError& error) {
+        showImportMessage(error.message());
+        return;
+    } catch (const BackupExporter::RestoreError& error) {
+        showImportMessage(error.message());
+        return;
+    } catch (const StoreError& error) {
+        showImportMessage(error.message());
+        return;
+    }
+    m_profiles.setProfile(result.profile);
+    QString message = QStringLiteral("Restored ") + QString::number(backup.clients.size())
+                      + QStringLiteral(" clients and ") + QString::number(backup.invoices.size())
+                      + QStringLiteral(" invoices.");
+    if (result.unlinkedEntries >= 1) {
+        message += QStringLiteral(" ") + QString::number(result.unlinkedEntries)
+                   + QStringLiteral(" billed entries couldn't be matched to an invoice and are now unbilled "
+                                    "\u2014 check them before invoicing.");
+    }
+    showImportMessage(message);
+}
+
+void GeneralSettings::importCSVFrom(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showImportMessage(file.errorString());
+        return;
+    }
+    // Read in pieces, so a huge file is refused without first reserving room for all of it.
+    QByteArray bytes;
+    while (!file.atEnd() && bytes.size() <= maximumImportBytes) {
+        const QByteArray piece = file.read(1024 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > maximumImportBytes) {
+        showImportMessage(QStringLiteral("That file is too large to import."));
+        return;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        showImportMessage(file.errorString());
+        return;
+    }
+    CSVImporter::ImportResult result;
+    try {
+        const QString text = CSVDecoding::decode(bytes);
+        result = CSVImporter::importRows(CSVImporter::parseRows(text, QTimeZone::systemTimeZone()), m_context);
+    } catch (const CSVImporter::ImportError& error) {
+        showImportMessage(error.description());
+        return;
+    } catch (const StoreError& error) {
+        showImportMessage(error.message());
+        return;
+    }
+    QStringList sentences;
+    sentences << (result.imported == 1 ? QStringLiteral("Imported 1 entry.")
+                                       : QStringLiteral("Imported ") + QString::number(result.imported)
+                                             + QStringLiteral(" entries."));
+    if (!result.newClientNames.isEmpty()) {
+        sentences << QStringLiteral("New clients: ") + result.newClientNames.join(QStringLiteral(", "))
+                         + QStringLiteral(" \u2014 set their rates in Clients.");
+    }
+    if (result.skipped >= 1)
+        sentences << QStringLiteral("Skipped ") + QString::number(result.skipped) + QStringLiteral(" already imported.");
+    showImportMessage(sentences.join(u' '));
+}
+
+void GeneralSettings::showImportMessage(const QString& message)
+{
+    if (m_alert)
+        m_alert->close();
+    m_importMessage = message;
+    m_alert = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Import"), message, QMessageBox::Ok, this);
+    m_alert->setObjectName(QStringLiteral("importAlert"));
+    m_alert->setTextFormat(Qt::PlainText);
+    m_alert->setWindowModality(Qt::WindowModal);
+    m_alert->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* alert = m_alert;
+    connect(alert, &QMessageBox::finished, this, [this, alert] {
+        if (m_alert == alert) {
+            m_alert = nullptr;
+            m_importMessage.reset();
+        }
+    });
+    m_alert->open();
+}
+
+void GeneralSettings::refreshOptions()
+{
+    const std::optional<AppearanceSetting> appearance =
+        appearanceSettingFromRaw(m_preferences.stringValue(Preferences::Key::appearance));
+    m_appearance->setCurrentIndex(appearance ? int(allAppearanceSettings().indexOf(*appearance)) : -1);
+    m_menuBarStyle->setCurrentIndex(m_menuBarStyle->findData(m_preferences.stringValue(Preferences::Key::menuBarStyle)));
+    m_weeklyGoal->setValue(m_preferences.integerValue(Preferences::Key::weeklyGoalHours));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/LoginItem.h"
+#include "model/Instant.h"
+
+#include <QWidget>
+#include <optional>
+
+class FileDialogs;
+class KitText;
+class ModelContext;
+class Preferences;
+class ProfileStore;
+class QComboBox;
+class QMessageBox;
+class SegmentedPicker;
+class SettingsStepper;
+class ToggleSwitch;
+class Updater;
+
+// The "General" tab: appearance, the tray label's style, the weekly goal, launch at login, the
+// version line, and the data commands (CSV import, backup export and restore, the snapshot
+// folder) with the one "Import" alert that reports every import and restore.
+class GeneralSettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the open panel is for.
+    enum class ImportMode { csv, backup };
+
+    // Imported files larger than this are refused before they are read.
+    static constexpr qint64 maximumImportBytes = 256 * 1024 * 1024;
+
+    // The options are read from and written to `preferences` (the standard user defaults, also in
+    // sample-data mode); the library and the profile are those of the running program. Without
+    // an enabled `updater` the update controls are not shown.
+    GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences, FileDialogs& dialogs,
+                    LoginItem loginItem, Updater* updater, QWidget* parent = nullptr);
+
+    // "1.4 (52)", "0.9 (31) · beta": the program's version and build; "?" for a missing one.
+    static QString appVersionText();
+    static QString appVersionText(const QString& shortVersion, const QString& build);
+    // "Pellwick Backup 2025-03-14.json" with the UTC date of `now`.
+    static QString backupFileName(Instant now);
+
+    bool launchAtLogin() const;
+    std::optional<QString> loginError() const { return m_loginError; }
+    ImportMode importMode() const { return m_importMode; }
+    // The text of the "Import" alert while it is shown.
+    std::optional<QString> importMessage() const { return m_importMessage; }
+
+    void importCSV();
+    void exportBackup();
+    void showBackupFolder();
+    void restoreBackup();
+
+private:
+    void launchAtLoginDidChange(bool on);
+    void openImporter(ImportMode mode);
+    void restoreFrom(const QString& path);
+    void importCSVFrom(const QString& path);
+    void showImportMessage(const QString& message);
+    void refreshOptions();
+
+    ProfileStore& m_profiles;
+    ModelContext& m_context;
+    Preferences& m_preferences;
+    FileDialogs& m_dialogs;
+    LoginItem m_loginItem;
+    std::optional<QString> m_loginError;
+    ImportMode m_importMode = ImportMode::csv;
+    std::optional<QString> m_importMessage;
+
+    SegmentedPicker* m_appearance;
+    QComboBox* m_menuBarStyle;
+    SettingsStepper* m_weeklyGoal;
+    ToggleSwitch* m_launchAtLogin;
+    KitText* m_loginErrorCaption;
+    QMessageBox* m_alert = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/BusinessProfile.h"
+
+#include <QWidget>
+
+class ProfileStore;
+class QComboBox;
+class QLineEdit;
+class SegmentedPicker;
+class SettingsStepper;
+
+// The "Invoices" tab: paper size, rounding, payment term, tax name and default tax rate of new
+// invoices. Every change is stored at once.
+class InvoiceSettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit InvoiceSettings(ProfileStore& profiles, QWidget* parent = nullptr);
+
+    // The text of the default-tax field.
+    QString taxText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void taxTextDidChange(const QString& text);
+    void refresh();
+
+    ProfileStore& m_profiles;
+    QComboBox* m_paperSize;
+    SegmentedPicker* m_rounding;
+    SettingsStepper* m_dueDays;
+    QLineEdit* m_taxLabel;
+    QLineEdit* m_taxText;
+};

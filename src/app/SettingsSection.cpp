@@ -1,0 +1,119 @@
+#include "app/SettingsSection.h"
+
+#include "app/SettingsRow.h"
+#include "ui/GlassCard.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/Typography.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double cardCorner = 10;
+constexpr int labelColumnWidth = 150;
+
+KitText* rowLabel(const QString& text)
+{
+    auto* label = new KitText(text, Typography::body(), Palette::primaryLabel());
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    return label;
+}
+
+} // namespace
+
+SettingsSection::SettingsSection(const QString& header, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (!header.isEmpty()) {
+        auto* title = new KitText(header, Typography::font(12, Typography::Weight::Medium), Palette::secondaryLabel());
+        title->setContentsMargins(10, 0, 0, 0);
+        column->addWidget(title);
+    }
+    auto* card = new GlassCard(cardCorner, 0.0);
+    auto* rows = new QWidget;
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    card->setContent(rows);
+    column->addWidget(card);
+}
+
+SettingsRow* SettingsSection::addRow(const QString& label, QWidget* control)
+{
+    auto* row = new SettingsRow;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(SettingsRow::margins());
+    line->setSpacing(12);
+    KitText* title = rowLabel(label);
+    line->addWidget(title, 0, Qt::AlignVCenter);
+    if (control->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed) {
+        // Switches and other fixed controls sit at the trailing edge.
+        line->addStretch(1);
+        line->addWidget(control, 0, Qt::AlignVCenter);
+    } else {
+        // Fields start in one column, whatever their label's length.
+        title->setFixedWidth(labelColumnWidth);
+        line->addWidget(control, 1, Qt::AlignVCenter);
+    }
+    return appendRow(row);
+}
+
+SettingsRow* SettingsSection::addRow(QWidget* content)
+{
+    auto* row = new SettingsRow;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(SettingsRow::margins());
+    line->addWidget(content);
+    return appendRow(row);
+}
+
+SettingsRow* SettingsSection::addDescribedRow(const QString& title, const QString& description, QWidget* button)
+{
+    auto* row = new SettingsRow;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(SettingsRow::margins());
+    line->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(rowLabel(title));
+    auto* detail = new KitText(description, Typography::caption(), Palette::secondaryLabel());
+    detail->setWordWrap(true);
+    texts->addWidget(detail);
+    line->addLayout(texts, 1);
+    line->addWidget(button, 0, Qt::AlignVCenter);
+    return appendRow(row);
+}
+
+KitText* SettingsSection::addCaption(const AppColor& color)
+{
+    auto* caption = new KitText(QString(), Typography::caption(), color);
+    caption->setWordWrap(true);
+    auto* row = new SettingsRow(false);
+    auto* line = new QHBoxLayout(row);
+    QMargins margins = SettingsRow::margins();
+    margins.setTop(0);
+    line->setContentsMargins(margins);
+    line->addWidget(caption);
+    row->setVisible(false);
+    appendRow(row);
+    return caption;
+}
+
+void SettingsSection::setCaption(KitText* caption, const std::optional<QString>& text)
+{
+    caption->setText(text.value_or(QString()));
+    caption->parentWidget()->setVisible(text.has_value());
+}
+
+SettingsRow* SettingsSection::appendRow(SettingsRow* row)
+{
+    // The first row of a card has no rule above it.
+    if (m_rows->count() == 0)
+        row->setSeparated(false);
+    m_rows->addWidget(row);
+    return row;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/LoginItem.h"
+
+#include <QDialog>
+
+class BusinessSettings;
+class FileDialogs;
+class GeneralSettings;
+class InvoiceSettings;
+class ModelContext;
+class Preferences;
+class ProfileStore;
+class QTabWidget;
+class Updater;
+
+// The settings window: three tabs (Business, Invoices, General) of 520 by 620 points. Every edit
+// is stored as it is made, so closing the window loses nothing.
+class SettingsView : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `profiles` and `context` are the running program's; `preferences` the standard user
+    // defaults. Open panels are QFileDialog's, the login item is the user's autostart entry and
+    // the update controls are those of Updater::shared().
+    SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, QWidget* parent = nullptr);
+    SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, FileDialogs& dialogs,
+                 LoginItem loginItem, Updater* updater, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return m_tabs; }
+    BusinessSettings* businessSettings() const { return m_business; }
+    InvoiceSettings* invoiceSettings() const { return m_invoices; }
+    GeneralSettings* generalSettings() const { return m_general; }
+
+private:
+    QTabWidget* m_tabs;
+    BusinessSettings* m_business;
+    InvoiceSettings* m_invoices;
+    GeneralSettings* m_general;
+};

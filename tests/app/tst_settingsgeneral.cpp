@@ -1,0 +1,475 @@
+// The General tab driven through its widgets: options written to the preferences, the version
+// line, the login item's autostart entry, and backups and CSV files through the file panels with
+// the one "Import" alert.
+
+#include "SettingsFixture.h"
+#include "TestCalendars.h"
+#include "app/GeneralSettings.h"
+#include "app/SegmentedPicker.h"
+#include "app/LaunchOptions.h"
+#include "app/SettingsStepper.h"
+#include "app/ToggleSwitch.h"
+#include "exchange/BackupExporter.h"
+#include "model/Client.h"
+#include "model/Invoice.h"
+#include "model/ModelContext.h"
+#include "model/Project.h"
+#include "model/TimeEntry.h"
+#include "ui/KitText.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray csvHeader = "Date,Start,End,Client,Project,Notes,Hours\n";
+
+} // namespace
+
+class SettingsGeneralTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        fixture = std::make_unique<SettingsFixture>();
+        open(fixture->loginItem());
+    }
+
+    void cleanup()
+    {
+        view.reset();
+        fixture.reset();
+    }
+
+    void versionLine_data()
+    {
+        QTest::addColumn<QString>("shortVersion");
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("release") << "1.4" << "52" << "1.4 (52)";
+        QTest::newRow("beta") << "0.9" << "31" << "0.9 (31) \u00B7 beta";
+        QTest::newRow("0.12 is beta") << "0.12" << "7" << "0.12 (7) \u00B7 beta";
+        QTest::newRow("10.0 is not") << "10.0" << "7" << "10.0 (7)";
+        QTest::newRow("no build") << "1.0" << "" << "1.0 (?)";
+        QTest::newRow("neither") << "" << "" << "? (?)";
+    }
+
+    void versionLine()
+    {
+        QFETCH(QString, shortVersion);
+        QFETCH(QString, build);
+        QFETCH(QString, line);
+        QCOMPARE(GeneralSettings::appVersionText(shortVersion, build), line);
+    }
+
+    void updateControlsShowOnlyWhenUpdatesAreEnabled()
+    {
+        // No update service, or one that is disabled: the section holds only the version.
+        QVERIFY(!general->findChild<ToggleSwitch*>(QStringLiteral("installsAutomatically")));
+        QVERIFY(!general->findChild<QPushButton*>(QStringLiteral("checkForUpdates")));
+        Updater disabled(QString(), LaunchOptions({QStringLiteral("pellwick")}, QProcessEnvironment()));
+        open(fixture->loginItem(), &disabled);
+        QVERIFY(!general->findChild<ToggleSwitch*>(QStringLiteral("installsAutomatically")));
+        QCOMPARE(general->findChild<KitText*>(QStringLiteral("version"))->text(), GeneralSettings::appVersionText());
+
+        Updater enabled(QStringLiteral("http://127.0.0.1:9/appcast.xml"),
+                        LaunchOptions({QStringLiteral("pellwick")}, QProcessEnvironment()));
+        QVERIFY(enabled.isEnabled());
+        open(fixture->loginItem(), &enabled);
+        auto* automatic = general->findChild<ToggleSwitch*>(QStringLiteral("installsAutomatically"));
+        QVERIFY(automatic);
+        QCOMPARE(general->findChild<QPushButton*>(QStringLiteral("checkForUpdates"))->text(),
+                 QStringLiteral("Check for Updates\u2026"));
+        QCOMPARE(automatic->isChecked(), enabled.installsAutomatically());
+        QSignalSpy changed(&enabled, &Updater::installsAutomaticallyChanged);
+        automatic->click();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(enabled.installsAutomatically(), automatic->isChecked());
+        enabled.setInstallsAutomatically(!automatic->isChecked());
+        QCOMPARE(automatic->isChecked(), enabled.installsAutomatically());
+        view.reset();
+    }
+
+    void optionsAreWrittenToThePreferences()
+    {
+        auto* appearance = general->findChild<SegmentedPicker*>(QStringLiteral("appearance"));
+        QCOMPARE(appearance->titles(), QStringList({"System", "Dark", "Light"}));
+        QCOMPARE(appearance->currentIndex(), 0);
+        QTest::mouseClick(appearance->findChildren<QPushButton*>().at(1), Qt::LeftButton);
+        QCOMPARE(fixture->preferences.stringValue(QStringLiteral("appearance")), QStringLiteral("dark"));
+
+        auto* style = general->findChild<QComboBox*>(QStringLiteral("menuBarStyle"));
+        QCOMPARE(style->count(), 3);
+        QCOMPARE(style->itemText(0), QStringLiteral("Elapsed time"));
+        QCOMPARE(style->itemText(1), QStringLiteral("Time and project"));
+        QCOMPARE(style->itemText(2), QStringLiteral("Icon only"));
+        Q_EMIT style->activated(2);
+        QCOMPARE(fixture->preferences.stringValue(QStringLiteral("menuBarStyle")), QStringLiteral("icon"));
+
+        // A change made elsewhere shows at once.
+        fixture->preferences.setValue(QStringLiteral("appearance"), QStringLiteral("light"));
+        QCOMPARE(appearance->currentIndex(), 2);
+    }
+
+    void weeklyGoalSteppsByFiveWithinItsRange()
+    {
+        auto* goal = general->findChild<SettingsStepper*>(QStringLiteral("weeklyGoal"));
+        QCOMPARE(goal->text(), QStringLiteral("Weekly hours goal: off"));
+        goal->stepUp();
+        QCOMPARE(goal->text(), QStringLiteral("Weekly hours goal: 5 h"));
+        QCOMPARE(fixture->preferences.integerValue(QStringLiteral("weeklyGoalHours")), 5);
+        for (int i = 0; i < 20; ++i)
+            goal->stepUp();
+        QCOMPARE(fixture->preferences.integerValue(QStringLiteral("weeklyGoalHours")), 80);
+        for (int i = 0; i < 20; ++i)
+            goal->stepDown();
+        QCOMPARE(fixture->preferences.integerValue(QStringLiteral("weeklyGoalHours")), 0);
+
+        // A goal stored by other means reads as its number.
+        fixture->preferences.setValue(QStringLiteral("weeklyGoalHours"), 7);
+        QCOMPARE(goal->text(), QStringLiteral("Weekly hours goal: 7 h"));
+    }
+
+    void loginItemIsWrittenAndRemoved()
+    {
+        const LoginItem item = fixture->loginItem();
+        auto* toggle = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
+        QVERIFY(!toggle->isChecked());
+        toggle->click();
+        QVERIFY(item.isEnabled());
+        const QByteArray entry = readFile(item.filePath());
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        QVERIFY(entry.contains("\nType=Application\n"));
+        // The path with a space is quoted as one argument.
+        QVERIFY(entry.contains("\nExec=\"/opt/Pellwick Apps/pellwick\"\n"));
+        QVERIFY(!general->loginError());
+
+        // A new window reads the state from the file.
+        open(item);
+        toggle = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
+        QVERIFY(toggle->isChecked());
+        toggle->click();
+        QVERIFY(!QFile::exists(item.filePath()));
+        QVERIFY(!general->loginError());
+    }
+
+    void autostartEntryQuotesTheProgramPath_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("exec");
+        QTest::newRow("plain") << "/usr/bin/pellwick" << QByteArray("Exec=\"/usr/bin/pellwick\"");
+        QTest::newRow("shell characters") << "/opt/a\"b$c`d\\e"
+                                          << QByteArray("Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e\"");
+        QTest::newRow("field code") << "/opt/100%/pellwick" << QByteArray("Exec=\"/opt/100%%/pellwick\"");
+        QTest::newRow("line break refused") << "/opt/x\nHidden=true" << QByteArray();
+    }
+
+    void autostartEntryQuotesTheProgramPath()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, exec);
+        const LoginItem item(fixture->path(QStringLiteral("autostart/pellwick.desktop")), program);
+        const std::optional<QString> error = item.registerItem();
+        if (exec.isEmpty()) {
+            QVERIFY(error);
+            QVERIFY(!item.isEnabled());
+            return;
+        }
+        QVERIFY(!error);
+        QVERIFY(readFile(item.filePath()).split('\n').contains(exec));
+        QVERIFY(item.isEnabled());
+        QVERIFY(!item.unregisterItem());
+        QVERIFY(!item.isEnabled());
+    }
+
+    void failedRegistrationFallsBackToTheRealState()
+    {
+        // The autostart folder is a file: the entry cannot be written. The toggle falls back to
+        // off, and the removal that the fallback starts succeeds and clears the caption.
+        writeFile(fixture->path(QStringLiteral("blocked")), "not a folder");
+        const LoginItem item = fixture->loginItem(QStringLiteral("blocked/pellwick.desktop"));
+        open(item);
+        auto* toggle = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
+        auto* caption = general->findChild<KitText*>(QStringLiteral("loginError"));
+        toggle->click();
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(!general->loginError());
+        QVERIFY(!caption->isVisible());
+
+        // An entry that is a folder can be neither written nor removed: the removal's error stays.
+        QVERIFY(QDir().mkpath(fixture->path(QStringLiteral("folder/pellwick.desktop/inside"))));
+        open(fixture->loginItem(QStringLiteral("folder/pellwick.desktop")));
+        toggle = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
+        caption = general->findChild<KitText*>(QStringLiteral("loginError"));
+        toggle->click();
+        QVERIFY(!toggle->isChecked());
+        QVERIFY(general->loginError());
+        QVERIFY(caption->isVisible());
+        QCOMPARE(caption->text(), *general->loginError());
+    }
+
+    void exportWritesTheBackupThroughTheSavePanel()
+    {
+        addLibrary(fixture->container->mainContext());
+        BusinessProfile profile = fixture->profiles.profile();
+        profile.name = QStringLiteral("Northwind");
+        fixture->profiles.setProfile(profile);
+
+        // Cancelled: nothing written, nothing said.
+        general->findChild<QPushButton*>(QStringLiteral("exportBackup"))->click();
+        QCOMPARE(fixture->dialogs.saves, 1);
+        QVERIFY(fixture->dialogs.proposed.startsWith(QStringLiteral("Pellwick Backup ")));
+        QVERIFY(fixture->dialogs.proposed.endsWith(QStringLiteral(".json")));
+        QCOMPARE(fixture->dialogs.filters, QStringList{QStringLiteral("JSON (*.json)")});
+        QVERIFY(!general->importMessage());
+
+        fixture->dialogs.answer = fixture->path(QStringLiteral("backup.json"));
+        general->exportBackup();
+        QVERIFY(!general->importMessage());
+        const BackupExporter::Backup backup = BackupExporter::decodeBackup(readFile(fixture->dialogs.answer));
+        QCOMPARE(backup.clients.size(), size_t(1));
+        QCOMPARE(backup.invoices.size(), size_t(1));
+        QCOMPARE(backup.profile.name, QStringLiteral("Northwind"));
+    }
+
+    void failedExportWriteIsReported()
+    {
+        fixture->dialogs.answer = fixture->path(QStringLiteral("missing-folder/backup.json"));
+        general->exportBackup();
+        QVERIFY(general->importMessage());
+        QVERIFY(!QFile::exists(fixture->dialogs.answer));
+        closeAlert();
+    }
+
+    void backupFileNameUsesTheUTCDate()
+    {
+        // 14 March 2025 at 20:00 in New York is already the 15th in UTC.
+        const Calendar newYork = TestCalendars::newYork();
+        QCOMPARE(GeneralSettings::backupFileName(TestCalendars::at(newYork, 2025, 3, 14, 20, 30)),
+                 QStringLiteral("Pellwick Backup 2025-03-15.json"));
+        QCOMPARE(GeneralSettings::backupFileName(TestCalendars::at(newYork, 2025, 3, 14, 19, 59)),
+                 QStringLiteral("Pellwick Backup 2025-03-14.json"));
+    }
+
+    void restoreLoadsABackupIntoAnEmptyLibrary()
+    {
+        const QString file = exportedLibrary(QStringLiteral("Globex Ltd"));
+        fixture->dialogs.answer = file;
+        general->findChild<QPushButton*>(QStringLiteral("restoreBackup"))->click();
+        QCOMPARE(general->importMode(), GeneralSettings::ImportMode::backup);
+        QCOMPARE(fixture->dialogs.filters, QStringList{QStringLiteral("JSON (*.json)")});
+        QCOMPARE(alertText(), QStringLiteral("Restored 1 clients and 1 invoices."));
+        QCOMPARE(fixture->profiles.profile().name, QStringLiteral("Globex Ltd"));
+        QCOMPARE(fixture->container->mainContext().fetchCount<Client>({}), 1);
+        closeAlert();
+        QVERIFY(!general->importMessage());
+
+        // Again into the library that now has clients: refused, nothing changed.
+        BusinessProfile profile = fixture->profiles.profile();
+        profile.name = QStringLiteral("Kept");
+        fixture->profiles.setProfile(profile);
+        general->restoreBackup();
+        QCOMPARE(alertText(), QStringLiteral("Restoring needs an empty library. Delete your clients first, or "
+                                             "restore on a fresh install."));
+        QCOMPARE(fixture->profiles.profile().name, QStringLiteral("Kept"));
+        QCOMPARE(fixture->container->mainContext().fetchCount<Client>({}), 1);
+    }
+
+    void restoreReportsUnmatchedBilledEntries()
+    {
+        BackupExporter::Backup backup;
+        BackupExporter::ClientDTO client;
+        client.name = QStringLiteral("Acme");
+        client.currencyCode = QStringLiteral("USD");
+        BackupExporter::ProjectDTO project;
+        project.name = QStringLiteral("Site");
+        project.colorHex = QStringLiteral("#7C6CFF");
+        for (Instant start : {1741939200.0, 1741946400.0}) {
+            BackupExporter::EntryDTO entry;
+            entry.start = start;
+            entry.end = start + 3600;
+            entry.invoiceNumber = QStringLiteral("INV-404");
+            project.entries.push_back(entry);
+        }
+        client.projects.push_back(project);
+        backup.clients.push_back(client);
+        writeFile(fixture->path(QStringLiteral("unlinked.json")), BackupExporter::encodeBackup(backup));
+        fixture->dialogs.answer = fixture->path(QStringLiteral("unlinked.json"));
+        general->restoreBackup();
+        QCOMPARE(alertText(), QStringLiteral("Restored 1 clients and 0 invoices. 2 billed entries couldn't be matched to "
+                                             "an invoice and are now unbilled \u2014 check them before invoicing."));
+    }
+
+    void restoreOfABadFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not JSON") << QByteArray("{ clients: [")
+                                  << "The data couldn't be read because it isn't in the correct format.";
+        QTest::newRow("empty") << QByteArray() << "The data couldn't be read because it isn't in the correct format.";
+        QTest::newRow("missing keys") << QByteArray("{}") << "The data couldn't be read because it is missing.";
+    }
+
+    void restoreOfABadFileChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const BusinessProfile before = fixture->profiles.profile();
+        writeFile(fixture->path(QStringLiteral("bad.json")), bytes);
+        fixture->dialogs.answer = fixture->path(QStringLiteral("bad.json"));
+        general->restoreBackup();
+        QCOMPARE(alertText(), message);
+        QCOMPARE(fixture->profiles.profile(), before);
+        QCOMPARE(fixture->container->mainContext().fetchCount<Client>({}), 0);
+    }
+
+    void restoreOfAMissingFileIsReported()
+    {
+        fixture->dialogs.answer = fixture->path(QStringLiteral("gone.json"));
+        general->restoreBackup();
+        QVERIFY(general->importMessage());
+        QVERIFY(!general->importMessage()->isEmpty());
+    }
+
+    void csvImportReportsWhatItDid()
+    {
+        const QString file = fixture->path(QStringLiteral("time.csv"));
+        writeFile(file, csvHeader
+                            + "2025-03-14,2025-03-14T09:00:00+01:00,2025-03-14T10:00:00+01:00,Acme,Site,one,1.00\n"
+                              "2025-03-14,2025-03-14T11:00:00+01:00,2025-03-14T12:00:00+01:00,Globex,App,two,1.00\n");
+        fixture->dialogs.answer = file;
+        general->findChild<QPushButton*>(QStringLiteral("importCSV"))->click();
+        QCOMPARE(general->importMode(), GeneralSettings::ImportMode::csv);
+        QCOMPARE(fixture->dialogs.filters, QStringList{QStringLiteral("CSV or text (*.csv *.txt)")});
+        QCOMPARE(alertText(), QStringLiteral("Imported 2 entries. New clients: Acme, Globex \u2014 set their rates in "
+                                             "Clients."));
+        closeAlert();
+
+        general->importCSV();
+        QCOMPARE(alertText(), QStringLiteral("Imported 0 entries. Skipped 2 already imported."));
+        closeAlert();
+
+        writeFile(file, csvHeader + "2025-03-15,2025-03-15T09:00:00+01:00,2025-03-15T10:00:00+01:00,Acme,Site,,1.00\n");
+        general->importCSV();
+        QCOMPARE(alertText(), QStringLiteral("Imported 1 entry."));
+    }
+
+    void csvInWindows1252KeepsItsLetters()
+    {
+        fixture->dialogs.answer = QStringLiteral(PELLWICK_TEST_DATA "/csv-windows-1252.csv");
+        general->importCSV();
+        QCOMPARE(alertText(), QStringLiteral("Imported 1 entry. New clients: Caf\u00E9 M\u00FCller \u2014 set their rates "
+                                             "in Clients."));
+    }
+
+    void badCSVChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a time file") << QByteArray("name,age\nAda,36\n");
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
+    }
+
+    void badCSVChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(fixture->path(QStringLiteral("bad.csv")), bytes);
+        fixture->dialogs.answer = fixture->path(QStringLiteral("bad.csv"));
+        general->importCSV();
+        QVERIFY(general->importMessage());
+        QVERIFY(!general->importMessage()->startsWith(QStringLiteral("Imported")));
+        QCOMPARE(fixture->container->mainContext().fetchCount<TimeEntry>({}), 0);
+        QCOMPARE(fixture->container->mainContext().fetchCount<Client>({}), 0);
+    }
+
+    void cancelledImportSaysNothing()
+    {
+        general->importCSV();
+        general->restoreBackup();
+        QCOMPARE(fixture->dialogs.opens, 2);
+        QVERIFY(!general->importMessage());
+    }
+
+private:
+    void open(const LoginItem& item, Updater* updater = nullptr)
+    {
+        view = fixture->window(item, updater);
+        view->tabs()->setCurrentIndex(2);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        general = view->generalSettings();
+    }
+
+    // The shown alert's text, checked to be the one "Import" alert with one "OK".
+    QString alertText()
+    {
+        auto* alert = general->findChild<QMessageBox*>(QStringLiteral("importAlert"));
+        if (!alert || !alert->isVisible())
+            return QStringLiteral("<no alert>");
+        const QList<QAbstractButton*> buttons = alert->buttons();
+        if (alert->windowTitle() != QStringLiteral("Import") || buttons.size() != 1 || buttons.first()->text() != "OK")
+            return QStringLiteral("<not the Import alert>");
+        if (general->importMessage() != alert->text())
+            return QStringLiteral("<state and alert differ>");
+        return alert->text();
+    }
+
+    void closeAlert()
+    {
+        auto* alert = general->findChild<QMessageBox*>(QStringLiteral("importAlert"));
+        QVERIFY(alert);
+        alert->buttons().first()->click();
+        QVERIFY(!general->importMessage());
+        QTest::qWait(0);
+    }
+
+    static void addLibrary(ModelContext& context)
+    {
+        ClientPtr client = Client::make(QStringLiteral("Acme"));
+        context.insert(client);
+        ProjectPtr project = Project::make(QStringLiteral("Site"), client);
+        TimeEntryPtr entry = TimeEntry::make(1741939200, project);
+        entry->setEnd(1741942800);
+        InvoicePtr invoice = Invoice::make(QStringLiteral("INV-2025-001"), 1741939200, 1743148800, 1741939200, 1741942800);
+        invoice->setClient(client);
+        context.save();
+    }
+
+    QString exportedLibrary(const QString& businessName)
+    {
+        auto other = ModelContainer::inMemory();
+        addLibrary(other->mainContext());
+        BusinessProfile profile;
+        profile.name = businessName;
+        const QString path = fixture->path(QStringLiteral("export.json"));
+        writeFile(path, BackupExporter::encodeBackup(BackupExporter::makeBackup(other->mainContext(), profile, 1741950000)));
+        return path;
+    }
+
+    std::unique_ptr<SettingsFixture> fixture;
+    std::unique_ptr<SettingsView> view;
+    GeneralSettings* general = nullptr;
+};
+
+QTEST_MAIN(SettingsGeneralTest)
+#include "tst_settingsgeneral.moc"
