@@ -3,7 +3,7 @@
 #include "BuildInfo.h"
 #include "app/FileDialogs.h"
 #include "app/FileManager.h"
-#include "app/MenuBarStyle.h"
+#include "menubar/MenuBarStyle.h"
 #include "app/SegmentedPicker.h"
 #include "app/SettingsForm.h"
 #include "app/SettingsSection.h"

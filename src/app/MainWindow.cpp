@@ -28,6 +28,11 @@ MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent) : QMa
             shared->checkForUpdates();
     });
     application->addSeparator();
+    QAction* settings = application->addAction(QStringLiteral("Settings\u2026"));
+    settings->setShortcut(QKeySequence::Preferences);
+    settings->setEnabled(bool(environment.openSettings));
+    connect(settings, &QAction::triggered, this, [open = environment.openSettings] { open(); });
+    application->addSeparator();
     QAction* quit = application->addAction(QStringLiteral("Quit Pellwick"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);

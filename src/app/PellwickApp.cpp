@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MenuBarExtra.h"
+#include "app/SettingsView.h"
 #include "app/Updater.h"
 #include "exchange/AutoBackup.h"
 #include "exchange/SampleData.h"
@@ -13,6 +14,7 @@
 #include "BuildInfo.h"
 #include "platform/Preferences.h"
 #include "platform/SleepWatcher.h"
+#include "ui/AppAppearance.h"
 
 #include <QCoreApplication>
 
@@ -69,7 +71,22 @@ ModelContainer& PellwickApp::sharedModelContainer()
 
 AppEnvironment PellwickApp::environment()
 {
-    return AppEnvironment{*m_timer, *m_profiles, sharedModelContainer().mainContext(), [this] { showMainWindow(); }, {}};
+    return AppEnvironment{*m_timer, *m_profiles, sharedModelContainer().mainContext(), [this] { showMainWindow(); },
+                          [this] { showSettings(); }};
+}
+
+void PellwickApp::showSettings()
+{
+    if (!m_settings) {
+        // The options live in the standard user defaults even in sample-data mode; only the
+        // profile comes from the sample suite.
+        m_settings = std::make_unique<SettingsView>(*m_profiles, sharedModelContainer().mainContext(),
+                                                    Preferences::standard());
+        new AppAppearance(Preferences::standard(), m_settings.get());
+    }
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
 }
 
 void PellwickApp::showScenes()

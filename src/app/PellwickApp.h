@@ -13,6 +13,7 @@ class MenuBarExtra;
 class ModelContainer;
 class Preferences;
 class ProfileStore;
+class SettingsView;
 class SleepWatcher;
 class TimerService;
 class Updater;
@@ -50,6 +51,8 @@ public:
     MainWindow& mainWindow();
     // Opens the main window and brings the program to the front.
     void showMainWindow();
+    // Opens the settings window, made on first use.
+    void showSettings();
     MenuBarExtra* menuBarExtra() const { return m_menuBarExtra.get(); }
     // What the windows lend their screens.
     AppEnvironment environment();
@@ -68,6 +71,7 @@ private:
     std::unique_ptr<Updater> m_updater;
     // Declared after the services and the store they refer to, so they go first.
     std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<SettingsView> m_settings;
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
     QStringList m_startupSteps;
 };

@@ -41,7 +41,7 @@ QString MenuBarLabel::text() const
 {
     if (!m_timer.running())
         return {};
-    switch (menuBarStyleFromRaw(m_preferences.stringValue(Preferences::Key::menuBarStyle))) {
+    switch (menuBarStyleFromRaw(m_preferences.stringValue(Preferences::Key::menuBarStyle)).value_or(MenuBarStyle::time)) {
     case MenuBarStyle::icon:
         return {};
     case MenuBarStyle::timeAndProject:

@@ -2,14 +2,16 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
-// What the tray item shows while an entry runs, stored by its text under "menuBarStyle".
+// What the tray item shows while tracking, stored by its text under the preference key
+// "menuBarStyle".
 enum class MenuBarStyle { time, timeAndProject, icon };
 
 QString rawValue(MenuBarStyle style);
-// The title the settings list it under.
-QString title(MenuBarStyle style);
-// The style a stored text names (case matters); any other text counts as `time`.
-MenuBarStyle menuBarStyleFromRaw(const QString& raw);
+// None for any text other than "time", "timeAndProject" or "icon" (case matters).
+std::optional<MenuBarStyle> menuBarStyleFromRaw(const QString& raw);
 // time, timeAndProject, icon.
 QList<MenuBarStyle> allMenuBarStyles();
+// The title the general settings' picker shows: "Elapsed time", "Time and project", "Icon only".
+QString menuBarStyleTitle(MenuBarStyle style);

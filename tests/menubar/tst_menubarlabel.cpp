@@ -18,11 +18,11 @@ private Q_SLOTS:
         QStringList titles;
         for (MenuBarStyle style : allMenuBarStyles()) {
             QCOMPARE(menuBarStyleFromRaw(rawValue(style)), style);
-            titles << title(style);
+            titles << menuBarStyleTitle(style);
         }
         QCOMPARE(titles, QStringList({"Elapsed time", "Time and project", "Icon only"}));
-        QCOMPARE(menuBarStyleFromRaw(QStringLiteral("Time")), MenuBarStyle::time);
-        QCOMPARE(menuBarStyleFromRaw(QStringLiteral("ICON")), MenuBarStyle::time);
+        QVERIFY(!menuBarStyleFromRaw(QStringLiteral("Time")));
+        QVERIFY(!menuBarStyleFromRaw(QStringLiteral("ICON")));
     }
 
     void label_data()
