@@ -93,7 +93,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     auto* form = new SettingsForm;
     auto* app = form->addSection(QStringLiteral("App"));
     app->addRow(QStringLiteral("Appearance"), m_appearance);
-    app->addRow(QStringLiteral("Menu bar while tracking"), m_menuBarStyle);
+    app->addRow(QStringLiteral("System tray while tracking"), m_menuBarStyle);
     app->addRow(m_weeklyGoal);
     app->addRow(QStringLiteral("Launch Pellwick at login"), m_launchAtLogin);
     m_loginErrorCaption = app->addCaption(AppColor(QColor(0xFF, 0x45, 0x3A), QColor(0xD7, 0x00, 0x15)));
