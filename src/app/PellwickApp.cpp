@@ -47,9 +47,9 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent) : QObject(paren
         m_autoBackup = std::make_unique<AutoBackup>(sharedModelContainer().mainContext(), *m_profileDefaults,
                                                     SystemClock::clock());
         m_autoBackup->startAutoBackup();
-        // The snapshots follow wakes on their own, independently of the timer's observers.
-        m_backupWakeWatcher = std::make_unique<SleepWatcher>(QDBusConnection::systemBus());
-        connect(m_backupWakeWatcher.get(), &SleepWatcher::didWake, m_autoBackup.get(), &AutoBackup::systemDidWake);
+        // One watcher (and one logind lock) serves both the timer and the snapshots.
+        if (SleepWatcher* watcher = m_timer->sleepWatcher())
+            connect(watcher, &SleepWatcher::didWake, m_autoBackup.get(), &AutoBackup::systemDidWake);
         m_startupSteps << QStringLiteral("startAutoBackup");
     }
 

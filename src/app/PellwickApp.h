@@ -14,7 +14,6 @@ class ModelContainer;
 class Preferences;
 class ProfileStore;
 class SettingsView;
-class SleepWatcher;
 class TimerService;
 class Updater;
 
@@ -67,7 +66,6 @@ private:
     std::unique_ptr<ProfileStore> m_profiles;
     std::unique_ptr<TimerService> m_timer;
     std::unique_ptr<AutoBackup> m_autoBackup;
-    std::unique_ptr<SleepWatcher> m_backupWakeWatcher;
     std::unique_ptr<Updater> m_updater;
     // Declared after the services and the store they refer to, so they go first.
     std::unique_ptr<MainWindow> m_mainWindow;

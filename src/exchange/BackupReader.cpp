@@ -104,11 +104,8 @@ bool BackupReader::flag()
 
 Instant BackupReader::instant()
 {
-    const QString value = text();
     // Whole seconds only: a fraction is another form.
-    if (value.size() > 19 && value.at(19) == QLatin1Char('.'))
-        corrupted();
-    const std::optional<Instant> parsed = Iso8601::parse(value);
+    const std::optional<Instant> parsed = Iso8601::parseWholeSeconds(text());
     // An offset can carry a time outside the years 1 to 9999 in UTC, which cannot be written back.
     constexpr Instant first = -62135596800.0; // 0001-01-01T00:00:00Z
     constexpr Instant last = 253402300799.0;  // 9999-12-31T23:59:59Z

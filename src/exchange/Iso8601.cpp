@@ -5,11 +5,6 @@
 
 namespace {
 
-QString padded(qint64 value, int width)
-{
-    return QString::number(value).rightJustified(width, QLatin1Char('0'));
-}
-
 // Reads `count` ASCII digits at `pos`.
 bool digits(const QString& text, qsizetype pos, int count, int& value)
 {
@@ -36,19 +31,12 @@ namespace Iso8601 {
 
 QString format(Instant instant, const QTimeZone& zone)
 {
-    const qint64 seconds = static_cast<qint64>(std::floor(instant));
-    const QDateTime dt = QDateTime::fromSecsSinceEpoch(seconds, zone);
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    QString text = padded(d.year(), 4) + QLatin1Char('-') + padded(d.month(), 2) + QLatin1Char('-') +
-                   padded(d.day(), 2) + QLatin1Char('T') + padded(t.hour(), 2) + QLatin1Char(':') +
-                   padded(t.minute(), 2) + QLatin1Char(':') + padded(t.second(), 2);
-    const int offset = dt.offsetFromUtc();
-    if (offset == 0)
-        return text + QLatin1Char('Z');
-    const int magnitude = std::abs(offset) / 60;
-    return text + QLatin1Char(offset < 0 ? '-' : '+') + padded(magnitude / 60, 2) + QLatin1Char(':') +
-           padded(magnitude % 60, 2);
+    int offset = 0;
+    if (zone != QTimeZone::utc() && std::isfinite(instant)) {
+        const double second = std::clamp(std::floor(instant), -1.0e14, 1.0e14);
+        offset = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(second), zone).offsetFromUtc();
+    }
+    return format(instant, offset);
 }
 
 std::optional<Instant> parse(const QString& text)

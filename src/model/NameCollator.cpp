@@ -1,12 +1,14 @@
 #include "model/NameCollator.h"
 
+#include "model/Icu.h"
+
 #include <QLocale>
 #include <unicode/ucol.h>
 
-NameCollator::NameCollator(const QString& localeName)
+NameCollator::NameCollator(const QLocale& locale)
 {
     UErrorCode status = U_ZERO_ERROR;
-    m_collator = ucol_open(localeName.toUtf8().constData(), &status);
+    m_collator = ucol_open(Icu::localeID(locale).constData(), &status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
         m_collator = ucol_open("", &status);
@@ -26,7 +28,7 @@ NameCollator::~NameCollator()
 
 const NameCollator& NameCollator::shared()
 {
-    static const NameCollator collator(QLocale::system().name());
+    static const NameCollator collator(QLocale::system());
     return collator;
 }
 

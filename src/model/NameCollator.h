@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <memory>
 
@@ -10,7 +11,7 @@ struct UCollator;
 class NameCollator
 {
 public:
-    explicit NameCollator(const QString& localeName);
+    explicit NameCollator(const QLocale& locale);
     ~NameCollator();
     NameCollator(const NameCollator&) = delete;
     NameCollator& operator=(const NameCollator&) = delete;

@@ -59,6 +59,8 @@ public:
     void restoreRunning();
     // Follows the machine's sleep and wake on `bus` (logind); registers once per service.
     void observeSleepWake(const QDBusConnection& bus = QDBusConnection::systemBus());
+    // The watcher observeSleepWake made, for other duties that follow wakes; none before.
+    SleepWatcher* sleepWatcher() const { return m_sleepWatcher; }
     void handleWillSleep();
     void handleDidWake();
     void startTicker();

@@ -478,7 +478,7 @@ private Q_SLOTS:
 
     void nameCollation()
     {
-        NameCollator collator(QStringLiteral("en_US"));
+        NameCollator collator(QLocale(QStringLiteral("en_US")));
         QVERIFY(collator.lessThan(QStringLiteral("Project 2"), QStringLiteral("Project 10")));
         QVERIFY(collator.lessThan(QStringLiteral("alpha"), QStringLiteral("Beta")));
         QCOMPARE(collator.compare(QStringLiteral("design"), QStringLiteral("Design")), 0);
