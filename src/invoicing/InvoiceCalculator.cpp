@@ -4,6 +4,7 @@
 #include "model/NameCollator.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
+#include "model/TimeValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,25 +21,6 @@ double roundedSeconds(double seconds, double stepSeconds)
     if (!(whole > 0))
         return 0;
     return std::ceil(whole / stepSeconds) * stepSeconds;
-}
-
-qint64 clampCents(double cents)
-{
-    return static_cast<qint64>(std::clamp(cents, -static_cast<double>(maximumCents), static_cast<double>(maximumCents)));
-}
-
-qint64 clampCents(__int128 cents)
-{
-    return static_cast<qint64>(std::clamp<__int128>(cents, -maximumCents, maximumCents));
-}
-
-// Dividing before multiplying is part of the result: it decides the last cent of some amounts.
-qint64 valueOfTime(double seconds, qint64 rateCents)
-{
-    const double cents = std::round(seconds / 3600.0 * static_cast<double>(rateCents));
-    if (!std::isfinite(cents))
-        return 0;
-    return clampCents(cents);
 }
 
 } // namespace
@@ -84,7 +66,7 @@ Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qi
 
     __int128 subtotal = 0;
     for (Line& line : totals.lines) {
-        line.amountCents = valueOfTime(line.seconds, line.rateCents);
+        line.amountCents = TimeValue::valueOfTime(line.seconds, line.rateCents);
         subtotal += line.amountCents;
     }
 
@@ -96,9 +78,9 @@ Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qi
 
     // 128 bits hold any sum of clamped amounts and any product with the basis points; the
     // results saturate at the money clamp.
-    totals.subtotalCents = clampCents(subtotal);
-    totals.taxCents = clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
-    totals.totalCents = clampCents(static_cast<__int128>(totals.subtotalCents) + totals.taxCents);
+    totals.subtotalCents = TimeValue::clampCents(subtotal);
+    totals.taxCents = TimeValue::clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
+    totals.totalCents = TimeValue::clampCents(static_cast<__int128>(totals.subtotalCents) + totals.taxCents);
     return totals;
 }
 

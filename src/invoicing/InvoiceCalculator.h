@@ -2,6 +2,7 @@
 
 #include "model/Instant.h"
 #include "model/PersistentIdentifier.h"
+#include "model/TimeValue.h"
 
 #include <QString>
 #include <memory>
@@ -15,7 +16,7 @@ class TimeEntry;
 namespace InvoiceCalculator {
 
 // Every amount, sum and tax is clamped to plus or minus this.
-inline constexpr qint64 maximumCents = 9'000'000'000'000'000;
+inline constexpr qint64 maximumCents = TimeValue::maximumCents;
 
 // Entries share a line exactly when project and rate are equal.
 struct ProjectKey
