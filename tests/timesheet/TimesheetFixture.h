@@ -1,37 +1,23 @@
 #pragma once
 
-#include "FakeClock.h"
-#include "TestCalendars.h"
+#include "ScreenFixture.h"
 
 #include "model/Client.h"
 #include "model/Invoice.h"
-#include "model/ModelContainer.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
-#include "model/TimerService.h"
-#include "platform/Preferences.h"
 
-#include <QTemporaryDir>
-#include <memory>
-
-// A store in memory, a fake clock at Wednesday 4 June 2025 14:00 in Berlin (weeks from Monday),
-// a timer service over both and preferences in a temporary file.
-struct TimesheetFixture
+// A screen's environment (Berlin, weeks from Monday) with the clock at Wednesday 4 June 2025
+// 14:00, and builders for the records the timesheet shows.
+struct TimesheetFixture : ScreenFixture
 {
-    Calendar berlin = TestCalendars::berlin();
     Instant now0 = at(2025, 6, 4, 14);
-    std::unique_ptr<ModelContainer> container = ModelContainer::inMemory();
-    FakeClock clock{now0};
-    std::unique_ptr<TimerService> timer = std::make_unique<TimerService>(context(), clock.clock());
-    QTemporaryDir folder;
-    std::unique_ptr<Preferences> preferences =
-        std::make_unique<Preferences>(folder.filePath(QStringLiteral("Pellwick.conf")));
 
-    ModelContext& context() { return container->mainContext(); }
+    TimesheetFixture() { clock.set(now0); }
 
     Instant at(int year, int month, int day, int hour = 0, int minute = 0) const
     {
-        return TestCalendars::at(berlin, year, month, day, hour, minute);
+        return TestCalendars::at(calendar, year, month, day, hour, minute);
     }
 
     ClientPtr client(const QString& name, const QString& currency = QStringLiteral("USD"))
@@ -63,8 +49,8 @@ struct TimesheetFixture
         TimeEntryPtr entry = TimeEntry::make(start, project);
         context().insert(entry);
         entry->setNotes(notes);
-        timer->setRunning(entry);
-        timer->startTicker();
+        timer.setRunning(entry);
+        timer.startTicker();
         return entry;
     }
 

@@ -59,17 +59,17 @@ private Q_SLOTS:
             f.finished(f.at(2025, 6, 2, 22), f.at(2025, 6, 3, 2), api),
             f.finished(f.at(2025, 6, 1, 20), f.at(2025, 6, 2, 3), nullptr),
         };
-        const auto bars = DailyChartSeries::chartBars(entries, week, f.now0, f.berlin);
+        const auto bars = DailyChartSeries::chartBars(entries, week, f.now0, f.calendar);
         const QList<BarText> expected{
             {QDate(2025, 6, 2), "API", "#34C98E", 2.0},
             {QDate(2025, 6, 3), "API", "#34C98E", 2.0},
             {QDate(2025, 6, 4), "Site", "#FF9A3C", 2.5},
             {QDate(2025, 6, 2), "—", "#999999", 3.0},
         };
-        QCOMPARE(barTexts(bars, f.berlin), expected);
+        QCOMPARE(barTexts(bars, f.calendar), expected);
         QVERIFY(bars[0].id != bars[1].id);
 
-        DailyChartSeries series(entries, week, f.now0, f.berlin, QLocale(QLocale::English, QLocale::UnitedStates));
+        DailyChartSeries series(entries, week, f.now0, f.calendar, QLocale(QLocale::English, QLocale::UnitedStates));
         // Monday's bar stacks API below the unlabelled time.
         QCOMPARE(series.segments().size(), size_t(4));
         QCOMPARE(series.segments()[0].day, 0);
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(DailyChartSeries::chartProjectLabel(alder.get(), DailyChartSeries::projectNameCounts({entries[1]})),
                  QStringLiteral("Design"));
 
-        DailyChartSeries series(entries, {f.at(2025, 6, 2), f.at(2025, 6, 3)}, f.now0, f.berlin, QLocale());
+        DailyChartSeries series(entries, {f.at(2025, 6, 2), f.at(2025, 6, 3)}, f.now0, f.calendar, QLocale());
         QStringList legend;
         for (const auto& item : series.legend())
             legend << item.label + QLatin1Char(' ') + item.colorHex;
@@ -131,7 +131,7 @@ private Q_SLOTS:
         TimesheetFixture f;
         const DateInterval range{f.at(2025, 6, 2), f.at(2025, 6, 2 + days)};
         const TimeEntryPtr entry = f.finished(f.at(2025, 6, 3, 8), f.at(2025, 6, 3, 15, 30), f.project("P"));
-        DailyChartSeries series({entry}, range, f.now0, f.berlin, QLocale(QLocale::English, QLocale::UnitedStates));
+        DailyChartSeries series({entry}, range, f.now0, f.calendar, QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(series.dayCount(), days);
         QStringList texts;
         for (const auto& mark : series.xMarks())
@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         TimesheetFixture f;
         const TimeEntryPtr entry = f.finished(f.at(2025, 6, 3, 8), f.at(2025, 6, 3, 8, 20), f.project("P"));
-        DailyChartSeries series({entry}, {f.at(2025, 6, 2), f.at(2025, 6, 9)}, f.now0, f.berlin, QLocale());
+        DailyChartSeries series({entry}, {f.at(2025, 6, 2), f.at(2025, 6, 9)}, f.now0, f.calendar, QLocale());
         QCOMPARE(series.yTicks(), (std::vector<double>{0, 1}));
     }
 
@@ -172,8 +172,8 @@ private Q_SLOTS:
         std::vector<TimeEntryPtr> entries;
         if (withEntries)
             entries.push_back(f.finished(f.at(2025, 6, 3, 8), f.at(2025, 6, 3, 9), nullptr));
-        const DateInterval range{toInstant(first.startOfDay(f.berlin.timeZone)), toInstant(end.startOfDay(f.berlin.timeZone))};
-        QCOMPARE(DailyChartSeries::shows(entries, range, f.berlin), shown);
+        const DateInterval range{toInstant(first.startOfDay(f.calendar.timeZone)), toInstant(end.startOfDay(f.calendar.timeZone))};
+        QCOMPARE(DailyChartSeries::shows(entries, range, f.calendar), shown);
     }
 };
 

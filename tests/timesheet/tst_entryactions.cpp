@@ -105,15 +105,15 @@ private Q_SLOTS:
         f.context().save();
         const qsizetype before = f.context().fetchCount<TimeEntry>();
 
-        const TimeEntryPtr copy = duplicateEntryToToday(*source, f.context(), toInstant(now), f.berlin);
+        const TimeEntryPtr copy = duplicateEntryToToday(*source, f.context(), toInstant(now), f.calendar);
         if (!copyStart.isValid()) {
             QVERIFY(!copy);
             QCOMPARE(f.context().fetchCount<TimeEntry>(), before);
             return;
         }
         QVERIFY(copy);
-        QCOMPARE(toDateTime(copy->start(), f.berlin.timeZone), copyStart);
-        QCOMPARE(toDateTime(*copy->end(), f.berlin.timeZone), copyEnd);
+        QCOMPARE(toDateTime(copy->start(), f.calendar.timeZone), copyStart);
+        QCOMPARE(toDateTime(*copy->end(), f.calendar.timeZone), copyEnd);
         QCOMPARE(copy->project(), project);
         QCOMPARE(copy->notes(), source->notes());
         QVERIFY(!f.context().hasChanges());
@@ -128,9 +128,9 @@ private Q_SLOTS:
         const TimeEntryPtr loose = f.finished(f.at(2025, 6, 2, 11), f.at(2025, 6, 2, 12), nullptr);
         f.context().save();
 
-        const TimeEntryPtr billedCopy = duplicateEntryToToday(*billed, f.context(), f.now0, f.berlin);
+        const TimeEntryPtr billedCopy = duplicateEntryToToday(*billed, f.context(), f.now0, f.calendar);
         QVERIFY(billedCopy && !billedCopy->invoice() && !billedCopy->billedRateCents());
-        const TimeEntryPtr looseCopy = duplicateEntryToToday(*loose, f.context(), f.now0, f.berlin);
+        const TimeEntryPtr looseCopy = duplicateEntryToToday(*loose, f.context(), f.now0, f.calendar);
         QVERIFY(looseCopy && !looseCopy->project());
         QVERIFY(looseCopy->modelContext());
     }

@@ -35,7 +35,7 @@ private Q_SLOTS:
         std::optional<Instant> dayStart;
         if (day.isValid())
             dayStart = f.at(day.year(), day.month(), day.day());
-        const EntryDraft draft = EntryDraft::loadEntryFields(nullptr, dayStart, *f.timer, toInstant(now), f.berlin);
+        const EntryDraft draft = EntryDraft::loadEntryFields(nullptr, dayStart, f.timer, toInstant(now), f.calendar);
         QCOMPARE(draft.start, toInstant(start));
         QCOMPARE(draft.end, toInstant(start) + 3600);
         QVERIFY(!draft.wasRunning && draft.notes.isEmpty());
@@ -45,14 +45,14 @@ private Q_SLOTS:
     void newEntryProject()
     {
         TimesheetFixture f;
-        EntryDraft draft = EntryDraft::loadEntryFields(nullptr, {}, *f.timer, f.now0, f.berlin);
+        EntryDraft draft = EntryDraft::loadEntryFields(nullptr, {}, f.timer, f.now0, f.calendar);
         QVERIFY(!draft.project);
         QVERIFY(!draft.canSaveEntry(nullptr, f.now0));
         QVERIFY(!draft.showsEndCaption(nullptr));
 
         f.project(QStringLiteral("beta"));
         const ProjectPtr alpha = f.project(QStringLiteral("Alpha"));
-        draft = EntryDraft::loadEntryFields(nullptr, {}, *f.timer, f.now0, f.berlin);
+        draft = EntryDraft::loadEntryFields(nullptr, {}, f.timer, f.now0, f.calendar);
         QCOMPARE(draft.project, alpha);
         QVERIFY(draft.canSaveEntry(nullptr, f.now0));
 
@@ -68,7 +68,7 @@ private Q_SLOTS:
         // Saving a new entry inserts it with what was typed.
         draft.project = alpha;
         draft.notes = QStringLiteral(" as typed\n");
-        const TimeEntryPtr saved = draft.saveEntry(nullptr, f.now0, *f.timer);
+        const TimeEntryPtr saved = draft.saveEntry(nullptr, f.now0, f.timer);
         QVERIFY(saved && saved->modelContext());
         QCOMPARE(saved->start(), f.now0 - 60);
         // An end after now is allowed; only the start may not be in the future.
@@ -81,12 +81,12 @@ private Q_SLOTS:
     {
         TimesheetFixture f;
         const TimeEntryPtr entry = f.finished(f.at(2025, 6, 2, 9), f.at(2025, 6, 2, 10), f.project(QStringLiteral("P")));
-        EntryDraft draft = EntryDraft::loadEntryFields(entry, {}, *f.timer, f.now0, f.berlin);
+        EntryDraft draft = EntryDraft::loadEntryFields(entry, {}, f.timer, f.now0, f.calendar);
         draft.end = draft.start;
         QVERIFY(draft.showsEndCaption(entry));
         QVERIFY(!draft.canSaveEntry(entry, f.now0));
         QCOMPARE(draft.durationText(), QStringLiteral("—"));
-        QVERIFY(!draft.saveEntry(entry, f.now0, *f.timer));
+        QVERIFY(!draft.saveEntry(entry, f.now0, f.timer));
         QCOMPARE(entry->end(), std::optional<Instant>(f.at(2025, 6, 2, 10)));
     }
 
@@ -114,9 +114,9 @@ private Q_SLOTS:
         const ProjectPtr a = f.project(QStringLiteral("A"));
         const ProjectPtr b = f.project(QStringLiteral("B"));
         const TimeEntryPtr entry = f.running(f.at(2025, 6, 4, 12), a, QStringLiteral("old"));
-        f.timer->tick();
-        QCOMPARE(f.timer->elapsedText(), QStringLiteral("2:00"));
-        EntryDraft draft = EntryDraft::loadEntryFields(entry, {}, *f.timer, f.now0, f.berlin);
+        f.timer.tick();
+        QCOMPARE(f.timer.elapsedText(), QStringLiteral("2:00"));
+        EntryDraft draft = EntryDraft::loadEntryFields(entry, {}, f.timer, f.now0, f.calendar);
         QVERIFY(draft.wasRunning);
         QCOMPARE(draft.end, f.now0);
         QCOMPARE(draft.durationText(), QStringLiteral("Running since ") + shortTimeFormatter().string(entry->start()));
@@ -126,12 +126,12 @@ private Q_SLOTS:
         draft.project = b;
         draft.start = f.at(2025, 6, 4, 11);
         draft.notes = QStringLiteral("new");
-        QVERIFY(draft.saveEntry(entry, f.now0, *f.timer));
+        QVERIFY(draft.saveEntry(entry, f.now0, f.timer));
         QVERIFY(entry->isRunning());
         QCOMPARE(entry->project(), b);
         QCOMPARE(entry->notes(), QStringLiteral("new"));
-        QCOMPARE(f.timer->running(), entry);
-        QCOMPARE(f.timer->elapsedText(), QStringLiteral("3:00"));
+        QCOMPARE(f.timer.running(), entry);
+        QCOMPARE(f.timer.elapsedText(), QStringLiteral("3:00"));
 
         // A start in the future disables Save for a running entry too.
         draft.start = f.now0 + 1;
@@ -144,24 +144,24 @@ private Q_SLOTS:
         const ProjectPtr p = f.project(QStringLiteral("P"));
         // Stopped from the tray while its editor is open: the start may not pass the new end.
         const TimeEntryPtr running = f.running(f.at(2025, 6, 4, 12), p);
-        EntryDraft draft = EntryDraft::loadEntryFields(running, {}, *f.timer, f.now0, f.berlin);
-        f.timer->stopTracking();
+        EntryDraft draft = EntryDraft::loadEntryFields(running, {}, f.timer, f.now0, f.calendar);
+        f.timer.stopTracking();
         draft.start = f.now0 + 0.5;
         QVERIFY(draft.showsEndCaption(running));
         QVERIFY(!draft.canSaveEntry(running, f.now0 + 60));
         draft.start = f.now0 - 60;
-        QVERIFY(draft.saveEntry(running, f.now0, *f.timer));
+        QVERIFY(draft.saveEntry(running, f.now0, f.timer));
         QCOMPARE(running->end(), std::optional<Instant>(f.now0));
 
         // Deleted while its editor is open: nothing is written.
         const TimeEntryPtr gone = f.finished(f.at(2025, 6, 2, 9), f.at(2025, 6, 2, 10), p);
         f.context().save();
-        draft = EntryDraft::loadEntryFields(gone, {}, *f.timer, f.now0, f.berlin);
+        draft = EntryDraft::loadEntryFields(gone, {}, f.timer, f.now0, f.calendar);
         f.context().deleteRecord(gone);
         f.context().save();
         draft.notes = QStringLiteral("late");
         QVERIFY(!draft.canSaveEntry(gone, f.now0));
-        QVERIFY(!draft.saveEntry(gone, f.now0, *f.timer));
+        QVERIFY(!draft.saveEntry(gone, f.now0, f.timer));
         QVERIFY(gone->notes().isEmpty());
     }
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(EntryDraft::offeredProjects(all, billed), std::vector<ProjectPtr>{active});
         QCOMPARE(EntryDraft::offeredProjects(all, onArchived), all);
 
-        const EntryDraft draft = EntryDraft::loadEntryFields(billed, {}, *f.timer, f.now0, f.berlin);
+        const EntryDraft draft = EntryDraft::loadEntryFields(billed, {}, f.timer, f.now0, f.calendar);
         QVERIFY(!draft.canSaveEntry(billed, f.now0));
     }
 };

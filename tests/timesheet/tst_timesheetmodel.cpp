@@ -43,7 +43,7 @@ struct Library : TimesheetFixture
         finished(at(2025, 6, 9, 0), at(2025, 6, 9, 1), site, QStringLiteral("starts at end"));
         running(at(2025, 6, 4, 12), docs, QStringLiteral("running"));
         context().save();
-        model = std::make_unique<TimesheetModel>(*timer, *preferences, clock.clock(), [this] { return berlin; });
+        model = std::make_unique<TimesheetModel>(timer, preferences, clock.clock(), [this] { return calendar; });
     }
 
     ClientPtr clientNamed(const QString& name) const
@@ -100,8 +100,8 @@ private Q_SLOTS:
         QFETCH(QDate, first);
         QFETCH(QDate, end);
         TimesheetFixture f;
-        f.preferences->setValue(Preferences::Key::timesheetRange, stored);
-        TimesheetModel model(*f.timer, *f.preferences, f.clock.clock(), [&f] { return f.berlin; });
+        f.preferences.setValue(Preferences::Key::timesheetRange, stored);
+        TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         QCOMPARE(model.presetRaw(), stored);
         QCOMPARE(model.dateRange(), (DateInterval{f.at(first.year(), first.month(), first.day()),
                                                   f.at(end.year(), end.month(), end.day())}));
@@ -110,7 +110,7 @@ private Q_SLOTS:
     void customDaysInEitherOrder()
     {
         TimesheetFixture f;
-        TimesheetModel model(*f.timer, *f.preferences, f.clock.clock(), [&f] { return f.berlin; });
+        TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         model.setPresetSelection(DateRangePreset::custom);
         model.setCustomFrom(f.at(2025, 6, 12, 15, 30));
         model.setCustomTo(f.at(2025, 6, 10, 8));
@@ -126,21 +126,21 @@ private Q_SLOTS:
     void storedPreferences()
     {
         TimesheetFixture f;
-        TimesheetModel model(*f.timer, *f.preferences, f.clock.clock(), [&f] { return f.berlin; });
+        TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         QCOMPARE(model.presetSelection(), DateRangePreset::thisWeek);
         QVERIFY(!model.unbilledOnly());
         model.setPresetSelection(DateRangePreset::lastMonth);
         model.setUnbilledOnly(true);
-        QCOMPARE(f.preferences->stringValue(Preferences::Key::timesheetRange), QStringLiteral("Last Month"));
-        QCOMPARE(f.preferences->boolValue(Preferences::Key::timesheetUnbilledOnly), true);
+        QCOMPARE(f.preferences.stringValue(Preferences::Key::timesheetRange), QStringLiteral("Last Month"));
+        QCOMPARE(f.preferences.boolValue(Preferences::Key::timesheetUnbilledOnly), true);
         // A screen made later starts from what is stored; custom dates start a week back.
-        TimesheetModel later(*f.timer, *f.preferences, f.clock.clock(), [&f] { return f.berlin; });
+        TimesheetModel later(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         QCOMPARE(later.presetSelection(), DateRangePreset::lastMonth);
         QVERIFY(later.unbilledOnly());
         QCOMPARE(later.customFrom(), f.at(2025, 5, 28, 14));
         QCOMPARE(later.customTo(), f.now0);
         // A stored title that names no preset stays stored until a preset is chosen.
-        f.preferences->setValue(Preferences::Key::timesheetRange, QStringLiteral("Fortnight"));
+        f.preferences.setValue(Preferences::Key::timesheetRange, QStringLiteral("Fortnight"));
         QCOMPARE(later.presetSelection(), DateRangePreset::thisWeek);
         QCOMPARE(later.presetRaw(), QStringLiteral("Fortnight"));
     }
@@ -239,7 +239,7 @@ private Q_SLOTS:
     {
         TimesheetFixture f;
         f.running(f.at(2025, 6, 3, 22), f.project(QStringLiteral("Night")), QStringLiteral("overnight"));
-        TimesheetModel model(*f.timer, *f.preferences, f.clock.clock(), [&f] { return f.berlin; });
+        TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         model.setPresetSelection(DateRangePreset::today);
         std::vector<DayGroup> days = model.entriesByDay(model.filteredEntries());
         QCOMPARE(days.size(), size_t(1));
@@ -270,7 +270,7 @@ private Q_SLOTS:
         // From 23:30 the evening before to 00:30 the morning after the short or long day.
         f.finished(midnight - 1800, nextMidnight + 1800, p, QStringLiteral("across"));
         f.finished(nextMidnight - 60, nextMidnight, p, QStringLiteral("last minute"));
-        TimesheetModel model(*f.timer, *f.preferences, f.clock.clock(), [&f] { return f.berlin; });
+        TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         model.setPresetSelection(DateRangePreset::custom);
         model.setCustomFrom(midnight - 3600);
         model.setCustomTo(nextMidnight + 3600);
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QVERIFY(!clearsSelection([&] { model.setCustomFrom(lib.at(2025, 1, 1)); }));
         // The stored range changed elsewhere counts too, unless it is what is stored.
         auto storeRange = [&lib](const char* title) {
-            lib.preferences->setValue(Preferences::Key::timesheetRange, QString::fromLatin1(title));
+            lib.preferences.setValue(Preferences::Key::timesheetRange, QString::fromLatin1(title));
         };
         QVERIFY(!clearsSelection([&] { storeRange("This Month"); }));
         QVERIFY(clearsSelection([&] { storeRange("Today"); }));
@@ -381,8 +381,8 @@ private Q_SLOTS:
 
         // The running entry deleted: the timer drops it.
         QVERIFY(!model.deleteEntries({running->persistentModelID()}));
-        QVERIFY(!lib.timer->running());
-        QVERIFY(lib.timer->elapsedText().isEmpty());
+        QVERIFY(!lib.timer.running());
+        QVERIFY(lib.timer.elapsedText().isEmpty());
     }
 
     void moveKeepsSelection()
