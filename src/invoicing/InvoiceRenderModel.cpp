@@ -8,7 +8,6 @@
 #include "model/Invoice.h"
 
 #include <algorithm>
-#include <cmath>
 
 InvoiceRenderModel::Row InvoiceRenderModel::Row::project(const QString& name, const QString& hours, const QString& rate,
                                                          const QString& amount)
@@ -52,12 +51,13 @@ InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile
         model.billTo = {client->name(), client->address(), client->email(), QString()};
 
     for (const InvoiceCalculator::Line& line : totals.lines) {
-        model.rows.append(InvoiceRenderModel::Row::project(line.projectName, formatDecimalHours(line.seconds), money(line.rateCents),
-                                       money(line.amountCents)));
+        model.rows.append(InvoiceRenderModel::Row::project(line.projectName, formatDecimalHours(line.seconds),
+                                                           money(line.rateCents), money(line.amountCents)));
         if (!invoice.showsEntryDetails())
             continue;
         for (const InvoiceCalculator::EntryLine& entry : line.entries)
-            model.rows.append(InvoiceRenderModel::Row::entry(dates.string(entry.date), entry.notes, formatDecimalHours(entry.seconds)));
+            model.rows.append(InvoiceRenderModel::Row::entry(dates.string(entry.date), entry.notes,
+                                                             formatDecimalHours(entry.seconds)));
     }
 
     model.subtotal = money(totals.subtotalCents);

@@ -9,7 +9,7 @@
 #include "menubar/WeeklyGoalBar.h"
 #include "model/Client.h"
 #include "model/NameCollator.h"
-#include "model/SearchText.h"
+#include "model/TextTrimming.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "ui/AppAppearance.h"
@@ -217,17 +217,18 @@ void MenuBarPanel::showEvent(QShowEvent* event)
 
 QString MenuBarPanel::trimmedSearch() const
 {
-    return SearchText(m_search).text();
+    return trimmedOfBlanks(m_search);
 }
 
 std::vector<ProjectPtr> MenuBarPanel::visibleProjects() const
 {
-    const SearchText search(m_search);
+    const QString search = trimmedSearch();
     std::vector<ProjectPtr> result;
     if (!search.isEmpty()) {
         for (const ProjectPtr& project : m_projects.results()) {
             const auto client = project->client();
-            if (search.matches(project->name()) || (client && search.matches(client->name())))
+            if (project->name().contains(search, Qt::CaseInsensitive)
+                || (client && client->name().contains(search, Qt::CaseInsensitive)))
                 result.push_back(project);
         }
         return result;

@@ -1,7 +1,7 @@
 #include "timesheet/TimesheetModel.h"
 
 #include "model/NameCollator.h"
-#include "model/SearchText.h"
+#include "model/SearchQuery.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "timesheet/DayGrid.h"
@@ -14,7 +14,7 @@ namespace {
 const QString rangeKey = QString::fromLatin1(Preferences::Key::timesheetRange);
 const QString unbilledKey = QString::fromLatin1(Preferences::Key::timesheetUnbilledOnly);
 
-bool passesSearch(const TimeEntry& entry, const SearchText& search)
+bool passesSearch(const TimeEntry& entry, const SearchQuery& search)
 {
     if (search.isEmpty() || search.matches(entry.notes()))
         return true;
@@ -211,7 +211,7 @@ bool TimesheetModel::matchesFilters(const TimeEntry& entry, const DateInterval& 
         return false;
     if (m_clientFilter && !(entry.project() && entry.project()->client() == m_clientFilter))
         return false;
-    return passesSearch(entry, SearchText(m_search));
+    return passesSearch(entry, SearchQuery(m_search));
 }
 
 std::vector<TimeEntryPtr> TimesheetModel::filteredEntries() const
@@ -223,7 +223,7 @@ std::vector<TimeEntryPtr> TimesheetModel::filteredEntries(const DateInterval& ra
 {
     // The same tests as matchesFilters, with the settings read once for the whole list.
     const bool unbilled = unbilledOnly();
-    const SearchText search(m_search);
+    const SearchQuery search(m_search);
     std::vector<TimeEntryPtr> result;
     for (const TimeEntryPtr& entry : entries()) {
         const TimeEntry& e = *entry;
