@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QList>
+#include <charconv>
 #include <cmath>
 #include <unicode/unum.h>
 
@@ -211,6 +212,16 @@ QString formatHoursMinutesSeconds(double seconds)
 {
     const qint64 s = wholeSeconds(seconds);
     return formatHours(static_cast<double>(s)) + QLatin1Char(':') + twoDigits(s % 60);
+}
+
+QString formatDecimalHours(double seconds)
+{
+    const double hours = seconds / 3600.0;
+    if (!std::isfinite(hours))
+        return QStringLiteral("0.00");
+    char buffer[400]; // room for the largest double written in full
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, hours, std::chars_format::fixed, 2);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 const DateFormatter& mediumDateFormatter()

@@ -29,6 +29,9 @@ QString formatHundredths(qint64 hundredths);
 QString formatHours(double seconds);
 // Seconds as hours:minutes:seconds ("1:02:05").
 QString formatHoursMinutesSeconds(double seconds);
+// Seconds as decimal hours with two decimals and a point ("1.50"), as C's "%.2f" writes them in
+// any locale; a value that is not finite reads "0.00".
+QString formatDecimalHours(double seconds);
 
 // Dates without time ("Mar 14, 2025" in en_US) in the user's locale and zone; made once.
 const DateFormatter& mediumDateFormatter();
