@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <array>
+#include <unordered_set>
 
 class SqliteStore;
 
@@ -89,7 +90,8 @@ private:
     void recordWillChange(Record* record);
     void undoTo(size_t journalIndex);
     void undo(const JournalEntry& entry);
-    void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure) const;
+    void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
+                        std::unordered_set<const Record*>& seen) const;
     void compactTables();
 
     SqliteStore* m_store;

@@ -109,9 +109,7 @@ protected:
     {
         auto [first, last] = std::equal_range(list.begin(), list.end(), record->m_rowId, RowOrder{});
         auto it = std::find_if(first, last, [record](const auto& r) { return r.get() == record; });
-        if (it == last)
-            it = std::find_if(list.begin(), list.end(), [record](const auto& r) { return r.get() == record; });
-        if (it != list.end())
+        if (it != last)
             list.erase(it);
     }
 
