@@ -116,13 +116,14 @@ void ModelContext::deleteRecord(const RecordPtr& record)
     }
     for (const auto& r : closure)
         r->nullifyInverses();
-    for (const auto& r : closure)
+    for (const auto& r : closure) {
         logChange(LoggedChange::Delete, r.get());
+        r->m_deleted = true;
+    }
     // The closure lists each owner's members in row order. Leaving from the last takes every
     // record off the end of its owner's list, and undoing (last in, first out) appends them again.
     for (auto it = closure.rbegin(); it != closure.rend(); ++it) {
         m_journal.push_back({JournalEntry::Delete, *it, nullptr});
-        (*it)->m_deleted = true;
         (*it)->leaveInverseLists();
     }
     markChanged();
