@@ -13,6 +13,7 @@
 #include "platform/Preferences.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -151,10 +152,13 @@ void BM_PanelOpen(benchmark::State& state)
 }
 BENCHMARK(BM_PanelOpen)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond);
 
-// Deleting a project with its entries (some of them billed) and saving the deletion.
+// Deleting a project with its entries (some of them billed) and saving the deletion: deleteMs is
+// the store's removal, saveMs the file's share.
 void BM_DeleteProject(benchmark::State& state)
 {
     const int entries = int(state.range(0));
+    double deleting = 0;
+    double saving = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
@@ -167,12 +171,19 @@ void BM_DeleteProject(benchmark::State& state)
         LibraryGenerator::generate(container->mainContext(), shape);
         const ProjectPtr project = container->mainContext().fetch<Project>().front();
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         container->mainContext().deleteRecord(project);
+        deleting += double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
         container->mainContext().save();
+        saving += double(clock.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         container.reset();
         state.ResumeTiming();
     }
+    state.counters["deleteMs"] = deleting / double(state.iterations());
+    state.counters["saveMs"] = saving / double(state.iterations());
 }
 BENCHMARK(BM_DeleteProject)->ArgName("entries")->Arg(2'000)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
