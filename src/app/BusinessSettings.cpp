@@ -1,12 +1,12 @@
 #include "app/BusinessSettings.h"
 
-#include "app/FileDialogs.h"
 #include "app/LogoPreview.h"
 #include "app/ProfileEdit.h"
 #include "invoicing/LogoStore.h"
 #include "model/Calendar.h"
 #include "model/ProfileStore.h"
 #include "model/SystemClock.h"
+#include "platform/gui/DesktopServices.h"
 #include "ui/FormSection.h"
 #include "ui/GroupedForm.h"
 #include "ui/GrowingTextEdit.h"
@@ -45,10 +45,10 @@ void showText(GrowingTextEdit* edit, const QString& text)
 
 } // namespace
 
-BusinessSettings::BusinessSettings(ProfileStore& profiles, FileDialogs& dialogs, QWidget* parent)
+BusinessSettings::BusinessSettings(ProfileStore& profiles, DesktopServices& desktop, QWidget* parent)
     : AppBackground(parent),
       m_profiles(profiles),
-      m_dialogs(dialogs),
+      m_desktop(desktop),
       m_logo(LogoStore::loadLogo()),
       m_shownNextNumber(profiles.profile().nextInvoiceNumber),
       m_logoPreview(new LogoPreview),
@@ -151,8 +151,8 @@ QString BusinessSettings::nextInvoicePreview() const
 
 void BusinessSettings::chooseLogo()
 {
-    const QString file = m_dialogs.openFile(this, QStringLiteral("Choose a logo for your invoices"),
-                                            {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")});
+    const QString file = m_desktop.askOpenPath(this, QStringLiteral("Choose a logo for your invoices"),
+                                               {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")});
     if (file.isEmpty())
         return;
     try {

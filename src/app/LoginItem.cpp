@@ -1,10 +1,11 @@
 #include "app/LoginItem.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -67,9 +68,6 @@ std::optional<QString> LoginItem::registerItem() const
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder %1 couldn't be created.").arg(folder);
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Pellwick\n"
@@ -77,9 +75,9 @@ std::optional<QString> LoginItem::registerItem() const
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(quotedExec(m_executable));
-    file.write(entry.toUtf8());
-    if (!file.commit())
-        return file.errorString();
+    QString error;
+    if (!AtomicFile::writeFile(m_filePath, entry.toUtf8(), &error))
+        return error;
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
 #include "app/LaunchOptions.h"
+#include "common/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,6 +14,7 @@ class ModelContainer;
 class Preferences;
 class ProfileStore;
 class SettingsView;
+class SystemDesktopServices;
 class TimerService;
 class Updater;
 
@@ -54,7 +55,7 @@ public:
     void showSettings();
     MenuBarExtra* menuBarExtra() const { return m_menuBarExtra.get(); }
     // What the windows lend their screens.
-    AppEnvironment environment();
+    ScreenEnvironment screenEnvironment();
 
     // At quit: saves the store and ignores any failure. Nothing is stopped.
     void saveOnTerminate();
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<TimerService> m_timer;
     std::unique_ptr<AutoBackup> m_autoBackup;
     std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<SystemDesktopServices> m_desktop;
     // Declared after the services and the store they refer to, so they go first.
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsView> m_settings;

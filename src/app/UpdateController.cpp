@@ -1,13 +1,13 @@
 #include "app/UpdateController.h"
 
 #include "BuildInfo.h"
+#include "platform/AtomicFile.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -135,22 +135,18 @@ void UpdateController::download(const Appcast::Item& item)
     if (folder.isEmpty())
         folder = QDir::homePath();
     QDir().mkpath(folder);
-    m_downloadFile = new QSaveFile(folder + QLatin1Char('/') + downloadFileName(item.downloadURL), this);
-    if (!m_downloadFile->open(QIODevice::WriteOnly)) {
-        delete m_downloadFile;
-        m_downloadFile = nullptr;
+    m_downloadFile = std::make_unique<AtomicFile>(folder + QLatin1Char('/') + downloadFileName(item.downloadURL));
+    if (!m_downloadFile->open()) {
+        m_downloadFile.reset();
         offer(item);
         return;
     }
     m_pendingDownload = m_network.get(QNetworkRequest(item.downloadURL));
     QNetworkReply* reply = m_pendingDownload;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (m_downloadFile->size() + reply->bytesAvailable() > maximumDownloadBytes) {
-            m_downloadFile->cancelWriting();
+        if (m_downloadFile->size() + reply->bytesAvailable() > maximumDownloadBytes
+            || !m_downloadFile->write(reply->readAll()))
             reply->abort();
-            return;
-        }
-        m_downloadFile->write(reply->readAll());
     });
     connect(reply, &QNetworkReply::finished, this, [this, item] { downloadFinished(item); });
 }
@@ -159,22 +155,15 @@ void UpdateController::downloadFinished(const Appcast::Item& item)
 {
     QNetworkReply* reply = m_pendingDownload;
     reply->deleteLater();
-    QSaveFile* file = m_downloadFile;
-    m_downloadFile = nullptr;
-    file->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        file->cancelWriting();
-        file->commit();
-        offer(item);
-        return;
-    }
-    file->write(reply->readAll());
-    if (!file->commit()) {
+    const std::unique_ptr<AtomicFile> file = std::move(m_downloadFile);
+    // A file already in the folder is never replaced: the download takes the next free name.
+    if (reply->error() != QNetworkReply::NoError || !file->write(reply->readAll()) || !file->commitWithoutReplacing()) {
+        file->cancel();
         offer(item);
         return;
     }
     tell(QStringLiteral("Pellwick %1 was downloaded to %2.")
-             .arg(item.shortVersion.isEmpty() ? item.version : item.shortVersion, file->fileName()));
+             .arg(item.shortVersion.isEmpty() ? item.version : item.shortVersion, file->path()));
 }
 
 void UpdateController::tell(const QString& text)

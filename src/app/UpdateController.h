@@ -7,9 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
+class AtomicFile;
 class QNetworkReply;
-class QSaveFile;
 
 // The update machinery: reads the appcast feed, compares its newest release with this build,
 // and offers the download (or, with automatic downloads on, fetches it into the Downloads
@@ -44,5 +45,5 @@ private:
     QTimer m_schedule;
     QPointer<QNetworkReply> m_pendingFeed;
     QPointer<QNetworkReply> m_pendingDownload;
-    QSaveFile* m_downloadFile = nullptr;
+    std::unique_ptr<AtomicFile> m_downloadFile;
 };

@@ -29,6 +29,21 @@ std::optional<Instant> parseStamp(const QString& stamp)
     return Iso8601::parse(iso + QLatin1Char('Z'));
 }
 
+// Whether the file holds a whole backup as written here: "{" first and the root's closing "}" on a
+// line of its own last. A file cut short (by a full disk under an older version, or from outside)
+// then never passes for a fresh snapshot.
+bool isComplete(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+        return false;
+    const QByteArray head = file.read(1);
+    if (!file.seek(file.size() - 3))
+        return false;
+    const QByteArray tail = file.read(3);
+    return head == "{" && (tail == "\n}\n" || tail.endsWith("\n}"));
+}
+
 } // namespace
 
 AutoBackup::AutoBackup(ModelContext& context, Preferences& defaults, Clock clock, QObject* parent)
@@ -120,7 +135,8 @@ std::optional<QString> AutoBackup::writeAutoBackupIfDue(ModelContext& context, c
     };
 
     const std::vector<Snapshot> existing = trusted(listAutoBackups(target));
-    if (!existing.empty() && existing.front().date <= now && now - existing.front().date < minimumAgeSeconds)
+    if (!existing.empty() && existing.front().date <= now && now - existing.front().date < minimumAgeSeconds
+        && isComplete(existing.front().path))
         return std::nullopt;
     if (context.fetchCount<TimeEntry>() == 0)
         return std::nullopt;

@@ -1,10 +1,10 @@
 #include "exchange/CSVDocument.h"
 
 #include "exchange/CSVDecoding.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 CSVDocument CSVDocument::open(const QString& filePath)
 {
@@ -18,10 +18,5 @@ CSVDocument CSVDocument::open(const QString& filePath)
 
 bool CSVDocument::write(const QString& filePath, QString* errorString) const
 {
-    QSaveFile file(filePath);
-    const QByteArray bytes = data();
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written && errorString)
-        *errorString = file.errorString();
-    return written;
+    return AtomicFile::writeFile(filePath, data(), errorString);
 }

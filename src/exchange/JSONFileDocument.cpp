@@ -2,10 +2,10 @@
 
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 JSONFileDocument JSONFileDocument::read(const QString& path)
 {
@@ -23,7 +23,7 @@ JSONFileDocument JSONFileDocument::read(const QString& path)
 
 void JSONFileDocument::write(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_data) != m_data.size() || !file.commit())
-        throw BackupFileError(file.errorString());
+    QString error;
+    if (!AtomicFile::writeFile(path, m_data, &error))
+        throw BackupFileError(error);
 }

@@ -12,7 +12,7 @@ QString message(FileError::Code code, const QString& detail)
     case FileError::Code::fileWriteFailed:
         break;
     }
-    return QStringLiteral("Could not write %1.").arg(detail);
+    return detail;
 }
 
 } // namespace

@@ -12,7 +12,8 @@ public:
         fileReadCorruptFile,
         // Scaling or encoding the image failed.
         fileWriteUnknown,
-        // A folder or file could not be created or written; the message names it and the reason.
+        // A folder or file could not be created or written; the detail is the whole message,
+        // naming it and the reason.
         fileWriteFailed,
     };
 

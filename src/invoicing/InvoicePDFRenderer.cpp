@@ -4,12 +4,13 @@
 #include "invoicing/InvoicePage.h"
 #include "invoicing/InvoicePageView.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace InvoicePDFRenderer {
 
@@ -20,17 +21,22 @@ constexpr qsizetype maximumFileNameBytes = 255;
 
 } // namespace
 
-RenderError::RenderError(Kind kind) : std::runtime_error("Could not create the PDF file."), m_kind(kind)
+RenderError::RenderError(Kind kind, const QString& reason)
+    : std::runtime_error(reason.isEmpty() ? std::string("Could not create the PDF file.")
+                                          : "Could not create the PDF file. " + reason.toStdString()),
+      m_kind(kind)
 {
 }
 
 void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw RenderError(RenderError::Kind::cannotCreateContext);
+    // The document is made in memory and then written in one checked step, so a failure never
+    // leaves a partial file in place of the old one.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(72);
         writer.setPageSize(QPageSize(PaperSizeText::pointSize(paper), QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -47,15 +53,16 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
         if (!painter.end())
             throw RenderError(RenderError::Kind::cannotCreateContext);
     }
-    if (!file.commit())
-        throw RenderError(RenderError::Kind::cannotCreateContext);
+    QString error;
+    if (!AtomicFile::writeFile(path, pdf, &error))
+        throw RenderError(RenderError::Kind::cannotCreateContext, error);
 }
 
 QString invoicesFolderURL()
 {
     const QString folder = AppPaths::ensureSubfolder(QStringLiteral("Invoices"));
     if (!QFileInfo(folder).isDir())
-        throw FileError(FileError::Code::fileWriteFailed, folder);
+        throw FileError(FileError::Code::fileWriteFailed, QStringLiteral("Could not create the folder %1.").arg(folder));
     return folder;
 }
 

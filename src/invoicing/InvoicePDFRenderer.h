@@ -14,7 +14,8 @@ class RenderError : public std::runtime_error
 public:
     enum class Kind { cannotCreateContext };
 
-    explicit RenderError(Kind kind);
+    // `reason` says why the file could not be written, when that is known.
+    explicit RenderError(Kind kind, const QString& reason = QString());
     Kind kind() const { return m_kind; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "invoicing/FileError.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <libheif/heif.h>
 #include <sys/stat.h>
 
@@ -133,7 +133,7 @@ QString logoURL()
 {
     const QString folder = AppPaths::dataFolder();
     if (!QDir().mkpath(folder))
-        throw FileError(FileError::Code::fileWriteFailed, folder);
+        throw FileError(FileError::Code::fileWriteFailed, QStringLiteral("Could not create the folder %1.").arg(folder));
     return folder + QStringLiteral("/logo.png");
 }
 
@@ -167,9 +167,9 @@ void saveLogo(const QString& chosenFile)
         throw FileError(FileError::Code::fileReadCorruptFile);
     const QByteArray png = logoPNGData(image);
     const QString path = logoURL();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        throw FileError(FileError::Code::fileWriteFailed, path + QStringLiteral(": ") + file.errorString());
+    QString error;
+    if (!AtomicFile::writeFile(path, png, &error))
+        throw FileError(FileError::Code::fileWriteFailed, error);
 }
 
 void removeLogo()

@@ -1,11 +1,13 @@
 #include "exchange/AutoBackup.h"
 #include "exchange/BackupExporter.h"
+#include "exchange/BackupFileError.h"
 #include "exchange/Iso8601.h"
 #include "model/ModelContainer.h"
 #include "platform/AppPaths.h"
 #include "platform/Preferences.h"
 
 #include "FakeClock.h"
+#include "FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +22,12 @@ Instant at(const char* iso)
     return *Iso8601::parse(QString::fromLatin1(iso));
 }
 
-void touch(const QString& path)
+// A snapshot file; by default a whole (if empty) document.
+void touch(const QString& path, const QByteArray& contents = "{\n}\n")
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
 }
 
 QStringList fileNames(const QString& folder)
@@ -97,6 +101,45 @@ private Q_SLOTS:
         const auto path = AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, last + age, folder());
         QCOMPARE(path.has_value(), written);
         QCOMPARE(AutoBackup::listAutoBackups(folder()).size(), size_t(written ? 2 : 1));
+    }
+
+    // Only a whole snapshot counts as today's: one cut short, or one that could not be written,
+    // never stops the next check from writing.
+    void aCutShortSnapshotIsNotFresh_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut in a list") << QByteArray("{\n  \"clients\" : [\n    {\n      \"name\" : \"A\"\n    }\n");
+    }
+
+    void aCutShortSnapshotIsNotFresh()
+    {
+        QFETCH(QByteArray, contents);
+        addEntry();
+        const Instant last = at("2025-03-14T09:05:07Z");
+        touch(folder() + QLatin1Char('/') + AutoBackup::snapshotFileName(last), contents);
+        QVERIFY(AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, last + 3600, folder()));
+    }
+
+    void aSnapshotThatDoesNotFitLeavesNoFile()
+    {
+        addEntry();
+        const Instant now = at("2025-03-14T09:05:07Z");
+        const QString old = folder() + QLatin1Char('/') + AutoBackup::snapshotFileName(now - 86400.0);
+        touch(old);
+        try {
+            FileSizeLimit limit(64);
+            AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, now, folder());
+            QFAIL("no error");
+        } catch (const BackupFileError& error) {
+            QVERIFY2(error.message().contains(QStringLiteral("File too large")), qPrintable(error.message()));
+        }
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("{\n}\n"));
+        // The next check, with room again, writes today's snapshot.
+        QVERIFY(AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, now + 60, folder()));
     }
 
     void listsOnlyRegularFilesWithAStamp()

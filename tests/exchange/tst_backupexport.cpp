@@ -1,4 +1,6 @@
 #include "exchange/BackupExporter.h"
+#include "exchange/BackupFileError.h"
+#include "exchange/JSONFileDocument.h"
 #include "exchange/Iso8601.h"
 #include "exchange/JsonTextReader.h"
 #include "model/ModelContainer.h"
@@ -6,7 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include "FileSizeLimit.h"
 
 using namespace BackupExporter;
 
@@ -231,6 +236,24 @@ private Q_SLOTS:
         QCOMPARE(projects.at(0).toObject().value(QLatin1String("entries")).toArray().size(), 1);
         QCOMPARE(names(root.value(QLatin1String("entriesWithoutProject")).toArray(), "start"),
                  QStringList({"1970-01-01T00:05:00Z"}));
+    }
+
+    void aBackupThatDoesNotFitKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Pellwick Backup 2025-03-14.json"));
+        JSONFileDocument(QByteArray(6406, ' ')).write(path);
+        auto container = ModelContainer::inMemory();
+        const QByteArray bytes = encodeBackup(makeBackup(container->mainContext(), BusinessProfile{}, 0));
+        try {
+            FileSizeLimit limit(bytes.size() / 2);
+            JSONFileDocument(bytes).write(path);
+            QFAIL("no error");
+        } catch (const BackupFileError& error) {
+            QVERIFY2(error.message().contains(QStringLiteral("File too large")), qPrintable(error.message()));
+        }
+        QCOMPARE(JSONFileDocument::read(path).data(), QByteArray(6406, ' '));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     void failedFetchIsTheStoresError()

@@ -2,8 +2,11 @@
 #include "exchange/CSVExport.h"
 #include "model/ModelContainer.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -154,6 +157,16 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!CSVDocument(header).write(dir.filePath("missing/folder/time.csv"), &error));
         QVERIFY(!error.isEmpty());
+
+        const QString path = dir.filePath("time.csv");
+        QVERIFY(CSVDocument(QStringLiteral("old")).write(path));
+        {
+            FileSizeLimit limit(8);
+            QVERIFY(!CSVDocument(header).write(path, &error));
+        }
+        QVERIFY2(error.contains(QStringLiteral("File too large")), qPrintable(error));
+        QCOMPARE(CSVDocument::open(path).text, QStringLiteral("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"time.csv"});
     }
 };
 

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FileSizeLimit.h"
+
 namespace {
 
 // Output of one poppler tool; fails the test when the tool fails.
@@ -177,10 +179,32 @@ private Q_SLOTS:
             InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::letter, pdf);
             QFAIL("no error");
         } catch (const InvoicePDFRenderer::RenderError& error) {
-            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Could not create the PDF file."));
+            QVERIFY(QString::fromUtf8(error.what()).startsWith(QStringLiteral("Could not create the PDF file. ")));
             QCOMPARE(error.kind(), InvoicePDFRenderer::RenderError::Kind::cannotCreateContext);
         }
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // The PDF is made in memory and written in one checked step: a full disk keeps the old file.
+    void aFullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("invoice.pdf"));
+        InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::a4, pdf);
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray old = file.readAll();
+        file.close();
+        try {
+            FileSizeLimit limit(old.size() - 1);
+            InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(3, 0), PaperSize::letter, pdf);
+            QFAIL("no error");
+        } catch (const InvoicePDFRenderer::RenderError& error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("File too large")), error.what());
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"invoice.pdf"});
     }
 
     void copyFileName_data()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FileSizeLimit.h"
+
 namespace {
 
 QString fixture(const char* name)
@@ -46,6 +48,27 @@ class LogoStoreTest : public QObject
 
 private Q_SLOTS:
     void init() { LogoStore::removeLogo(); }
+
+    void aFullDiskKeepsTheOldLogo()
+    {
+        LogoStore::saveLogo(picked(QSize(40, 20), "png"));
+        QFile stored(LogoStore::logoURL());
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray old = stored.readAll();
+        stored.close();
+        const QString larger = picked(QSize(300, 200), "png");
+        try {
+            FileSizeLimit limit(16);
+            LogoStore::saveLogo(larger);
+            QFAIL("no error");
+        } catch (const FileError& error) {
+            QCOMPARE(error.code(), FileError::Code::fileWriteFailed);
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("File too large")), error.what());
+        }
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), old);
+        QCOMPARE(LogoStore::loadLogo()->size(), QSize(40, 20));
+    }
 
     void logoURLCreatesTheFolder()
     {
