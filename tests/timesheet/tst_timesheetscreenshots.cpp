@@ -6,6 +6,7 @@
 #include "exchange/SampleData.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/TimesheetModel.h"
+#include "timesheet/TimesheetView.h"
 #include "ui/AppBackground.h"
 #include "ui/Appearance.h"
 
@@ -64,6 +65,47 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         save(window, QStringLiteral("chart-") + range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
+                         QLatin1Char('-') + appearance);
+    }
+
+    void screen_data()
+    {
+        QTest::addColumn<QString>("appearance");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<bool>("sample");
+        for (const char* appearance : {"light", "dark"}) {
+            for (const char* range : {"This Week", "This Month"})
+                QTest::addRow("%s-%s", range, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(range)
+                                                          << true;
+            QTest::addRow("empty-%s", appearance) << QString::fromLatin1(appearance) << QStringLiteral("This Week")
+                                                  << false;
+        }
+    }
+
+    void screen()
+    {
+        QFETCH(QString, appearance);
+        QFETCH(QString, range);
+        QFETCH(bool, sample);
+        TimesheetFixture f;
+        applyAppearance(appearance);
+        if (sample) {
+            seedSampleData(f.context(), f.now0, f.calendar);
+            f.timer.restoreRunning();
+        }
+        f.preferences.setValue(QStringLiteral("timesheetRange"), range);
+        f.preferences.setValue(QStringLiteral("hideGettingStarted"), true);
+        AppBackground window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new TimesheetView(f.environment());
+        layout->addWidget(view);
+        window.resize(1000, 1400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        save(window, QStringLiteral("screen-") +
+                         (sample ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) : QStringLiteral("empty")) +
                          QLatin1Char('-') + appearance);
     }
 };
