@@ -9,6 +9,7 @@
 #include "model/Calendar.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
+#include "model/SaveRetry.h"
 #include "model/SystemClock.h"
 #include "model/TimerService.h"
 #include "BuildInfo.h"
@@ -17,8 +18,28 @@
 #include "ui/AppAppearance.h"
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
-PellwickApp::PellwickApp(LaunchOptions options, QObject* parent) : QObject(parent), m_options(std::move(options))
+namespace {
+
+bool askToRetrySave(const QString& reason)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellwick"),
+                    QStringLiteral("Pellwick can't save your changes: ") + reason);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(QStringLiteral("If you quit now, the changes since the last save are lost."));
+    QPushButton* retry = box.addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(retry);
+    box.exec();
+    return box.clickedButton() == retry;
+}
+
+} // namespace
+
+PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_quitSaveQuestion(askToRetrySave)
 {
     // The sample library goes in before anything reads the store or the profile.
     if (m_options.isDemo()) {
@@ -34,6 +55,7 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent) : QObject(paren
 
     m_timer = std::make_unique<TimerService>(sharedModelContainer().mainContext(), SystemClock::clock());
     m_startupSteps << QStringLiteral("TimerService");
+    m_saveRetry = std::make_unique<SaveRetry>(sharedModelContainer().mainContext());
 
     m_timer->restoreRunning();
     m_startupSteps << QStringLiteral("restoreRunning");
@@ -112,9 +134,13 @@ void PellwickApp::showMainWindow()
 
 void PellwickApp::saveOnTerminate()
 {
-    try {
-        sharedModelContainer().mainContext().save();
-    } catch (const StoreError&) {
-        // Quitting goes on; the pending changes are lost only if the disk refused them.
+    for (;;) {
+        try {
+            sharedModelContainer().mainContext().save();
+            return;
+        } catch (const StoreError& error) {
+            if (!m_quitSaveQuestion(error.message()))
+                return;
+        }
     }
 }

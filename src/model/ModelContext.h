@@ -46,6 +46,11 @@ public:
     // Writes every change since the last save in one transaction. On failure the file is as
     // before and the changes stay pending.
     void save();
+    // Why the last save failed; empty once a save succeeds. A library that opened read-only
+    // counts as failing from the start.
+    QString saveError() const { return m_saveError; }
+    // A restore or import is under way; its changes must not be saved half-done.
+    bool hasOpenSavepoint() const { return !m_savepoints.empty(); }
     // Undoes every unsaved change.
     void rollback();
     bool hasChanges() const { return !m_journal.empty(); }
@@ -68,6 +73,7 @@ public:
 Q_SIGNALS:
     // Records changed (inserted, edited, deleted, rolled back). Emitted once per event-loop turn.
     void changed();
+    void saveErrorChanged();
 
 private:
     friend class Record;
@@ -91,6 +97,8 @@ private:
     void undo(const JournalEntry& entry);
     void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure) const;
     void compactTables();
+    void writeChanges();
+    void setSaveError(const QString& error);
 
     SqliteStore* m_store;
     std::vector<ClientPtr> m_clients;
@@ -105,6 +113,7 @@ private:
     bool m_changePosted = false;
     bool m_needsCompaction = false;
     FaultInjection m_faults;
+    QString m_saveError;
 };
 
 template <>

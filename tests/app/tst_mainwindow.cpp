@@ -1,5 +1,8 @@
 #include "ShellFixture.h"
 
+#include "menubar/SaveFailureNotice.h"
+#include "model/SaveRetry.h"
+
 #include "app/MainView.h"
 #include "app/MainWindow.h"
 #include "app/MenuBarExtra.h"
@@ -315,6 +318,28 @@ private Q_SLOTS:
         QCOMPARE(extra.label()->symbolName(), QStringLiteral("clock"));
         timer->startTracking(project);
         QCOMPARE(extra.label()->symbolName(), QStringLiteral("record.circle"));
+    }
+
+    void aFailedSaveShowsTheNoticeAndKeepsTheWork()
+    {
+        MainWindow window(environment());
+        window.show();
+        SaveFailureNotice* notice = window.saveFailureNotice();
+        QVERIFY(!notice->isVisible());
+        ModelContext& context = container->mainContext();
+        context.faults().save = true;
+        timer->startTracking(project);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->message(), QStringLiteral("Pellwick can't save your changes: The save failed (injected fault)."));
+        QVERIFY(timer->running());
+        QVERIFY(context.hasChanges());
+        QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
+        QVERIFY(window.grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/main-window-save-failed.png")));
+
+        context.faults().save = false;
+        SaveRetry(context).retry();
+        QVERIFY(!notice->isVisible());
+        QVERIFY(!context.hasChanges());
     }
 
     void grabsForTheEye()

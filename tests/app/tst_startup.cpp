@@ -197,13 +197,34 @@ private Q_SLOTS:
         QVERIFY(next.timer().isTicking());
     }
 
-    void failedQuitSaveIsIgnored()
+    // A failed quit-time save asks: trying again saves once the store takes it; quitting anyway
+    // leaves the changes unsaved.
+    void aFailedQuitSaveIsAChoice()
     {
         PellwickApp app(LaunchOptions({QStringLiteral("pellwick")}, environmentWith({testVariable})));
         ModelContext& context = app.sharedModelContainer().mainContext();
         context.insert(Client::make(QStringLiteral("Acme")));
         context.faults().save = true;
+        QStringList asked;
+        app.setQuitSaveQuestion([&](const QString& reason) {
+            asked << reason;
+            if (asked.size() == 2)
+                context.faults().save = false;
+            return true;
+        });
         app.saveOnTerminate();
+        QCOMPARE(asked, QStringList(2, QStringLiteral("The save failed (injected fault).")));
+        QVERIFY(!context.hasChanges());
+
+        context.insert(Client::make(QStringLiteral("Globex")));
+        context.faults().save = true;
+        asked.clear();
+        app.setQuitSaveQuestion([&](const QString& reason) {
+            asked << reason;
+            return false;
+        });
+        app.saveOnTerminate();
+        QCOMPARE(asked.size(), 1);
         QVERIFY(context.hasChanges());
     }
 
