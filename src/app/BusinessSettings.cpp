@@ -1,6 +1,5 @@
 #include "app/BusinessSettings.h"
 
-#include "app/FileDialogs.h"
 #include "app/ProfileEdit.h"
 #include "app/GrowingTextEdit.h"
 #include "app/LogoPreview.h"
@@ -11,6 +10,7 @@
 #include "model/Calendar.h"
 #include "model/ProfileStore.h"
 #include "model/SystemClock.h"
+#include "platform/gui/DesktopServices.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
 #include "ui/Typography.h"
@@ -45,10 +45,10 @@ void showText(GrowingTextEdit* edit, const QString& text)
 
 } // namespace
 
-BusinessSettings::BusinessSettings(ProfileStore& profiles, FileDialogs& dialogs, QWidget* parent)
+BusinessSettings::BusinessSettings(ProfileStore& profiles, DesktopServices& desktop, QWidget* parent)
     : QWidget(parent),
       m_profiles(profiles),
-      m_dialogs(dialogs),
+      m_desktop(desktop),
       m_logo(LogoStore::loadLogo()),
       m_shownNextNumber(profiles.profile().nextInvoiceNumber),
       m_logoPreview(new LogoPreview),
@@ -151,8 +151,8 @@ QString BusinessSettings::nextInvoicePreview() const
 
 void BusinessSettings::chooseLogo()
 {
-    const QString file = m_dialogs.openFile(this, QStringLiteral("Choose a logo for your invoices"),
-                                            {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")});
+    const QString file = m_desktop.askOpenPath(this, QStringLiteral("Choose a logo for your invoices"),
+                                               {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")});
     if (file.isEmpty())
         return;
     try {

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <optional>
 
-class FileDialogs;
+class DesktopServices;
 class GrowingTextEdit;
 class KitText;
 class LogoPreview;
@@ -26,7 +26,7 @@ public:
     // The largest next number the field takes, far from any overflow of the numbering.
     static constexpr qint64 maximumNextInvoiceNumber = 999'999'999;
 
-    BusinessSettings(ProfileStore& profiles, FileDialogs& dialogs, QWidget* parent = nullptr);
+    BusinessSettings(ProfileStore& profiles, DesktopServices& desktop, QWidget* parent = nullptr);
 
     std::optional<QImage> logo() const { return m_logo; }
     std::optional<QString> logoError() const { return m_logoError; }
@@ -47,7 +47,7 @@ private:
     qint64 currentYear() const;
 
     ProfileStore& m_profiles;
-    FileDialogs& m_dialogs;
+    DesktopServices& m_desktop;
     QLocale m_locale;
     std::optional<QImage> m_logo;
     std::optional<QString> m_logoError;

@@ -1,8 +1,6 @@
 #include "app/GeneralSettings.h"
 
 #include "BuildInfo.h"
-#include "app/FileDialogs.h"
-#include "app/FileManager.h"
 #include "menubar/MenuBarStyle.h"
 #include "app/SegmentedPicker.h"
 #include "app/SettingsForm.h"
@@ -22,6 +20,7 @@
 #include "model/StoreError.h"
 #include "model/SystemClock.h"
 #include "platform/Preferences.h"
+#include "platform/gui/DesktopServices.h"
 #include "ui/AppearanceSetting.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
@@ -61,12 +60,12 @@ QPushButton* button(const QString& title, const QString& objectName)
 } // namespace
 
 GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences,
-                                 FileDialogs& dialogs, LoginItem loginItem, Updater* updater, QWidget* parent)
+                                 DesktopServices& desktop, LoginItem loginItem, Updater* updater, QWidget* parent)
     : QWidget(parent),
       m_profiles(profiles),
       m_context(context),
       m_preferences(preferences),
-      m_dialogs(dialogs),
+      m_desktop(desktop),
       m_loginItem(std::move(loginItem)),
       m_appearance(new SegmentedPicker([] {
           QStringList titles;
@@ -211,7 +210,7 @@ void GeneralSettings::exportBackup()
     } catch (const std::exception&) {
         return;
     }
-    const QString path = m_dialogs.saveFile(this, backupFileName(now), {jsonFilter});
+    const QString path = m_desktop.askSavePath(this, backupFileName(now), {jsonFilter});
     if (path.isEmpty())
         return;
     try {
@@ -230,7 +229,7 @@ void GeneralSettings::showBackupFolder()
     } catch (const BackupFileError&) {
         return;
     }
-    FileManager::showItem(folder);
+    m_desktop.revealInFileManager(folder);
 }
 
 void GeneralSettings::launchAtLoginDidChange(bool on)
@@ -250,7 +249,7 @@ void GeneralSettings::openImporter(ImportMode mode)
     const QStringList filters = mode == ImportMode::backup
                                     ? QStringList{jsonFilter}
                                     : QStringList{QStringLiteral("CSV or text (*.csv *.txt)")};
-    const QString path = m_dialogs.openFile(this, QString(), filters);
+    const QString path = m_desktop.askOpenPath(this, QString(), filters);
     if (path.isEmpty())
         return;
     if (m_importMode == ImportMode::backup)

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <optional>
 
-class FileDialogs;
+class DesktopServices;
 class KitText;
 class ModelContext;
 class Preferences;
@@ -35,7 +35,7 @@ public:
     // The options are read from and written to `preferences` (the standard user defaults, also in
     // sample-data mode); the library and the profile are those of the running program. Without
     // an enabled `updater` the update controls are not shown.
-    GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences, FileDialogs& dialogs,
+    GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences, DesktopServices& desktop,
                     LoginItem loginItem, Updater* updater, QWidget* parent = nullptr);
 
     // "1.4 (52)", "0.9 (31) · beta": the program's version and build; "?" for a missing one.
@@ -66,7 +66,7 @@ private:
     ProfileStore& m_profiles;
     ModelContext& m_context;
     Preferences& m_preferences;
-    FileDialogs& m_dialogs;
+    DesktopServices& m_desktop;
     LoginItem m_loginItem;
     std::optional<QString> m_loginError;
     ImportMode m_importMode = ImportMode::csv;

@@ -11,6 +11,7 @@
 #include "ui/AppBackground.h"
 #include "ui/Palette.h"
 
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,7 +21,7 @@ const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection
 const QString didOnboardKey = QString::fromLatin1(Preferences::Key::didOnboard);
 } // namespace
 
-MainView::MainView(const AppEnvironment& environment, QWidget* parent)
+MainView::MainView(const ScreenEnvironment& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("MainView"));
@@ -28,7 +29,7 @@ MainView::MainView(const AppEnvironment& environment, QWidget* parent)
     QPalette tinted = palette();
     tinted.setColor(QPalette::Highlight, Palette::violet());
     setPalette(tinted);
-    new AppAppearance(Preferences::standard(), this);
+    new AppAppearance(m_environment.preferences, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -37,7 +38,7 @@ MainView::MainView(const AppEnvironment& environment, QWidget* parent)
     m_splitter->setHandleWidth(1);
     layout->addWidget(m_splitter);
 
-    m_sidebar = new Sidebar(m_environment.timer);
+    m_sidebar = new Sidebar(m_environment.timer, m_environment.preferences);
     m_sidebar->setMinimumWidth(200);
     m_sidebar->setMaximumWidth(260);
     m_splitter->addWidget(m_sidebar);
@@ -50,11 +51,11 @@ MainView::MainView(const AppEnvironment& environment, QWidget* parent)
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({214, 866});
 
-    m_shownSection = sidebarItemOrTimesheet(Preferences::standard().stringValue(mainSectionKey));
+    m_shownSection = sidebarItemOrTimesheet(m_environment.preferences.stringValue(mainSectionKey));
     m_screen = makeScreen(m_shownSection);
     detailLayout->addWidget(m_screen);
 
-    connect(&Preferences::standard(), &Preferences::changed, this, [this](const QString& key) {
+    connect(&m_environment.preferences, &Preferences::changed, this, [this](const QString& key) {
         if (key == mainSectionKey)
             scheduleSectionSwitch();
     });
@@ -73,7 +74,7 @@ void MainView::scheduleSectionSwitch()
 void MainView::showStoredSection()
 {
     m_switchPending = false;
-    const SidebarItem wanted = sidebarItemOrTimesheet(Preferences::standard().stringValue(mainSectionKey));
+    const SidebarItem wanted = sidebarItemOrTimesheet(m_environment.preferences.stringValue(mainSectionKey));
     if (wanted == m_shownSection && m_screen)
         return;
     // The screen that is left is discarded with its state.
@@ -84,9 +85,13 @@ void MainView::showStoredSection()
     m_shownSection = wanted;
     m_screen = makeScreen(wanted);
     m_detail->layout()->addWidget(m_screen);
+    if (isVisible()) {
+        m_screen->show();
+        m_screen->appear();
+    }
 }
 
-QWidget* MainView::makeScreen(SidebarItem item)
+ScreenView* MainView::makeScreen(SidebarItem item)
 {
     switch (item) {
     case SidebarItem::clients:
@@ -104,7 +109,12 @@ QWidget* MainView::makeScreen(SidebarItem item)
 void MainView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!Preferences::standard().boolValue(didOnboardKey) && !m_welcome)
+    // A window coming back from being minimised was on screen all along.
+    if (event->spontaneous())
+        return;
+    if (m_screen)
+        m_screen->appear();
+    if (!m_environment.preferences.boolValue(didOnboardKey) && !m_welcome)
         presentWelcome();
 }
 
@@ -114,7 +124,7 @@ void MainView::presentWelcome()
     m_welcome->setAttribute(Qt::WA_DeleteOnClose);
     m_welcome->setWindowModality(Qt::WindowModal);
     connect(m_welcome, &QDialog::finished, this,
-            [] { Preferences::standard().setValue(didOnboardKey, true); });
+            [this] { m_environment.preferences.setValue(didOnboardKey, true); });
     // Shown once the window itself is up, so the sheet sits over it.
     QTimer::singleShot(0, m_welcome, [sheet = m_welcome] { sheet->open(); });
 }

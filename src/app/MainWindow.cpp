@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent) : QMainWindow(parent)
+MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Pellwick"));
@@ -49,7 +49,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, QWidget* parent) : QMa
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    m_navigation = new NavigationCommands(this);
+    m_navigation = new NavigationCommands(environment, this);
     menuBar()->addMenu(m_navigation);
     m_timerCommands = new TimerCommands(environment.timer, this);
     menuBar()->addMenu(m_timerCommands);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
+#include "common/ScreenEnvironment.h"
 
 #include <QMainWindow>
 
@@ -17,7 +17,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MainWindow(const AppEnvironment& environment, QWidget* parent = nullptr);
+    MainWindow(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
     MainView* mainView() const { return m_mainView; }
     SaveFailureNotice* saveFailureNotice() const { return m_saveFailureNotice; }

@@ -2,8 +2,6 @@
 
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
-#include "model/Calendar.h"
-#include "platform/Preferences.h"
 #include "ui/AppBackground.h"
 #include "ui/Symbols.h"
 
@@ -20,8 +18,8 @@ namespace {
 constexpr qint64 reopenGuardMs = 300;
 } // namespace
 
-MenuBarExtra::MenuBarExtra(const AppEnvironment& environment, QObject* parent)
-    : QObject(parent), m_environment(environment), m_label(new MenuBarLabel(environment.timer, Preferences::standard(), this))
+MenuBarExtra::MenuBarExtra(const ScreenEnvironment& environment, QObject* parent)
+    : QObject(parent), m_environment(environment), m_label(new MenuBarLabel(environment.timer, environment.preferences, this))
 {
     if (!isAvailable())
         return;
@@ -61,7 +59,7 @@ QWidget* MenuBarExtra::panelWindow()
         m_window->setWindowTitle(QStringLiteral("Pellwick"));
         auto* layout = new QVBoxLayout(m_window);
         layout->setContentsMargins(0, 0, 0, 0);
-        m_panel = new MenuBarPanel(m_environment.timer, Preferences::standard(), Calendar::current());
+        m_panel = new MenuBarPanel(m_environment.timer, m_environment.preferences, m_environment.calendar());
         layout->addWidget(m_panel);
         connect(m_panel, &MenuBarPanel::openMainWindowRequested, this, [this] {
             m_window->hide();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
+#include "common/ScreenEnvironment.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -18,7 +18,7 @@ class MenuBarExtra : public QObject
     Q_OBJECT
 
 public:
-    explicit MenuBarExtra(const AppEnvironment& environment, QObject* parent = nullptr);
+    explicit MenuBarExtra(const ScreenEnvironment& environment, QObject* parent = nullptr);
     ~MenuBarExtra() override;
 
     bool isAvailable() const;
@@ -37,7 +37,7 @@ private:
     void followLabel();
     void placePanel();
 
-    AppEnvironment m_environment;
+    ScreenEnvironment m_environment;
     MenuBarLabel* m_label;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<QWidget> m_window;

@@ -1,17 +1,14 @@
 #include "app/NavigationCommands.h"
 
-#include "platform/Preferences.h"
-
-NavigationCommands::NavigationCommands(QWidget* parent) : QMenu(QStringLiteral("Go"), parent)
+NavigationCommands::NavigationCommands(const ScreenEnvironment& environment, QWidget* parent)
+    : QMenu(QStringLiteral("Go"), parent)
 {
     const QList<SidebarItem> items = allSidebarItems();
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString raw = rawValue(items.at(i));
-        QAction* action = addAction(raw);
+        const SidebarItem item = items.at(i);
+        QAction* action = addAction(rawValue(item));
         action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
-        connect(action, &QAction::triggered, this, [raw] {
-            Preferences::standard().setValue(QString::fromLatin1(Preferences::Key::mainSection), raw);
-        });
+        connect(action, &QAction::triggered, this, [environment, item] { environment.navigate(item); });
         m_actions.append(action);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/SidebarItem.h"
+#include "common/ScreenEnvironment.h"
+#include "common/SidebarItem.h"
 
 #include <QMenu>
 
@@ -11,7 +12,7 @@ class NavigationCommands : public QMenu
     Q_OBJECT
 
 public:
-    explicit NavigationCommands(QWidget* parent = nullptr);
+    explicit NavigationCommands(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
     QAction* action(SidebarItem item) const { return m_actions.value(static_cast<int>(item)); }
 

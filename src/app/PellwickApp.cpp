@@ -15,6 +15,7 @@
 #include "BuildInfo.h"
 #include "platform/Preferences.h"
 #include "platform/SleepWatcher.h"
+#include "platform/gui/SystemDesktopServices.h"
 #include "ui/AppAppearance.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,8 @@ bool askToRetrySave(const QString& reason)
 } // namespace
 
 PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_quitSaveQuestion(askToRetrySave)
+    : QObject(parent), m_options(std::move(options)), m_desktop(std::make_unique<SystemDesktopServices>()),
+      m_quitSaveQuestion(askToRetrySave)
 {
     // The sample library goes in before anything reads the store or the profile.
     if (m_options.isDemo()) {
@@ -91,10 +93,17 @@ ModelContainer& PellwickApp::sharedModelContainer()
     return *m_container;
 }
 
-AppEnvironment PellwickApp::environment()
+ScreenEnvironment PellwickApp::screenEnvironment()
 {
-    return AppEnvironment{*m_timer, *m_profiles, sharedModelContainer().mainContext(), [this] { showMainWindow(); },
-                          [this] { showSettings(); }};
+    return ScreenEnvironment{*m_timer,
+                             *m_profiles,
+                             sharedModelContainer().mainContext(),
+                             Preferences::standard(),
+                             SystemClock::clock(),
+                             [] { return Calendar::current(); },
+                             *m_desktop,
+                             [this] { showMainWindow(); },
+                             [this] { showSettings(); }};
 }
 
 void PellwickApp::showSettings()
@@ -103,7 +112,7 @@ void PellwickApp::showSettings()
         // The options live in the standard user defaults even in sample-data mode; only the
         // profile comes from the sample suite.
         m_settings = std::make_unique<SettingsView>(*m_profiles, sharedModelContainer().mainContext(),
-                                                    Preferences::standard());
+                                                    Preferences::standard(), *m_desktop);
         new AppAppearance(Preferences::standard(), m_settings.get());
     }
     m_settings->show();
@@ -113,14 +122,14 @@ void PellwickApp::showSettings()
 
 void PellwickApp::showScenes()
 {
-    m_menuBarExtra = std::make_unique<MenuBarExtra>(environment());
+    m_menuBarExtra = std::make_unique<MenuBarExtra>(screenEnvironment());
     showMainWindow();
 }
 
 MainWindow& PellwickApp::mainWindow()
 {
     if (!m_mainWindow)
-        m_mainWindow = std::make_unique<MainWindow>(environment());
+        m_mainWindow = std::make_unique<MainWindow>(screenEnvironment());
     return *m_mainWindow;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
 #include "app/LaunchOptions.h"
+#include "common/ScreenEnvironment.h"
 
 #include <QObject>
 #include <QStringList>
@@ -16,6 +16,7 @@ class Preferences;
 class ProfileStore;
 class SaveRetry;
 class SettingsView;
+class SystemDesktopServices;
 class TimerService;
 class Updater;
 
@@ -56,7 +57,7 @@ public:
     void showSettings();
     MenuBarExtra* menuBarExtra() const { return m_menuBarExtra.get(); }
     // What the windows lend their screens.
-    AppEnvironment environment();
+    ScreenEnvironment screenEnvironment();
 
     // At quit: saves the store. When that fails the user chooses between trying again and
     // quitting without the unsaved changes. Nothing is stopped.
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<SaveRetry> m_saveRetry;
     std::unique_ptr<AutoBackup> m_autoBackup;
     std::unique_ptr<Updater> m_updater;
+    std::unique_ptr<SystemDesktopServices> m_desktop;
     // Declared after the services and the store they refer to, so they go first.
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsView> m_settings;

@@ -1,7 +1,6 @@
 #include "app/SettingsView.h"
 
 #include "app/BusinessSettings.h"
-#include "app/FileDialogs.h"
 #include "app/GeneralSettings.h"
 #include "app/InvoiceSettings.h"
 #include "app/Updater.h"
@@ -13,19 +12,19 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, QWidget* parent)
-    : SettingsView(profiles, context, preferences, FileDialogs::standard(), LoginItem::standard(), Updater::shared(),
-                   parent)
+SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences,
+                           DesktopServices& desktop, QWidget* parent)
+    : SettingsView(profiles, context, preferences, desktop, LoginItem::standard(), Updater::shared(), parent)
 {
 }
 
 SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences,
-                           FileDialogs& dialogs, LoginItem loginItem, Updater* updater, QWidget* parent)
+                           DesktopServices& desktop, LoginItem loginItem, Updater* updater, QWidget* parent)
     : QDialog(parent),
       m_tabs(new QTabWidget),
-      m_business(new BusinessSettings(profiles, dialogs)),
+      m_business(new BusinessSettings(profiles, desktop)),
       m_invoices(new InvoiceSettings(profiles)),
-      m_general(new GeneralSettings(profiles, context, preferences, dialogs, std::move(loginItem), updater))
+      m_general(new GeneralSettings(profiles, context, preferences, desktop, std::move(loginItem), updater))
 {
     setWindowTitle(QStringLiteral("Settings"));
     setFixedSize(520, 620);

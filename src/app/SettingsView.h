@@ -5,7 +5,7 @@
 #include <QDialog>
 
 class BusinessSettings;
-class FileDialogs;
+class DesktopServices;
 class GeneralSettings;
 class InvoiceSettings;
 class ModelContext;
@@ -21,11 +21,12 @@ class SettingsView : public QDialog
     Q_OBJECT
 
 public:
-    // `profiles` and `context` are the running program's; `preferences` the standard user
-    // defaults. Open panels are QFileDialog's, the login item is the user's autostart entry and
-    // the update controls are those of Updater::shared().
-    SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, QWidget* parent = nullptr);
-    SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, FileDialogs& dialogs,
+    // `profiles` and `context` are the running program's; `preferences` the standard
+    // preferences. The login item is the user's autostart entry and the update controls are
+    // those of Updater::shared().
+    SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, DesktopServices& desktop,
+                 QWidget* parent = nullptr);
+    SettingsView(ProfileStore& profiles, ModelContext& context, Preferences& preferences, DesktopServices& desktop,
                  LoginItem loginItem, Updater* updater, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }

@@ -50,7 +50,8 @@ void animateCard(MiniTimerCard* card, bool appearing)
 
 } // namespace
 
-Sidebar::Sidebar(TimerService& timer, QWidget* parent) : QWidget(parent), m_timer(timer)
+Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
+    : QWidget(parent), m_timer(timer), m_preferences(preferences)
 {
     setObjectName(QStringLiteral("Sidebar"));
     auto* column = new QVBoxLayout(this);
@@ -82,7 +83,7 @@ Sidebar::Sidebar(TimerService& timer, QWidget* parent) : QWidget(parent), m_time
     m_cardSlot->setContentsMargins(10, 10, 10, 10);
     column->addLayout(m_cardSlot);
 
-    connect(&Preferences::standard(), &Preferences::changed, this, [this](const QString& key) {
+    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
         if (key == mainSectionKey)
             followSelection();
     });
@@ -93,12 +94,12 @@ Sidebar::Sidebar(TimerService& timer, QWidget* parent) : QWidget(parent), m_time
 
 SidebarItem Sidebar::selection() const
 {
-    return sidebarItemOrTimesheet(Preferences::standard().stringValue(mainSectionKey));
+    return sidebarItemOrTimesheet(m_preferences.stringValue(mainSectionKey));
 }
 
 void Sidebar::setSelection(SidebarItem item)
 {
-    Preferences::standard().setValue(mainSectionKey, rawValue(item));
+    m_preferences.setValue(mainSectionKey, rawValue(item));
 }
 
 void Sidebar::followSelection()

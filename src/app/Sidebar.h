@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/MiniTimerCard.h"
-#include "app/SidebarItem.h"
+#include "common/SidebarItem.h"
 
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
 
+class Preferences;
 class QVBoxLayout;
 class SidebarRow;
 class TimerService;
@@ -19,7 +20,7 @@ class Sidebar : public QWidget
     Q_OBJECT
 
 public:
-    explicit Sidebar(TimerService& timer, QWidget* parent = nullptr);
+    Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent = nullptr);
 
     SidebarItem selection() const;
     // Stores the section's text under "mainSection".
@@ -36,6 +37,7 @@ private:
     void followRunning();
 
     TimerService& m_timer;
+    Preferences& m_preferences;
     QMap<SidebarItem, SidebarRow*> m_rows;
     QVBoxLayout* m_cardSlot;
     QPointer<MiniTimerCard> m_card;

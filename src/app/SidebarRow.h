@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SidebarItem.h"
+#include "common/SidebarItem.h"
 
 #include <QAbstractButton>
 #include <QVariantAnimation>

@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ClientsView::ClientsView(const AppEnvironment& environment, QWidget* parent) : QWidget(parent), m_environment(environment)
+ClientsView::ClientsView(const ScreenEnvironment& environment, QWidget* parent)
+    : ScreenView(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("ClientsView"));
     auto* layout = new QVBoxLayout(this);

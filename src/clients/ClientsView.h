@@ -1,17 +1,16 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
-
-#include <QWidget>
+#include "common/ScreenEnvironment.h"
+#include "common/ScreenView.h"
 
 // The main window's "Clients" section: every client as a card.
-class ClientsView : public QWidget
+class ClientsView : public ScreenView
 {
     Q_OBJECT
 
 public:
-    explicit ClientsView(const AppEnvironment& environment, QWidget* parent = nullptr);
+    explicit ClientsView(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
 private:
-    AppEnvironment m_environment;
+    ScreenEnvironment m_environment;
 };

@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-ProjectsView::ProjectsView(const AppEnvironment& environment, QWidget* parent) : QWidget(parent), m_environment(environment)
+ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent)
+    : ScreenView(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("ProjectsView"));
     auto* layout = new QVBoxLayout(this);

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
-
-#include <QWidget>
+#include "common/ScreenEnvironment.h"
+#include "common/ScreenView.h"
 
 // The main window's "Projects" section: every project with its budget.
-class ProjectsView : public QWidget
+class ProjectsView : public ScreenView
 {
     Q_OBJECT
 
 public:
-    explicit ProjectsView(const AppEnvironment& environment, QWidget* parent = nullptr);
+    explicit ProjectsView(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
 private:
-    AppEnvironment m_environment;
+    ScreenEnvironment m_environment;
 };

@@ -4,6 +4,7 @@
 #include "exchange/ProjectPalette.h"
 #include "exchange/WallClock.h"
 #include "model/ModelContext.h"
+#include "model/TextTrimming.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,23 +15,6 @@
 #include <optional>
 
 namespace {
-
-// Blanks are the Unicode space separators and the tab; line breaks are not blanks.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedOfBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}
 
 // Splits the text into records of cells and hands them to the sink as they are read, so a reader
 // keeps only the cells it needs. The sink gets cell(index, text) for every cell, then either

@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-InvoicesView::InvoicesView(const AppEnvironment& environment, QWidget* parent) : QWidget(parent), m_environment(environment)
+InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent)
+    : ScreenView(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("InvoicesView"));
     auto* layout = new QVBoxLayout(this);

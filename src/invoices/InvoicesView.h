@@ -1,17 +1,16 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
-
-#include <QWidget>
+#include "common/ScreenEnvironment.h"
+#include "common/ScreenView.h"
 
 // The main window's "Invoices" section: the invoice list and its detail.
-class InvoicesView : public QWidget
+class InvoicesView : public ScreenView
 {
     Q_OBJECT
 
 public:
-    explicit InvoicesView(const AppEnvironment& environment, QWidget* parent = nullptr);
+    explicit InvoicesView(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
 private:
-    AppEnvironment m_environment;
+    ScreenEnvironment m_environment;
 };

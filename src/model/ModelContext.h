@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ChangeSet.h"
 #include "model/Client.h"
 #include "model/FetchDescriptor.h"
 #include "model/Invoice.h"
@@ -9,11 +10,14 @@
 
 #include <QObject>
 #include <array>
+#include <deque>
 
+class ChangeCursor;
 class SqliteStore;
 
 // The one main context: every record of the store in memory, the changes made since the last
-// save, and the operations every screen and service uses. Queries see unsaved changes.
+// save, and the operations every screen and service uses. Queries see unsaved changes. Which
+// records changed is told through a ChangeCursor; `changed` only says that something did.
 class ModelContext : public QObject
 {
     Q_OBJECT
@@ -70,14 +74,25 @@ public:
     // Coalesces change notifications into one queued `changed`.
     void markChanged();
 
+    // More changes than this waiting for one cursor are handed out as a reset (a restore, an
+    // import or a large rollback): rebuilding is cheaper then, and the log stays small.
+    static constexpr size_t changeLogLimit = 10'000;
+
 Q_SIGNALS:
     // Records changed (inserted, edited, deleted, rolled back). Emitted once per event-loop turn.
     void changed();
     void saveErrorChanged();
 
 private:
+    friend class ChangeCursor;
     friend class Record;
     friend class SqliteStore;
+
+    struct LoggedChange
+    {
+        enum Kind { Insert, Update, Delete } kind;
+        RecordPtr record;
+    };
 
     struct JournalEntry
     {
@@ -99,6 +114,13 @@ private:
     void compactTables();
     void writeChanges();
     void setSaveError(const QString& error);
+    // Rollbacks report what they undo as the opposite change.
+    void logChange(LoggedChange::Kind kind, Record* record);
+    void attachCursor(ChangeCursor* cursor);
+    void detachCursor(ChangeCursor* cursor);
+    ChangeSet takeChanges(ChangeCursor* cursor);
+    quint64 changeLogEnd() const { return m_changeLogStart + m_changeLog.size(); }
+    void trimChangeLog();
 
     SqliteStore* m_store;
     std::vector<ClientPtr> m_clients;
@@ -114,6 +136,14 @@ private:
     bool m_needsCompaction = false;
     FaultInjection m_faults;
     QString m_saveError;
+    // Kept only while a cursor reads it, and only from the oldest cursor's place on.
+    std::deque<LoggedChange> m_changeLog;
+    quint64 m_changeLogStart = 0;
+    // Changes before this were handed to a cursor or predate one; none is merged into them.
+    quint64 m_changeLogSealed = 0;
+    std::vector<ChangeCursor*> m_cursors;
+    // Every cursor is due a reset anyway: nothing worth logging until one takes.
+    bool m_changeLogIdle = false;
 };
 
 template <>

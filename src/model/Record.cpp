@@ -14,6 +14,12 @@ void Record::didChange()
         m_context->markChanged();
 }
 
+void Record::membersChanged()
+{
+    if (m_context && !m_deleted)
+        m_context->logChange(ModelContext::LoggedChange::Update, this);
+}
+
 void Record::adoptContextOf(const RecordPtr& other)
 {
     if (!other)

@@ -75,44 +75,50 @@ protected:
             joinList(field, list);
     }
 
+    // A target whose list gains or loses a member has changed too (its counts and sums did).
     template <class Self, class Target>
     void leaveList(const std::shared_ptr<Target>& target, std::vector<std::shared_ptr<Self>> Target::*list)
     {
-        if (target)
-            removeFrom((*target).*list, this);
+        if (target && removeFrom((*target).*list, this))
+            static_cast<Record&>(*target).membersChanged();
     }
 
     template <class Self, class Target>
     void joinList(const std::shared_ptr<Target>& target, std::vector<std::shared_ptr<Self>> Target::*list)
     {
-        if (target)
-            insertSorted((*target).*list, std::static_pointer_cast<Self>(shared_from_this()));
+        if (target && insertSorted((*target).*list, std::static_pointer_cast<Self>(shared_from_this())))
+            static_cast<Record&>(*target).membersChanged();
     }
 
+    // Whether the record was not yet in the list.
     template <class T>
-    static void insertSorted(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& record)
+    static bool insertSorted(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& record)
     {
         if (list.empty() || list.back()->m_rowId < record->m_rowId) {
             list.push_back(record);
-            return;
+            return true;
         }
         auto it = std::lower_bound(list.begin(), list.end(), record,
                                    [](const auto& a, const auto& b) { return a->m_rowId < b->m_rowId; });
-        if (it == list.end() || *it != record)
-            list.insert(it, record);
+        if (it != list.end() && *it == record)
+            return false;
+        list.insert(it, record);
+        return true;
     }
 
     // Lists are in row order, so the record is found by its row; removing from the back (as
-    // releasing a whole list does) moves nothing.
+    // releasing a whole list does) moves nothing. Whether the record was in the list.
     template <class T>
-    static void removeFrom(std::vector<std::shared_ptr<T>>& list, const Record* record)
+    static bool removeFrom(std::vector<std::shared_ptr<T>>& list, const Record* record)
     {
         auto [first, last] = std::equal_range(list.begin(), list.end(), record->m_rowId, RowOrder{});
         auto it = std::find_if(first, last, [record](const auto& r) { return r.get() == record; });
         if (it == last)
             it = std::find_if(list.begin(), list.end(), [record](const auto& r) { return r.get() == record; });
-        if (it != list.end())
-            list.erase(it);
+        if (it == list.end())
+            return false;
+        list.erase(it);
+        return true;
     }
 
     struct RowOrder
@@ -143,6 +149,7 @@ private:
     virtual void rejoinInverseLists() = 0;
     // Drops every link when the record leaves its context for good.
     virtual void detachLinks() = 0;
+    void membersChanged();
 
     ModelContext* m_context = nullptr;
     qint64 m_rowId = 0;

@@ -3,7 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TimesheetView::TimesheetView(const AppEnvironment& environment, QWidget* parent) : QWidget(parent), m_environment(environment)
+TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* parent)
+    : ScreenView(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("TimesheetView"));
     auto* layout = new QVBoxLayout(this);

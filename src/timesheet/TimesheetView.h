@@ -1,17 +1,16 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
-
-#include <QWidget>
+#include "common/ScreenEnvironment.h"
+#include "common/ScreenView.h"
 
 // The main window's "Timesheet" section: tracked time to review, filter, edit and export.
-class TimesheetView : public QWidget
+class TimesheetView : public ScreenView
 {
     Q_OBJECT
 
 public:
-    explicit TimesheetView(const AppEnvironment& environment, QWidget* parent = nullptr);
+    explicit TimesheetView(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
 private:
-    AppEnvironment m_environment;
+    ScreenEnvironment m_environment;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
 // The parts a settings window needs, each test with its own preferences file and an in-memory
-// library, and an open panel that answers what the test says.
+// library, and a desktop that answers the panels with what the test says.
 
-#include "app/FileDialogs.h"
+#include "TestDesktopServices.h"
+
 #include "app/SettingsView.h"
 #include "app/Updater.h"
 #include "model/ModelContainer.h"
@@ -13,41 +14,13 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class AnsweringDialogs : public FileDialogs
-{
-public:
-    QString openFile(QWidget*, const QString& message, const QStringList& nameFilters) override
-    {
-        ++opens;
-        openMessage = message;
-        filters = nameFilters;
-        return answer;
-    }
-
-    QString saveFile(QWidget*, const QString& proposedName, const QStringList& nameFilters) override
-    {
-        ++saves;
-        proposed = proposedName;
-        filters = nameFilters;
-        return answer;
-    }
-
-    // The path every panel returns; empty cancels.
-    QString answer;
-    int opens = 0;
-    int saves = 0;
-    QString openMessage;
-    QString proposed;
-    QStringList filters;
-};
-
 struct SettingsFixture
 {
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
     ProfileStore profiles{preferences};
     std::unique_ptr<ModelContainer> container = ModelContainer::inMemory();
-    AnsweringDialogs dialogs;
+    TestDesktopServices desktop;
 
     QString path(const QString& name) const { return folder.filePath(name); }
     LoginItem loginItem(const QString& name = QStringLiteral("autostart/pellwick.desktop")) const
@@ -56,7 +29,7 @@ struct SettingsFixture
     }
     std::unique_ptr<SettingsView> window(const LoginItem& item, Updater* updater = nullptr)
     {
-        return std::make_unique<SettingsView>(profiles, container->mainContext(), preferences, dialogs, item, updater);
+        return std::make_unique<SettingsView>(profiles, container->mainContext(), preferences, desktop, item, updater);
     }
     std::unique_ptr<SettingsView> window() { return window(loginItem()); }
 };

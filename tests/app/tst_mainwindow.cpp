@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "ScreenFixture.h"
 
 #include "menubar/SaveFailureNotice.h"
 #include "model/SaveRetry.h"
@@ -32,12 +32,28 @@
 #include <QtTest>
 
 namespace {
+
+// Hands every screen put into the watched widget to `added`.
+class ChildWatcher : public QObject
+{
+public:
+    explicit ChildWatcher(std::function<void(ScreenView*)> added) : m_added(std::move(added)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* screen = qobject_cast<ScreenView*>(static_cast<QChildEvent*>(event)->child()))
+                m_added(screen);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(ScreenView*)> m_added;
+};
+
 const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
 const QString didOnboardKey = QString::fromLatin1(Preferences::Key::didOnboard);
-Preferences& defaults()
-{
-    return Preferences::standard();
-}
 } // namespace
 
 class MainWindowTest : public QObject
@@ -45,19 +61,17 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private:
-    ShellFixture shell;
-    std::unique_ptr<ModelContainer>& container = shell.container;
-    std::unique_ptr<FakeClock>& clock = shell.clock;
-    std::unique_ptr<TimerService>& timer = shell.timer;
+    std::unique_ptr<ScreenFixture> fixture;
     ProjectPtr project;
 
-    AppEnvironment environment() { return shell.environment(); }
+    ScreenEnvironment environment() { return fixture->environment(); }
+    Preferences& defaults() { return fixture->preferences; }
 
     void finishedEntry()
     {
-        timer->startTracking(project);
-        clock->advance(600);
-        timer->stopTracking();
+        fixture->timer.startTracking(project);
+        fixture->clock.advance(600);
+        fixture->timer.stopTracking();
     }
 
     static QString shownScreen(const MainView& view) { return view.screen()->metaObject()->className(); }
@@ -65,10 +79,10 @@ private:
 private Q_SLOTS:
     void init()
     {
-        shell.setUp();
+        fixture = std::make_unique<ScreenFixture>();
         defaults().setValue(didOnboardKey, true);
         auto client = Client::make(QStringLiteral("Acme"));
-        container->mainContext().insert(client);
+        fixture->context().insert(client);
         project = Project::make(QStringLiteral("Website"), client);
         project->setColorHex(QStringLiteral("#2EC4B6"));
     }
@@ -76,7 +90,7 @@ private Q_SLOTS:
     void cleanup()
     {
         project.reset();
-        shell.tearDown();
+        fixture.reset();
     }
 
     void windowBasics()
@@ -150,6 +164,40 @@ private Q_SLOTS:
         QVERIFY(view.sidebar()->row(SidebarItem::invoices)->isSelected());
     }
 
+    void screensHearWhenTheyComeIntoView()
+    {
+        MainWindow window(environment());
+        // Counts each screen's appearances by class, including screens made while switching.
+        QMap<QString, int> appearances;
+        auto count = [&appearances](ScreenView* screen) {
+            connect(screen, &ScreenView::appeared, screen,
+                    [&appearances, screen] { ++appearances[QString::fromLatin1(screen->metaObject()->className())]; });
+        };
+        count(window.mainView()->screen());
+        ChildWatcher watcher(count);
+        window.mainView()->screen()->parentWidget()->installEventFilter(&watcher);
+
+        window.show();
+        QCOMPARE(appearances.value(QStringLiteral("TimesheetView")), 1);
+        // Closing only hides the window: the same screen comes back into view.
+        window.close();
+        window.show();
+        QCOMPARE(appearances.value(QStringLiteral("TimesheetView")), 2);
+
+        // A new screen in the open window comes into view at once.
+        environment().navigate(SidebarItem::clients);
+        QTRY_COMPARE(appearances.value(QStringLiteral("ClientsView")), 1);
+        // Switched while closed: it comes into view when the window opens.
+        window.close();
+        environment().navigate(SidebarItem::projects);
+        QTRY_COMPARE(shownScreen(*window.mainView()), QStringLiteral("ProjectsView"));
+        QCOMPARE(appearances.value(QStringLiteral("ProjectsView")), 0);
+        window.show();
+        QCOMPARE(appearances.value(QStringLiteral("ProjectsView")), 1);
+        QCOMPARE(appearances.value(QStringLiteral("ClientsView")), 1);
+        QCOMPARE(appearances.value(QStringLiteral("TimesheetView")), 2);
+    }
+
     void goMenuStoresTheSection()
     {
         MainWindow window(environment());
@@ -182,24 +230,24 @@ private Q_SLOTS:
         QVERIFY(menu->resumeAction()->isEnabled());
         // Nothing to resume: enabled, without effect.
         menu->resumeAction()->trigger();
-        QVERIFY(!timer->running());
+        QVERIFY(!fixture->timer.running());
 
-        timer->startTracking(project);
+        fixture->timer.startTracking(project);
         QVERIFY(menu->stopAction()->isEnabled());
         QVERIFY(!menu->resumeAction()->isEnabled());
 
-        clock->advance(90);
+        fixture->clock.advance(90);
         menu->stopAction()->trigger();
-        QVERIFY(!timer->running());
+        QVERIFY(!fixture->timer.running());
         QVERIFY(!menu->stopAction()->isEnabled());
         QVERIFY(menu->resumeAction()->isEnabled());
 
-        clock->advance(30);
+        fixture->clock.advance(30);
         menu->resumeAction()->trigger();
-        QVERIFY(timer->running());
-        QCOMPARE(timer->running()->project(), project);
-        QCOMPARE(timer->running()->start(), clock->now());
-        QCOMPARE(container->mainContext().fetchCount<TimeEntry>(), 2);
+        QVERIFY(fixture->timer.running());
+        QCOMPARE(fixture->timer.running()->project(), project);
+        QCOMPARE(fixture->timer.running()->start(), fixture->clock.now());
+        QCOMPARE(fixture->context().fetchCount<TimeEntry>(), 2);
     }
 
     void miniTimerCardWhileSomethingRuns()
@@ -207,25 +255,25 @@ private Q_SLOTS:
         MainView view(environment());
         Sidebar* sidebar = view.sidebar();
         QVERIFY(!sidebar->miniTimerCard());
-        timer->startTracking(project);
+        fixture->timer.startTracking(project);
         QVERIFY(sidebar->miniTimerCard());
         QCOMPARE(sidebar->miniTimerCard()->title(), QStringLiteral("Website"));
         QCOMPARE(sidebar->miniTimerCard()->dotColor(), colorFromHex(QStringLiteral("#2EC4B6")));
         QCOMPARE(sidebar->miniTimerCard()->stopButton()->accessibleName(), QStringLiteral("Stop timer"));
         QCOMPARE(sidebar->miniTimerCard()->stopButton()->toolTip(), QStringLiteral("Stop timer (Ctrl+Alt+.)"));
 
-        clock->advance(5);
+        fixture->clock.advance(5);
         QTest::mouseClick(sidebar->miniTimerCard()->stopButton(), Qt::LeftButton);
-        QVERIFY(!timer->running());
+        QVERIFY(!fixture->timer.running());
         QTRY_VERIFY(!sidebar->miniTimerCard());
     }
 
     void miniTimerCardWithoutProject()
     {
         MainView view(environment());
-        auto entry = TimeEntry::make(clock->now(), nullptr);
-        container->mainContext().insert(entry);
-        timer->setRunning(entry);
+        auto entry = TimeEntry::make(fixture->clock.now(), nullptr);
+        fixture->context().insert(entry);
+        fixture->timer.setRunning(entry);
         MiniTimerCard* card = view.sidebar()->miniTimerCard();
         QVERIFY(card);
         QCOMPARE(card->title(), QStringLiteral("Tracking"));
@@ -316,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
 
         QCOMPARE(extra.label()->symbolName(), QStringLiteral("clock"));
-        timer->startTracking(project);
+        fixture->timer.startTracking(project);
         QCOMPARE(extra.label()->symbolName(), QStringLiteral("record.circle"));
     }
 
@@ -345,7 +393,7 @@ private Q_SLOTS:
     void grabsForTheEye()
     {
         finishedEntry();
-        timer->startTracking(project);
+        fixture->timer.startTracking(project);
         defaults().setValue(didOnboardKey, false);
         MainWindow window(environment());
         window.show();

@@ -208,10 +208,12 @@ private Q_SLOTS:
 
         // Cancelling changes nothing.
         choose->click();
-        QCOMPARE(fixture->dialogs.openMessage, QStringLiteral("Choose a logo for your invoices"));
+        QCOMPARE(fixture->desktop.panels.size(), 1);
+        QCOMPARE(fixture->desktop.panels.last().kind, TestDesktopServices::Panel::open);
+        QCOMPARE(fixture->desktop.panels.last().text, QStringLiteral("Choose a logo for your invoices"));
         QVERIFY(!business->logo());
 
-        fixture->dialogs.answer = imageFile(*fixture, QStringLiteral("wide.png"), {600, 100});
+        fixture->desktop.answer = imageFile(*fixture, QStringLiteral("wide.png"), {600, 100});
         choose->click();
         QVERIFY(business->logo());
         QCOMPARE(choose->text(), QStringLiteral("Change\u2026"));
@@ -219,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(business->findChild<LogoPreview*>(QStringLiteral("logo"))->imageSize(), QSizeF(120, 20));
 
         // A file that is no image keeps the logo and says so in red.
-        fixture->dialogs.answer = QStringLiteral(PELLWICK_TEST_DATA "/logo-not-an-image.png");
+        fixture->desktop.answer = QStringLiteral(PELLWICK_TEST_DATA "/logo-not-an-image.png");
         choose->click();
         QCOMPARE(business->logoError(), QStringLiteral("That image couldn't be read."));
         QVERIFY(error->isVisible());
@@ -232,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(!LogoStore::loadLogo());
         QCOMPARE(choose->text(), QStringLiteral("Choose\u2026"));
         QVERIFY(error->isVisible());
-        fixture->dialogs.answer = imageFile(*fixture, QStringLiteral("tall.png"), {100, 400});
+        fixture->desktop.answer = imageFile(*fixture, QStringLiteral("tall.png"), {100, 400});
         choose->click();
         QVERIFY(!business->logoError());
         QVERIFY(!error->isVisible());

@@ -9,6 +9,7 @@
 #include "app/LaunchOptions.h"
 #include "app/SettingsStepper.h"
 #include "app/ToggleSwitch.h"
+#include "exchange/AutoBackup.h"
 #include "exchange/BackupExporter.h"
 #include "model/Client.h"
 #include "model/Invoice.h"
@@ -237,16 +238,18 @@ private Q_SLOTS:
 
         // Cancelled: nothing written, nothing said.
         general->findChild<QPushButton*>(QStringLiteral("exportBackup"))->click();
-        QCOMPARE(fixture->dialogs.saves, 1);
-        QVERIFY(fixture->dialogs.proposed.startsWith(QStringLiteral("Pellwick Backup ")));
-        QVERIFY(fixture->dialogs.proposed.endsWith(QStringLiteral(".json")));
-        QCOMPARE(fixture->dialogs.filters, QStringList{QStringLiteral("JSON (*.json)")});
+        QCOMPARE(fixture->desktop.panels.size(), 1);
+        const TestDesktopServices::Panel panel = fixture->desktop.panels.last();
+        QCOMPARE(panel.kind, TestDesktopServices::Panel::save);
+        QVERIFY(panel.text.startsWith(QStringLiteral("Pellwick Backup ")));
+        QVERIFY(panel.text.endsWith(QStringLiteral(".json")));
+        QCOMPARE(panel.nameFilters, QStringList{QStringLiteral("JSON (*.json)")});
         QVERIFY(!general->importMessage());
 
-        fixture->dialogs.answer = fixture->path(QStringLiteral("backup.json"));
+        fixture->desktop.answer = fixture->path(QStringLiteral("backup.json"));
         general->exportBackup();
         QVERIFY(!general->importMessage());
-        const BackupExporter::Backup backup = BackupExporter::decodeBackup(readFile(fixture->dialogs.answer));
+        const BackupExporter::Backup backup = BackupExporter::decodeBackup(readFile(fixture->desktop.answer));
         QCOMPARE(backup.clients.size(), size_t(1));
         QCOMPARE(backup.invoices.size(), size_t(1));
         QCOMPARE(backup.profile.name, QStringLiteral("Northwind"));
@@ -254,10 +257,10 @@ private Q_SLOTS:
 
     void failedExportWriteIsReported()
     {
-        fixture->dialogs.answer = fixture->path(QStringLiteral("missing-folder/backup.json"));
+        fixture->desktop.answer = fixture->path(QStringLiteral("missing-folder/backup.json"));
         general->exportBackup();
         QVERIFY(general->importMessage());
-        QVERIFY(!QFile::exists(fixture->dialogs.answer));
+        QVERIFY(!QFile::exists(fixture->desktop.answer));
         closeAlert();
     }
 
@@ -274,10 +277,10 @@ private Q_SLOTS:
     void restoreLoadsABackupIntoAnEmptyLibrary()
     {
         const QString file = exportedLibrary(QStringLiteral("Globex Ltd"));
-        fixture->dialogs.answer = file;
+        fixture->desktop.answer = file;
         general->findChild<QPushButton*>(QStringLiteral("restoreBackup"))->click();
         QCOMPARE(general->importMode(), GeneralSettings::ImportMode::backup);
-        QCOMPARE(fixture->dialogs.filters, QStringList{QStringLiteral("JSON (*.json)")});
+        QCOMPARE(fixture->desktop.panels.last().nameFilters, QStringList{QStringLiteral("JSON (*.json)")});
         QCOMPARE(alertText(), QStringLiteral("Restored 1 clients and 1 invoices."));
         QCOMPARE(fixture->profiles.profile().name, QStringLiteral("Globex Ltd"));
         QCOMPARE(fixture->container->mainContext().fetchCount<Client>({}), 1);
@@ -314,7 +317,7 @@ private Q_SLOTS:
         client.projects.push_back(project);
         backup.clients.push_back(client);
         writeFile(fixture->path(QStringLiteral("unlinked.json")), BackupExporter::encodeBackup(backup));
-        fixture->dialogs.answer = fixture->path(QStringLiteral("unlinked.json"));
+        fixture->desktop.answer = fixture->path(QStringLiteral("unlinked.json"));
         general->restoreBackup();
         QCOMPARE(alertText(), QStringLiteral("Restored 1 clients and 0 invoices. 2 billed entries couldn't be matched to "
                                              "an invoice and are now unbilled \u2014 check them before invoicing."));
@@ -336,7 +339,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const BusinessProfile before = fixture->profiles.profile();
         writeFile(fixture->path(QStringLiteral("bad.json")), bytes);
-        fixture->dialogs.answer = fixture->path(QStringLiteral("bad.json"));
+        fixture->desktop.answer = fixture->path(QStringLiteral("bad.json"));
         general->restoreBackup();
         QCOMPARE(alertText(), message);
         QCOMPARE(fixture->profiles.profile(), before);
@@ -345,7 +348,7 @@ private Q_SLOTS:
 
     void restoreOfAMissingFileIsReported()
     {
-        fixture->dialogs.answer = fixture->path(QStringLiteral("gone.json"));
+        fixture->desktop.answer = fixture->path(QStringLiteral("gone.json"));
         general->restoreBackup();
         QVERIFY(general->importMessage());
         QVERIFY(!general->importMessage()->isEmpty());
@@ -357,10 +360,10 @@ private Q_SLOTS:
         writeFile(file, csvHeader
                             + "2025-03-14,2025-03-14T09:00:00+01:00,2025-03-14T10:00:00+01:00,Acme,Site,one,1.00\n"
                               "2025-03-14,2025-03-14T11:00:00+01:00,2025-03-14T12:00:00+01:00,Globex,App,two,1.00\n");
-        fixture->dialogs.answer = file;
+        fixture->desktop.answer = file;
         general->findChild<QPushButton*>(QStringLiteral("importCSV"))->click();
         QCOMPARE(general->importMode(), GeneralSettings::ImportMode::csv);
-        QCOMPARE(fixture->dialogs.filters, QStringList{QStringLiteral("CSV or text (*.csv *.txt)")});
+        QCOMPARE(fixture->desktop.panels.last().nameFilters, QStringList{QStringLiteral("CSV or text (*.csv *.txt)")});
         QCOMPARE(alertText(), QStringLiteral("Imported 2 entries. New clients: Acme, Globex \u2014 set their rates in "
                                              "Clients."));
         closeAlert();
@@ -376,7 +379,7 @@ private Q_SLOTS:
 
     void csvInWindows1252KeepsItsLetters()
     {
-        fixture->dialogs.answer = QStringLiteral(PELLWICK_TEST_DATA "/csv-windows-1252.csv");
+        fixture->desktop.answer = QStringLiteral(PELLWICK_TEST_DATA "/csv-windows-1252.csv");
         general->importCSV();
         QCOMPARE(alertText(), QStringLiteral("Imported 1 entry. New clients: Caf\u00E9 M\u00FCller \u2014 set their rates "
                                              "in Clients."));
@@ -394,7 +397,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         writeFile(fixture->path(QStringLiteral("bad.csv")), bytes);
-        fixture->dialogs.answer = fixture->path(QStringLiteral("bad.csv"));
+        fixture->desktop.answer = fixture->path(QStringLiteral("bad.csv"));
         general->importCSV();
         QVERIFY(general->importMessage());
         QVERIFY(!general->importMessage()->startsWith(QStringLiteral("Imported")));
@@ -406,8 +409,15 @@ private Q_SLOTS:
     {
         general->importCSV();
         general->restoreBackup();
-        QCOMPARE(fixture->dialogs.opens, 2);
+        QCOMPARE(fixture->desktop.panels.size(), 2);
         QVERIFY(!general->importMessage());
+    }
+
+    void showInFileManagerRevealsTheSnapshotFolder()
+    {
+        general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
+        QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
+        QVERIFY(fixture->desktop.openedFiles.isEmpty());
     }
 
 private:

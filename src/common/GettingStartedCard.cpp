@@ -1,4 +1,4 @@
-#include "app/GettingStartedCard.h"
+#include "common/GettingStartedCard.h"
 
 #include "model/ProfileStore.h"
 #include "platform/Preferences.h"
@@ -19,18 +19,12 @@
 namespace {
 
 const QString hiddenKey = QString::fromLatin1(Preferences::Key::hideGettingStarted);
-const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
 constexpr int stepCount = 5;
 constexpr double stepFontSize = 12;
 
-void showSection(const QString& section)
-{
-    Preferences::standard().setValue(mainSectionKey, section);
-}
-
 } // namespace
 
-GettingStartedCard::GettingStartedCard(const AppEnvironment& environment, QWidget* parent)
+GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWidget* parent)
     : GlassCard(16, 14, false, parent), m_environment(environment), m_clients(environment.context, {}),
       m_projects(environment.context, {}), m_invoices(environment.context, {}),
       m_finished(environment.context, {[](const TimeEntry& entry) { return entry.end().has_value(); }})
@@ -49,7 +43,7 @@ GettingStartedCard::GettingStartedCard(const AppEnvironment& environment, QWidge
                                   Palette::tertiaryLabel());
     hide->setAccessibleName(QStringLiteral("Hide checklist"));
     hide->setToolTip(QStringLiteral("Hide"));
-    connect(hide, &QAbstractButton::clicked, this, [] { Preferences::standard().setValue(hiddenKey, true); });
+    connect(hide, &QAbstractButton::clicked, this, [this] { m_environment.preferences.setValue(hiddenKey, true); });
     m_hide = hide;
     headerRow->addWidget(hide, 0, Qt::AlignVCenter);
     column->addLayout(headerRow);
@@ -90,7 +84,7 @@ GettingStartedCard::GettingStartedCard(const AppEnvironment& environment, QWidge
         connect(query, &LiveQueryBase::resultsChanged, this, &GettingStartedCard::refresh);
     connect(&m_environment.profiles, &ProfileStore::profileChanged, this, &GettingStartedCard::refresh);
     connect(&Appearance::shared(), &Appearance::changed, this, &GettingStartedCard::refresh);
-    connect(&Preferences::standard(), &Preferences::changed, this, [this](const QString& key) {
+    connect(&m_environment.preferences, &Preferences::changed, this, [this](const QString& key) {
         if (key == hiddenKey)
             refresh();
     });
@@ -105,12 +99,13 @@ QList<GettingStartedCard::Step> GettingStartedCard::steps() const
              if (m_environment.openSettings)
                  m_environment.openSettings();
          }},
-        {1, QStringLiteral("Add a client"), !m_clients.results().empty(), [] { showSection(QStringLiteral("Clients")); }},
+        {1, QStringLiteral("Add a client"), !m_clients.results().empty(),
+         [this] { m_environment.navigate(SidebarItem::clients); }},
         {2, QStringLiteral("Add a project"), !m_projects.results().empty(),
-         [] { showSection(QStringLiteral("Projects")); }},
+         [this] { m_environment.navigate(SidebarItem::projects); }},
         {3, QStringLiteral("Track time"), !m_finished.results().empty(), [] {}},
         {4, QStringLiteral("First invoice"), !m_invoices.results().empty(),
-         [] { showSection(QStringLiteral("Invoices")); }},
+         [this] { m_environment.navigate(SidebarItem::invoices); }},
     };
 }
 
@@ -124,7 +119,7 @@ int GettingStartedCard::doneCount() const
 
 bool GettingStartedCard::isShown() const
 {
-    return !Preferences::standard().boolValue(hiddenKey) && doneCount() < stepCount;
+    return !m_environment.preferences.boolValue(hiddenKey) && doneCount() < stepCount;
 }
 
 QString GettingStartedCard::subtitle() const

@@ -1,4 +1,4 @@
-#include "app/SidebarItem.h"
+#include "common/SidebarItem.h"
 
 #include <array>
 

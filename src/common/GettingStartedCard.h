@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
+#include "common/ScreenEnvironment.h"
 #include "model/Client.h"
 #include "model/Invoice.h"
 #include "model/LiveQuery.h"
@@ -34,7 +34,7 @@ public:
         std::function<void()> action;
     };
 
-    explicit GettingStartedCard(const AppEnvironment& environment, QWidget* parent = nullptr);
+    explicit GettingStartedCard(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
     // Built afresh from the store, the profile and the preferences.
     QList<Step> steps() const;
@@ -50,7 +50,7 @@ private:
     void refresh();
     void runStep(int id);
 
-    AppEnvironment m_environment;
+    ScreenEnvironment m_environment;
     LiveQuery<Client> m_clients;
     LiveQuery<Project> m_projects;
     LiveQuery<Invoice> m_invoices;

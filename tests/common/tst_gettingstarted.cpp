@@ -1,6 +1,6 @@
-#include "ShellFixture.h"
+#include "ScreenFixture.h"
 
-#include "app/GettingStartedCard.h"
+#include "common/GettingStartedCard.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
@@ -21,19 +21,16 @@ class GettingStartedTest : public QObject
     Q_OBJECT
 
 private:
-    ShellFixture shell;
-    std::unique_ptr<FakeClock>& clock = shell.clock;
-    std::unique_ptr<TimerService>& timer = shell.timer;
-    std::unique_ptr<ProfileStore>& profiles = shell.profiles;
-    int settingsOpened = 0;
+    std::unique_ptr<ScreenFixture> fixture;
     std::unique_ptr<QWidget> host;
 
-    ModelContext& context() { return shell.context(); }
+    ModelContext& context() { return fixture->context(); }
+    Preferences& defaults() { return fixture->preferences; }
 
     GettingStartedCard* makeCard()
     {
         host = std::make_unique<QWidget>();
-        auto* card = new GettingStartedCard(shell.environment([this] { ++settingsOpened; }), host.get());
+        auto* card = new GettingStartedCard(fixture->environment(), host.get());
         host->show();
         return card;
     }
@@ -48,9 +45,9 @@ private:
 
     void setBusinessName(const QString& name)
     {
-        BusinessProfile profile = profiles->profile();
+        BusinessProfile profile = fixture->profiles.profile();
         profile.name = name;
-        profiles->setProfile(profile);
+        fixture->profiles.setProfile(profile);
     }
 
     ProjectPtr addClientAndProject()
@@ -63,16 +60,12 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        shell.setUp();
-        settingsOpened = 0;
-    }
+    void init() { fixture = std::make_unique<ScreenFixture>(); }
 
     void cleanup()
     {
         host.reset();
-        shell.tearDown();
+        fixture.reset();
     }
 
     void freshLibraryShowsEveryStepOpen()
@@ -91,8 +84,8 @@ private Q_SLOTS:
 
         // "Track time" leads nowhere.
         QTest::mouseClick(card->stepButton(3), Qt::LeftButton);
-        QVERIFY(!Preferences::standard().contains(mainSectionKey));
-        QCOMPARE(settingsOpened, 0);
+        QVERIFY(!defaults().contains(mainSectionKey));
+        QCOMPARE(fixture->settingsOpenings, 0);
     }
 
     void stepsLeadWhereTheyAreDone_data()
@@ -112,10 +105,10 @@ private Q_SLOTS:
         QFETCH(int, settings);
         GettingStartedCard* card = makeCard();
         QTest::mouseClick(card->stepButton(step), Qt::LeftButton);
-        QCOMPARE(Preferences::standard().contains(mainSectionKey), !section.isNull());
+        QCOMPARE(defaults().contains(mainSectionKey), !section.isNull());
         if (!section.isNull())
-            QCOMPARE(Preferences::standard().stringValue(mainSectionKey), section);
-        QCOMPARE(settingsOpened, settings);
+            QCOMPARE(defaults().stringValue(mainSectionKey), section);
+        QCOMPARE(fixture->settingsOpenings, settings);
     }
 
     void stepsTickThemselvesOff()
@@ -133,18 +126,18 @@ private Q_SLOTS:
         QTRY_COMPARE(doneFlags(*card), (QList<bool>{true, true, true, false, false}));
 
         // A running entry is not tracked time yet.
-        timer->startTracking(project);
+        fixture->timer.startTracking(project);
         QTest::qWait(20);
         QCOMPARE(doneFlags(*card).at(3), false);
-        clock->advance(120);
-        timer->stopTracking();
+        fixture->clock.advance(120);
+        fixture->timer.stopTracking();
         QTRY_COMPARE(doneFlags(*card).at(3), true);
         QCOMPARE(card->subtitle(), QStringLiteral("4 of 5 done"));
         QCOMPARE(card->progressBar()->value(), 4);
         QVERIFY(card->isVisible());
 
         // The last step removes the card; losing it again brings the card back.
-        auto invoice = Invoice::make(QStringLiteral("INV-2025-001"), clock->now(), clock->now(), clock->now(), clock->now());
+        auto invoice = Invoice::make(QStringLiteral("INV-2025-001"), fixture->clock.now(), fixture->clock.now(), fixture->clock.now(), fixture->clock.now());
         context().insert(invoice);
         context().save();
         QTRY_VERIFY(!card->isVisible());
@@ -159,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(card->hideButton()->accessibleName(), QStringLiteral("Hide checklist"));
         QCOMPARE(card->hideButton()->toolTip(), QStringLiteral("Hide"));
         QTest::mouseClick(card->hideButton(), Qt::LeftButton);
-        QVERIFY(Preferences::standard().boolValue(hiddenKey));
+        QVERIFY(defaults().boolValue(hiddenKey));
         QVERIFY(!card->isVisible());
         // A new card (the next launch) stays hidden too.
         QVERIFY(!makeCard()->isVisible());
