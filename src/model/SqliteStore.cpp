@@ -88,7 +88,7 @@ QString writeFailureReason(sqlite3* db, const QString& message)
         return QStringLiteral("the library file is read-only.");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("another program is using the library.");
+        return QStringLiteral("another program is using the library file.");
     default:
         return QStringLiteral("the library could not be written (%1).").arg(message);
     }
@@ -111,9 +111,11 @@ SqliteStore::SqliteStore(const QString& path) : m_path(path)
                              .arg(QDir::toNativeSeparators(info.absolutePath())));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     try {
         if (!m_db.open())
             fail(QStringLiteral("Could not open the library"), m_db.lastError());
+        holdTheFileAlone();
         // A file that is not ours is refused before anything could change it.
         checkSchema();
         configureConnection();
@@ -125,10 +127,27 @@ SqliteStore::SqliteStore(const QString& path) : m_path(path)
     }
 }
 
+void SqliteStore::holdTheFileAlone()
+{
+    // The locks, once taken, are kept until the library closes: no second process can write it.
+    // A file opened read-only cannot be locked so, nor written by this process anyway.
+    if (sqlite3_db_readonly(handle(), "main") != 1)
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+}
+
 void SqliteStore::configureConnection()
 {
-    // One append and one sync per save, and readers never block the writer.
+    // One append and one sync per save.
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (sqlite3_db_readonly(handle(), "main") == 1)
+        return;
+    // Takes the write lock now rather than at the first save.
+    sqlite3* db = handle();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString reason = writeFailureReason(db, QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw StoreError(reason);
+    }
 }
 
 QString SqliteStore::writeProblem()
@@ -139,7 +158,12 @@ QString SqliteStore::writeProblem()
     m_db.close();
     if (!m_db.open())
         return QStringLiteral("the library could not be opened again (%1).").arg(m_db.lastError().text());
-    configureConnection();
+    holdTheFileAlone();
+    try {
+        configureConnection();
+    } catch (const StoreError& error) {
+        return error.message();
+    }
     if (sqlite3_db_readonly(handle(), "main") != 1)
         return QString();
     return QStringLiteral("the library file %1 is read-only.").arg(QDir::toNativeSeparators(m_path));
@@ -155,8 +179,12 @@ SqliteStore::~SqliteStore()
 void SqliteStore::checkSchema()
 {
     QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        const int code = sqlite3_errcode(handle());
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw StoreError(QStringLiteral("Another program is using the library %1.").arg(QDir::toNativeSeparators(m_path)));
         fail(QStringLiteral("The file is not a Pellwick library"), query.lastError());
+    }
     QStringList tables;
     while (query.next())
         tables << query.value(0).toString();

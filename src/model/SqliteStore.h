@@ -39,6 +39,7 @@ public:
     QString path() const { return m_path; }
 
 private:
+    void holdTheFileAlone();
     void configureConnection();
     void createSchema();
     void checkSchema();

@@ -374,12 +374,12 @@ private Q_SLOTS:
         window.show();
         SaveFailureNotice* notice = window.saveFailureNotice();
         QVERIFY(!notice->isVisible());
-        ModelContext& context = container->mainContext();
+        ModelContext& context = fixture->context();
         context.faults().save = true;
-        timer->startTracking(project);
+        fixture->timer.startTracking(project);
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->message(), QStringLiteral("Pellwick can't save your changes: The save failed (injected fault)."));
-        QVERIFY(timer->running());
+        QVERIFY(fixture->timer.running());
         QVERIFY(context.hasChanges());
         QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
         QVERIFY(window.grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/main-window-save-failed.png")));
