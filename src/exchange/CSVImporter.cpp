@@ -1,5 +1,6 @@
 #include "exchange/CSVImporter.h"
 
+#include "exchange/CSVFormulaGuard.h"
 #include "exchange/Iso8601.h"
 #include "exchange/ProjectPalette.h"
 #include "exchange/WallClock.h"
@@ -211,8 +212,12 @@ private:
         }
         if (!start || !end || !(*end > *start))
             return;
-        m_rows.push_back({trimmedOfBlanks(m_values[clientField]), trimmedOfBlanks(m_values[projectField]),
-                          trimmedOfBlanks(m_values[notesField]), *start, *end});
+        // Only the program's own export guards its cells against spreadsheet formulas.
+        auto text = [this](Field field) {
+            return trimmedOfBlanks(m_layout == Layout::ownExport ? CSVFormulaGuard::unguarded(m_values[field])
+                                                                 : m_values[field]);
+        };
+        m_rows.push_back({text(clientField), text(projectField), text(notesField), *start, *end});
     }
 
     // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone.

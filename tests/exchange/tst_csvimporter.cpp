@@ -231,6 +231,30 @@ private Q_SLOTS:
         QCOMPARE(parseError(CSVDecoding::decode(binary)), ImportError::unrecognizedFormat);
     }
 
+    // Names and notes that begin like formulas, or with an apostrophe of their own, come back
+    // exactly; a detailed report's cells are never changed.
+    void formulaGuardRoundTrip()
+    {
+        const QStringList texts{"=1+1", "+x", "@y", "'=z", "''+w", "'plain", "a=b"};
+        for (const QString& text : texts) {
+            const auto entryProject = project(text, text);
+            storedEntry(entryProject, utc(2025, 3, 14, 9), utc(2025, 3, 14, 10))->setNotes(text);
+        }
+        context().save();
+        const auto rows = CSVImporter::parseRows(makeCSV(context().fetch<TimeEntry>(), QTimeZone::utc()), QTimeZone::utc());
+        QCOMPARE(rows.size(), size_t(texts.size()));
+        for (const Row& row : rows) {
+            QVERIFY2(texts.contains(row.notes), qPrintable(row.notes));
+            QCOMPARE(row.client, row.notes);
+            QCOMPARE(row.project, row.notes);
+        }
+        const auto report = CSVImporter::parseRows(
+            QStringLiteral("Start date,Start time,End date,End time,Description\n"
+                           "2025-03-14,09:00:00,2025-03-14,10:00:00,'=kept\n"),
+            QTimeZone::utc());
+        QCOMPARE(report.front().notes, QStringLiteral("'=kept"));
+    }
+
     void ownExportRoundTrip()
     {
         const auto brochure = project("Blue Harbor", "Brochure");
