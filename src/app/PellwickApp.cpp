@@ -19,6 +19,7 @@
 #include "ui/AppAppearance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,11 +38,18 @@ bool askToRetrySave(const QString& reason)
     return box.clickedButton() == retry;
 }
 
+void showWarning(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellwick"), text);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 } // namespace
 
 PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_desktop(std::make_unique<SystemDesktopServices>()),
-      m_quitSaveQuestion(askToRetrySave)
+      m_quitSaveQuestion(askToRetrySave), m_warn(showWarning)
 {
     // The sample library goes in before anything reads the store or the profile.
     if (m_options.isDemo()) {
@@ -53,6 +61,13 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     m_startupSteps << (m_options.isDemo() ? QStringLiteral("sampleDefaults") : QStringLiteral("standardDefaults"));
 
     m_profiles = std::make_unique<ProfileStore>(*m_profileDefaults);
+    // A settings write that fails is said once, until one succeeds again.
+    for (Preferences* preferences : {&Preferences::standard(), m_profileDefaults}) {
+        connect(preferences, &Preferences::writeErrorChanged, this, [this, preferences] {
+            if (!preferences->writeError().isEmpty())
+                m_warn(QStringLiteral("Pellwick can't save your settings: ") + preferences->writeError());
+        });
+    }
     m_startupSteps << QStringLiteral("ProfileStore");
 
     m_timer = std::make_unique<TimerService>(sharedModelContainer().mainContext(), SystemClock::clock());
@@ -124,6 +139,13 @@ void PellwickApp::showScenes()
 {
     m_menuBarExtra = std::make_unique<MenuBarExtra>(screenEnvironment());
     showMainWindow();
+    if (!m_profiles->unreadableCopy().isEmpty())
+        m_warn(QStringLiteral("Pellwick couldn't read your stored business profile and uses the default one. "
+                              "The stored profile was kept in %1.")
+                   .arg(QDir::toNativeSeparators(m_profiles->unreadableCopy())));
+    else if (!m_profiles->unreadableCopyError().isEmpty())
+        m_warn(QStringLiteral("Pellwick couldn't read your stored business profile and uses the default one. "
+                              "Keeping a copy of it failed: ") + m_profiles->unreadableCopyError());
 }
 
 MainWindow& PellwickApp::mainWindow()

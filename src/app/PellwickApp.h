@@ -66,6 +66,10 @@ public:
     // answer it; by default a message box asks.
     using SaveFailureQuestion = std::function<bool(const QString& reason)>;
     void setQuitSaveQuestion(SaveFailureQuestion question) { m_quitSaveQuestion = std::move(question); }
+    // Shows a warning the user must read once (an unreadable profile kept aside, settings that
+    // cannot be written). Tests read it; by default a message box shows it.
+    using Warning = std::function<void(const QString& text)>;
+    void setWarningPresenter(Warning warn) { m_warn = std::move(warn); }
 
 private:
     LaunchOptions m_options;
@@ -83,4 +87,5 @@ private:
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
     QStringList m_startupSteps;
     SaveFailureQuestion m_quitSaveQuestion;
+    Warning m_warn;
 };

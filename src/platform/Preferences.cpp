@@ -76,7 +76,7 @@ void Preferences::setValue(const QString& key, const QVariant& value)
     if (m_settings->contains(key) && sameStoredValue(m_settings->value(key), value))
         return;
     m_settings->setValue(key, value);
-    m_settings->sync();
+    syncAndCheck();
     Q_EMIT changed(key);
 }
 
@@ -85,7 +85,7 @@ void Preferences::remove(const QString& key)
     if (!m_settings->contains(key))
         return;
     m_settings->remove(key);
-    m_settings->sync();
+    syncAndCheck();
     Q_EMIT changed(key);
 }
 
@@ -93,9 +93,25 @@ void Preferences::clear()
 {
     const QStringList keys = m_settings->allKeys();
     m_settings->clear();
-    m_settings->sync();
+    syncAndCheck();
     for (const QString& key : keys)
         Q_EMIT changed(key);
+}
+
+void Preferences::syncAndCheck()
+{
+    m_settings->sync();
+    QString error;
+    if (m_settings->status() != QSettings::NoError) {
+        error = QStringLiteral("the settings file %1 can't be written.").arg(m_settings->fileName());
+        // QSettings keeps its first error for good; a fresh one reports the next write afresh
+        // and holds what the file really has.
+        m_settings = std::make_unique<QSettings>(m_settings->fileName(), QSettings::IniFormat);
+    }
+    if (error == m_writeError)
+        return;
+    m_writeError = error;
+    Q_EMIT writeErrorChanged();
 }
 
 QString Preferences::filePath() const

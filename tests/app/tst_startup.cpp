@@ -231,6 +231,34 @@ private Q_SLOTS:
         QVERIFY(context.hasChanges());
     }
 
+    // A stored profile that does not read is copied aside before anything writes over it, and
+    // the user is told once.
+    void anUnreadableProfileIsKeptAsideAndToldOnce()
+    {
+        const QByteArray stored = R"({"name":"Studio Nord","nextInvoiceNumber":"42"})";
+        Preferences::standard().setValue(QString::fromLatin1(Preferences::Key::businessProfile), stored);
+        const LaunchOptions options({QStringLiteral("pellwick")}, environmentWith({testVariable}));
+        QStringList warnings;
+        {
+            PellwickApp app(options);
+            app.setWarningPresenter([&warnings](const QString& text) { warnings << text; });
+            QCOMPARE(app.profiles().profile(), BusinessProfile{});
+            app.showScenes();
+            const QString copy = app.profiles().unreadableCopy();
+            QVERIFY(QFileInfo(copy).fileName().startsWith(QStringLiteral("profile-unreadable-")));
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), stored);
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY(warnings.front().contains(QDir::toNativeSeparators(copy)));
+        }
+        PellwickApp again(options);
+        again.setWarningPresenter([&warnings](const QString& text) { warnings << text; });
+        again.showScenes();
+        QCOMPARE(again.profiles().unreadableCopy(), QString());
+        QCOMPARE(warnings.size(), 1);
+    }
+
     void signalQuitSavesUnsavedNotes_data()
     {
         QTest::addColumn<int>("signalNumber");
