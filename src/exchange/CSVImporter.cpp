@@ -159,6 +159,7 @@ public:
     }
 
     bool sawHeader() const { return m_layout != Layout::none; }
+    qsizetype clockChangeRows() const { return m_clockChangeRows; }
     std::vector<CSVImporter::Row>& rows() { return m_rows; }
 
 private:
@@ -210,14 +211,39 @@ private:
             start = reportInstant(m_values[startDate] + QLatin1Char(' ') + m_values[startTime]);
             end = reportInstant(m_values[endDate] + QLatin1Char(' ') + m_values[endTime]);
         }
-        if (!start || !end || !(*end > *start))
+        if (!start || !end)
             return;
+        if (!(*end > *start)) {
+            // On the day the clocks go back a report's end can read before its start; such rows
+            // are told as skipped rather than lost without a word.
+            if (m_layout == Layout::detailedReport && isShownTwice(*end))
+                ++m_clockChangeRows;
+            return;
+        }
         // Only the program's own export guards its cells against spreadsheet formulas.
         auto text = [this](Field field) {
             return trimmedOfBlanks(m_layout == Layout::ownExport ? CSVFormulaGuard::unguarded(m_values[field])
                                                                  : m_values[field]);
         };
-        m_rows.push_back({text(clientField), text(projectField), text(notesField), *start, *end});
+        // A control character (a NUL, say) would make a second client that looks like the first.
+        auto name = [&text](Field field) {
+            QString value = text(field);
+            value.removeIf([](QChar c) {
+                return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+            });
+            return value;
+        };
+        m_rows.push_back({name(clientField), name(projectField), text(notesField), *start, *end});
+    }
+
+    // Whether the wall-clock time at `instant` comes round again an hour or so later.
+    bool isShownTwice(Instant instant)
+    {
+        const int before = m_wallClock.offsetAt(instant);
+        const int after = m_wallClock.offsetAt(instant + 3 * 3600);
+        if (after >= before)
+            return false;
+        return m_wallClock.offsetAt(instant + (before - after)) == after;
     }
 
     // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone.
@@ -253,6 +279,7 @@ private:
     qsizetype m_required = 0;
     std::array<QString, fieldCount> m_values;
     std::vector<CSVImporter::Row> m_rows;
+    qsizetype m_clockChangeRows = 0;
 };
 
 qint64 wholeSeconds(Instant instant)
@@ -368,12 +395,14 @@ std::vector<QStringList> parseCSVRecords(QStringView text)
     return std::move(collector.records);
 }
 
-std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone)
+std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetype* clockChangeRows)
 {
     if (text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
     RowReader reader(timeZone);
     tokenize(text, reader);
+    if (clockChangeRows)
+        *clockChangeRows = reader.clockChangeRows();
     if (!reader.sawHeader() || reader.rows().empty())
         throw ImportError(ImportError::empty);
     return std::move(reader.rows());
