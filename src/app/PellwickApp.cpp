@@ -61,7 +61,7 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     m_startupSteps << (m_options.isDemo() ? QStringLiteral("sampleDefaults") : QStringLiteral("standardDefaults"));
 
     m_profiles = std::make_unique<ProfileStore>(*m_profileDefaults);
-    // A settings write that fails is said once, until one succeeds again.
+    // A settings write that fails is said once.
     for (Preferences* preferences : {&Preferences::standard(), m_profileDefaults}) {
         connect(preferences, &Preferences::writeErrorChanged, this, [this, preferences] {
             if (!preferences->writeError().isEmpty())

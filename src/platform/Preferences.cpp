@@ -101,16 +101,10 @@ void Preferences::clear()
 void Preferences::syncAndCheck()
 {
     m_settings->sync();
-    QString error;
-    if (m_settings->status() != QSettings::NoError) {
-        error = QStringLiteral("the settings file %1 can't be written.").arg(m_settings->fileName());
-        // QSettings keeps its first error for good; a fresh one reports the next write afresh
-        // and holds what the file really has.
-        m_settings = std::make_unique<QSettings>(m_settings->fileName(), QSettings::IniFormat);
-    }
-    if (error == m_writeError)
+    // QSettings keeps its first error for the life of the object, so the report does too.
+    if (m_settings->status() == QSettings::NoError || !m_writeError.isEmpty())
         return;
-    m_writeError = error;
+    m_writeError = QStringLiteral("the settings file %1 can't be written.").arg(m_settings->fileName());
     Q_EMIT writeErrorChanged();
 }
 

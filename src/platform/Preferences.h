@@ -54,7 +54,7 @@ public:
     // Empties the file (the suite of sample-data mode starts empty).
     void clear();
     QString filePath() const;
-    // Why the last write of the file failed; empty once a write succeeds.
+    // Why a write of the file failed; empty while every write has succeeded.
     QString writeError() const { return m_writeError; }
 
 Q_SIGNALS:

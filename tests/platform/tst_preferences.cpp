@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(Preferences::standard().filePath(), Preferences::standardFilePath());
     }
 
-    void aFailedWriteIsReportedUntilOneSucceeds()
+    void aFailedWriteIsReported()
     {
         QTemporaryDir dir;
         Preferences preferences(dir.filePath(QStringLiteral("Pellwick.conf")));
@@ -152,9 +152,6 @@ private Q_SLOTS:
             preferences.setValue(key(Preferences::Key::didOnboard), true);
             QCOMPARE(reports.count(), 1);
         }
-        preferences.setValue(key(Preferences::Key::mainSection), QStringLiteral("Invoices"));
-        QCOMPARE(preferences.writeError(), QString());
-        QCOMPARE(reports.count(), 2);
     }
 };
 
