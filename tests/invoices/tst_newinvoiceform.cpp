@@ -13,15 +13,15 @@ class NewInvoiceFormTest : public QObject
 
     std::unique_ptr<NewInvoiceForm> form(const ClientPtr& initial = nullptr)
     {
-        return std::make_unique<NewInvoiceForm>(f->context(), *f->profiles, f->clock.clock(), f->calendar,
+        return std::make_unique<NewInvoiceForm>(f->context(), f->profiles, f->clock.clock(), f->calendar,
                                                 initial);
     }
 
     void setProfile(const std::function<void(BusinessProfile&)>& change)
     {
-        BusinessProfile profile = f->profiles->profile();
+        BusinessProfile profile = f->profiles.profile();
         change(profile);
-        f->profiles->setProfile(profile);
+        f->profiles.setProfile(profile);
     }
 
     qsizetype invoiceCount() { return f->context().fetchCount<Invoice>(); }
@@ -209,7 +209,7 @@ private Q_SLOTS:
             p.numberingYear = year;
         });
         QCOMPARE(form()->nextNumberText(), text);
-        QCOMPARE(f->profiles->profile().nextInvoiceNumber, next);
+        QCOMPARE(f->profiles.profile().nextInvoiceNumber, next);
     }
 
     void createBillsTheEntriesAndAdvancesTheNumbering()
@@ -238,8 +238,8 @@ private Q_SLOTS:
         QCOMPARE(one->invoice(), invoice);
         QCOMPARE(two->invoice(), invoice);
         QVERIFY(!f->context().hasChanges());
-        QCOMPARE(f->profiles->profile().nextInvoiceNumber, 9);
-        QCOMPARE(f->profiles->profile().numberingYear, 2025);
+        QCOMPARE(f->profiles.profile().nextInvoiceNumber, 9);
+        QCOMPARE(f->profiles.profile().numberingYear, 2025);
     }
 
     void failedSaveLeavesNothingBehind()
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(entry->invoice(), nullptr);
         QCOMPARE(entry->billedRateCents(), std::nullopt);
         QVERIFY(!f->context().hasChanges());
-        QCOMPARE(f->profiles->profile().nextInvoiceNumber, 7);
+        QCOMPARE(f->profiles.profile().nextInvoiceNumber, 7);
 
         // The next try goes through with the same number.
         const InvoicePtr invoice = sheet->createInvoice();
