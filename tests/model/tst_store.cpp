@@ -476,13 +476,45 @@ private Q_SLOTS:
         QVERIFY(clients.results().empty());
     }
 
+    void nameCollation_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("order");
+        struct Pair
+        {
+            const char* name;
+            const char* first;
+            const char* second;
+            int order;
+        };
+        const Pair pairs[] = {
+            {"numbers by value", "Project 2", "Project 10", -1},
+            {"numbers before case", "project 2", "Project 10", -1},
+            {"case ignored", "alpha", "Beta", -1},
+            {"case ignored, capital first", "Zeta", "alpha", 1},
+            {"case alone is equal", "design", "Design", 0},
+            {"accented letter by its base", "Ärger", "Zebra", -1},
+        };
+        // The same order in en_US, in the C/POSIX locale, and in the locale the test runs under.
+        for (const char* locale : {"en_US", "C", "system"}) {
+            for (const Pair& pair : pairs) {
+                QTest::addRow("%s: %s", locale, pair.name) << locale << QString::fromUtf8(pair.first)
+                                                           << QString::fromUtf8(pair.second) << pair.order;
+            }
+        }
+    }
     void nameCollation()
     {
-        NameCollator collator(QLocale(QStringLiteral("en_US")));
-        QVERIFY(collator.lessThan(QStringLiteral("Project 2"), QStringLiteral("Project 10")));
-        QVERIFY(collator.lessThan(QStringLiteral("alpha"), QStringLiteral("Beta")));
-        QCOMPARE(collator.compare(QStringLiteral("design"), QStringLiteral("Design")), 0);
-        QVERIFY(collator.lessThan(QStringLiteral("Ärger"), QStringLiteral("Zebra")));
+        QFETCH(QString, locale);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, order);
+        const NameCollator own{QLocale(locale)};
+        const NameCollator& collator = locale == "system" ? NameCollator::shared() : own;
+        QCOMPARE(collator.compare(first, second), order);
+        QCOMPARE(collator.compare(second, first), -order);
     }
 };
 
