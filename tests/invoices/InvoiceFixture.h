@@ -3,9 +3,12 @@
 #include "ScreenFixture.h"
 
 #include "model/Client.h"
+#include "model/BusinessProfile.h"
 #include "model/Invoice.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
+
+#include <functional>
 
 // What a screen gets (ScreenFixture) with the clock at Wednesday 12 March 2025 10:00 in Berlin,
 // and short ways to fill the store.
@@ -16,6 +19,14 @@ struct InvoiceFixture : ScreenFixture
     Instant at(int year, int month, int day, int hour = 0, int minute = 0) const
     {
         return TestCalendars::at(calendar, year, month, day, hour, minute);
+    }
+
+    // Changes the business profile as the settings would.
+    void setProfile(const std::function<void(BusinessProfile&)>& change)
+    {
+        BusinessProfile profile = profiles.profile();
+        change(profile);
+        profiles.setProfile(profile);
     }
 
     ClientPtr client(const QString& name, const QString& currency = QStringLiteral("USD"),
