@@ -262,14 +262,12 @@ void TimesheetView::deleteCommand()
     const EntryIds targets = m_model.shownSelection();
     if (targets.empty())
         return;
-    m_pendingDelete = targets;
     const QString title = targets.size() == 1
                               ? QStringLiteral("Delete this entry?")
                               : QStringLiteral("Delete %1 entries?").arg(static_cast<qulonglong>(targets.size()));
     delete m_confirmation;
     m_confirmation = new ConfirmationDialog(title, QString(), QStringLiteral("Delete"), this);
-    connect(m_confirmation, &ConfirmationDialog::confirmed, this, [this] { deleteEntries(m_pendingDelete); });
-    connect(m_confirmation, &QDialog::finished, this, [this] { m_pendingDelete.clear(); });
+    connect(m_confirmation, &ConfirmationDialog::confirmed, this, [this, targets] { deleteEntries(targets); });
     m_confirmation->open();
 }
 

@@ -113,7 +113,7 @@ private:
     DateInterval m_range;
     QDate m_today;
     QPointer<EntryEditor> m_editor;
+    // While it is open, the deletion it asks about is pending.
     QPointer<ConfirmationDialog> m_confirmation;
     QPointer<AlertDialog> m_billedNotice;
-    EntryIds m_pendingDelete;
 };
