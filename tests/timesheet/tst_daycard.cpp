@@ -25,15 +25,6 @@ QStringList titlesOf(QMenu* menu)
     return titles;
 }
 
-QAction* actionNamed(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 struct Card : TimesheetFixture
 {
     ClientPtr acme = client(QStringLiteral("Acme"));

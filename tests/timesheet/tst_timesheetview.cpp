@@ -25,15 +25,6 @@
 
 namespace {
 
-QAction* actionNamed(QMenu* menu, const QString& text)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
-}
-
 // A screen over a week of entries around Wednesday 4 June 2025 14:00, shown in a window.
 struct Screen : TimesheetFixture
 {
