@@ -13,6 +13,7 @@
 #include "timesheet/TimesheetView.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmationDialog.h"
+#include "ui/PageScaffold.h"
 #include "ui/SearchPill.h"
 #include "ui/SheetScaffold.h"
 
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -255,8 +255,8 @@ private Q_SLOTS:
         actionNamed(menu.get(), QStringLiteral("Delete"))->trigger();
         QVERIFY(!s.exists(running));
         QVERIFY(!s.timer.running());
+        QTRY_VERIFY(!s.view->runningGroup()->isVisible());
         QVERIFY(!s.view->banner());
-        QVERIFY(!s.view->runningGroup()->isVisible());
     }
 
     void continueDuplicateAndMoveFromTheMenu()
@@ -308,8 +308,11 @@ private Q_SLOTS:
         QVERIFY(s.view->runningGroup()->isVisible());
         QCOMPARE(s.view->banner()->entry(), s.timer.running());
         s.timer.stopTracking();
-        QVERIFY(!s.view->runningGroup()->isVisible());
+        // It slides out, then goes.
+        QTRY_VERIFY(!s.view->runningGroup()->isVisible());
         QVERIFY(!s.view->banner());
+        s.timer.startTracking(s.docs);
+        QTRY_COMPARE(s.view->runningGroup()->height(), s.view->runningGroup()->sizeHint().height());
     }
 
     void csvExportOfTheShownEntries()
