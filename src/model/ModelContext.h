@@ -82,6 +82,7 @@ private:
     friend class ChangeCursor;
     friend class Record;
     friend class SqliteStore;
+    friend class TimeEntryIndex;
 
     struct LoggedChange
     {
