@@ -70,7 +70,7 @@ QString InvoiceRow::totalText(const Invoice& invoice)
 void InvoiceRow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Q_EMIT clicked();
+        Q_EMIT clicked(event->modifiers());
         return;
     }
     HoverCard::keyPressEvent(event);

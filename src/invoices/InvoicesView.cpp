@@ -4,10 +4,11 @@
 #include "invoices/InvoiceRow.h"
 #include "invoices/InvoiceSummary.h"
 #include "invoices/NewInvoiceSheet.h"
-#include "ui/Divider.h"
 #include "ui/EmptyHero.h"
 #include "ui/GlassCard.h"
 #include "ui/GlowButtonStyle.h"
+#include "ui/LazyList.h"
+#include "ui/ListDetailLayout.h"
 #include "ui/PageHeader.h"
 #include "ui/Palette.h"
 #include "ui/SegmentedPicker.h"
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int listWidth = 340;
 
 FetchDescriptor<Invoice> newestFirst()
 {
@@ -73,17 +72,17 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     connect(m_filterPicker, &SegmentedPicker::picked, this,
             [this](int index) { setFilter(InvoiceList::allStatusFilters().value(index)); });
 
-    m_rows = new QWidget;
-    m_rowsLayout = new QVBoxLayout(m_rows);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(6);
+    m_rows = new LazyList([this](const RowKey& key) { return makeRow(key); });
+    m_rows->setSpacing(6);
+    m_rows->setEstimatedRowHeight(64);
 
     auto* column = new QWidget;
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(22, 2, 22, 22);
     stack->setSpacing(16);
     for (QWidget* part : {static_cast<QWidget*>(m_header), static_cast<QWidget*>(m_empty),
-                          static_cast<QWidget*>(m_summary), static_cast<QWidget*>(m_filterPicker), m_rows})
+                          static_cast<QWidget*>(m_summary), static_cast<QWidget*>(m_filterPicker),
+                          static_cast<QWidget*>(m_rows)})
         stack->addWidget(part);
     stack->addStretch(1);
     auto* list = new QScrollArea;
@@ -93,18 +92,11 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     list->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
     list->setWidget(column);
-    list->setFixedWidth(listWidth);
 
-    auto* pane = new QWidget;
-    m_paneLayout = new QVBoxLayout(pane);
-    m_paneLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(list);
-    row->addWidget(new Divider(Qt::Vertical));
-    row->addWidget(pane, 1);
+    m_layout = new ListDetailLayout(list, new QWidget);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_layout);
 
     connect(&m_invoices, &LiveQueryBase::resultsChanged, this, &InvoicesView::showList);
     showList();
@@ -121,9 +113,11 @@ void InvoicesView::setSelection(const std::optional<PersistentIdentifier>& selec
 {
     if (selection == m_selection)
         return;
+    if (InvoiceRow* row = rowOf(m_selection))
+        row->setSelected(false);
     m_selection = selection;
-    for (InvoiceRow* row : m_rows->findChildren<InvoiceRow*>(Qt::FindDirectChildrenOnly))
-        row->setSelected(m_selection == row->invoice()->persistentModelID());
+    if (InvoiceRow* row = rowOf(m_selection))
+        row->setSelected(true);
     showPane();
 }
 
@@ -152,7 +146,21 @@ void InvoicesView::openNewInvoiceSheet()
 
 InvoiceDetailView* InvoicesView::detailView() const
 {
-    return qobject_cast<InvoiceDetailView*>(m_pane);
+    return qobject_cast<InvoiceDetailView*>(m_layout->detail());
+}
+
+InvoiceRow* InvoicesView::rowOf(const std::optional<PersistentIdentifier>& id) const
+{
+    return id ? qobject_cast<InvoiceRow*>(m_rows->rowWidget(RowKey::of(*id))) : nullptr;
+}
+
+QWidget* InvoicesView::makeRow(const RowKey& key)
+{
+    const InvoicePtr invoice = m_byKey.value(key);
+    const PersistentIdentifier id = invoice->persistentModelID();
+    auto* row = new InvoiceRow(invoice, m_selection == id, m_environment.clock(), m_environment.calendar());
+    connect(row, &InvoiceRow::clicked, this, [this, id] { setSelection(id); });
+    return row;
 }
 
 InvoicePtr InvoicesView::selectedInvoice() const
@@ -175,26 +183,21 @@ void InvoicesView::showList()
     m_filterPicker->setVisible(!none);
     m_rows->setVisible(!none);
     m_summary->setInvoices(invoices, m_environment.clock(), m_environment.calendar());
+    m_byKey.clear();
+    for (const InvoicePtr& invoice : invoices)
+        m_byKey.insert(RowKey::of(invoice->persistentModelID()), invoice);
     showRows();
+    // Totals, badges and names may have changed in the rows that stay.
+    m_rows->updateAllRows();
     showPane();
 }
 
 void InvoicesView::showRows()
 {
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        // A row may be the one whose click got here.
-        item->widget()->hide();
-        item->widget()->deleteLater();
-        delete item;
-    }
-    const Instant now = m_environment.clock();
-    const Calendar calendar = m_environment.calendar();
-    for (const InvoicePtr& invoice : filteredInvoices()) {
-        const PersistentIdentifier id = invoice->persistentModelID();
-        auto* row = new InvoiceRow(invoice, m_selection == id, now, calendar);
-        connect(row, &InvoiceRow::clicked, this, [this, id] { setSelection(id); });
-        m_rowsLayout->addWidget(row);
-    }
+    QList<RowKey> keys;
+    for (const InvoicePtr& invoice : filteredInvoices())
+        keys.append(RowKey::of(invoice->persistentModelID()));
+    m_rows->setKeys(keys);
 }
 
 void InvoicesView::showPane()
@@ -202,22 +205,12 @@ void InvoicesView::showPane()
     const InvoicePtr invoice = selectedInvoice();
     if (auto* detail = detailView(); detail && detail->invoice() == invoice)
         return;
-    QWidget* pane;
     if (invoice) {
-        pane = new InvoiceDetailView(m_environment, invoice, [this] { setSelection(std::nullopt); });
-    } else {
-        if (m_pane && !detailView())
-            return;
-        pane = new EmptyHero(QStringLiteral("doc.richtext.fill"), Palette::graphite(),
-                             QStringLiteral("Select an invoice"),
-                             QStringLiteral("Its PDF preview, totals and actions appear here."));
+        m_layout->setDetail(new InvoiceDetailView(m_environment, invoice, [this] { setSelection(std::nullopt); }));
+    } else if (detailView() || !qobject_cast<EmptyHero*>(m_layout->detail())) {
+        // The pane shown before goes once control returns: it may be running the handler that got here.
+        m_layout->setDetail(new EmptyHero(QStringLiteral("doc.richtext.fill"), Palette::graphite(),
+                                          QStringLiteral("Select an invoice"),
+                                          QStringLiteral("Its PDF preview, totals and actions appear here.")));
     }
-    // The old pane may be running the handler that got here: it goes once control returns.
-    if (m_pane) {
-        m_paneLayout->removeWidget(m_pane);
-        m_pane->hide();
-        m_pane->deleteLater();
-    }
-    m_pane = pane;
-    m_paneLayout->addWidget(pane);
 }

@@ -4,15 +4,18 @@
 #include "common/ScreenView.h"
 #include "invoices/InvoiceList.h"
 #include "model/LiveQuery.h"
+#include "ui/RowKey.h"
 
+#include <QHash>
 #include <optional>
 
 class GlassCard;
 class InvoiceDetailView;
+class InvoiceRow;
 class InvoiceSummary;
+class LazyList;
+class ListDetailLayout;
 class PageHeader;
-class QScrollArea;
-class QVBoxLayout;
 class SegmentedPicker;
 
 // The main window's "Invoices" section: beside the detail pane, a column with the header and
@@ -47,6 +50,8 @@ private:
     void showList();
     void showRows();
     void showPane();
+    QWidget* makeRow(const RowKey& key);
+    InvoiceRow* rowOf(const std::optional<PersistentIdentifier>& id) const;
     InvoicePtr selectedInvoice() const;
 
     ScreenEnvironment m_environment;
@@ -58,8 +63,8 @@ private:
     GlassCard* m_empty;
     InvoiceSummary* m_summary;
     SegmentedPicker* m_filterPicker;
-    QWidget* m_rows;
-    QVBoxLayout* m_rowsLayout;
-    QVBoxLayout* m_paneLayout;
-    QWidget* m_pane = nullptr;
+    LazyList* m_rows;
+    // The query's invoices by row key, for the rows the list asks for.
+    QHash<RowKey, InvoicePtr> m_byKey;
+    ListDetailLayout* m_layout;
 };
