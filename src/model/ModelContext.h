@@ -88,6 +88,7 @@ private:
     friend class ChangeCursor;
     friend class Record;
     friend class SqliteStore;
+    friend class TimeEntryIndex;
 
     struct LoggedChange
     {
