@@ -1,5 +1,7 @@
 #include "ui/KitPainter.h"
 
+#include "ui/Palette.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -72,6 +74,18 @@ QPainterPath capsule(const QRectF& rect)
     const double radius = std::min(rect.width(), rect.height()) / 2;
     path.addRoundedRect(rect, radius, radius);
     return path;
+}
+
+void focusRing(QPainter& painter, const QRectF& frame, double radius)
+{
+    constexpr double width = 1.5;
+    const QRectF inner = frame.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Palette::violet(), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(radius < 0 ? capsule(inner) : continuousRect(inner, std::max(0.0, radius - width / 2)));
+    painter.restore();
 }
 
 void fillShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill, const QColor& border)

@@ -20,6 +20,10 @@ QPainterPath capsule(const QRectF& rect);
 void fillShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill,
                const QColor& border = QColor());
 
+// The accent ring of a control that has the keyboard focus, just inside `frame` (a capsule for a
+// radius below zero).
+void focusRing(QPainter& painter, const QRectF& frame, double radius);
+
 // A blurred copy of a rounded rectangle of `size`, `blur` points of spread on every side,
 // in `color`, at the device pixel ratio.
 QImage shadow(const QSizeF& size, double radius, double blur, const QColor& color, qreal devicePixelRatio);
