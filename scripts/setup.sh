@@ -15,6 +15,8 @@ PACKAGES=(
   fonts-roboto-unhinted fontconfig
   # tests: PDF checks, private D-Bus, time zones
   poppler-utils dbus dbus-daemon tzdata locales
+  # checks of the installed desktop entry and metainfo
+  desktop-file-utils appstream
   # screenshots of the program under a virtual display
   xvfb xauth x11-apps netpbm
   # benchmarks

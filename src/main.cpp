@@ -14,6 +14,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellwick"));
+    // Lets desktops match the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.pellwick.Pellwick"));
     // The program lives on in the tray when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
 
