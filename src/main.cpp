@@ -2,6 +2,7 @@
 #include "app/PellwickApp.h"
 #include "platform/gui/QuitSignalHandler.h"
 #include "platform/gui/SingleInstanceGuard.h"
+#include "ui/AppMark.h"
 #include "ui/Typography.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellwick"));
+    // Every window and dialog carries the program's mark.
+    QApplication::setWindowIcon(AppMark::applicationIcon());
     // The program lives on in the tray when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -28,10 +28,12 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <cmath>
@@ -229,7 +231,31 @@ void GeneralSettings::showBackupFolder()
     } catch (const BackupFileError&) {
         return;
     }
-    m_desktop.revealInFileManager(folder);
+    if (m_desktop.revealInFileManager(folder))
+        return;
+    // Neither a file manager nor anything to open the folder answered: say where the backups are.
+    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Automatic backups"),
+                                  QStringLiteral("No file manager opened the backup folder. The backups are in:\n")
+                                      + QDir::toNativeSeparators(folder),
+                                  QMessageBox::Ok, this);
+    alert->setObjectName(QStringLiteral("revealAlert"));
+    alert->setTextFormat(Qt::PlainText);
+    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+}
+
+void GeneralSettings::reload()
+{
+    {
+        // Reading the real state is no change by the user: nothing is registered.
+        const QSignalBlocker quiet(m_launchAtLogin);
+        m_launchAtLogin->setChecked(m_loginItem.isEnabled());
+    }
+    m_loginError.reset();
+    SettingsSection::setCaption(m_loginErrorCaption, m_loginError);
+    refreshOptions();
 }
 
 void GeneralSettings::launchAtLoginDidChange(bool on)

@@ -1,6 +1,10 @@
 #include "ui/KitPainter.h"
 
+#include "ui/FocusVisibility.h"
+#include "ui/Palette.h"
+
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -112,6 +116,25 @@ QImage shadow(const QSizeF& size, double radius, double blur, const QColor& colo
     tint.end();
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
+}
+
+bool showsFocus(const QWidget* widget)
+{
+    FocusVisibility::ensureInstalled();
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void focusRing(QPainter& painter, const QRectF& frame, double radius)
+{
+    constexpr double width = 2;
+    const QRectF ring = frame.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    const QPainterPath path = radius < 0 ? capsule(ring) : continuousRect(ring, std::max(0.0, radius - width / 2));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Palette::violet(), width));
+    painter.drawPath(path);
+    painter.restore();
 }
 
 QColor mix(const QColor& from, const QColor& to, double fraction)

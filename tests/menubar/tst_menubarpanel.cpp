@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using TestCalendars::at;
@@ -26,7 +28,7 @@ private:
 
     void showPanel()
     {
-        panel = std::make_unique<MenuBarPanel>(*f->timer, *f->preferences, f->berlin);
+        panel = std::make_unique<MenuBarPanel>(*f->timer, *f->preferences, [this] { return f->berlin; });
         panel->show();
         panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(panel.get()));
@@ -293,6 +295,25 @@ private Q_SLOTS:
         QCOMPARE(runningRow->accessibleName(), QStringLiteral("Task 2, running"));
         QCOMPARE(panel->rows()[0]->toolTip(), QStringLiteral("Start Task 1"));
         QVERIFY(!panel->rows()[6]->shortcutDigit());
+    }
+
+    void startFromScrolledResultsShowsTheListFromItsTop()
+    {
+        // Six recent projects fill the list after the start; with the cards' two lines it scrolls.
+        for (int i = 1; i <= 12; ++i) {
+            const ProjectPtr project = f->project(QStringLiteral("Task %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Client"));
+            f->finished(f->monday10 - 3600 * (i + 1), f->monday10 - 3600 * i, project);
+        }
+        showPanel();
+        search(QStringLiteral("task"));
+        auto* list = panel->findChild<QScrollArea*>();
+        QScrollBar* bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        panel->rows().back()->click();
+        settle();
+        QCOMPARE(f->timer->running()->project()->name(), QStringLiteral("Task 12"));
+        QCOMPARE(bar->value(), 0);
     }
 
     void searchFieldFromSevenProjects()
