@@ -16,6 +16,7 @@
 #include "model/SystemClock.h"
 #include "platform/Preferences.h"
 #include "platform/gui/DesktopServices.h"
+#include "ui/AlertDialog.h"
 #include "ui/AppearanceSetting.h"
 #include "ui/FormSection.h"
 #include "ui/FormStepper.h"
@@ -234,15 +235,11 @@ void GeneralSettings::showBackupFolder()
     if (m_desktop.revealInFileManager(folder))
         return;
     // Neither a file manager nor anything to open the folder answered: say where the backups are.
-    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Automatic backups"),
-                                  QStringLiteral("No file manager opened the backup folder. The backups are in:\n")
-                                      + QDir::toNativeSeparators(folder),
-                                  QMessageBox::Ok, this);
+    auto* alert = new AlertDialog(QStringLiteral("No file manager opened the backup folder."),
+                                  QStringLiteral("The backups are in:\n") + QDir::toNativeSeparators(folder), this);
     alert->setObjectName(QStringLiteral("revealAlert"));
-    alert->setTextFormat(Qt::PlainText);
     alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();
 }
 
@@ -254,7 +251,7 @@ void GeneralSettings::reload()
         m_launchAtLogin->setChecked(m_loginItem.isEnabled());
     }
     m_loginError.reset();
-    SettingsSection::setCaption(m_loginErrorCaption, m_loginError);
+    FormSection::setCaption(m_loginErrorCaption, m_loginError);
     refreshOptions();
 }
 

@@ -427,7 +427,7 @@ private Q_SLOTS:
         QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
         auto* alert = general->findChild<QMessageBox*>(QStringLiteral("revealAlert"));
         QVERIFY(alert && alert->isVisible());
-        QVERIFY(alert->text().endsWith(AutoBackup::autoBackupFolder()));
+        QVERIFY(alert->informativeText().endsWith(AutoBackup::autoBackupFolder()));
         alert->buttons().first()->click();
         QTRY_VERIFY(!general->findChild<QMessageBox*>(QStringLiteral("revealAlert")));
     }

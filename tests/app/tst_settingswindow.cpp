@@ -4,7 +4,7 @@
 #include "SettingsFixture.h"
 #include "app/BusinessSettings.h"
 #include "app/GeneralSettings.h"
-#include "app/ToggleSwitch.h"
+#include "ui/ToggleSwitch.h"
 #include "app/LaunchOptions.h"
 #include "invoicing/LogoStore.h"
 #include "ui/Appearance.h"
