@@ -114,11 +114,15 @@ bool Appearance::refresh()
         return false;
     m_isDark = dark;
     applyNativePalette();
-    // Kit widgets resolve their colours while painting; a repaint is all they need.
+    // Kit widgets resolve their colours while painting; a repaint is all they need. A style sheet
+    // keeps the palette it was polished with, so those widgets are polished again.
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         const QWidgetList widgets = QApplication::allWidgets();
-        for (QWidget* widget : widgets)
+        for (QWidget* widget : widgets) {
+            if (!widget->styleSheet().isEmpty())
+                widget->setStyleSheet(widget->styleSheet());
             widget->update();
+        }
     }
     Q_EMIT changed();
     return true;

@@ -213,8 +213,20 @@ QFont KitText::fittedFont(double width) const
 void KitText::drawLine(QPainter& painter, const QString& text, const QRectF& rect, Qt::Alignment alignment) const
 {
     const QFontMetricsF metrics(painter.font());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
-    painter.drawText(rect, textFlags(alignment, false), shown);
+    painter.drawText(rect, textFlags(alignment, false), elidedAtWords(text, metrics, rect.width()));
+}
+
+QString KitText::elidedAtWords(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("\u2026");
+    for (qsizetype space = text.lastIndexOf(u' '); space > 0; space = text.lastIndexOf(u' ', space - 1)) {
+        const QString head = text.left(space).trimmed();
+        if (!head.isEmpty() && metrics.horizontalAdvance(head + ellipsis) <= width)
+            return head + ellipsis;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 void KitText::paintEvent(QPaintEvent*)

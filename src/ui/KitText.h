@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QWidget>
 
+class QFontMetricsF;
 class QVariantAnimation;
 
 // One plain text in a kit font and an appearance-dependent colour. On one line it elides at the
@@ -37,6 +38,10 @@ public:
     // The positions rolling now (empty at rest), and the part of the widget they repaint.
     QList<int> rollingCharacters() const;
     QRect rollingRect() const;
+
+    // `text` as it fits in `width`: whole, else cut after its last whole word that leaves room
+    // for "…", else (a first word too long) cut inside that word.
+    static QString elidedAtWords(const QString& text, const QFontMetricsF& metrics, double width);
 
     // The font a one-line text is drawn with in `width`: shrunk as far as needed to fit, but not
     // below the minimum scale factor.

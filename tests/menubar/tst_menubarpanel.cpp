@@ -7,6 +7,7 @@
 #include "menubar/RunningCard.h"
 #include "menubar/SaveFailureNotice.h"
 #include "menubar/SearchField.h"
+#include "ui/Chip.h"
 #include "ui/KitText.h"
 #include "ui/SectionLabel.h"
 
@@ -261,6 +262,24 @@ private Q_SLOTS:
         QVERIFY(!panel->runningCard()->clientChip()->isVisible());
         QVERIFY(!panel->runningCard()->budgetChip()->isVisible());
         QCOMPARE(rowNames(), QStringList({"Site"}));
+    }
+
+    void longClientNameEndsAtAWordAndTheCaptionKeepsItsSize()
+    {
+        const QString client = QStringLiteral("Vandelay Industries International Import Export");
+        f->running(f->monday10 - 60, f->project(QStringLiteral("Latex Imports"), client));
+        showPanel();
+        RunningCard* card = panel->runningCard();
+        auto* caption = card->findChild<SectionLabel*>();
+        QCOMPARE(caption->text(), QStringLiteral("TRACKING"));
+        QVERIFY(caption->width() >= caption->sizeHint().width());
+        Chip* chip = card->clientChip();
+        const QString shown = chip->shownText();
+        QVERIFY2(shown.endsWith(QStringLiteral("\u2026")) && client.startsWith(shown.chopped(1) + u' '), qPrintable(shown));
+        QVERIFY(chip->mapTo(card, QPoint(chip->width(), 0)).x() <= card->width());
+        // Room enough: the whole name.
+        chip->resize(chip->sizeHint());
+        QCOMPARE(chip->shownText(), client);
     }
 
     void search_data()
