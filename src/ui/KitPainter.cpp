@@ -78,6 +78,18 @@ QPainterPath capsule(const QRectF& rect)
     return path;
 }
 
+void focusRing(QPainter& painter, const QRectF& frame, double radius)
+{
+    constexpr double width = 1.5;
+    const QRectF inner = frame.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Palette::violet(), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(radius < 0 ? capsule(inner) : continuousRect(inner, std::max(0.0, radius - width / 2)));
+    painter.restore();
+}
+
 void fillShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill, const QColor& border)
 {
     const auto shape = [radius](const QRectF& rect, double inset) {
@@ -122,19 +134,6 @@ bool showsFocus(const QWidget* widget)
 {
     FocusVisibility::ensureInstalled();
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
-}
-
-void focusRing(QPainter& painter, const QRectF& frame, double radius)
-{
-    constexpr double width = 2;
-    const QRectF ring = frame.adjusted(width / 2, width / 2, -width / 2, -width / 2);
-    const QPainterPath path = radius < 0 ? capsule(ring) : continuousRect(ring, std::max(0.0, radius - width / 2));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Palette::violet(), width));
-    painter.drawPath(path);
-    painter.restore();
 }
 
 QColor mix(const QColor& from, const QColor& to, double fraction)

@@ -21,6 +21,10 @@ QPainterPath capsule(const QRectF& rect);
 void fillShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill,
                const QColor& border = QColor());
 
+// The accent ring of a control that has the keyboard focus, just inside `frame` (a capsule for a
+// radius below zero).
+void focusRing(QPainter& painter, const QRectF& frame, double radius);
+
 // A blurred copy of a rounded rectangle of `size`, `blur` points of spread on every side,
 // in `color`, at the device pixel ratio.
 QImage shadow(const QSizeF& size, double radius, double blur, const QColor& color, qreal devicePixelRatio);
@@ -28,9 +32,6 @@ QImage shadow(const QSizeF& size, double radius, double blur, const QColor& colo
 // Whether `widget` shows the keyboard-focus ring: it has the focus, and the focus last moved by
 // the keyboard in its window (a click gives focus without a ring).
 bool showsFocus(const QWidget* widget);
-// The keyboard-focus ring: 2 points of the accent just inside `frame`, following its corners.
-// A radius below zero means a capsule.
-void focusRing(QPainter& painter, const QRectF& frame, double radius);
 
 // `from` blended toward `to` by `fraction` (0 gives `from`).
 QColor mix(const QColor& from, const QColor& to, double fraction);
