@@ -55,8 +55,10 @@ void GrowingTextEdit::scrollContentsBy(int dx, int dy)
 int GrowingTextEdit::heightForLines(int lines) const
 {
     const QMargins margins = contentsMargins();
+    // The room a frame took before the outline moved onto the text area: the text needs it too.
+    constexpr int outlineRoom = 2;
     return lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + margins.top()
-           + margins.bottom();
+           + margins.bottom() + 2 * outlineRoom;
 }
 
 void GrowingTextEdit::fitHeight()
