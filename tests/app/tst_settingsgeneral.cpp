@@ -510,6 +510,18 @@ private Q_SLOTS:
         QVERIFY(fixture->desktop.openedFiles.isEmpty());
     }
 
+    void showInFileManagerSaysWhereWhenNothingAnswers()
+    {
+        fixture->desktop.fileManagerAnswers = false;
+        general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
+        QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
+        auto* alert = general->findChild<QMessageBox*>(QStringLiteral("revealAlert"));
+        QVERIFY(alert && alert->isVisible());
+        QVERIFY(alert->informativeText().endsWith(AutoBackup::autoBackupFolder()));
+        alert->buttons().first()->click();
+        QTRY_VERIFY(!general->findChild<QMessageBox*>(QStringLiteral("revealAlert")));
+    }
+
 private:
     void open(const LoginItem& item, Updater* updater = nullptr)
     {
