@@ -9,7 +9,6 @@
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -120,7 +119,7 @@ EntryRow* DayCard::makeRow(const TimeEntryPtr& entry)
     auto* row = new EntryRow(m_model.timer(), entry, m_model.selection().count(entry->persistentModelID()) > 0,
                              m_model.now());
     connect(row, &EntryRow::clicked, this,
-            [this, entry] { clickRow(entry, QGuiApplication::keyboardModifiers()); });
+            [this, entry](Qt::KeyboardModifiers modifiers) { clickRow(entry, modifiers); });
     connect(row, &EntryRow::doubleClicked, this, [this, entry] { Q_EMIT editRequested(entry); });
     connect(row, &EntryRow::contextMenuRequested, this,
             [this, entry](const QPoint& position) { showContextMenu(entry, position); });

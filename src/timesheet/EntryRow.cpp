@@ -14,9 +14,7 @@
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,7 +27,7 @@ constexpr int durationWidth = 54;
 } // namespace
 
 EntryRow::EntryRow(TimerService& timer, const TimeEntryPtr& entry, bool selected, Instant now, QWidget* parent)
-    : HoverCard(10, selected, parent),
+    : ListRow(10, selected, false, parent),
       m_timer(timer),
       m_entry(entry),
       m_bar(new QWidget),
@@ -139,41 +137,25 @@ void EntryRow::updateContinueButton()
     m_continue->setVisible(m_hovering && !m_entry->isRunning() && m_entry->project());
 }
 
-void EntryRow::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT doubleClicked();
-}
-
-void EntryRow::contextMenuEvent(QContextMenuEvent* event)
-{
-    Q_EMIT contextMenuRequested(event->globalPos());
-}
-
 void EntryRow::enterEvent(QEnterEvent* event)
 {
     m_hovering = true;
     updateContinueButton();
-    HoverCard::enterEvent(event);
+    ListRow::enterEvent(event);
 }
 
 void EntryRow::leaveEvent(QEvent* event)
 {
     m_hovering = false;
     updateContinueButton();
-    HoverCard::leaveEvent(event);
+    ListRow::leaveEvent(event);
 }
 
-void EntryRow::paintEvent(QPaintEvent*)
+void EntryRow::paintEvent(QPaintEvent* event)
 {
+    ListRow::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Clear at rest, `surface` while hovered, raised and outlined while selected.
-    if (isSelected() || m_hovering) {
-        KitPainter::fillShape(painter, QRectF(rect()), corner(),
-                              (isSelected() ? Palette::surfaceRaised() : Palette::surface()).resolved(),
-                              isSelected() ? Palette::hairlineStrong().resolved() : QColor());
-    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(barColor());
     const QRectF bar(m_bar->mapTo(this, QPoint(0, 0)), m_bar->size());

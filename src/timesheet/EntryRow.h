@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/TimeEntry.h"
-#include "ui/HoverCard.h"
+#include "ui/ListRow.h"
 
 class Chip;
 class KitText;
@@ -11,7 +11,7 @@ class TimerService;
 // One entry in a day card: the project's colour bar, project and client, the notes, a continue
 // button while the pointer is over a finished entry, "Billed" or "Live", the times and the
 // duration. Selected and hovered looks are drawn here; what clicks do is the card's.
-class EntryRow : public HoverCard
+class EntryRow : public ListRow
 {
     Q_OBJECT
 
@@ -19,7 +19,6 @@ public:
     EntryRow(TimerService& timer, const TimeEntryPtr& entry, bool selected, Instant now, QWidget* parent = nullptr);
 
     TimeEntryPtr entry() const { return m_entry; }
-    bool isHovering() const { return m_hovering; }
     QColor barColor() const;
     QString projectText() const;
     QString clientText() const;
@@ -33,13 +32,7 @@ public:
     // Follows the entry's fields; a running entry's duration at `now` when the timer has no text.
     void refresh(Instant now);
 
-Q_SIGNALS:
-    void doubleClicked();
-    void contextMenuRequested(const QPoint& globalPosition);
-
 protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -33,15 +33,15 @@ NowTrackingBanner::NowTrackingBanner(TimerService& timer, const TimeEntryPtr& en
     : QWidget(parent),
       m_timer(timer),
       m_entry(entry),
-      m_row(new QHBoxLayout(this)),
       m_badge(new IconBadge(QStringLiteral("record.circle"), colorFromHex(noProjectColor), badgeSize)),
       m_name(new KitText(QString(), Typography::font(15, Typography::Weight::Semibold), Palette::primaryLabel())),
       m_notes(new RunningNotesField(entry)),
       m_stop(new QPushButton(Symbols::icon(QStringLiteral("stop.fill")), QStringLiteral("Stop")))
 {
-    m_row->setContentsMargins(16, 16, 16, 16);
-    m_row->setSpacing(14);
-    m_row->addWidget(m_badge);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(14);
+    row->addWidget(m_badge);
 
     auto* caption = new QHBoxLayout;
     caption->setSpacing(6);
@@ -56,12 +56,12 @@ NowTrackingBanner::NowTrackingBanner(TimerService& timer, const TimeEntryPtr& en
     m_notes->setFrame(false);
     m_notes->setTextMargins(0, 0, 0, 0);
     column->addWidget(m_notes);
-    m_row->addLayout(column, 1);
+    row->addLayout(column, 1);
 
-    m_row->addWidget(new ElapsedText(timer, 30));
+    row->addWidget(new ElapsedText(timer, 30));
     GlowButtonStyle::apply(m_stop, true, Palette::crimson());
     connect(m_stop, &QPushButton::clicked, this, &NowTrackingBanner::stop);
-    m_row->addWidget(m_stop);
+    row->addWidget(m_stop);
 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto colorField = [this] {
@@ -94,13 +94,7 @@ void NowTrackingBanner::refresh()
         return;
     const ProjectPtr project = m_entry->project();
     m_name->setText(project ? project->name() : QStringLiteral("No project"));
-    const QColor color = colorFromHex(project ? project->colorHex() : noProjectColor);
-    if (color != m_badge->color()) {
-        auto* badge = new IconBadge(QStringLiteral("record.circle"), color, badgeSize);
-        delete m_row->replaceWidget(m_badge, badge);
-        delete m_badge;
-        m_badge = badge;
-    }
+    m_badge->setColor(colorFromHex(project ? project->colorHex() : noProjectColor));
     m_notes->refresh();
 }
 

@@ -6,7 +6,6 @@
 
 class IconBadge;
 class KitText;
-class QHBoxLayout;
 class QPushButton;
 class RunningNotesField;
 class TimerService;
@@ -37,7 +36,6 @@ protected:
 private:
     TimerService& m_timer;
     TimeEntryPtr m_entry;
-    QHBoxLayout* m_row;
     IconBadge* m_badge;
     KitText* m_name;
     RunningNotesField* m_notes;

@@ -20,24 +20,32 @@
 #include "ui/EmptyHero.h"
 #include "ui/GlassCard.h"
 #include "ui/GlowButtonStyle.h"
+#include "ui/LazyList.h"
 #include "ui/PageHeader.h"
+#include "ui/PageScaffold.h"
 #include "ui/SearchPill.h"
 #include "ui/Symbols.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int columnMaximumWidth = 1100;
-const QMargins columnInsets(28, 2, 28, 22);
-constexpr int columnSpacing = 18;
 constexpr int dayCardSpacing = 14;
+constexpr int runningAnimationMs = 350;
+constexpr int dayCardEstimate = 170;
+
+RowKey dayKey(Instant day)
+{
+    return {RowKey::firstFreeKind, qint64(day)};
+}
 
 QPushButton* makeButton(const QString& title, const QString& symbol, bool prominent)
 {
@@ -52,7 +60,7 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     : ScreenView(parent),
       m_environment(environment),
       m_model(environment.timer, environment.preferences, environment.clock, environment.calendar),
-      m_scroll(new QScrollArea),
+      m_scroll(new PageScaffold),
       m_running(new QWidget),
       m_awayPrompt(new AwayPrompt(environment.timer)),
       m_longRunning(new LongRunningWarning(environment.timer)),
@@ -60,49 +68,29 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
       m_stats(new StatsRow),
       m_chart(new DailyChart),
       m_filterBar(new FilterBar(m_model)),
-      m_days(new QWidget)
+      m_days(new LazyList([this](const RowKey& key) { return makeDayCard(key); }))
 {
     setObjectName(QStringLiteral("TimesheetView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);
 
-    // The column is centred in the full width and never wider than the maximum.
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget;
-    column->setMaximumWidth(columnMaximumWidth);
-    centring->addWidget(column, 1);
-    m_column = new QVBoxLayout(column);
-    m_column->setContentsMargins(columnInsets);
-    m_column->setSpacing(columnSpacing);
-
-    m_column->addWidget(buildHeader());
+    m_scroll->addItem(buildHeader());
     m_runningLayout = new QVBoxLayout(m_running);
     m_runningLayout->setContentsMargins(0, 0, 0, 0);
     m_runningLayout->setSpacing(8);
     m_runningLayout->addWidget(m_awayPrompt);
     m_runningLayout->addWidget(m_longRunning);
-    m_column->addWidget(m_running);
-    m_column->addWidget(m_gettingStarted);
-    m_column->addWidget(m_stats);
-    m_column->addWidget(m_chart);
-    m_column->addWidget(m_filterBar);
-    m_daysLayout = new QVBoxLayout(m_days);
-    m_daysLayout->setContentsMargins(0, 0, 0, 0);
-    m_daysLayout->setSpacing(dayCardSpacing);
-    m_column->addWidget(m_days);
-    m_column->addStretch(1);
+    m_running->hide();
+    m_scroll->addItem(m_running);
+    m_scroll->addItem(m_gettingStarted);
+    m_scroll->addItem(m_stats);
+    m_scroll->addItem(m_chart);
+    m_scroll->addItem(m_filterBar);
+    m_days->setSpacing(dayCardSpacing);
+    m_days->setEstimatedRowHeight(dayCardEstimate);
+    m_scroll->addItem(m_days);
 
-    m_scroll->setWidget(page);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The window's background shows through.
-    m_scroll->viewport()->setAutoFillBackground(false);
-    page->setAutoFillBackground(false);
     m_scroll->setFocusPolicy(Qt::StrongFocus);
     m_scroll->installEventFilter(this);
     m_filterBar->searchPill()->field()->installEventFilter(this);
@@ -153,8 +141,8 @@ QWidget* TimesheetView::buildHeader()
 std::vector<DayCard*> TimesheetView::dayCards() const
 {
     std::vector<DayCard*> cards;
-    for (int i = 0; i < m_daysLayout->count(); ++i) {
-        if (auto* card = qobject_cast<DayCard*>(m_daysLayout->itemAt(i)->widget()))
+    for (const RowKey& key : m_days->keys()) {
+        if (auto* card = qobject_cast<DayCard*>(m_days->rowWidget(key)))
             cards.push_back(card);
     }
     return cards;
@@ -262,14 +250,12 @@ void TimesheetView::deleteCommand()
     const EntryIds targets = m_model.shownSelection();
     if (targets.empty())
         return;
-    m_pendingDelete = targets;
     const QString title = targets.size() == 1
                               ? QStringLiteral("Delete this entry?")
                               : QStringLiteral("Delete %1 entries?").arg(static_cast<qulonglong>(targets.size()));
     delete m_confirmation;
     m_confirmation = new ConfirmationDialog(title, QString(), QStringLiteral("Delete"), this);
-    connect(m_confirmation, &ConfirmationDialog::confirmed, this, [this] { deleteEntries(m_pendingDelete); });
-    connect(m_confirmation, &QDialog::finished, this, [this] { m_pendingDelete.clear(); });
+    connect(m_confirmation, &ConfirmationDialog::confirmed, this, [this, targets] { deleteEntries(targets); });
     m_confirmation->open();
 }
 
@@ -322,15 +308,66 @@ bool TimesheetView::eventFilter(QObject* watched, QEvent* event)
 void TimesheetView::updateRunningGroup()
 {
     const TimeEntryPtr running = m_environment.timer.running();
+    if (!running) {
+        if (m_runningShown)
+            slideRunningGroup(false);
+        return;
+    }
     if (m_banner && m_banner->entry() != running) {
         delete m_banner;
         m_banner = nullptr;
     }
-    if (running && !m_banner) {
+    if (!m_banner) {
         m_banner = new NowTrackingBanner(m_environment.timer, running);
         m_runningLayout->insertWidget(0, m_banner);
     }
-    m_running->setVisible(running != nullptr);
+    if (!m_runningShown)
+        slideRunningGroup(true);
+}
+
+void TimesheetView::slideRunningGroup(bool in)
+{
+    m_runningShown = in;
+    if (m_runningAnimation)
+        m_runningAnimation->stop();
+    if (!isVisible()) {
+        m_running->setVisible(in);
+        if (!in) {
+            delete m_banner;
+            m_banner = nullptr;
+        }
+        return;
+    }
+    auto* fade = new QGraphicsOpacityEffect(m_running);
+    fade->setOpacity(in ? 0 : 1);
+    m_running->setGraphicsEffect(fade);
+    const int height = m_running->isVisible() ? m_running->height() : 0;
+    m_running->setMaximumHeight(height);
+    m_running->show();
+
+    // Moves in from the top edge with a fade, and out the same way.
+    auto* animation = new QParallelAnimationGroup(this);
+    auto* slide = new QPropertyAnimation(m_running, "maximumHeight", animation);
+    slide->setStartValue(height);
+    slide->setEndValue(in ? m_running->sizeHint().height() : 0);
+    auto* opacity = new QPropertyAnimation(fade, "opacity", animation);
+    opacity->setEndValue(in ? 1.0 : 0.0);
+    for (QPropertyAnimation* part : {slide, opacity}) {
+        part->setDuration(runningAnimationMs);
+        part->setEasingCurve(QEasingCurve::OutCubic);
+        animation->addAnimation(part);
+    }
+    connect(animation, &QAbstractAnimation::finished, this, [this, in] {
+        m_running->setGraphicsEffect(nullptr);
+        m_running->setMaximumHeight(QWIDGETSIZE_MAX);
+        if (in)
+            return;
+        m_running->hide();
+        delete m_banner;
+        m_banner = nullptr;
+    });
+    m_runningAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void TimesheetView::tick()
@@ -358,10 +395,9 @@ void TimesheetView::rebuild()
         m_chart->setSeries(DailyChartSeries(entries, range, now, calendar, QLocale()));
     m_chart->setVisible(chartShown);
 
-    const std::vector<DayGroup> groups = m_model.entriesByDay(entries, range, now);
-    rebuildDays(groups);
+    rebuildDays(m_model.entriesByDay(entries, range, now));
     // Entries of no length sit under no day: with nothing else, the screen says there is nothing.
-    if (groups.empty())
+    if (m_groups.empty())
         showEmptyState(m_model.entries().empty());
     else if (m_empty)
         m_empty->hide();
@@ -383,14 +419,14 @@ void TimesheetView::showEmptyState(bool storeEmpty)
         card->setContent(new EmptyHero(QStringLiteral("clock.fill"), Palette::violetBlue(), title, message, {add}));
         m_empty = card;
         m_emptyTitle = title;
-        m_column->insertWidget(m_column->indexOf(m_days) + 1, m_empty);
+        m_scroll->columnLayout()->insertWidget(m_scroll->columnLayout()->indexOf(m_days) + 1, m_empty);
     }
     m_empty->show();
 }
 
-DayCard* TimesheetView::makeDayCard(const DayGroup& group)
+DayCard* TimesheetView::makeDayCard(const RowKey& key)
 {
-    auto* card = new DayCard(m_model, group);
+    auto* card = new DayCard(m_model, m_groups[m_groupIndex.value(key)]);
     connect(card, &DayCard::editRequested, this, &TimesheetView::editEntryAction);
     connect(card, &DayCard::continueRequested, this, &TimesheetView::continueEntryAction);
     connect(card, &DayCard::duplicateRequested, this, &TimesheetView::duplicateEntryAction);
@@ -400,29 +436,21 @@ DayCard* TimesheetView::makeDayCard(const DayGroup& group)
     return card;
 }
 
-void TimesheetView::rebuildDays(const std::vector<DayGroup>& groups)
+void TimesheetView::rebuildDays(std::vector<DayGroup> groups)
 {
-    std::map<Instant, DayCard*> cards;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const DayGroup& group = groups[i];
-        DayCard* card = nullptr;
-        if (const auto kept = m_dayCards.find(group.day); kept != m_dayCards.end()) {
-            card = kept->second;
-            m_dayCards.erase(kept);
-            card->setEntries(group.entries);
-            m_daysLayout->removeWidget(card);
-        } else {
-            card = makeDayCard(group);
-        }
-        m_daysLayout->insertWidget(int(i), card);
-        cards[group.day] = card;
+    m_groups = std::move(groups);
+    m_groupIndex.clear();
+    QList<RowKey> keys;
+    keys.reserve(qsizetype(m_groups.size()));
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        keys.append(dayKey(m_groups[i].day));
+        m_groupIndex.insert(keys.back(), i);
     }
-    // A card may be the sender of the action that removed its day.
-    for (const auto& [day, card] : m_dayCards) {
-        m_daysLayout->removeWidget(card);
-        card->hide();
-        card->deleteLater();
+    // Cards built for days still shown keep their rows (and the pointer over them).
+    for (const RowKey& key : keys) {
+        if (auto* card = qobject_cast<DayCard*>(m_days->rowWidget(key)))
+            card->setEntries(m_groups[m_groupIndex.value(key)].entries);
     }
-    m_dayCards = std::move(cards);
-    m_days->setVisible(!m_dayCards.empty());
+    m_days->setKeys(keys);
+    m_days->setVisible(!m_groups.empty());
 }

@@ -3,12 +3,14 @@
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
 #include "timesheet/TimesheetModel.h"
+#include "ui/RowKey.h"
 
+#include <QHash>
 #include <QPointer>
-#include <map>
 #include <optional>
 
 class AlertDialog;
+class QAbstractAnimation;
 class AwayPrompt;
 class ConfirmationDialog;
 class DailyChart;
@@ -16,11 +18,12 @@ class DayCard;
 class EntryEditor;
 class FilterBar;
 class GettingStartedCard;
+class LazyList;
 class LongRunningWarning;
 class NowTrackingBanner;
 class PageHeader;
+class PageScaffold;
 class QPushButton;
-class QScrollArea;
 class QVBoxLayout;
 class StatsRow;
 
@@ -39,7 +42,7 @@ public:
 
     TimesheetModel& model() { return m_model; }
 
-    QScrollArea* scrollArea() const { return m_scroll; }
+    PageScaffold* scrollArea() const { return m_scroll; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* newEntryButton() const { return m_newEntry; }
     NowTrackingBanner* banner() const { return m_banner; }
@@ -50,6 +53,7 @@ public:
     // The empty state while no entry passes, else none.
     QWidget* emptyState() const { return m_empty; }
     QString emptyTitle() const { return m_emptyTitle; }
+    // The day cards built so far: those near the visible part of the list.
     std::vector<DayCard*> dayCards() const;
     QString rangeSubtitle() const;
     EntryEditor* editor() const;
@@ -81,39 +85,42 @@ private:
     void showBilledNotice();
     // Derives everything from the store, the filters and the clock again.
     void rebuild();
-    void rebuildDays(const std::vector<DayGroup>& groups);
+    void rebuildDays(std::vector<DayGroup> groups);
     void showEmptyState(bool storeEmpty);
     void updateRunningGroup();
+    void slideRunningGroup(bool in);
     // Once a minute: the totals and durations, or everything when the day or range moved on.
     void tick();
-    DayCard* makeDayCard(const DayGroup& group);
+    DayCard* makeDayCard(const RowKey& key);
 
     ScreenEnvironment m_environment;
     TimesheetModel m_model;
-    QScrollArea* m_scroll;
-    QVBoxLayout* m_column;
+    PageScaffold* m_scroll;
     PageHeader* m_header = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_newEntry = nullptr;
     QWidget* m_running;
     QVBoxLayout* m_runningLayout;
     NowTrackingBanner* m_banner = nullptr;
+    bool m_runningShown = false;
+    QPointer<QAbstractAnimation> m_runningAnimation;
     AwayPrompt* m_awayPrompt;
     LongRunningWarning* m_longRunning;
     GettingStartedCard* m_gettingStarted;
     StatsRow* m_stats;
     DailyChart* m_chart;
     FilterBar* m_filterBar;
-    QWidget* m_days;
-    QVBoxLayout* m_daysLayout;
-    std::map<Instant, DayCard*> m_dayCards;
+    LazyList* m_days;
+    std::vector<DayGroup> m_groups;
+    // Where each day's group is in m_groups, by the day's row key.
+    QHash<RowKey, size_t> m_groupIndex;
     QWidget* m_empty = nullptr;
     QString m_emptyTitle;
     // What the last rebuild derived, to tell when the clock moves the range or the day.
     DateInterval m_range;
     QDate m_today;
     QPointer<EntryEditor> m_editor;
+    // While it is open, the deletion it asks about is pending.
     QPointer<ConfirmationDialog> m_confirmation;
     QPointer<AlertDialog> m_billedNotice;
-    EntryIds m_pendingDelete;
 };
