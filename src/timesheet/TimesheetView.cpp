@@ -98,9 +98,6 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     auto* newEntry = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     newEntry->setContext(Qt::WidgetWithChildrenShortcut);
     connect(newEntry, &QShortcut::activated, this, &TimesheetView::newEntryAction);
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this, &TimesheetView::focusSearch);
 
     connect(&m_model, &TimesheetModel::filtersChanged, this, &TimesheetView::rebuild);
     connect(&m_model, &TimesheetModel::storeChanged, this, &TimesheetView::rebuild);
@@ -266,11 +263,6 @@ bool TimesheetView::returnKeyAction()
         return false;
     editEntryAction(entry);
     return true;
-}
-
-void TimesheetView::focusSearch()
-{
-    m_filterBar->searchPill()->field()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TimesheetView::cancelSearch()
