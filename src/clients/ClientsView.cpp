@@ -19,7 +19,6 @@
 #include "ui/PageScaffold.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
-#include "ui/Symbols.h"
 #include "ui/Typography.h"
 
 #include <QMenu>
@@ -32,15 +31,6 @@ namespace {
 
 constexpr size_t searchFieldThreshold = 4;
 
-QPushButton* prominentButton(const QString& title, const QString& icon = QString())
-{
-    auto* button = new QPushButton(title);
-    if (!icon.isEmpty())
-        button->setIcon(Symbols::icon(icon));
-    GlowButtonStyle::apply(button, true);
-    return button;
-}
-
 } // namespace
 
 ClientsView::ClientsView(const ScreenEnvironment& environment, QWidget* parent)
@@ -49,7 +39,7 @@ ClientsView::ClientsView(const ScreenEnvironment& environment, QWidget* parent)
       m_clients(environment.context,
                 {{}, [](const Client& a, const Client& b) { return NameCollator::shared().lessThan(a.name(), b.name()); }}),
       m_search(new SearchPill(QStringLiteral("Search clients"))),
-      m_add(prominentButton(QStringLiteral("Add Client"), QStringLiteral("plus"))),
+      m_add(GlowButtonStyle::makeButton(QStringLiteral("Add Client"), QStringLiteral("plus"), true)),
       m_page(new PageScaffold),
       m_grid(new AdaptiveGrid([this](const RowKey& key) { return makeCard(key); })),
       m_noMatch(new KitText(QString(), Typography::body(), Palette::secondaryLabel()))
@@ -137,7 +127,7 @@ QWidget* ClientsView::makeCard(const RowKey& key)
 
 QWidget* ClientsView::makeEmptyHero()
 {
-    QPushButton* action = prominentButton(QStringLiteral("Add your first client"));
+    QPushButton* action = GlowButtonStyle::makeButton(QStringLiteral("Add your first client"), QString(), true);
     connect(action, &QPushButton::clicked, this, &ClientsView::createClient);
     auto* card = new GlassCard(16, std::nullopt, false);
     card->setContent(new EmptyHero(

@@ -18,7 +18,6 @@
 #include "ui/PageScaffold.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
-#include "ui/Symbols.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 
@@ -38,15 +37,6 @@ FetchDescriptor<T> byName()
     return {{}, [](const T& a, const T& b) { return NameCollator::shared().lessThan(a.name(), b.name()); }};
 }
 
-QPushButton* prominentButton(const QString& title, const QString& icon = QString())
-{
-    auto* button = new QPushButton(title);
-    if (!icon.isEmpty())
-        button->setIcon(Symbols::icon(icon));
-    GlowButtonStyle::apply(button, true);
-    return button;
-}
-
 } // namespace
 
 ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent)
@@ -57,7 +47,7 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
       m_search(new SearchPill(QStringLiteral("Search projects"))),
       m_showArchivedControl(new QWidget),
       m_showArchived(new ToggleSwitch),
-      m_add(prominentButton(QStringLiteral("Add Project"), QStringLiteral("plus")))
+      m_add(GlowButtonStyle::makeButton(QStringLiteral("Add Project"), QStringLiteral("plus"), true))
 {
     setObjectName(QStringLiteral("ProjectsView"));
     auto* toggleRow = new QHBoxLayout(m_showArchivedControl);
@@ -152,8 +142,8 @@ void ProjectsView::rebuild()
 
 QWidget* ProjectsView::makeEmptyHero(bool noClients)
 {
-    QPushButton* action = noClients ? prominentButton(QStringLiteral("Go to Clients"))
-                                    : prominentButton(QStringLiteral("Add a Project"));
+    QPushButton* action = noClients ? GlowButtonStyle::makeButton(QStringLiteral("Go to Clients"), QString(), true)
+                                    : GlowButtonStyle::makeButton(QStringLiteral("Add a Project"), QString(), true);
     if (noClients)
         connect(action, &QPushButton::clicked, this, [this] { m_environment.navigate(SidebarItem::clients); });
     else

@@ -39,14 +39,6 @@ QFont numberFont()
     return Typography::font(24, Typography::Weight::Semibold);
 }
 
-QPushButton* actionButton(const QString& title, const QString& symbol, bool prominent)
-{
-    auto* button = new QPushButton(title);
-    button->setIcon(Symbols::icon(symbol));
-    GlowButtonStyle::apply(button, prominent);
-    return button;
-}
-
 } // namespace
 
 InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, InvoicePtr invoice,
@@ -151,13 +143,13 @@ QWidget* InvoiceDetailView::makeActions()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
-    m_export = actionButton(QStringLiteral("Export PDF\u2026"), QStringLiteral("arrow.down.doc.fill"), true);
+    m_export = GlowButtonStyle::makeButton(QStringLiteral("Export PDF\u2026"), QStringLiteral("arrow.down.doc.fill"), true);
     m_export->setToolTip(QStringLiteral("Export PDF (%1)")
                              .arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
     connect(m_export, &QPushButton::clicked, this, &InvoiceDetailView::exportPDF);
     row->addWidget(m_export, 0, Qt::AlignVCenter);
 
-    m_nextStep = actionButton(QString(), QStringLiteral("paperplane.fill"), false);
+    m_nextStep = GlowButtonStyle::makeButton(QString(), QStringLiteral("paperplane.fill"), false);
     connect(m_nextStep, &QPushButton::clicked, this, &InvoiceDetailView::takeNextStep);
     row->addWidget(m_nextStep, 0, Qt::AlignVCenter);
     row->addStretch(1);

@@ -12,7 +12,6 @@
 #include "ui/PageHeader.h"
 #include "ui/Palette.h"
 #include "ui/SegmentedPicker.h"
-#include "ui/Symbols.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,14 +29,6 @@ FetchDescriptor<Invoice> newestFirst()
     return descriptor;
 }
 
-QPushButton* newButton(const QString& title)
-{
-    auto* button = new QPushButton(title);
-    button->setIcon(Symbols::icon(QStringLiteral("plus")));
-    GlowButtonStyle::apply(button, true);
-    return button;
-}
-
 } // namespace
 
 InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent)
@@ -46,7 +37,7 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     setObjectName(QStringLiteral("InvoicesView"));
 
     const QKeySequence newKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
-    auto* add = newButton(QStringLiteral("New"));
+    auto* add = GlowButtonStyle::makeButton(QStringLiteral("New"), QStringLiteral("plus"), true);
     add->setToolTip(QStringLiteral("New Invoice (%1)").arg(newKeys.toString(QKeySequence::NativeText)));
     connect(add, &QPushButton::clicked, this, &InvoicesView::openNewInvoiceSheet);
     auto* shortcut = new QShortcut(newKeys, this);
@@ -54,7 +45,7 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     connect(shortcut, &QShortcut::activated, this, &InvoicesView::openNewInvoiceSheet);
     m_header = new PageHeader(QStringLiteral("Invoices"), QString(), {add});
 
-    auto* createFirst = newButton(QStringLiteral("New Invoice\u2026"));
+    auto* createFirst = GlowButtonStyle::makeButton(QStringLiteral("New Invoice\u2026"), QStringLiteral("plus"), true);
     connect(createFirst, &QPushButton::clicked, this, &InvoicesView::openNewInvoiceSheet);
     m_empty = new GlassCard(16, std::nullopt, false);
     m_empty->setContent(new EmptyHero(QStringLiteral("doc.text.fill"), Palette::mintTeal(),
