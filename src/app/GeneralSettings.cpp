@@ -16,6 +16,7 @@
 #include "model/SystemClock.h"
 #include "platform/Preferences.h"
 #include "platform/gui/DesktopServices.h"
+#include "ui/AlertDialog.h"
 #include "ui/AppearanceSetting.h"
 #include "ui/FormSection.h"
 #include "ui/FormStepper.h"
@@ -29,10 +30,12 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <cmath>
@@ -266,7 +269,27 @@ void GeneralSettings::showBackupFolder()
     } catch (const BackupFileError&) {
         return;
     }
-    m_desktop.revealInFileManager(folder);
+    if (m_desktop.revealInFileManager(folder))
+        return;
+    // Neither a file manager nor anything to open the folder answered: say where the backups are.
+    auto* alert = new AlertDialog(QStringLiteral("No file manager opened the backup folder."),
+                                  QStringLiteral("The backups are in:\n") + QDir::toNativeSeparators(folder), this);
+    alert->setObjectName(QStringLiteral("revealAlert"));
+    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void GeneralSettings::reload()
+{
+    {
+        // Reading the real state is no change by the user: nothing is registered.
+        const QSignalBlocker quiet(m_launchAtLogin);
+        m_launchAtLogin->setChecked(m_loginItem.isEnabled());
+    }
+    m_loginError.reset();
+    FormSection::setCaption(m_loginErrorCaption, m_loginError);
+    refreshOptions();
 }
 
 void GeneralSettings::launchAtLoginDidChange(bool on)

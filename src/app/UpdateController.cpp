@@ -60,6 +60,12 @@ UpdateController::~UpdateController()
     }
 }
 
+void UpdateController::setFirstCheckDelay(int milliseconds)
+{
+    if (m_started)
+        m_schedule.start(milliseconds);
+}
+
 bool UpdateController::automaticallyDownloadsUpdates() const
 {
     return m_settings.value(automaticDownloadsKey).toBool();

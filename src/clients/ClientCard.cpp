@@ -11,7 +11,6 @@
 #include "ui/Palette.h"
 #include "ui/Typography.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -151,15 +150,4 @@ QString ClientCard::moreProjectsText() const
 QString ClientCard::lastInvoiceText() const
 {
     return m_lastInvoiceText;
-}
-
-void ClientCard::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT doubleClicked();
-}
-
-void ClientCard::contextMenuEvent(QContextMenuEvent* event)
-{
-    Q_EMIT contextMenuRequested(event->globalPos());
 }

@@ -39,14 +39,6 @@ public:
     // None while less than one cent is unbilled.
     InvoiceUnbilledButton* invoiceButton() const { return m_invoiceButton; }
 
-Q_SIGNALS:
-    void doubleClicked();
-    void contextMenuRequested(const QPoint& globalPosition);
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
 private:
     QWidget* makeHeader();
     QWidget* makeFigures();

@@ -8,6 +8,7 @@
 #include "model/SearchQuery.h"
 #include "model/NameCollator.h"
 #include "model/TimerService.h"
+#include "ui/AdaptiveGrid.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/EmptyHero.h"
@@ -15,35 +16,20 @@
 #include "ui/GlowButtonStyle.h"
 #include "ui/KitText.h"
 #include "ui/PageHeader.h"
+#include "ui/PageScaffold.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
-#include "ui/Symbols.h"
 #include "ui/Typography.h"
 
-#include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr size_t searchFieldThreshold = 4;
-constexpr int maximumColumnWidth = 1100;
-constexpr int minimumCardWidth = 270;
-constexpr int gap = 14;
-
-QPushButton* prominentButton(const QString& title, const QString& icon = QString())
-{
-    auto* button = new QPushButton(title);
-    if (!icon.isEmpty())
-        button->setIcon(Symbols::icon(icon));
-    GlowButtonStyle::apply(button, true);
-    return button;
-}
 
 } // namespace
 
@@ -53,32 +39,21 @@ ClientsView::ClientsView(const ScreenEnvironment& environment, QWidget* parent)
       m_clients(environment.context,
                 {{}, [](const Client& a, const Client& b) { return NameCollator::shared().lessThan(a.name(), b.name()); }}),
       m_search(new SearchPill(QStringLiteral("Search clients"))),
-      m_add(prominentButton(QStringLiteral("Add Client"), QStringLiteral("plus")))
+      m_add(GlowButtonStyle::makeButton(QStringLiteral("Add Client"), QStringLiteral("plus"), true)),
+      m_page(new PageScaffold),
+      m_grid(new AdaptiveGrid([this](const RowKey& key) { return makeCard(key); })),
+      m_noMatch(new KitText(QString(), Typography::body(), Palette::secondaryLabel()))
 {
     setObjectName(QStringLiteral("ClientsView"));
     m_header = new PageHeader(QStringLiteral("Clients"), QString(), {m_search, m_add});
-
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget;
-    column->setMaximumWidth(maximumColumnWidth);
-    m_column = new QVBoxLayout(column);
-    m_column->setContentsMargins(28, 2, 28, 22);
-    m_column->setSpacing(18);
-    m_column->addWidget(m_header);
-    m_column->addStretch(1);
-    centre->addWidget(column);
-    scroll->setWidget(page);
+    m_hero = makeEmptyHero();
+    m_page->addItem(m_header);
+    m_page->addItem(m_hero);
+    m_page->addItem(m_grid);
+    m_page->addItem(m_noMatch);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->addWidget(m_page);
 
     connect(m_add, &QPushButton::clicked, this, &ClientsView::createClient);
     connect(m_search, &SearchPill::textChanged, this, &ClientsView::scheduleRebuild);
@@ -98,16 +73,12 @@ bool ClientsView::showsEmptyHero() const
 
 QString ClientsView::noMatchText() const
 {
-    return m_noMatch && m_noMatch->isVisibleTo(this) ? m_noMatch->text() : QString();
+    return m_noMatch->isVisibleTo(this) ? m_noMatch->text() : QString();
 }
 
 ClientCard* ClientsView::cardFor(const ClientPtr& client) const
 {
-    for (ClientCard* card : m_cards) {
-        if (card->client() == client)
-            return card;
-    }
-    return nullptr;
+    return qobject_cast<ClientCard*>(m_grid->rowWidget(RowKey::of(client->persistentModelID())));
 }
 
 void ClientsView::scheduleRebuild()
@@ -126,74 +97,37 @@ void ClientsView::rebuild()
     const auto& clients = m_clients.results();
     m_header->setSubtitle(subtitle());
     m_search->setVisible(clients.size() > searchFieldThreshold || !typed.isEmpty());
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_cards.clear();
-    m_grid = nullptr;
-    m_gridLayout = nullptr;
-    m_noMatch = nullptr;
-    m_columns = 0;
-    if (clients.empty()) {
-        m_body = makeEmptyHero();
-        m_column->insertWidget(1, m_body);
-        return;
-    }
-    m_body = new QWidget;
-    auto* stack = new QVBoxLayout(m_body);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(18);
-    m_grid = new QWidget;
-    m_grid->installEventFilter(this);
-    stack->addWidget(m_grid);
-    const Instant now = m_environment.clock();
-    const Calendar calendar = m_environment.calendar();
-    for (const ClientPtr& client : ClientListing::visibleClients(clients, SearchQuery(typed))) {
-        auto* card = new ClientCard(client, now, calendar, [this, client] { invoiceClient(client); });
-        connect(card, &ClientCard::doubleClicked, this, [this, client] { editClient(client); });
-        connect(card, &ClientCard::contextMenuRequested, this,
-                [this, client](const QPoint& position) { makeCardMenu(client)->popup(position); });
-        m_cards.append(card);
-    }
-    if (m_cards.isEmpty()) {
-        m_noMatch = new KitText(u"No clients match “" + typed + u"”.", Typography::body(), Palette::secondaryLabel());
-        stack->addWidget(m_noMatch);
-    }
-    m_column->insertWidget(1, m_body);
-    placeCards();
+    m_visible = ClientListing::visibleClients(clients, SearchQuery(typed));
+    QList<RowKey> keys;
+    keys.reserve(qsizetype(m_visible.size()));
+    for (const ClientPtr& client : m_visible)
+        keys.append(RowKey::of(client->persistentModelID()));
+    m_grid->setKeys(keys);
+    // A card shows its figures as they were when it was built.
+    m_grid->updateAllRows();
+    m_hero->setVisible(clients.empty());
+    m_grid->setVisible(!m_visible.empty());
+    m_noMatch->setText(u"No clients match “" + typed + u"”.");
+    m_noMatch->setVisible(!clients.empty() && m_visible.empty());
 }
 
-bool ClientsView::eventFilter(QObject* watched, QEvent* event)
+QWidget* ClientsView::makeCard(const RowKey& key)
 {
-    // The columns follow the grid's own width, known only once the page has laid it out.
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        placeCards();
-    return ScreenView::eventFilter(watched, event);
-}
-
-void ClientsView::placeCards()
-{
-    if (!m_grid)
-        return;
-    const int columns = std::max(1, (m_grid->width() + gap) / (minimumCardWidth + gap));
-    if (columns == m_columns && m_gridLayout)
-        return;
-    m_columns = columns;
-    delete m_gridLayout;
-    m_gridLayout = new QGridLayout(m_grid);
-    m_gridLayout->setContentsMargins(0, 0, 0, 0);
-    m_gridLayout->setSpacing(gap);
-    for (int i = 0; i < columns; ++i)
-        m_gridLayout->setColumnStretch(i, 1);
-    for (qsizetype i = 0; i < m_cards.size(); ++i)
-        m_gridLayout->addWidget(m_cards[i], int(i / columns), int(i % columns), Qt::AlignTop);
+    const auto found = std::find_if(m_visible.begin(), m_visible.end(), [&key](const ClientPtr& client) {
+        return RowKey::of(client->persistentModelID()) == key;
+    });
+    const ClientPtr client = *found;
+    auto* card = new ClientCard(client, m_environment.clock(), m_environment.calendar(),
+                                [this, client] { invoiceClient(client); });
+    connect(card, &HoverCard::doubleClicked, this, [this, client] { editClient(client); });
+    connect(card, &HoverCard::contextMenuRequested, this,
+            [this, client](const QPoint& position) { makeCardMenu(client)->popup(position); });
+    return card;
 }
 
 QWidget* ClientsView::makeEmptyHero()
 {
-    QPushButton* action = prominentButton(QStringLiteral("Add your first client"));
+    QPushButton* action = GlowButtonStyle::makeButton(QStringLiteral("Add your first client"), QString(), true);
     connect(action, &QPushButton::clicked, this, &ClientsView::createClient);
     auto* card = new GlassCard(16, std::nullopt, false);
     card->setContent(new EmptyHero(

@@ -3,9 +3,11 @@
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
 #include "model/LiveQuery.h"
+#include "ui/RowKey.h"
 
 #include <QPointer>
 
+class AdaptiveGrid;
 class AlertDialog;
 class ClientCard;
 class ClientEditor;
@@ -13,10 +15,9 @@ class ConfirmationDialog;
 class KitText;
 class NewInvoiceSheet;
 class PageHeader;
-class QGridLayout;
+class PageScaffold;
 class QMenu;
 class QPushButton;
-class QVBoxLayout;
 class SearchPill;
 
 // The main window's "Clients" section: every client as a card in a grid, searched; opens the
@@ -33,7 +34,10 @@ public:
     SearchPill* searchPill() const { return m_search; }
     QPushButton* addButton() const { return m_add; }
     bool showsEmptyHero() const;
-    QList<ClientCard*> cards() const { return m_cards; }
+    // The clients shown, in order; only the cards near the viewport are built.
+    const std::vector<ClientPtr>& visibleClients() const { return m_visible; }
+    AdaptiveGrid* grid() const { return m_grid; }
+    // The client's card while it is built.
     ClientCard* cardFor(const ClientPtr& client) const;
     // "No clients match “…”." while the search matches none, else empty.
     QString noMatchText() const;
@@ -52,13 +56,10 @@ public:
     ConfirmationDialog* openConfirmation() const;
     NewInvoiceSheet* openInvoiceSheet() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void scheduleRebuild();
     void rebuild();
-    void placeCards();
+    QWidget* makeCard(const RowKey& key);
     QWidget* makeEmptyHero();
 
     ScreenEnvironment m_environment;
@@ -66,13 +67,11 @@ private:
     PageHeader* m_header;
     SearchPill* m_search;
     QPushButton* m_add;
-    QVBoxLayout* m_column;
-    QWidget* m_body = nullptr;
-    QWidget* m_grid = nullptr;
-    QGridLayout* m_gridLayout = nullptr;
-    KitText* m_noMatch = nullptr;
-    QList<ClientCard*> m_cards;
-    int m_columns = 0;
+    PageScaffold* m_page;
+    QWidget* m_hero = nullptr;
+    AdaptiveGrid* m_grid;
+    KitText* m_noMatch;
+    std::vector<ClientPtr> m_visible;
     bool m_rebuildPending = false;
     QPointer<ClientEditor> m_editor;
     QPointer<AlertDialog> m_refusal;

@@ -7,23 +7,21 @@
 #include "ui/Chip.h"
 #include "ui/CircleIconButtonStyle.h"
 #include "ui/ColorHelpers.h"
-#include "ui/KitPainter.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 
-#include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
+#include <QPropertyAnimation>
 
 namespace {
 
-constexpr double corner = 11;
+constexpr double rowCorner = 11;
 constexpr int dotSize = 10;
 constexpr int dotPadding = 4;
 constexpr int budgetBarWidth = 180;
@@ -35,17 +33,17 @@ constexpr int hoverMs = 120;
 
 ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, std::function<void()> start,
                        QWidget* parent)
-    : QWidget(parent),
+    : ListRow(rowCorner, false, true, parent),
       m_project(project),
       m_isRunning(isRunning),
       m_startAction(std::move(start)),
       m_dot(new QWidget),
       m_statistics(new KitText(QString(), Typography::caption(), Palette::secondaryLabel())),
-      m_rate(new KitText(QString(), Typography::font(13, Typography::Weight::Semibold), Palette::secondaryLabel())),
-      m_hoverAnimation(new QVariantAnimation(this))
+      m_rate(new KitText(QString(), Typography::font(13, Typography::Weight::Semibold), Palette::secondaryLabel()))
 {
     const ProjectFigures figures = ProjectFigures::of(*project, now);
-    auto* row = new QHBoxLayout(this);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(12);
     m_dot->setFixedSize(dotSize + 2 * dotPadding, dotSize);
@@ -89,6 +87,9 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
         auto* opacity = new QGraphicsOpacityEffect(m_start);
         opacity->setOpacity(restingStartOpacity);
         m_start->setGraphicsEffect(opacity);
+        m_startFade = new QPropertyAnimation(opacity, "opacity", this);
+        m_startFade->setDuration(hoverMs);
+        m_startFade->setEasingCurve(QEasingCurve::OutCubic);
         connect(m_start, &QPushButton::clicked, this, [this] {
             if (m_startAction)
                 m_startAction();
@@ -96,15 +97,7 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
         row->addWidget(m_start);
     }
 
-    m_hoverAnimation->setDuration(hoverMs);
-    m_hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_hoverLevel = value.toDouble();
-        if (m_start)
-            static_cast<QGraphicsOpacityEffect*>(m_start->graphicsEffect())
-                ->setOpacity(restingStartOpacity + (1 - restingStartOpacity) * m_hoverLevel);
-        update();
-    });
+    setContent(content);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -118,54 +111,40 @@ QString ProjectRow::rateText() const
     return m_rate->text();
 }
 
-void ProjectRow::setHovering(bool hovering)
+void ProjectRow::followHover()
 {
-    if (hovering == m_hovering)
+    if (!m_startFade)
         return;
-    m_hovering = hovering;
-    m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(m_hoverLevel);
-    m_hoverAnimation->setEndValue(hovering ? 1.0 : 0.0);
-    m_hoverAnimation->start();
+    const double target = isHovering() ? 1.0 : restingStartOpacity;
+    if (m_startFade->endValue().toDouble() == target)
+        return;
+    m_startFade->stop();
+    m_startFade->setEndValue(target);
+    m_startFade->start();
 }
 
-void ProjectRow::enterEvent(QEnterEvent* event)
+void ProjectRow::mouseMoveEvent(QMouseEvent* event)
 {
-    setHovering(true);
-    QWidget::enterEvent(event);
+    ListRow::mouseMoveEvent(event);
+    followHover();
 }
 
 void ProjectRow::leaveEvent(QEvent* event)
 {
-    setHovering(false);
-    QWidget::leaveEvent(event);
+    ListRow::leaveEvent(event);
+    followHover();
 }
 
-void ProjectRow::mouseDoubleClickEvent(QMouseEvent* event)
+void ProjectRow::paintEvent(QPaintEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT doubleClicked();
-}
-
-void ProjectRow::contextMenuEvent(QContextMenuEvent* event)
-{
-    Q_EMIT contextMenuRequested(event->globalPos());
-}
-
-void ProjectRow::paintEvent(QPaintEvent*)
-{
+    ListRow::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_hoverLevel > 0) {
-        QColor fill = Palette::surface().resolved();
-        fill.setAlphaF(fill.alphaF() * float(m_hoverLevel));
-        KitPainter::fillShape(painter, QRectF(rect()), corner, fill);
-    }
     QColor dot = colorFromHex(m_project->colorHex());
     if (m_project->isArchived())
         dot = QColor::fromHslF(dot.hslHueF(), 0, dot.lightnessF());
     painter.setPen(Qt::NoPen);
     painter.setBrush(dot);
-    const QRectF box(m_dot->geometry());
+    const QRectF box(m_dot->mapTo(this, QPoint(0, 0)), m_dot->size());
     painter.drawEllipse(QRectF(box.center() - QPointF(dotSize / 2.0, dotSize / 2.0), QSizeF(dotSize, dotSize)));
 }

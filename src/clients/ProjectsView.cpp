@@ -15,37 +15,26 @@
 #include "ui/InitialTile.h"
 #include "ui/KitText.h"
 #include "ui/PageHeader.h"
+#include "ui/PageScaffold.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
-#include "ui/Symbols.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr size_t searchFieldThreshold = 6;
-constexpr int maximumColumnWidth = 1100;
 
 template <class T>
 FetchDescriptor<T> byName()
 {
     return {{}, [](const T& a, const T& b) { return NameCollator::shared().lessThan(a.name(), b.name()); }};
-}
-
-QPushButton* prominentButton(const QString& title, const QString& icon = QString())
-{
-    auto* button = new QPushButton(title);
-    if (!icon.isEmpty())
-        button->setIcon(Symbols::icon(icon));
-    GlowButtonStyle::apply(button, true);
-    return button;
 }
 
 } // namespace
@@ -58,7 +47,7 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
       m_search(new SearchPill(QStringLiteral("Search projects"))),
       m_showArchivedControl(new QWidget),
       m_showArchived(new ToggleSwitch),
-      m_add(prominentButton(QStringLiteral("Add Project"), QStringLiteral("plus")))
+      m_add(GlowButtonStyle::makeButton(QStringLiteral("Add Project"), QStringLiteral("plus"), true))
 {
     setObjectName(QStringLiteral("ProjectsView"));
     auto* toggleRow = new QHBoxLayout(m_showArchivedControl);
@@ -69,27 +58,12 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
     toggleRow->addWidget(m_showArchived);
     m_header = new PageHeader(QStringLiteral("Projects"), QString(), {m_search, m_showArchivedControl, m_add});
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centre = new QHBoxLayout(page);
-    centre->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget;
-    column->setMaximumWidth(maximumColumnWidth);
-    m_column = new QVBoxLayout(column);
-    m_column->setContentsMargins(28, 2, 28, 22);
-    m_column->setSpacing(18);
-    m_column->addWidget(m_header);
-    m_column->addStretch(1);
-    centre->addWidget(column);
-    scroll->setWidget(page);
+    auto* page = new PageScaffold;
+    page->addItem(m_header);
+    m_column = page->columnLayout();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    layout->addWidget(page);
 
     connect(m_add, &QPushButton::clicked, this, &ProjectsView::createProject);
     connect(m_search, &SearchPill::textChanged, this, &ProjectsView::scheduleRebuild);
@@ -168,8 +142,8 @@ void ProjectsView::rebuild()
 
 QWidget* ProjectsView::makeEmptyHero(bool noClients)
 {
-    QPushButton* action = noClients ? prominentButton(QStringLiteral("Go to Clients"))
-                                    : prominentButton(QStringLiteral("Add a Project"));
+    QPushButton* action = noClients ? GlowButtonStyle::makeButton(QStringLiteral("Go to Clients"), QString(), true)
+                                    : GlowButtonStyle::makeButton(QStringLiteral("Add a Project"), QString(), true);
     if (noClients)
         connect(action, &QPushButton::clicked, this, [this] { m_environment.navigate(SidebarItem::clients); });
     else
@@ -232,8 +206,8 @@ void ProjectsView::addRow(QVBoxLayout* card, const ProjectPtr& project)
     const bool isRunning = running && running->project() == project;
     auto* row = new ProjectRow(project, isRunning, m_environment.clock(),
                                [this, project] { m_environment.timer.startTracking(project); });
-    connect(row, &ProjectRow::doubleClicked, this, [this, project] { editProject(project); });
-    connect(row, &ProjectRow::contextMenuRequested, this,
+    connect(row, &HoverCard::doubleClicked, this, [this, project] { editProject(project); });
+    connect(row, &HoverCard::contextMenuRequested, this,
             [this, project](const QPoint& position) { makeRowMenu(project)->popup(position); });
     card->addWidget(row);
     m_rows.append(row);

@@ -48,7 +48,11 @@ RunningCard::RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
     top->addWidget(m_dot);
-    top->addWidget(new SectionLabel(QStringLiteral("Tracking")));
+    // A long client name gives way; the caption never does.
+    auto* caption = new SectionLabel(QStringLiteral("Tracking"));
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_client->setElides(true);
+    top->addWidget(caption);
     top->addStretch(1);
     top->addWidget(m_budget);
     top->addWidget(m_client);

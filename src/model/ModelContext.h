@@ -115,6 +115,7 @@ private:
     void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
                         std::unordered_set<const Record*>& seen) const;
     void compactTables();
+    void releaseRecords();
     void writeChanges();
     void setSaveError(const QString& error);
     // Rollbacks report what they undo as the opposite change.

@@ -3,11 +3,12 @@
 #include <QObject>
 #include <QSettings>
 #include <QVariant>
-#include <memory>
 
 // The user defaults: typed keys over an INI file, with one table of defaults and a signal for
 // every real change. The standard file is ~/.config/Pellwick/Pellwick.conf; a suite such as
-// "PellwickDemo" is a second file next to it.
+// "PellwickDemo" is a second file next to it. The values live in memory; every change writes
+// them all, so the file is either as before or complete, and a write that fails is made up for
+// by the next one that succeeds.
 class Preferences : public QObject
 {
     Q_OBJECT
@@ -54,7 +55,7 @@ public:
     // Empties the file (the suite of sample-data mode starts empty).
     void clear();
     QString filePath() const;
-    // Why a write of the file failed; empty while every write has succeeded.
+    // Why the last write of the file failed; empty once a write succeeds.
     QString writeError() const { return m_writeError; }
 
 Q_SIGNALS:
@@ -62,8 +63,11 @@ Q_SIGNALS:
     void writeErrorChanged();
 
 private:
-    void syncAndCheck();
+    void writeAndCheck();
+    // Empty, or why the file could not be written.
+    QString writeFile() const;
 
-    std::unique_ptr<QSettings> m_settings;
+    QString m_filePath;
+    QVariantMap m_values;
     QString m_writeError;
 };

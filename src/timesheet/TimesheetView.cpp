@@ -24,7 +24,6 @@
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
 #include "ui/SearchPill.h"
-#include "ui/Symbols.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -45,13 +44,6 @@ constexpr int dayCardEstimate = 170;
 RowKey dayKey(Instant day)
 {
     return {RowKey::firstFreeKind, qint64(day)};
-}
-
-QPushButton* makeButton(const QString& title, const QString& symbol, bool prominent)
-{
-    auto* button = new QPushButton(symbol.isEmpty() ? QIcon() : Symbols::icon(symbol), title);
-    GlowButtonStyle::apply(button, prominent);
-    return button;
 }
 
 } // namespace
@@ -98,9 +90,6 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     auto* newEntry = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     newEntry->setContext(Qt::WidgetWithChildrenShortcut);
     connect(newEntry, &QShortcut::activated, this, &TimesheetView::newEntryAction);
-    auto* find = new QShortcut(QKeySequence::Find, this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(find, &QShortcut::activated, this, &TimesheetView::focusSearch);
 
     connect(&m_model, &TimesheetModel::filtersChanged, this, &TimesheetView::rebuild);
     connect(&m_model, &TimesheetModel::storeChanged, this, &TimesheetView::rebuild);
@@ -128,10 +117,10 @@ TimesheetView::~TimesheetView()
 
 QWidget* TimesheetView::buildHeader()
 {
-    m_export = makeButton(QStringLiteral("Export CSV"), QStringLiteral("tablecells"), false);
+    m_export = GlowButtonStyle::makeButton(QStringLiteral("Export CSV"), QStringLiteral("tablecells"), false);
     m_export->setToolTip(QStringLiteral("Export the filtered entries as CSV"));
     connect(m_export, &QPushButton::clicked, this, &TimesheetView::exportCSV);
-    m_newEntry = makeButton(QStringLiteral("New Entry"), QStringLiteral("plus"), true);
+    m_newEntry = GlowButtonStyle::makeButton(QStringLiteral("New Entry"), QStringLiteral("plus"), true);
     m_newEntry->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText));
     connect(m_newEntry, &QPushButton::clicked, this, &TimesheetView::newEntryAction);
     m_header = new PageHeader(QStringLiteral("Timesheet"), rangeSubtitle(), {m_export, m_newEntry});
@@ -266,11 +255,6 @@ bool TimesheetView::returnKeyAction()
         return false;
     editEntryAction(entry);
     return true;
-}
-
-void TimesheetView::focusSearch()
-{
-    m_filterBar->searchPill()->field()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TimesheetView::cancelSearch()
@@ -413,7 +397,7 @@ void TimesheetView::showEmptyState(bool storeEmpty)
                                         "time by hand with %1.")
                              .arg(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText))
                        : QStringLiteral("No time matches this period and filter.");
-        auto* add = makeButton(QStringLiteral("Add Entry"), QString(), true);
+        auto* add = GlowButtonStyle::makeButton(QStringLiteral("Add Entry"), QString(), true);
         connect(add, &QPushButton::clicked, this, &TimesheetView::newEntryAction);
         auto* card = new GlassCard(16, std::nullopt, false);
         card->setContent(new EmptyHero(QStringLiteral("clock.fill"), Palette::violetBlue(), title, message, {add}));

@@ -73,7 +73,6 @@ public:
     void deleteCommand();
     // Opens the one selected, shown entry; false when there is none (the key goes on).
     bool returnKeyAction();
-    void focusSearch();
     void cancelSearch();
 
 protected:

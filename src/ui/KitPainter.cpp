@@ -1,8 +1,10 @@
 #include "ui/KitPainter.h"
 
+#include "ui/FocusVisibility.h"
 #include "ui/Palette.h"
 
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +128,12 @@ QImage shadow(const QSizeF& size, double radius, double blur, const QColor& colo
     tint.end();
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
+}
+
+bool showsFocus(const QWidget* widget)
+{
+    FocusVisibility::ensureInstalled();
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 QColor mix(const QColor& from, const QColor& to, double fraction)

@@ -15,7 +15,6 @@ PageScaffold::PageScaffold(QWidget* parent)
     viewport()->setAutoFillBackground(false);
 
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
     // The column fills the width up to its maximum; the two stretches share what is left.
     auto* centring = new QHBoxLayout(page);
     centring->setContentsMargins(0, 0, 0, 0);
@@ -32,6 +31,8 @@ PageScaffold::PageScaffold(QWidget* parent)
     m_layout->setSpacing(18);
     m_layout->setAlignment(Qt::AlignTop);
     setWidget(page);
+    // setWidget gives the page a fill of its own: the window's background must show through.
+    page->setAutoFillBackground(false);
 }
 
 void PageScaffold::addItem(QWidget* item, int stretch)

@@ -223,6 +223,22 @@ private Q_SLOTS:
         QVERIFY(!item.isEnabled());
     }
 
+    void autostartPrefersTheInstalledProgram()
+    {
+        // Started from a build folder, the entry still names the installed program once there is one.
+        const QString installed = fixture->path(QStringLiteral("prefix/bin/pellwick"));
+        QCOMPARE(LoginItem::executableToStart(QStringLiteral("/build/pellwick"), installed),
+                 QStringLiteral("/build/pellwick"));
+        QVERIFY(QDir().mkpath(QFileInfo(installed).absolutePath()));
+        writeFile(installed, "#!/bin/sh\n");
+        QCOMPARE(LoginItem::executableToStart(QStringLiteral("/build/pellwick"), installed),
+                 QStringLiteral("/build/pellwick"));
+        QVERIFY(QFile::setPermissions(installed, QFile::permissions(installed) | QFile::ExeUser));
+        QCOMPARE(LoginItem::executableToStart(QStringLiteral("/build/pellwick"), installed), installed);
+        QCOMPARE(LoginItem::executableToStart(QStringLiteral("/build/pellwick"), QString()),
+                 QStringLiteral("/build/pellwick"));
+    }
+
     void failedRegistrationFallsBackToTheRealState()
     {
         // The autostart folder is a file: the entry cannot be written. The toggle falls back to
@@ -492,6 +508,18 @@ private Q_SLOTS:
         general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
         QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
         QVERIFY(fixture->desktop.openedFiles.isEmpty());
+    }
+
+    void showInFileManagerSaysWhereWhenNothingAnswers()
+    {
+        fixture->desktop.fileManagerAnswers = false;
+        general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
+        QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
+        auto* alert = general->findChild<QMessageBox*>(QStringLiteral("revealAlert"));
+        QVERIFY(alert && alert->isVisible());
+        QVERIFY(alert->informativeText().endsWith(AutoBackup::autoBackupFolder()));
+        alert->buttons().first()->click();
+        QTRY_VERIFY(!general->findChild<QMessageBox*>(QStringLiteral("revealAlert")));
     }
 
 private:

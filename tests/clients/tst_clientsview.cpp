@@ -6,6 +6,7 @@
 #include "clients/InvoiceUnbilledButton.h"
 #include "invoices/NewInvoiceSheet.h"
 #include "invoices/StatusBadge.h"
+#include "ui/AdaptiveGrid.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/SearchPill.h"
@@ -34,8 +35,8 @@ private:
     QStringList cardNames() const
     {
         QStringList names;
-        for (ClientCard* card : view->cards())
-            names << card->client()->name();
+        for (const ClientPtr& client : view->visibleClients())
+            names << client->name();
         return names;
     }
 
@@ -61,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(view->showsEmptyHero());
         QCOMPARE(view->subtitle(), QStringLiteral("0 clients"));
         QVERIFY(!view->searchPill()->isVisibleTo(view.get()));
-        QVERIFY(view->cards().isEmpty());
+        QVERIFY(view->visibleClients().empty());
         QVERIFY(view->noMatchText().isEmpty());
         view->addButton()->click();
         QVERIFY(view->openEditor());
@@ -86,7 +87,7 @@ private Q_SLOTS:
         f->context().deleteRecord(delta);
         f->settle();
         QVERIFY(view->searchPill()->isVisibleTo(view.get()));
-        QCOMPARE(view->cards().size(), 4);
+        QCOMPARE(view->visibleClients().size(), size_t(4));
         search(QString());
         QVERIFY(!view->searchPill()->isVisibleTo(view.get()));
     }
@@ -103,7 +104,7 @@ private Q_SLOTS:
         search(QStringLiteral("old site"));
         QCOMPARE(cardNames(), QStringList{QStringLiteral("Acme")});
         search(QStringLiteral(" zzz "));
-        QVERIFY(view->cards().isEmpty());
+        QVERIFY(view->visibleClients().empty());
         QCOMPARE(view->noMatchText(), QStringLiteral("No clients match “ zzz ”."));
     }
 
@@ -261,10 +262,21 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             f->client(QStringLiteral("Client %1").arg(i));
         show(width);
+        QCOMPARE(view->grid()->columnCount(), columns);
         QSet<int> lefts;
-        for (ClientCard* card : view->cards())
-            lefts.insert(card->x());
+        for (const ClientPtr& client : view->visibleClients())
+            lefts.insert(view->cardFor(client)->x());
         QCOMPARE(lefts.size(), columns);
+    }
+
+    void onlyCardsNearTheViewportAreBuilt()
+    {
+        for (int i = 0; i < 300; ++i)
+            f->client(QStringLiteral("Client %1").arg(i));
+        show(1000);
+        QCOMPARE(view->visibleClients().size(), size_t(300));
+        QVERIFY(view->grid()->builtRowCount() > 0);
+        QVERIFY(view->grid()->builtRowCount() < 60);
     }
 
     void longAndControlCharacterNamesKeepTheGrid()
@@ -273,8 +285,9 @@ private Q_SLOTS:
         f->client(QStringLiteral("Tab\tand\nline\u0007break"));
         f->client(QStringLiteral("Plain"));
         show(1000);
-        const int width = view->cards().front()->width();
-        for (ClientCard* card : view->cards()) {
+        const int width = view->cardFor(view->visibleClients().front())->width();
+        for (const ClientPtr& client : view->visibleClients()) {
+            ClientCard* card = view->cardFor(client);
             QVERIFY(qAbs(card->width() - width) <= 1); // the columns share the width to the pixel
             QVERIFY(card->height() < 260);
         }

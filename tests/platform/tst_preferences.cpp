@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include "FileSizeLimit.h"
 #include "ReadOnlyPath.h"
 
 #include <QFileInfo>
@@ -11,6 +12,12 @@ namespace {
 QString key(const char* name)
 {
     return QString::fromLatin1(name);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 } // namespace
 
@@ -152,6 +159,39 @@ private Q_SLOTS:
             preferences.setValue(key(Preferences::Key::didOnboard), true);
             QCOMPARE(reports.count(), 1);
         }
+    }
+
+    void aFullDiskLeavesTheFileWholeUntilAWriteSucceeds()
+    {
+        const QString path = file("full");
+        const QString appearance = key(Preferences::Key::appearance);
+        const QString profile = key(Preferences::Key::businessProfile);
+        const QString goal = key(Preferences::Key::weeklyGoalHours);
+        Preferences preferences(path);
+        preferences.setValue(appearance, QStringLiteral("dark"));
+        const QByteArray before = contents(path);
+        QSignalSpy reports(&preferences, &Preferences::writeErrorChanged);
+        {
+            // Smaller than any settings file: every write fails as on a full disk.
+            FileSizeLimit full(8);
+            preferences.setValue(profile, QByteArray(2000, 'x'));
+            QVERIFY(!preferences.writeError().isEmpty());
+            preferences.setValue(goal, 5);
+            QCOMPARE(reports.count(), 1);
+            QCOMPARE(preferences.integerValue(goal), 5);
+        }
+        QCOMPARE(contents(path), before);
+
+        // The next write that succeeds holds what was kept meanwhile, and the report clears.
+        preferences.setValue(key(Preferences::Key::mainSection), QStringLiteral("Clients"));
+        QCOMPARE(preferences.writeError(), QString());
+        QCOMPARE(reports.count(), 2);
+        const Preferences reopened(path);
+        QCOMPARE(reopened.stringValue(appearance), QStringLiteral("dark"));
+        QCOMPARE(reopened.value(profile).toByteArray(), QByteArray(2000, 'x'));
+        QCOMPARE(reopened.integerValue(goal), 5);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).filter("staging"),
+                 QStringList());
     }
 };
 

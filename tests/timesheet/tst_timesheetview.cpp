@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -250,13 +251,15 @@ private Q_SLOTS:
         s.show();
         QVERIFY(s.view->banner());
         QVERIFY(s.view->runningGroup()->isVisible());
-        // The menu deletes at once, without asking.
-        std::unique_ptr<QMenu> menu(s.cardOf(running)->makeContextMenu(running));
-        actionNamed(menu.get(), QStringLiteral("Delete"))->trigger();
+        // The menu deletes at once, without asking. The day card goes with its last entry and
+        // takes its menu along.
+        QPointer<QMenu> menu = s.cardOf(running)->makeContextMenu(running);
+        actionNamed(menu, QStringLiteral("Delete"))->trigger();
         QVERIFY(!s.exists(running));
         QVERIFY(!s.timer.running());
         QTRY_VERIFY(!s.view->runningGroup()->isVisible());
         QVERIFY(!s.view->banner());
+        delete menu.data();
     }
 
     void continueDuplicateAndMoveFromTheMenu()
