@@ -58,7 +58,9 @@ EntryRow::EntryRow(TimerService& timer, const TimeEntryPtr& entry, bool selected
     m_layout = row;
     row->setContentsMargins(8, verticalInset, 8, verticalInset);
     row->setSpacing(12);
+    // The bar is painted over a spacer; a box layout puts no spacing after spacers.
     row->addSpacerItem(m_bar);
+    row->addSpacing(row->spacing());
 
     auto* names = new QHBoxLayout;
     names->setSpacing(5);
