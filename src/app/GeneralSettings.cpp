@@ -22,6 +22,7 @@
 #include "ui/GroupedForm.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/ProgressDialog.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
@@ -55,6 +56,39 @@ QPushButton* button(const QString& title, const QString& objectName)
     auto* pushButton = new QPushButton(title);
     pushButton->setObjectName(objectName);
     return pushButton;
+}
+
+// A CSV file read and parsed off the main thread, or why it could not be read.
+struct ParsedCSV
+{
+    std::optional<QString> failure;
+    std::vector<CSVImporter::Row> rows;
+    qsizetype clockChangeRows = 0;
+};
+
+ParsedCSV readCSV(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {file.errorString()};
+    // Read in pieces, so a huge file is refused without first reserving room for all of it.
+    QByteArray bytes;
+    while (!file.atEnd() && bytes.size() <= GeneralSettings::maximumImportBytes) {
+        const QByteArray piece = file.read(1024 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > GeneralSettings::maximumImportBytes)
+        return {QStringLiteral("That file is too large to import.")};
+    if (file.error() != QFileDevice::NoError)
+        return {file.errorString()};
+    QString text = CSVDecoding::decode(bytes);
+    // Only the text and the rows read from it are held from here on.
+    bytes = QByteArray();
+    ParsedCSV parsed;
+    parsed.rows = CSVImporter::parseRows(text, QTimeZone::systemTimeZone(), &parsed.clockChangeRows);
+    return parsed;
 }
 
 } // namespace
@@ -95,7 +129,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     app->addRow(QStringLiteral("System tray while tracking"), m_menuBarStyle);
     app->addRow(m_weeklyGoal);
     app->addRow(QStringLiteral("Launch Pellwick at login"), m_launchAtLogin);
-    m_loginErrorCaption = app->addCaption(AppColor(QColor(0xFF, 0x45, 0x3A), QColor(0xD7, 0x00, 0x15)));
+    m_loginErrorCaption = app->addCaption(Palette::systemRed());
     m_loginErrorCaption->setObjectName(QStringLiteral("loginError"));
 
     auto* about = form->addSection();
@@ -206,7 +240,9 @@ void GeneralSettings::exportBackup()
     const Instant now = SystemClock::now();
     QByteArray bytes;
     try {
-        bytes = BackupExporter::encodeBackup(BackupExporter::makeBackup(m_context, m_profiles.profile(), now));
+        const BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, m_profiles.profile(), now);
+        ProgressDialog progress(QStringLiteral("Exporting the backup\u2026"), this);
+        bytes = progress.run([&backup] { return BackupExporter::encodeBackup(backup); });
     } catch (const std::exception&) {
         return;
     }
@@ -214,7 +250,8 @@ void GeneralSettings::exportBackup()
     if (path.isEmpty())
         return;
     try {
-        JSONFileDocument(bytes).write(path);
+        ProgressDialog progress(QStringLiteral("Saving the backup\u2026"), this);
+        progress.run([&bytes, &path] { JSONFileDocument(bytes).write(path); });
     } catch (const BackupFileError& error) {
         // Silence here would leave the user believing a backup exists.
         showImportMessage(error.message());
@@ -263,7 +300,8 @@ void GeneralSettings::restoreFrom(const QString& path)
     BackupExporter::Backup backup;
     BackupExporter::RestoreResult result;
     try {
-        backup = BackupExporter::decodeBackup(JSONFileDocument::read(path).data());
+        ProgressDialog progress(QStringLiteral("Restoring the backup\u2026"), this);
+        backup = progress.run([&path] { return BackupExporter::decodeBackup(JSONFileDocument::read(path).data()); });
         result = BackupExporter::restoreBackup(backup, m_context);
     } catch (const BackupFileError& error) {
         showImportMessage(error.message());
@@ -292,36 +330,24 @@ void GeneralSettings::restoreFrom(const QString& path)
 
 void GeneralSettings::importCSVFrom(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showImportMessage(file.errorString());
-        return;
-    }
-    // Read in pieces, so a huge file is refused without first reserving room for all of it.
-    QByteArray bytes;
-    while (!file.atEnd() && bytes.size() <= maximumImportBytes) {
-        const QByteArray piece = file.read(1024 * 1024);
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    if (bytes.size() > maximumImportBytes) {
-        showImportMessage(QStringLiteral("That file is too large to import."));
-        return;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        showImportMessage(file.errorString());
-        return;
-    }
+    ParsedCSV parsed;
     CSVImporter::ImportResult result;
     try {
-        const QString text = CSVDecoding::decode(bytes);
-        result = CSVImporter::importRows(CSVImporter::parseRows(text, QTimeZone::systemTimeZone()), m_context);
+        ProgressDialog progress(QStringLiteral("Importing\u2026"), this);
+        parsed = progress.run([&path] { return readCSV(path); });
+        if (!parsed.failure) {
+            result = CSVImporter::importRows(parsed.rows, m_context);
+            result.skipped += parsed.clockChangeRows;
+        }
     } catch (const CSVImporter::ImportError& error) {
         showImportMessage(error.description());
         return;
     } catch (const StoreError& error) {
         showImportMessage(error.message());
+        return;
+    }
+    if (parsed.failure) {
+        showImportMessage(*parsed.failure);
         return;
     }
     QStringList sentences;

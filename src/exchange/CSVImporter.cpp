@@ -1,5 +1,6 @@
 #include "exchange/CSVImporter.h"
 
+#include "exchange/CSVFormulaGuard.h"
 #include "exchange/Iso8601.h"
 #include "exchange/ProjectPalette.h"
 #include "exchange/WallClock.h"
@@ -27,6 +28,13 @@ void tokenize(QStringView text, Sink& sink)
     qsizetype cellCount = 0;
     bool firstCellEmpty = false;
     bool inQuotes = false;
+    // A long cell is taken at its exact size, not grown into a buffer up to twice as large.
+    auto add = [&cell](QStringView piece) {
+        if (cell.isEmpty() && piece.size() > cell.capacity())
+            cell = piece.toString();
+        else
+            cell.append(piece);
+    };
     auto endCell = [&] {
         if (cellCount == 0)
             firstCellEmpty = cell.isEmpty();
@@ -49,10 +57,10 @@ void tokenize(QStringView text, Sink& sink)
         if (inQuotes) {
             const qsizetype quote = text.indexOf(u'"', i);
             if (quote < 0) {
-                cell.append(text.sliced(i));
+                add(text.sliced(i));
                 break;
             }
-            cell.append(text.sliced(i, quote - i));
+            add(text.sliced(i, quote - i));
             if (quote + 1 < n && text[quote + 1] == u'"') {
                 cell.append(u'"');
                 i = quote + 2;
@@ -70,7 +78,7 @@ void tokenize(QStringView text, Sink& sink)
                 break;
             ++j;
         }
-        cell.append(text.sliced(i, j - i));
+        add(text.sliced(i, j - i));
         if (j == n)
             break;
         const char16_t c = text[j].unicode();
@@ -158,6 +166,7 @@ public:
     }
 
     bool sawHeader() const { return m_layout != Layout::none; }
+    qsizetype clockChangeRows() const { return m_clockChangeRows; }
     std::vector<CSVImporter::Row>& rows() { return m_rows; }
 
 private:
@@ -209,10 +218,40 @@ private:
             start = reportInstant(m_values[startDate] + QLatin1Char(' ') + m_values[startTime]);
             end = reportInstant(m_values[endDate] + QLatin1Char(' ') + m_values[endTime]);
         }
-        if (!start || !end || !(*end > *start))
+        if (!start || !end)
             return;
-        m_rows.push_back({trimmedOfBlanks(m_values[clientField]), trimmedOfBlanks(m_values[projectField]),
-                          trimmedOfBlanks(m_values[notesField]), *start, *end});
+        if (!(*end > *start)) {
+            // On the day the clocks go back a report's end can read before its start; such rows
+            // are told as skipped rather than lost without a word.
+            if (m_layout == Layout::detailedReport && isShownTwice(*end))
+                ++m_clockChangeRows;
+            return;
+        }
+        // Only the program's own export guards its cells against spreadsheet formulas. The cells
+        // are given up: a long note is never copied.
+        auto text = [this](Field field) {
+            QString cell = std::move(m_values[field]);
+            return trimmedOfBlanks(m_layout == Layout::ownExport ? CSVFormulaGuard::unguarded(cell) : std::move(cell));
+        };
+        // A control character (a NUL, say) would make a second client that looks like the first.
+        auto name = [&text](Field field) {
+            QString value = text(field);
+            value.removeIf([](QChar c) {
+                return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+            });
+            return value;
+        };
+        m_rows.push_back({name(clientField), name(projectField), text(notesField), *start, *end});
+    }
+
+    // Whether the wall-clock time at `instant` comes round again an hour or so later.
+    bool isShownTwice(Instant instant)
+    {
+        const int before = m_wallClock.offsetAt(instant);
+        const int after = m_wallClock.offsetAt(instant + 3 * 3600);
+        if (after >= before)
+            return false;
+        return m_wallClock.offsetAt(instant + (before - after)) == after;
     }
 
     // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone. Month and hour may have one
@@ -258,6 +297,7 @@ private:
     qsizetype m_required = 0;
     std::array<QString, fieldCount> m_values;
     std::vector<CSVImporter::Row> m_rows;
+    qsizetype m_clockChangeRows = 0;
 };
 
 qint64 wholeSeconds(Instant instant)
@@ -373,12 +413,14 @@ std::vector<QStringList> parseCSVRecords(QStringView text)
     return std::move(collector.records);
 }
 
-std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone)
+std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetype* clockChangeRows)
 {
     if (text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
     RowReader reader(timeZone);
     tokenize(text, reader);
+    if (clockChangeRows)
+        *clockChangeRows = reader.clockChangeRows();
     if (!reader.sawHeader() || reader.rows().empty())
         throw ImportError(ImportError::empty);
     return std::move(reader.rows());

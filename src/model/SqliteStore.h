@@ -51,6 +51,9 @@ public:
     void load(ModelContext& context, Contents contents = Contents::everything) const;
     // Writes one batch in one transaction; throws StoreError and changes nothing on failure.
     void write(const SaveBatch& batch);
+    // Why the library cannot be written (it opened read-only), or empty. A library made
+    // writable since is opened again and then has no problem.
+    QString writeProblem();
 
     // A private copy of the library as saved, for reading on another thread: made from any
     // thread while this store goes on saving (a save waits for at most one short step of the
@@ -65,6 +68,8 @@ public:
     QString path() const { return m_path; }
 
 private:
+    void holdTheFileAlone();
+    void configureConnection();
     void createSchema();
     void checkSchema();
     sqlite3* handle() const;

@@ -76,7 +76,7 @@ void Preferences::setValue(const QString& key, const QVariant& value)
     if (m_settings->contains(key) && sameStoredValue(m_settings->value(key), value))
         return;
     m_settings->setValue(key, value);
-    m_settings->sync();
+    syncAndCheck();
     Q_EMIT changed(key);
 }
 
@@ -85,7 +85,7 @@ void Preferences::remove(const QString& key)
     if (!m_settings->contains(key))
         return;
     m_settings->remove(key);
-    m_settings->sync();
+    syncAndCheck();
     Q_EMIT changed(key);
 }
 
@@ -93,9 +93,19 @@ void Preferences::clear()
 {
     const QStringList keys = m_settings->allKeys();
     m_settings->clear();
-    m_settings->sync();
+    syncAndCheck();
     for (const QString& key : keys)
         Q_EMIT changed(key);
+}
+
+void Preferences::syncAndCheck()
+{
+    m_settings->sync();
+    // QSettings keeps its first error for the life of the object, so the report does too.
+    if (m_settings->status() == QSettings::NoError || !m_writeError.isEmpty())
+        return;
+    m_writeError = QStringLiteral("the settings file %1 can't be written.").arg(m_settings->fileName());
+    Q_EMIT writeErrorChanged();
 }
 
 QString Preferences::filePath() const

@@ -54,10 +54,16 @@ public:
     // Empties the file (the suite of sample-data mode starts empty).
     void clear();
     QString filePath() const;
+    // Why a write of the file failed; empty while every write has succeeded.
+    QString writeError() const { return m_writeError; }
 
 Q_SIGNALS:
     void changed(const QString& key);
+    void writeErrorChanged();
 
 private:
+    void syncAndCheck();
+
     std::unique_ptr<QSettings> m_settings;
+    QString m_writeError;
 };
