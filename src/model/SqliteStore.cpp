@@ -168,8 +168,12 @@ void SqliteStore::configureConnection()
 
 QString SqliteStore::writeProblem()
 {
+    const std::lock_guard lock(m_connectionLock);
     if (sqlite3_db_readonly(handle(), "main") != 1)
         return QString();
+    // A copy under way reads through this connection; it is opened again once the copy is done.
+    if (m_copying > 0)
+        return readOnlyProblem();
     // SQLite opens a file it may not write read-only and never upgrades that connection.
     m_db.close();
     if (!m_db.open())
@@ -182,6 +186,11 @@ QString SqliteStore::writeProblem()
     }
     if (sqlite3_db_readonly(handle(), "main") != 1)
         return QString();
+    return readOnlyProblem();
+}
+
+QString SqliteStore::readOnlyProblem() const
+{
     return QStringLiteral("the library file %1 is read-only.").arg(QDir::toNativeSeparators(m_path));
 }
 
@@ -432,6 +441,8 @@ std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
         {
             const std::lock_guard lock(m_connectionLock);
             backup = sqlite3_backup_init(copy, "main", handle(), "main");
+            if (backup)
+                ++m_copying;
         }
         if (!backup)
             throw StoreError(QString::fromUtf8(sqlite3_errmsg(copy)));
@@ -447,6 +458,7 @@ std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
         {
             const std::lock_guard lock(m_connectionLock);
             sqlite3_backup_finish(backup);
+            --m_copying;
         }
         if (step != SQLITE_DONE)
             throw StoreError(QString::fromUtf8(sqlite3_errstr(step)));

@@ -73,12 +73,16 @@ private:
     void createSchema();
     void checkSchema();
     sqlite3* handle() const;
+    QString readOnlyProblem() const;
     static void bindFields(SqliteStatement& statement, const Record& record);
 
     QString m_path;
     QString m_connectionName;
     QSqlDatabase m_db;
     // Held by every use of the connection that may meet a copy made on another thread.
-    mutable std::mutex m_connectionLock;
+    // Recursive: a save asks writeProblem under it.
+    mutable std::recursive_mutex m_connectionLock;
+    // Copies reading through the connection; it is not opened again while there are any.
+    mutable int m_copying = 0;
     bool m_removeWhenClosed = false;
 };

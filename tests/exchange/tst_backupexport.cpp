@@ -192,11 +192,13 @@ private Q_SLOTS:
         BusinessProfile profile;
         profile.name = QStringLiteral("Sender");
         const Instant now = at("2025-03-14T09:05:07Z");
+        // The library as loaded from its file; a library is open in one place at a time.
+        container.reset();
         auto reopened = ModelContainer::open(path);
         const QByteArray expected = encodeBackup(makeBackup(reopened->mainContext(), profile, now));
         QVERIFY(expected.size() > 1024 * 1024);
 
-        std::unique_ptr<SqliteStore> copy = context.store()->makeCopy();
+        std::unique_ptr<SqliteStore> copy = reopened->mainContext().store()->makeCopy();
         QByteArray streamed;
         int pieces = 0;
         std::vector<double> told;
