@@ -69,7 +69,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
       m_loginItem(std::move(loginItem)),
       m_appearance(new SegmentedPicker([] {
           QStringList titles;
-          for (AppearanceSetting setting : allAppearanceSettings())
+          for (AppearanceSetting setting : allCases<AppearanceSetting>())
               titles << capitalized(rawValue(setting));
           return titles;
       }())),
@@ -85,7 +85,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     m_weeklyGoal->setObjectName(QStringLiteral("weeklyGoal"));
     m_launchAtLogin->setObjectName(QStringLiteral("launchAtLogin"));
     m_launchAtLogin->setAccessibleName(QStringLiteral("Launch Pellwick at login"));
-    for (MenuBarStyle style : allMenuBarStyles())
+    for (MenuBarStyle style : allCases<MenuBarStyle>())
         m_menuBarStyle->addItem(menuBarStyleTitle(style), rawValue(style));
     m_menuBarStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
@@ -151,13 +151,13 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     refreshOptions();
 
     connect(m_appearance, &SegmentedPicker::picked, this, [this](int index) {
-        m_preferences.setValue(Preferences::Key::appearance, rawValue(allAppearanceSettings().at(index)));
+        m_preferences.setValue(PreferenceKey::appearance, rawValue(allCases<AppearanceSetting>().at(index)));
     });
     connect(m_menuBarStyle, &QComboBox::activated, this, [this](int index) {
-        m_preferences.setValue(Preferences::Key::menuBarStyle, m_menuBarStyle->itemData(index).toString());
+        m_preferences.setValue(PreferenceKey::menuBarStyle, m_menuBarStyle->itemData(index).toString());
     });
     connect(m_weeklyGoal, &SettingsStepper::stepped, this,
-            [this](qint64 goal) { m_preferences.setValue(Preferences::Key::weeklyGoalHours, goal); });
+            [this](qint64 goal) { m_preferences.setValue(PreferenceKey::weeklyGoalHours, goal); });
     connect(m_launchAtLogin, &ToggleSwitch::toggled, this, &GeneralSettings::launchAtLoginDidChange);
     connect(&m_preferences, &Preferences::changed, this, &GeneralSettings::refreshOptions);
     connect(importButton, &QPushButton::clicked, this, &GeneralSettings::importCSV);
@@ -360,8 +360,8 @@ void GeneralSettings::showImportMessage(const QString& message)
 void GeneralSettings::refreshOptions()
 {
     const std::optional<AppearanceSetting> appearance =
-        appearanceSettingFromRaw(m_preferences.stringValue(Preferences::Key::appearance));
-    m_appearance->setCurrentIndex(appearance ? int(allAppearanceSettings().indexOf(*appearance)) : -1);
-    m_menuBarStyle->setCurrentIndex(m_menuBarStyle->findData(m_preferences.stringValue(Preferences::Key::menuBarStyle)));
-    m_weeklyGoal->setValue(m_preferences.integerValue(Preferences::Key::weeklyGoalHours));
+        fromRawValue<AppearanceSetting>(m_preferences.stringValue(PreferenceKey::appearance));
+    m_appearance->setCurrentIndex(appearance ? int(allCases<AppearanceSetting>().indexOf(*appearance)) : -1);
+    m_menuBarStyle->setCurrentIndex(m_menuBarStyle->findData(m_preferences.stringValue(PreferenceKey::menuBarStyle)));
+    m_weeklyGoal->setValue(m_preferences.integerValue(PreferenceKey::weeklyGoalHours));
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
 constexpr int cardAnimationMs = 350;
 
 // Fades `card` in while it rises from the bottom edge of its slot, or the reverse.
@@ -70,7 +69,7 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(10, 0, 10, 0);
     rows->setSpacing(3);
-    for (SidebarItem item : allSidebarItems()) {
+    for (SidebarItem item : allCases<SidebarItem>()) {
         auto* row = new SidebarRow(item);
         connect(row, &QAbstractButton::clicked, this, [this, item] { setSelection(item); });
         rows->addWidget(row);
@@ -83,8 +82,8 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
     m_cardSlot->setContentsMargins(10, 10, 10, 10);
     column->addLayout(m_cardSlot);
 
-    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == mainSectionKey)
+    connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (key == PreferenceKey::mainSection)
             followSelection();
     });
     connect(&m_timer, &TimerService::runningChanged, this, &Sidebar::followRunning);
@@ -94,12 +93,12 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
 
 SidebarItem Sidebar::selection() const
 {
-    return sidebarItemOrTimesheet(m_preferences.stringValue(mainSectionKey));
+    return sidebarItemOrTimesheet(m_preferences.stringValue(PreferenceKey::mainSection));
 }
 
 void Sidebar::setSelection(SidebarItem item)
 {
-    m_preferences.setValue(mainSectionKey, rawValue(item));
+    m_preferences.setValue(PreferenceKey::mainSection, rawValue(item));
 }
 
 void Sidebar::followSelection()

@@ -116,7 +116,7 @@ void writeProfile(JsonTextWriter& out, const BusinessProfile& p)
     writeValue(out, "name", p.name);
     writeValue(out, "nextInvoiceNumber", p.nextInvoiceNumber);
     writeValue(out, "numberingYear", p.numberingYear);
-    writeValue(out, "paperSize", PaperSizeText::rawValue(p.paperSize));
+    writeValue(out, "paperSize", rawValue(p.paperSize));
     writeValue(out, "paymentInstructions", p.paymentInstructions);
     writeValue(out, "resetNumberingYearly", p.resetNumberingYearly);
     writeValue(out, "roundingMinutes", p.roundingMinutes);

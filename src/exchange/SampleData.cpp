@@ -134,7 +134,7 @@ void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar
 Preferences& sampleDefaults()
 {
     static Preferences* suite = [] {
-        auto* preferences = new Preferences(Preferences::suiteFilePath(QStringLiteral("PellwickDemo")));
+        auto* preferences = new Preferences(Preferences::namedFilePath(QStringLiteral("PellwickDemo")));
         preferences->clear();
         return preferences;
     }();

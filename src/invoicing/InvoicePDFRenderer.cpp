@@ -38,7 +38,7 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(72);
-        writer.setPageSize(QPageSize(PaperSizeText::pointSize(paper), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageSize(QPageSize(pointSize(paper), QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QString());
         QPainter painter;

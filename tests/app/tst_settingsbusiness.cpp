@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::keyClicks(widget, QStringLiteral("Ab"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(stored.count(), 2);
-        QCOMPARE(stored.at(0).at(0).toString(), QStringLiteral("businessProfile"));
+        QCOMPARE(stored.at(0).at(0).value<PreferenceKey>(), PreferenceKey::businessProfile);
 
         // What reached the user defaults is the whole profile with that field.
         const BusinessProfile saved = loadBusinessProfile(Preferences(fixture->preferences.filePath()));

@@ -147,7 +147,7 @@ private Q_SLOTS:
 
     void demoRunsOnTheSampleLibrary()
     {
-        Preferences::standard().setValue(QString::fromLatin1(Preferences::Key::mainSection), QStringLiteral("Clients"));
+        Preferences::standard().setValue(PreferenceKey::mainSection, QStringLiteral("Clients"));
         PellwickApp app(LaunchOptions({QStringLiteral("pellwick"), QStringLiteral("-demo")}, {}));
         ModelContext& context = app.sharedModelContainer().mainContext();
         QCOMPARE(context.fetchCount<Client>(), 3);
@@ -158,9 +158,9 @@ private Q_SLOTS:
         QCOMPARE(&app.profileDefaults(), &sampleDefaults());
         QVERIFY(!app.profiles().profile().name.isEmpty());
         // The real profile and library stay untouched; the views' preferences stay where they were.
-        QVERIFY(!Preferences::standard().contains(QString::fromLatin1(Preferences::Key::businessProfile)));
+        QVERIFY(!Preferences::standard().contains(PreferenceKey::businessProfile));
         QVERIFY(!QFile::exists(ModelContainer::defaultStorePath()));
-        QCOMPARE(Preferences::standard().stringValue(QString::fromLatin1(Preferences::Key::mainSection)),
+        QCOMPARE(Preferences::standard().stringValue(PreferenceKey::mainSection),
                  QStringLiteral("Clients"));
     }
 

@@ -80,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QString, size);
         const InvoiceRenderModel model = InvoiceSamples::model(projects, entries);
         QCOMPARE(makePages(model).size(), pages);
-        const QString pdf = outputPath(QStringLiteral("pages-%1-%2.pdf").arg(PaperSizeText::rawValue(paper)).arg(pages));
+        const QString pdf = outputPath(QStringLiteral("pages-%1-%2.pdf").arg(rawValue(paper)).arg(pages));
         InvoicePDFRenderer::renderInvoicePDF(model, paper, pdf);
         QCOMPARE(pageSizes(pdf), QStringList(pages, size));
     }
