@@ -1,8 +1,10 @@
 #include "LibraryGenerator.h"
 
-#include "model/ModelContext.h"
+#include "model/ModelContainer.h"
 
-#include <QString>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 
 void LibraryGenerator::generate(ModelContext& context, const Shape& shape)
@@ -59,4 +61,25 @@ void LibraryGenerator::generate(ModelContext& context, const Shape& shape)
         }
     }
     context.save();
+}
+
+QString LibraryGenerator::cachedLibrary(int entries)
+{
+    // The version changes whenever the generator's output does, so an old cache is never used.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
+    const QString path = folder + QStringLiteral("/library-%1-v1.sqlite").arg(entries);
+    if (QFile::exists(path))
+        return path;
+    QDir().mkpath(folder);
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    {
+        auto container = ModelContainer::open(partial);
+        Shape shape;
+        shape.entries = entries;
+        generate(container->mainContext(), shape);
+    }
+    // Only a complete library takes the cache's name (closing it folded the log into the file).
+    QFile::rename(partial, path);
+    return path;
 }

@@ -2,6 +2,8 @@
 
 #include "model/Instant.h"
 
+#include <QString>
+
 class ModelContext;
 
 // Fills an empty context with a reproducible library for benchmarks and saves it. Entries are
@@ -27,4 +29,11 @@ public:
     static void generate(ModelContext& context, const Shape& shape);
     // The standard shape: 10 clients, 50 projects, 100,000 entries, 500 invoices of 20 entries.
     static void generate(ModelContext& context) { generate(context, Shape()); }
+
+    // A library file of the standard shape with `entries` entries, generated on first use into a
+    // cache beside the benchmark program and reused by later runs (a million entries take longer
+    // to generate than every measurement together). Callers that save copy it first.
+    static QString cachedLibrary(int entries);
+    // Just after the newest entry of a library with `entries` entries.
+    static Instant libraryEnd(int entries) { return firstStart + entries * entrySpacing; }
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one test executable in a private HOME with pinned platform, locale and time zone,
 # so no test touches the user's files, the desktop or the machine's settings.
+# PELLWICK_TEST_LOCALE picks another locale than en_US.UTF-8 (for instance C.UTF-8).
 set -u
 dir=$(mktemp -d "${TMPDIR:-/tmp}/pellwick-test.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
@@ -8,6 +9,7 @@ mkdir -p "$dir/home" "$dir/config" "$dir/data" "$dir/cache" "$dir/runtime"
 chmod 700 "$dir/runtime"
 export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
 export XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir/runtime" TMPDIR="$dir"
-export QT_QPA_PLATFORM=offscreen LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 LANGUAGE=en_US TZ=Europe/Berlin
-unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY XCTestConfigurationFilePath
+locale=${PELLWICK_TEST_LOCALE:-en_US.UTF-8}
+export QT_QPA_PLATFORM=offscreen LANG="$locale" LC_ALL="$locale" LANGUAGE="${locale%%.*}" TZ=Europe/Berlin
+unset PELLWICK_TEST_LOCALE DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY XCTestConfigurationFilePath
 "$@"

@@ -3,10 +3,10 @@
 #include "exchange/Iso8601.h"
 #include "exchange/WallClock.h"
 #include "model/Client.h"
+#include "model/Formatting.h"
 #include "model/Project.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -20,14 +20,6 @@ QString quoted(const QString& cell)
     QString text = cell;
     text.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// Two decimals with a full stop, as C's "%.2f" writes them, whatever the process locale.
-QString hoursText(double seconds)
-{
-    char buffer[400]; // room for the largest double written in full
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds / 3600.0, std::chars_format::fixed, 2);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 } // namespace
@@ -57,7 +49,7 @@ QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZ
         text += QStringView(start).left(start.indexOf(QLatin1Char('T'))) + comma + start + comma +
                 dateTime(end) + comma + quoted(client ? client->name() : QString()) + comma +
                 quoted(project ? project->name() : QString()) + comma + quoted(entry->notes()) + comma +
-                hoursText(end - entry->start()) + lineEnd;
+                formatDecimalHours(end - entry->start()) + lineEnd;
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "exchange/ProjectPalette.h"
 #include "exchange/WallClock.h"
 #include "model/ModelContext.h"
+#include "model/TextTrimming.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,23 +15,6 @@
 #include <optional>
 
 namespace {
-
-// Blanks are the Unicode space separators and the tab; line breaks are not blanks.
-bool isBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedOfBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}
 
 // Splits the text into records of cells and hands them to the sink as they are read, so a reader
 // keeps only the cells it needs. The sink gets cell(index, text) for every cell, then either
@@ -231,26 +215,36 @@ private:
                           trimmedOfBlanks(m_values[notesField]), *start, *end});
     }
 
-    // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone.
+    // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone. Month and hour may have one
+    // digit ("2025-03-14 9:00:00", as a spreadsheet writes when it re-saves the file), as the
+    // pattern's date parser reads them; day, minutes and seconds take two, the year four.
     std::optional<Instant> reportInstant(const QString& text)
     {
-        static constexpr char pattern[] = "dddd-dd-dd dd:dd:dd";
-        if (text.size() != qsizetype(sizeof(pattern) - 1))
-            return std::nullopt;
+        struct Width
+        {
+            char16_t separatorBefore;
+            int fewestDigits;
+            int mostDigits;
+        };
+        static constexpr std::array<Width, 6> fields{{
+            {u'\0', 4, 4}, {u'-', 1, 2}, {u'-', 2, 2}, {u' ', 1, 2}, {u':', 2, 2}, {u':', 2, 2}}};
         std::array<int, 6> parts{};
-        size_t part = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (pattern[i] != 'd') {
-                if (c != char16_t(pattern[i]))
+        qsizetype i = 0;
+        for (size_t part = 0; part < fields.size(); ++part) {
+            const Width& field = fields[part];
+            if (field.separatorBefore != u'\0') {
+                if (i >= text.size() || text[i].unicode() != field.separatorBefore)
                     return std::nullopt;
-                ++part;
-                continue;
+                ++i;
             }
-            if (c < u'0' || c > u'9')
+            int digits = 0;
+            for (; digits < field.mostDigits && i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, ++digits)
+                parts[part] = parts[part] * 10 + (text[i].unicode() - u'0');
+            if (digits < field.fewestDigits)
                 return std::nullopt;
-            parts[part] = parts[part] * 10 + (c - u'0');
         }
+        if (i != text.size())
+            return std::nullopt;
         const QDate date(parts[0], parts[1], parts[2]);
         if (!date.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
             return std::nullopt;

@@ -33,21 +33,6 @@ void InvoiceBuilder::saveOrUndo(Change change)
     m_context.releaseSavepoint(savepoint);
 }
 
-Instant InvoiceBuilder::dueDateAfter(Instant issueDate, qint64 days) const
-{
-    // Calendar days keep the clock time across daylight-saving changes. Qt answers far-off days
-    // with an overflowed but valid date, so the day reached is checked; when the calendar cannot
-    // get there the due date is the issue date.
-    const QDateTime issued = m_calendar.dateTime(issueDate);
-    const QDateTime due = issued.addDays(days);
-    qint64 expectedDay = 0;
-    if (!issued.isValid() || !due.isValid() || __builtin_add_overflow(issued.date().toJulianDay(), days, &expectedDay)
-        || due.date().toJulianDay() != expectedDay)
-        return issueDate;
-    // The offset goes onto the exact issue instant so no fraction of a second is lost.
-    return issueDate + (toInstant(due) - toInstant(issued));
-}
-
 std::vector<std::shared_ptr<TimeEntry>> InvoiceBuilder::eligibleEntries(const std::shared_ptr<Client>& client,
                                                                         Instant from, Instant to) const
 {
@@ -100,7 +85,9 @@ std::shared_ptr<Invoice> InvoiceBuilder::buildInvoice(const std::shared_ptr<Clie
         number = formattedInvoiceNumber(profile, year);
     }
 
-    const Instant dueDate = dueDateAfter(issueDate, client->dueDays().value_or(profile.defaultDueDays));
+    // When the calendar cannot reach the due day, the invoice is due when issued.
+    const Instant dueDate =
+        m_calendar.addingDays(issueDate, client->dueDays().value_or(profile.defaultDueDays)).value_or(issueDate);
 
     auto invoice = Invoice::make(number, issueDate, dueDate, from, to);
     saveOrUndo([&] {

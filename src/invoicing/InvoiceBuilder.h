@@ -38,8 +38,6 @@ public:
     void deleteInvoice(const std::shared_ptr<Invoice>& invoice);
 
 private:
-    // `days` calendar days after the issue instant.
-    Instant dueDateAfter(Instant issueDate, qint64 days) const;
     // False when the count fails, so a broken count never blocks a number.
     bool isNumberInUse(const QString& number) const;
     // Applies `change` and saves; on any failure undoes only what `change` did and rethrows.

@@ -8,23 +8,6 @@
 #include "model/Invoice.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-
-namespace {
-
-// Hours with two decimals and a point in every locale ("1.50").
-QString hoursText(double seconds)
-{
-    const double hours = seconds / 3600.0;
-    if (!std::isfinite(hours))
-        return QStringLiteral("0.00");
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, hours, std::chars_format::fixed, 2);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
-} // namespace
 
 InvoiceRenderModel::Row InvoiceRenderModel::Row::project(const QString& name, const QString& hours, const QString& rate,
                                                          const QString& amount)
@@ -68,12 +51,13 @@ InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile
         model.billTo = {client->name(), client->address(), client->email(), QString()};
 
     for (const InvoiceCalculator::Line& line : totals.lines) {
-        model.rows.append(InvoiceRenderModel::Row::project(line.projectName, hoursText(line.seconds), money(line.rateCents),
-                                       money(line.amountCents)));
+        model.rows.append(InvoiceRenderModel::Row::project(line.projectName, formatDecimalHours(line.seconds),
+                                                           money(line.rateCents), money(line.amountCents)));
         if (!invoice.showsEntryDetails())
             continue;
         for (const InvoiceCalculator::EntryLine& entry : line.entries)
-            model.rows.append(InvoiceRenderModel::Row::entry(dates.string(entry.date), entry.notes, hoursText(entry.seconds)));
+            model.rows.append(InvoiceRenderModel::Row::entry(dates.string(entry.date), entry.notes,
+                                                             formatDecimalHours(entry.seconds)));
     }
 
     model.subtotal = money(totals.subtotalCents);

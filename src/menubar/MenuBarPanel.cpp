@@ -9,6 +9,7 @@
 #include "menubar/WeeklyGoalBar.h"
 #include "model/Client.h"
 #include "model/NameCollator.h"
+#include "model/TextTrimming.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "ui/AppAppearance.h"
@@ -48,19 +49,6 @@ FetchDescriptor<Project> projectsQueryPredicate()
         [](const Project& p) { return !p.isArchived(); },
         [](const Project& a, const Project& b) { return NameCollator::shared().lessThan(a.name(), b.name()); },
     };
-}
-
-// Spaces and tabs only: a line break typed into the search stays part of it.
-QString trimSpacesAndTabs(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && blank(text[first]))
-        ++first;
-    while (last > first && blank(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
 }
 
 QVBoxLayout* column(QWidget* holder, int spacing)
@@ -229,7 +217,7 @@ void MenuBarPanel::showEvent(QShowEvent* event)
 
 QString MenuBarPanel::trimmedSearch() const
 {
-    return trimSpacesAndTabs(m_search);
+    return trimmedOfBlanks(m_search);
 }
 
 std::vector<ProjectPtr> MenuBarPanel::visibleProjects() const

@@ -96,9 +96,10 @@ std::optional<BusinessProfile> BusinessProfile::fromJSON(const QByteArray& json)
 
 QString formattedInvoiceNumber(const BusinessProfile& profile, qint64 year)
 {
+    // The zeros go after the sign.
     const qint64 n = profile.nextInvoiceNumber;
     const quint64 magnitude = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
-    QString digits = QString::number(magnitude).rightJustified(3, QLatin1Char('0'));
+    QString digits = QString::number(magnitude).rightJustified(n < 0 ? 2 : 3, QLatin1Char('0'));
     if (n < 0)
         digits.prepend(QLatin1Char('-'));
     return profile.invoicePrefix + QLatin1Char('-') + QString::number(year) + QLatin1Char('-') + digits;

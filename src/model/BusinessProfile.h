@@ -40,5 +40,6 @@ void saveBusinessProfile(const BusinessProfile& profile, Preferences& defaults);
 // The stored profile; the default profile when nothing readable is stored.
 BusinessProfile loadBusinessProfile(const Preferences& defaults);
 
-// "INV-2025-001": prefix, year and the next number padded to at least three digits.
+// "INV-2025-001": prefix, year and the next number padded with zeros to at least three characters,
+// a minus sign counting as one ("INV-2025--05").
 QString formattedInvoiceNumber(const BusinessProfile& profile, qint64 year);

@@ -53,3 +53,19 @@ std::optional<Calendar::Interval> Calendar::interval(Unit unit, const QDate& dat
         return std::nullopt;
     return Interval{start, end};
 }
+
+std::optional<Instant> Calendar::addingDays(Instant instant, qint64 days) const
+{
+    // Qt answers far-off days with an overflowed but valid date, so the day reached is checked.
+    const QDateTime from = dateTime(instant);
+    const QDateTime to = from.addDays(days);
+    qint64 expectedDay = 0;
+    if (!from.isValid() || !to.isValid() || __builtin_add_overflow(from.date().toJulianDay(), days, &expectedDay)
+        || to.date().toJulianDay() != expectedDay)
+        return std::nullopt;
+    // The offset goes onto the exact instant so no fraction of a second is lost.
+    const Instant result = instant + (toInstant(to) - toInstant(from));
+    if (!(std::fabs(result) <= maximumInstantMagnitude))
+        return std::nullopt;
+    return result;
+}

@@ -36,4 +36,7 @@ struct Calendar
     // The day, week (from the first weekday), month or year that contains the date; none beyond
     // the calendar's instants.
     std::optional<Interval> interval(Unit unit, const QDate& date) const;
+    // The instant `days` calendar days after `instant` at the same clock time, so a day across a
+    // daylight-saving change counts as one; none when the calendar cannot reach that day.
+    std::optional<Instant> addingDays(Instant instant, qint64 days) const;
 };

@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QList>
+#include <charconv>
 #include <cmath>
 #include <unicode/unum.h>
 
@@ -110,12 +111,17 @@ QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& lo
             unum_close(format);
         return fallbackMoney(cents, currencyCode);
     }
-    // An empty or malformed code would leave the locale's own currency (or "¤") in place.
+    // An empty code means no currency ("XXX": two digits); its sign is the generic "¤" in every
+    // locale, which some would otherwise spell "XXX".
+    const bool noCurrency = currencyCode.isEmpty();
+    const QString code = noCurrency ? QStringLiteral("XXX") : currencyCode;
     status = U_ZERO_ERROR;
-    unum_setTextAttribute(format, UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(currencyCode.utf16()),
-                          static_cast<int32_t>(currencyCode.size()), &status);
+    unum_setTextAttribute(format, UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(code.utf16()),
+                          static_cast<int32_t>(code.size()), &status);
+    if (noCurrency && U_SUCCESS(status))
+        unum_setSymbol(format, UNUM_CURRENCY_SYMBOL, u"\u00A4", 1, &status);
     QString text;
-    if (!currencyCode.isEmpty() && U_SUCCESS(status)) {
+    if (U_SUCCESS(status)) {
         unum_setAttribute(format, UNUM_MIN_FRACTION_DIGITS, unum_getAttribute(format, UNUM_MAX_FRACTION_DIGITS));
         const QByteArray amount = decimalAmount(cents);
         text = Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
@@ -206,6 +212,16 @@ QString formatHoursMinutesSeconds(double seconds)
 {
     const qint64 s = wholeSeconds(seconds);
     return formatHours(static_cast<double>(s)) + QLatin1Char(':') + twoDigits(s % 60);
+}
+
+QString formatDecimalHours(double seconds)
+{
+    const double hours = seconds / 3600.0;
+    if (!std::isfinite(hours))
+        return QStringLiteral("0.00");
+    char buffer[400]; // room for the largest double written in full
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, hours, std::chars_format::fixed, 2);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 const DateFormatter& mediumDateFormatter()

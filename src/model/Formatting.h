@@ -10,7 +10,8 @@
 // depends on the locale.
 
 // Currency style of `locale` with exactly the currency's own fraction digits ("$120.00", "¥123";
-// halves to even). A code the locale data cannot use gives "USD 12.5": code, space, plain amount.
+// halves to even). No code gives the generic sign with two digits ("¤12.50"). A code the locale
+// data cannot use gives "US 12.5": code, space, plain amount.
 QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale);
 // Typed money to cents (at most 100000000000); none when unreadable. Keeps only Unicode numerics,
 // "." and ","; the last separator is the decimal mark when one or two characters follow it.
@@ -28,6 +29,9 @@ QString formatHundredths(qint64 hundredths);
 QString formatHours(double seconds);
 // Seconds as hours:minutes:seconds ("1:02:05").
 QString formatHoursMinutesSeconds(double seconds);
+// Seconds as decimal hours with two decimals and a point ("1.50"), as C's "%.2f" writes them in
+// any locale; a value that is not finite reads "0.00".
+QString formatDecimalHours(double seconds);
 
 // Dates without time ("Mar 14, 2025" in en_US) in the user's locale and zone; made once.
 const DateFormatter& mediumDateFormatter();

@@ -58,6 +58,8 @@ void ModelContext::insert(const RecordPtr& record)
 {
     if (!record || record->m_context)
         return;
+    // Lists are in row order: leave them under the old row, rejoin under the new one.
+    record->leaveInverseLists();
     record->m_context = this;
     record->m_rowId = m_nextRowId[static_cast<size_t>(record->entity())]++;
     record->m_deleted = false;
@@ -66,8 +68,6 @@ void ModelContext::insert(const RecordPtr& record)
     record->m_insertSerial = m_journal.size();
     addToTable(record);
     logChange(LoggedChange::Insert, record.get());
-    // The row id is new: take the record's place in its links' lists again.
-    record->leaveInverseLists();
     record->rejoinInverseLists();
     std::vector<RecordPtr> related;
     record->forEachRelated([&related](const RecordPtr& r) {
@@ -91,13 +91,14 @@ void ModelContext::recordWillChange(Record* record)
     m_journal.push_back({JournalEntry::Change, record->shared_from_this(), record->captureFields()});
 }
 
-void ModelContext::collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure) const
+void ModelContext::collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
+                                  std::unordered_set<const Record*>& seen) const
 {
-    if (record->m_deleted || std::find(closure.begin(), closure.end(), record) != closure.end())
+    if (record->m_deleted || !seen.insert(record.get()).second)
         return;
     closure.push_back(record);
     for (const auto& target : record->cascadeTargets())
-        collectCascade(target, closure);
+        collectCascade(target, closure, seen);
 }
 
 void ModelContext::deleteRecord(const RecordPtr& record)
@@ -105,7 +106,8 @@ void ModelContext::deleteRecord(const RecordPtr& record)
     if (!record || record->m_context != this || record->m_deleted)
         return;
     std::vector<RecordPtr> closure;
-    collectCascade(record, closure);
+    std::unordered_set<const Record*> seen;
+    collectCascade(record, closure, seen);
     // Deny is decided before anything changes, so a refused delete leaves no trace.
     for (const auto& r : closure) {
         const QString reason = r->denyReason();
@@ -115,10 +117,14 @@ void ModelContext::deleteRecord(const RecordPtr& record)
     for (const auto& r : closure)
         r->nullifyInverses();
     for (const auto& r : closure) {
-        m_journal.push_back({JournalEntry::Delete, r, nullptr});
         logChange(LoggedChange::Delete, r.get());
         r->m_deleted = true;
-        r->leaveInverseLists();
+    }
+    // The closure lists each owner's members in row order. Leaving from the last takes every
+    // record off the end of its owner's list, and undoing (last in, first out) appends them again.
+    for (auto it = closure.rbegin(); it != closure.rend(); ++it) {
+        m_journal.push_back({JournalEntry::Delete, *it, nullptr});
+        (*it)->leaveInverseLists();
     }
     markChanged();
 }

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <array>
 #include <deque>
+#include <unordered_set>
 
 class ChangeCursor;
 class SqliteStore;
@@ -104,7 +105,8 @@ private:
     void recordWillChange(Record* record);
     void undoTo(size_t journalIndex);
     void undo(const JournalEntry& entry);
-    void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure) const;
+    void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
+                        std::unordered_set<const Record*>& seen) const;
     void compactTables();
     // Rollbacks report what they undo as the opposite change.
     void logChange(LoggedChange::Kind kind, Record* record);

@@ -7,8 +7,11 @@
 
 NameCollator::NameCollator(const QLocale& locale)
 {
+    // The POSIX locale's collator puts every capital before every lower-case letter; the root
+    // collator keeps the one order (case-insensitive, numbers by value) there too.
+    const QByteArray id = locale.language() == QLocale::C ? QByteArray() : Icu::localeID(locale);
     UErrorCode status = U_ZERO_ERROR;
-    m_collator = ucol_open(Icu::localeID(locale).constData(), &status);
+    m_collator = ucol_open(id.constData(), &status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
         m_collator = ucol_open("", &status);

@@ -7,7 +7,7 @@
 struct UCollator;
 
 // The one name order of the program: the user's locale, case-insensitive, numbers by value
-// ("Project 2" before "Project 10", "alpha" before "Beta").
+// ("Project 2" before "Project 10", "alpha" before "Beta"). The C/POSIX locale sorts by ICU's root.
 class NameCollator
 {
 public:

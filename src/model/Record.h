@@ -114,8 +114,6 @@ protected:
         auto [first, last] = std::equal_range(list.begin(), list.end(), record->m_rowId, RowOrder{});
         auto it = std::find_if(first, last, [record](const auto& r) { return r.get() == record; });
         if (it == last)
-            it = std::find_if(list.begin(), list.end(), [record](const auto& r) { return r.get() == record; });
-        if (it == list.end())
             return false;
         list.erase(it);
         return true;

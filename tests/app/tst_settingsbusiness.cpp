@@ -119,12 +119,13 @@ private Q_SLOTS:
         QTest::newRow("58") << "58" << qint64(58) << true;
         QTest::newRow("zero stores 1") << "0" << qint64(1) << true;
         QTest::newRow("negative stores 1") << "-5" << qint64(1) << true;
-        QTest::newRow("grouping accepted") << "1,200" << qint64(1200) << true;
+        // The field reads numbers as the user's locale writes them ("1,200" in en_US, "1.200" in de_DE).
+        QTest::newRow("grouping accepted") << "1" + QLocale().groupSeparator() + "200" << qint64(1200) << true;
         QTest::newRow("capped") << "5000000000" << BusinessSettings::maximumNextInvoiceNumber << true;
         QTest::newRow("beyond 64 bits keeps") << "99999999999999999999999" << qint64(57) << false;
         QTest::newRow("text keeps") << "abc" << qint64(57) << false;
         QTest::newRow("empty keeps") << "" << qint64(57) << false;
-        QTest::newRow("fraction keeps") << "5.5" << qint64(57) << false;
+        QTest::newRow("fraction keeps") << "5" + QLocale().decimalPoint() + "5" << qint64(57) << false;
     }
 
     void nextNumberIsBoundedAndStampsTheYear()

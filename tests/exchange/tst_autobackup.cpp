@@ -132,7 +132,7 @@ private Q_SLOTS:
             AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, now, folder());
             QFAIL("no error");
         } catch (const BackupFileError& error) {
-            QVERIFY2(error.message().contains(QStringLiteral("File too large")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(FileSizeLimit::message()), qPrintable(error.message()));
         }
         QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
         QFile file(old);

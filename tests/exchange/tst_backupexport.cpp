@@ -250,7 +250,7 @@ private Q_SLOTS:
             JSONFileDocument(bytes).write(path);
             QFAIL("no error");
         } catch (const BackupFileError& error) {
-            QVERIFY2(error.message().contains(QStringLiteral("File too large")), qPrintable(error.message()));
+            QVERIFY2(error.message().contains(FileSizeLimit::message()), qPrintable(error.message()));
         }
         QCOMPARE(JSONFileDocument::read(path).data(), QByteArray(6406, ' '));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);

@@ -164,7 +164,7 @@ private Q_SLOTS:
             FileSizeLimit limit(8);
             QVERIFY(!CSVDocument(header).write(path, &error));
         }
-        QVERIFY2(error.contains(QStringLiteral("File too large")), qPrintable(error));
+        QVERIFY2(error.contains(FileSizeLimit::message()), qPrintable(error));
         QCOMPARE(CSVDocument::open(path).text, QStringLiteral("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"time.csv"});
     }

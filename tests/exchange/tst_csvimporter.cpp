@@ -13,7 +13,10 @@ using CSVImporter::ImportError;
 using CSVImporter::Row;
 using Records = std::vector<QStringList>;
 
+using OptionalInstant = std::optional<Instant>;
+
 Q_DECLARE_METATYPE(Records)
+Q_DECLARE_METATYPE(OptionalInstant)
 
 namespace {
 
@@ -190,6 +193,43 @@ private Q_SLOTS:
         };
         QCOMPARE(rows, expected);
         QCOMPARE(CSVImporter::parseRows(text.mid(1), QTimeZone("Europe/Berlin")), expected);
+    }
+
+    void reportFieldWidths_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<OptionalInstant>("start");
+        const auto nine = OptionalInstant(utc(2025, 3, 14, 9, 5, 7));
+        const auto none = OptionalInstant();
+        QTest::newRow("full widths") << "2025-03-14" << "09:05:07" << nine;
+        QTest::newRow("one-digit hour") << "2025-03-14" << "9:05:07" << nine;
+        QTest::newRow("one-digit midnight") << "2025-03-14" << "0:00:00" << OptionalInstant(utc(2025, 3, 14, 0));
+        QTest::newRow("one-digit month") << "2025-3-14" << "09:05:07" << nine;
+        QTest::newRow("one-digit day") << "2025-03-4" << "09:05:07" << none;
+        QTest::newRow("one-digit minute") << "2025-03-14" << "9:5:07" << none;
+        QTest::newRow("one-digit second") << "2025-03-14" << "09:05:7" << none;
+        QTest::newRow("two-digit year") << "25-03-14" << "09:05:07" << none;
+        QTest::newRow("no seconds") << "2025-03-14" << "9:05" << none;
+        QTest::newRow("hour 24") << "2025-03-14" << "24:00:00" << none;
+        QTest::newRow("twelve-hour clock") << "2025-03-14" << "9:05:07 AM" << none;
+        QTest::newRow("leading blank") << "2025-03-14" << " 9:05:07" << none;
+        QTest::newRow("no such day") << "2025-02-30" << "09:05:07" << none;
+    }
+
+    void reportFieldWidths()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(OptionalInstant, start);
+        const QString text = "Start date,Start time,End date,End time\n" + date + "," + time + ",2025-03-14,23:00:00\n";
+        if (!start) {
+            QCOMPARE(parseError(text), ImportError::empty);
+            return;
+        }
+        const auto rows = CSVImporter::parseRows(text, QTimeZone::utc());
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].start, *start);
     }
 
     void reportTimesAcrossDaylightSavingChanges()

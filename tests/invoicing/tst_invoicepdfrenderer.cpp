@@ -200,7 +200,7 @@ private Q_SLOTS:
             InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(3, 0), PaperSize::letter, pdf);
             QFAIL("no error");
         } catch (const InvoicePDFRenderer::RenderError& error) {
-            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("File too large")), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).contains(FileSizeLimit::message()), error.what());
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);

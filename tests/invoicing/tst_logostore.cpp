@@ -63,7 +63,7 @@ private Q_SLOTS:
             QFAIL("no error");
         } catch (const FileError& error) {
             QCOMPARE(error.code(), FileError::Code::fileWriteFailed);
-            QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("File too large")), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).contains(FileSizeLimit::message()), error.what());
         }
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll(), old);

@@ -3,6 +3,7 @@
 #include "menubar/AwayPrompt.h"
 #include "menubar/LongRunningWarning.h"
 #include "menubar/PromptButton.h"
+#include "model/Formatting.h"
 
 #include <QMenu>
 #include <QtTest>
@@ -11,10 +12,10 @@ using TestCalendars::at;
 
 namespace {
 
-// ICU writes a narrow no-break space before AM and PM.
-QString plainSpaces(QString text)
+// Times as the user's locale writes them ("9:05 AM" in en_US, "09:05" in de_DE).
+QString shortTime(Instant instant)
 {
-    return text.replace(QChar(0x202F), QLatin1Char(' '));
+    return shortTimeFormatter().string(instant);
 }
 
 } // namespace
@@ -54,9 +55,11 @@ private Q_SLOTS:
 
         QStringList titles;
         for (QAction* action : warning->stopAtMenu()->actions())
-            titles << (action->isSeparator() ? QStringLiteral("-") : plainSpaces(action->text()));
-        QCOMPARE(titles, QStringList({"1 h after start (9:05 AM)", "2 h after start (10:05 AM)",
-                                      "4 h after start (12:05 PM)", "8 h after start (4:05 PM)", "-", "Now"}));
+            titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(titles, QStringList({"1 h after start (" + shortTime(start + 3600) + ")",
+                                      "2 h after start (" + shortTime(start + 2 * 3600) + ")",
+                                      "4 h after start (" + shortTime(start + 4 * 3600) + ")",
+                                      "8 h after start (" + shortTime(start + 8 * 3600) + ")", "-", "Now"}));
     }
 
     void stopAtChoices_data()
@@ -108,8 +111,8 @@ private Q_SLOTS:
         f->timer->setAwayIntervals({first, second});
         QVERIFY(!prompt->isHidden());
         QCOMPARE(prompt->message(), QStringLiteral("Computer slept for 1:05. Keep that time?"));
-        QCOMPARE(plainSpaces(prompt->discardButton()->toolTip()),
-                 QStringLiteral("Remove the sleep time from this entry (first sleep at 12:00 PM)"));
+        QCOMPARE(prompt->discardButton()->toolTip(),
+                 "Remove the sleep time from this entry (first sleep at " + shortTime(first.start) + ")");
 
         QTest::mouseClick(discard ? prompt->discardButton() : prompt->keepButton(), Qt::LeftButton);
         QVERIFY(prompt->isHidden());

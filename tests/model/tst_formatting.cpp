@@ -192,7 +192,15 @@ private Q_SLOTS:
             << int64Max << "USD" << "en_US" << "$92,233,720,368,547,758.07";
         QTest::newRow("smallest amount stays exact")
             << int64Min << "USD" << "en_US" << "-$92,233,720,368,547,758.08";
-        QTest::newRow("empty code falls back") << qint64(1250) << "" << "en_US" << " 12.5";
+        QTest::newRow("no code") << qint64(1250) << "" << "en_US" << "¤12.50";
+        QTest::newRow("no code, negative") << qint64(-123450) << "" << "en_US" << "-¤1,234.50";
+        QTest::newRow("no code in germany") << qint64(1250) << "" << "de_DE" << "12,50\u00A0¤";
+        QTest::newRow("no code in japan") << qint64(1250) << "" << "ja_JP" << "¤12.50";
+        // The POSIX conventions: no grouping, the sign apart from the amount.
+        QTest::newRow("C: dollars") << qint64(123456789) << "USD" << "C" << "$\u00A01234567.89";
+        QTest::newRow("C: negative") << qint64(-2500) << "USD" << "C" << "-$\u00A025.00";
+        QTest::newRow("C: yen") << qint64(12350) << "JPY" << "C" << "¥\u00A0124";
+        QTest::newRow("C: no code") << qint64(1250) << "" << "C" << "¤\u00A012.50";
         QTest::newRow("malformed code falls back") << qint64(1200) << "US" << "en_US" << "US 12";
         QTest::newRow("fallback keeps cents") << qint64(-5) << "X" << "en_US" << "X -0.05";
     }
@@ -220,6 +228,11 @@ private Q_SLOTS:
         const DateFormatter germanDate(DateFormatter::Style::mediumDate, QLocale(QStringLiteral("de_DE")),
                                        berlin.timeZone);
         QCOMPARE(germanDate.string(instant), QStringLiteral("14.03.2025"));
+        // The C/POSIX locale writes English dates, not ICU's root pattern ("2025 M03 14").
+        const DateFormatter posixDate(DateFormatter::Style::mediumDate, QLocale::c(), berlin.timeZone);
+        const DateFormatter posixTime(DateFormatter::Style::shortTime, QLocale::c(), berlin.timeZone);
+        QCOMPARE(posixDate.string(instant), QStringLiteral("Mar 14, 2025"));
+        QCOMPARE(posixTime.string(instant), QStringLiteral("11:30\u202FPM"));
 
         QCOMPARE(&mediumDateFormatter(), &mediumDateFormatter());
         QCOMPARE(&shortTimeFormatter(), &shortTimeFormatter());

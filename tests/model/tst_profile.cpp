@@ -161,6 +161,10 @@ private Q_SLOTS:
         QTest::newRow("four digits") << "INV" << qint64(1234) << qint64(2025) << "INV-2025-1234";
         QTest::newRow("zero") << "INV" << qint64(0) << qint64(2025) << "INV-2025-000";
         QTest::newRow("empty prefix") << "" << qint64(1) << qint64(2025) << "-2025-001";
+        // The sign counts towards the three characters.
+        QTest::newRow("negative") << "INV" << qint64(-5) << qint64(2025) << "INV-2025--05";
+        QTest::newRow("negative, two digits") << "INV" << qint64(-42) << qint64(2025) << "INV-2025--42";
+        QTest::newRow("negative, three digits") << "INV" << qint64(-123) << qint64(2025) << "INV-2025--123";
         QTest::newRow("largest") << "A/B" << std::numeric_limits<qint64>::max() << qint64(2026)
                                  << "A/B-2026-9223372036854775807";
         QTest::newRow("smallest") << "INV" << std::numeric_limits<qint64>::min() << qint64(2026)

@@ -139,6 +139,66 @@ private Q_SLOTS:
         QVERIFY(billed->isDeleted());
     }
 
+    // Many interleaved entries, some billed on another client's invoice: the delete, its rollback
+    // and its save leave every list exactly as a one-by-one removal would.
+    void largeCascadeKeepsEveryListInOrder()
+    {
+        auto container = ModelContainer::open(storePath());
+        auto& context = container->mainContext();
+        auto doomed = Client::make(QStringLiteral("Doomed"));
+        auto kept = Client::make(QStringLiteral("Kept"));
+        context.insert(doomed);
+        context.insert(kept);
+        auto a = Project::make(QStringLiteral("A"), doomed);
+        auto b = Project::make(QStringLiteral("B"), doomed);
+        auto c = Project::make(QStringLiteral("C"), kept);
+        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+        invoice->setClient(kept);
+        std::vector<TimeEntryPtr> keptEntries;
+        std::vector<TimeEntryPtr> billed;
+        for (int i = 0; i < 900; ++i) {
+            const ProjectPtr& project = i % 3 == 0 ? a : i % 3 == 1 ? b : c;
+            auto entry = TimeEntry::make(i, project);
+            if (i % 5 == 0) {
+                entry->setInvoice(invoice);
+                billed.push_back(entry);
+            }
+            if (project == c)
+                keptEntries.push_back(entry);
+        }
+        context.save();
+        const auto before = [&] {
+            return std::make_tuple(doomed->projects(), a->entries(), b->entries(), c->entries(), invoice->entries(),
+                                   kept->invoices());
+        };
+        const auto original = before();
+
+        context.deleteRecord(doomed);
+        QVERIFY(a->isDeleted() && b->isDeleted() && a->entries().empty() && b->entries().empty());
+        QVERIFY(doomed->projects().empty());
+        QCOMPARE(c->entries(), keptEntries);
+        std::vector<TimeEntryPtr> stillBilled;
+        std::copy_if(billed.begin(), billed.end(), std::back_inserter(stillBilled),
+                     [&](const TimeEntryPtr& e) { return e->project() == c; });
+        QCOMPARE(invoice->entries(), stillBilled);
+        QCOMPARE(countOf<TimeEntry>(context), qsizetype(keptEntries.size()));
+
+        context.rollback();
+        QVERIFY(before() == original);
+        QCOMPARE(countOf<TimeEntry>(context), 900);
+
+        context.deleteRecord(doomed);
+        context.save();
+        QCOMPARE(billed.front()->modelContext(), nullptr);
+        container.reset();
+        auto reopened = ModelContainer::open(storePath());
+        auto& again = reopened->mainContext();
+        QCOMPARE(countOf<Client>(again), 1);
+        QCOMPARE(countOf<Project>(again), 1);
+        QCOMPARE(countOf<TimeEntry>(again), qsizetype(keptEntries.size()));
+        QCOMPARE(again.fetch<Invoice>().front()->entries().size(), stillBilled.size());
+    }
+
     void duplicateInvoiceNumbersFailTheSave()
     {
         auto container = ModelContainer::open(storePath());
@@ -476,13 +536,45 @@ private Q_SLOTS:
         QVERIFY(clients.results().empty());
     }
 
+    void nameCollation_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("order");
+        struct Pair
+        {
+            const char* name;
+            const char* first;
+            const char* second;
+            int order;
+        };
+        const Pair pairs[] = {
+            {"numbers by value", "Project 2", "Project 10", -1},
+            {"numbers before case", "project 2", "Project 10", -1},
+            {"case ignored", "alpha", "Beta", -1},
+            {"case ignored, capital first", "Zeta", "alpha", 1},
+            {"case alone is equal", "design", "Design", 0},
+            {"accented letter by its base", "Ärger", "Zebra", -1},
+        };
+        // The same order in en_US, in the C/POSIX locale, and in the locale the test runs under.
+        for (const char* locale : {"en_US", "C", "system"}) {
+            for (const Pair& pair : pairs) {
+                QTest::addRow("%s: %s", locale, pair.name) << locale << QString::fromUtf8(pair.first)
+                                                           << QString::fromUtf8(pair.second) << pair.order;
+            }
+        }
+    }
     void nameCollation()
     {
-        NameCollator collator(QLocale(QStringLiteral("en_US")));
-        QVERIFY(collator.lessThan(QStringLiteral("Project 2"), QStringLiteral("Project 10")));
-        QVERIFY(collator.lessThan(QStringLiteral("alpha"), QStringLiteral("Beta")));
-        QCOMPARE(collator.compare(QStringLiteral("design"), QStringLiteral("Design")), 0);
-        QVERIFY(collator.lessThan(QStringLiteral("Ärger"), QStringLiteral("Zebra")));
+        QFETCH(QString, locale);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, order);
+        const NameCollator own{QLocale(locale)};
+        const NameCollator& collator = locale == "system" ? NameCollator::shared() : own;
+        QCOMPARE(collator.compare(first, second), order);
+        QCOMPARE(collator.compare(second, first), -order);
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -21,6 +23,9 @@ public:
         setrlimit(RLIMIT_FSIZE, &m_previous);
         std::signal(SIGXFSZ, m_previousHandler);
     }
+    // The system's words for the failure, in the locale the test runs under ("File too large").
+    static QString message() { return qt_error_string(EFBIG); }
+
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 

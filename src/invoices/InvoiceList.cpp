@@ -1,0 +1,105 @@
+#include "invoices/InvoiceList.h"
+
+#include "invoicing/InvoiceCalculator.h"
+#include "model/Formatting.h"
+#include "model/TimeValue.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <map>
+
+namespace InvoiceList {
+
+namespace {
+
+const QString sentRaw = QStringLiteral("sent");
+const QString paidRaw = QStringLiteral("paid");
+
+template <class Keep> std::vector<InvoicePtr> kept(const std::vector<InvoicePtr>& invoices, Keep keep)
+{
+    std::vector<InvoicePtr> result;
+    std::copy_if(invoices.begin(), invoices.end(), std::back_inserter(result),
+                 [&keep](const InvoicePtr& invoice) { return keep(*invoice); });
+    return result;
+}
+
+} // namespace
+
+QList<StatusFilter> allStatusFilters()
+{
+    return {StatusFilter::all, StatusFilter::open, StatusFilter::overdue, StatusFilter::paid};
+}
+
+QString statusFilterText(StatusFilter filter)
+{
+    switch (filter) {
+    case StatusFilter::all:
+        return QStringLiteral("All");
+    case StatusFilter::open:
+        return QStringLiteral("Open");
+    case StatusFilter::overdue:
+        return QStringLiteral("Overdue");
+    case StatusFilter::paid:
+        return QStringLiteral("Paid");
+    }
+    return {};
+}
+
+std::optional<StatusFilter> statusFilterFromText(const QString& text)
+{
+    for (const StatusFilter filter : allStatusFilters()) {
+        if (statusFilterText(filter) == text)
+            return filter;
+    }
+    return std::nullopt;
+}
+
+bool keeps(StatusFilter filter, const Invoice& invoice, Instant now, const Calendar& calendar)
+{
+    switch (filter) {
+    case StatusFilter::all:
+        return true;
+    case StatusFilter::open:
+        return invoice.statusRaw() != paidRaw;
+    case StatusFilter::overdue:
+        return invoice.isOverdue(now, calendar);
+    case StatusFilter::paid:
+        return invoice.statusRaw() == paidRaw;
+    }
+    return false;
+}
+
+std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices, StatusFilter filter,
+                                         Instant now, const Calendar& calendar)
+{
+    return kept(invoices, [&](const Invoice& invoice) { return keeps(filter, invoice, now, calendar); });
+}
+
+std::vector<InvoicePtr> outstandingInvoices(const std::vector<InvoicePtr>& invoices)
+{
+    return kept(invoices, [](const Invoice& invoice) { return invoice.statusRaw() == sentRaw; });
+}
+
+std::vector<InvoicePtr> overdueInvoices(const std::vector<InvoicePtr>& invoices, Instant now,
+                                        const Calendar& calendar)
+{
+    return filteredInvoices(invoices, StatusFilter::overdue, now, calendar);
+}
+
+QString formattedTotal(const std::vector<InvoicePtr>& invoices, const QLocale& locale)
+{
+    if (invoices.empty())
+        return QStringLiteral("\u2014");
+    // QString orders by UTF-16 code units, which is code-point order for currency codes.
+    std::map<QString, qint64> sums;
+    for (const InvoicePtr& invoice : invoices) {
+        qint64& sum = sums[invoice->invoiceCurrency()];
+        sum = TimeValue::addCents(sum, InvoiceCalculator::invoiceTotals(*invoice).totalCents);
+    }
+    QStringList texts;
+    for (const auto& [code, cents] : sums)
+        texts << formatMoney(cents, code, locale);
+    return texts.join(QStringLiteral(" \u00b7 "));
+}
+
+} // namespace InvoiceList

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/Calendar.h"
+#include "model/Invoice.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What the invoice list shows, worked out without widgets: the status filter and the sums of
+// the summary tiles.
+namespace InvoiceList {
+
+// The list's status filter, named by its text.
+enum class StatusFilter { all, open, overdue, paid };
+
+// Every case, in the order the filter offers them.
+QList<StatusFilter> allStatusFilters();
+// "All", "Open", "Overdue", "Paid".
+QString statusFilterText(StatusFilter filter);
+// The case with exactly this text; none for any other.
+std::optional<StatusFilter> statusFilterFromText(const QString& text);
+
+// Whether the filter keeps the invoice. Status texts compare exactly, case included, so an
+// unknown status counts as open.
+bool keeps(StatusFilter filter, const Invoice& invoice, Instant now, const Calendar& calendar);
+// The invoices the filter keeps, in their given order.
+std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices, StatusFilter filter,
+                                         Instant now, const Calendar& calendar);
+
+// Invoices of the "Outstanding" tile: the sent ones, overdue or not.
+std::vector<InvoicePtr> outstandingInvoices(const std::vector<InvoicePtr>& invoices);
+// Invoices of the "Overdue" tile.
+std::vector<InvoicePtr> overdueInvoices(const std::vector<InvoicePtr>& invoices, Instant now,
+                                        const Calendar& calendar);
+
+// The invoices' totals summed per currency, the codes in code-point order ("CHF", "EUR", "USD"),
+// each as money in `locale`, joined by " · "; "—" for no invoice.
+QString formattedTotal(const std::vector<InvoicePtr>& invoices, const QLocale& locale);
+
+} // namespace InvoiceList

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "invoicing/InvoicePage.h"
+#include "invoicing/InvoiceRenderModel.h"
+#include "model/PaperSize.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+// The invoice's PDF pages on screen: every page drawn by the routine that writes the PDF, always
+// in the document's light colours, scaled to `width` and stacked 16 points apart in a centred
+// column, with rounded corners and a soft shadow. Pages are drawn when they scroll into view,
+// and only the pages in view keep their pixels.
+class InvoicePreview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr double pageSpacing = 16;
+
+    InvoicePreview(InvoiceRenderModel model, PaperSize paper, double width, QWidget* parent = nullptr);
+
+    // Shows another version of the document.
+    void setDocument(InvoiceRenderModel model, PaperSize paper);
+
+    // The page width over the paper's width.
+    double scale() const;
+    int pageCount() const { return int(m_pages.size()); }
+    // Where each page sits in the widget, in page order.
+    QList<QRectF> pageFrames() const;
+    // Pages whose pixels are held.
+    int cachedPageCount() const { return int(m_cache.size()); }
+    // One page as the preview draws it, at any scale: white paper, no corner, no shadow.
+    QImage pageImage(int index, double scale, qreal devicePixelRatio = 1.0) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSizeF scaledPageSize() const;
+    QMarginsF shadowMargins() const;
+
+    InvoiceRenderModel m_model;
+    PaperSize m_paper = PaperSize::letter;
+    double m_width;
+    QList<InvoicePage> m_pages;
+    QHash<int, QPixmap> m_cache;
+    QImage m_shadow;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// `text` without the blanks at both ends: Unicode space separators and tabs. Line breaks are not
+// blanks and stay.
+QString trimmedOfBlanks(QStringView text);
