@@ -1,6 +1,6 @@
 #include "clients/ClientListing.h"
 
-#include "clients/SearchQuery.h"
+#include "model/SearchQuery.h"
 #include "model/Project.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "clients/ProjectListing.h"
 
-#include "clients/SearchQuery.h"
+#include "model/SearchQuery.h"
 
 #include <unordered_map>
 

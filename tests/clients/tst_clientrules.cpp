@@ -3,7 +3,7 @@
 #include "clients/ClientDeletion.h"
 #include "clients/ClientFigures.h"
 #include "clients/ClientListing.h"
-#include "clients/SearchQuery.h"
+#include "model/SearchQuery.h"
 #include "model/TimeValue.h"
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 #include "clients/ProjectDeletion.h"
 #include "clients/ProjectFigures.h"
 #include "clients/ProjectListing.h"
-#include "clients/SearchQuery.h"
+#include "model/SearchQuery.h"
 #include "model/NameCollator.h"
 
 #include <QtTest>

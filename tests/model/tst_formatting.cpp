@@ -171,6 +171,24 @@ private Q_SLOTS:
         QCOMPARE(::formatHoursMinutesSeconds(seconds), hoursMinutesSeconds);
     }
 
+    void formatDecimalHours_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("hour and a half") << 5400.0 << "1.50";
+        QTest::newRow("rounds to nearest") << 3600.0 * 2.005 << "2.00";
+        QTest::newRow("zero") << 0.0 << "0.00";
+        QTest::newRow("negative") << -900.0 << "-0.25";
+        QTest::newRow("huge in full") << 3600.0 * 1e20 << "100000000000000000000.00";
+        QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << "0.00";
+    }
+    void formatDecimalHours()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(::formatDecimalHours(seconds), text);
+    }
+
     void formatMoney_data()
     {
         QTest::addColumn<qint64>("cents");

@@ -1,4 +1,4 @@
-#include "clients/SearchQuery.h"
+#include "model/SearchQuery.h"
 
 #include "model/TextTrimming.h"
 

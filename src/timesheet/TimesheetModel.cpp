@@ -1,0 +1,350 @@
+#include "timesheet/TimesheetModel.h"
+
+#include "model/NameCollator.h"
+#include "model/SearchQuery.h"
+#include "model/TimerService.h"
+#include "platform/Preferences.h"
+#include "timesheet/DayGrid.h"
+#include "timesheet/EntryActions.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString rangeKey = QString::fromLatin1(Preferences::Key::timesheetRange);
+const QString unbilledKey = QString::fromLatin1(Preferences::Key::timesheetUnbilledOnly);
+
+bool passesSearch(const TimeEntry& entry, const SearchQuery& search)
+{
+    if (search.isEmpty() || search.matches(entry.notes()))
+        return true;
+    const ProjectPtr project = entry.project();
+    if (!project)
+        return false;
+    if (search.matches(project->name()))
+        return true;
+    const ClientPtr client = project->client();
+    return client && search.matches(client->name());
+}
+
+bool isGone(const RecordPtr& record)
+{
+    return record && (record->isDeleted() || !record->modelContext());
+}
+
+template <class T>
+FetchDescriptor<T> byName()
+{
+    FetchDescriptor<T> descriptor;
+    descriptor.sortBy = [](const T& a, const T& b) { return NameCollator::shared().lessThan(a.name(), b.name()); };
+    return descriptor;
+}
+
+FetchDescriptor<TimeEntry> newestFirst()
+{
+    FetchDescriptor<TimeEntry> descriptor;
+    descriptor.sortKey = [](const TimeEntry& entry) { return entry.start(); };
+    descriptor.descending = true;
+    return descriptor;
+}
+
+} // namespace
+
+TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Clock now,
+                               std::function<Calendar()> calendar, QObject* parent)
+    : QObject(parent), m_timer(timer), m_preferences(preferences), m_now(std::move(now)),
+      m_calendar(std::move(calendar)), m_entries(timer.context(), newestFirst()),
+      m_clients(timer.context(), byName<Client>()), m_projects(timer.context(), byName<Project>())
+{
+    const Instant start = m_now();
+    m_customTo = start;
+    const QDateTime weekAgo = m_calendar().dateTime(start).addDays(-7);
+    m_customFrom = weekAgo.isValid() ? toInstant(weekAgo) : start - 7 * 86400.0;
+
+    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
+        if (key == rangeKey || key == unbilledKey)
+            filterChanged();
+    });
+    // The three queries refetch on the same signal; the last one tells the screen.
+    connect(&m_projects, &LiveQueryBase::resultsChanged, this, [this] {
+        if (isGone(m_projectFilter))
+            setProjectFilter(nullptr);
+        if (isGone(m_clientFilter))
+            setClientFilter(nullptr);
+        Q_EMIT storeChanged();
+    });
+}
+
+ModelContext& TimesheetModel::context() const
+{
+    return m_timer.context();
+}
+
+std::vector<ProjectPtr> TimesheetModel::movableProjects() const
+{
+    std::vector<ProjectPtr> result;
+    for (const ProjectPtr& project : projects()) {
+        if (!project->isArchived())
+            result.push_back(project);
+    }
+    return result;
+}
+
+std::vector<ProjectPtr> TimesheetModel::filterProjects() const
+{
+    if (!m_clientFilter)
+        return projects();
+    std::vector<ProjectPtr> result;
+    for (const ProjectPtr& project : projects()) {
+        if (project->client() == m_clientFilter)
+            result.push_back(project);
+    }
+    return result;
+}
+
+QString TimesheetModel::presetRaw() const
+{
+    return m_preferences.stringValue(rangeKey);
+}
+
+void TimesheetModel::setPresetRaw(const QString& title)
+{
+    m_preferences.setValue(rangeKey, title);
+}
+
+DateRangePreset TimesheetModel::presetSelection() const
+{
+    return DateRangePresetText::fromTitle(presetRaw()).value_or(DateRangePreset::thisWeek);
+}
+
+void TimesheetModel::setPresetSelection(DateRangePreset preset)
+{
+    setPresetRaw(DateRangePresetText::title(preset));
+}
+
+void TimesheetModel::setCustomFrom(Instant date)
+{
+    if (date == m_customFrom)
+        return;
+    m_customFrom = date;
+    Q_EMIT filtersChanged();
+}
+
+void TimesheetModel::setCustomTo(Instant date)
+{
+    if (date == m_customTo)
+        return;
+    m_customTo = date;
+    Q_EMIT filtersChanged();
+}
+
+void TimesheetModel::setClientFilter(const ClientPtr& client)
+{
+    if (client == m_clientFilter)
+        return;
+    m_clientFilter = client;
+    filterChanged();
+    resetProjectFilter();
+}
+
+void TimesheetModel::setProjectFilter(const ProjectPtr& project)
+{
+    if (project == m_projectFilter)
+        return;
+    m_projectFilter = project;
+    filterChanged();
+}
+
+void TimesheetModel::setSearch(const QString& search)
+{
+    if (search == m_search)
+        return;
+    m_search = search;
+    filterChanged();
+}
+
+bool TimesheetModel::unbilledOnly() const
+{
+    return m_preferences.boolValue(unbilledKey);
+}
+
+void TimesheetModel::setUnbilledOnly(bool on)
+{
+    m_preferences.setValue(unbilledKey, on);
+}
+
+void TimesheetModel::clearFilters()
+{
+    setClientFilter(nullptr);
+    setProjectFilter(nullptr);
+    setSearch(QString());
+}
+
+bool TimesheetModel::canClearFilters() const
+{
+    return m_clientFilter || m_projectFilter || !m_search.isEmpty();
+}
+
+void TimesheetModel::filterChanged()
+{
+    clearSelection();
+    Q_EMIT filtersChanged();
+}
+
+DateInterval TimesheetModel::dateRange() const
+{
+    const Calendar calendar = m_calendar();
+    if (const auto interval = presetInterval(presetSelection(), m_now(), calendar))
+        return *interval;
+    const Instant from = calendar.startOfDay(std::min(m_customFrom, m_customTo));
+    const QDate last = calendar.date(std::max(m_customFrom, m_customTo));
+    return {from, calendar.startOfDay(last.addDays(1))};
+}
+
+bool TimesheetModel::matchesFilters(const TimeEntry& entry, const DateInterval& range, Instant now) const
+{
+    if (!(entry.start() < range.end) || !(entry.end().value_or(now) > range.start))
+        return false;
+    if (unbilledOnly() && entry.invoice())
+        return false;
+    if (m_projectFilter && entry.project() != m_projectFilter)
+        return false;
+    if (m_clientFilter && !(entry.project() && entry.project()->client() == m_clientFilter))
+        return false;
+    return passesSearch(entry, SearchQuery(m_search));
+}
+
+std::vector<TimeEntryPtr> TimesheetModel::filteredEntries() const
+{
+    return filteredEntries(dateRange(), m_now());
+}
+
+std::vector<TimeEntryPtr> TimesheetModel::filteredEntries(const DateInterval& range, Instant now) const
+{
+    // The same tests as matchesFilters, with the settings read once for the whole list.
+    const bool unbilled = unbilledOnly();
+    const SearchQuery search(m_search);
+    std::vector<TimeEntryPtr> result;
+    for (const TimeEntryPtr& entry : entries()) {
+        const TimeEntry& e = *entry;
+        if (!(e.start() < range.end) || !(e.end().value_or(now) > range.start))
+            continue;
+        if (unbilled && e.invoice())
+            continue;
+        if (m_projectFilter && e.project() != m_projectFilter)
+            continue;
+        if (m_clientFilter && !(e.project() && e.project()->client() == m_clientFilter))
+            continue;
+        if (passesSearch(e, search))
+            result.push_back(entry);
+    }
+    return result;
+}
+
+std::vector<DayGroup> TimesheetModel::entriesByDay(const std::vector<TimeEntryPtr>& filtered) const
+{
+    return entriesByDay(filtered, dateRange(), m_now());
+}
+
+std::vector<DayGroup> TimesheetModel::entriesByDay(const std::vector<TimeEntryPtr>& filtered,
+                                                   const DateInterval& range, Instant now) const
+{
+    if (filtered.empty())
+        return {};
+    Instant from = range.end;
+    Instant to = range.start;
+    for (const TimeEntryPtr& entry : filtered) {
+        from = std::min(from, entry->start());
+        to = std::max(to, entry->end().value_or(now));
+    }
+    const DayGrid grid(range, from, to, m_calendar());
+    std::vector<std::vector<TimeEntryPtr>> days(static_cast<size_t>(std::max(0, grid.count())));
+    for (const TimeEntryPtr& entry : filtered) {
+        grid.forEachPiece(entry->start(), entry->end().value_or(now),
+                          [&](int day, double) { days[static_cast<size_t>(day)].push_back(entry); });
+    }
+    std::vector<DayGroup> groups;
+    for (int day = grid.count() - 1; day >= 0; --day) {
+        auto& list = days[static_cast<size_t>(day)];
+        if (list.empty())
+            continue;
+        std::stable_sort(list.begin(), list.end(),
+                         [](const TimeEntryPtr& a, const TimeEntryPtr& b) { return a->start() > b->start(); });
+        groups.push_back({grid.dayStart(day), std::move(list)});
+    }
+    return groups;
+}
+
+void TimesheetModel::setSelection(const EntryIds& selection)
+{
+    if (selection == m_selection)
+        return;
+    m_selection = selection;
+    Q_EMIT selectionChanged();
+}
+
+EntryIds TimesheetModel::shownSelection() const
+{
+    EntryIds shown;
+    if (m_selection.empty())
+        return shown;
+    for (const TimeEntryPtr& entry : filteredEntries()) {
+        if (m_selection.count(entry->persistentModelID()))
+            shown.insert(entry->persistentModelID());
+    }
+    return shown;
+}
+
+EntryIds TimesheetModel::actionTargets(const TimeEntry& entry) const
+{
+    const PersistentIdentifier id = entry.persistentModelID();
+    if (!m_selection.count(id))
+        return {id};
+    return shownSelection();
+}
+
+TimeEntryPtr TimesheetModel::returnKeyTarget() const
+{
+    if (m_selection.size() != 1)
+        return nullptr;
+    for (const TimeEntryPtr& entry : filteredEntries()) {
+        if (entry->persistentModelID() == *m_selection.begin())
+            return entry;
+    }
+    return nullptr;
+}
+
+std::vector<TimeEntryPtr> TimesheetModel::entriesWithIds(const EntryIds& ids) const
+{
+    std::vector<TimeEntryPtr> result;
+    if (ids.empty())
+        return result;
+    for (const TimeEntryPtr& entry : entries()) {
+        if (ids.count(entry->persistentModelID()))
+            result.push_back(entry);
+    }
+    return result;
+}
+
+bool TimesheetModel::deleteEntries(const EntryIds& ids)
+{
+    const std::vector<TimeEntryPtr> targets = entriesWithIds(ids);
+    if (targets.empty())
+        return false;
+    bool billed = false;
+    for (const TimeEntryPtr& entry : targets) {
+        if (entry->invoice())
+            billed = true;
+        else
+            context().deleteRecord(entry);
+    }
+    m_timer.saveContext();
+    clearSelection();
+    m_timer.refreshRunning();
+    return billed;
+}
+
+bool TimesheetModel::moveEntriesAction(const EntryIds& ids, const ProjectPtr& project)
+{
+    return moveEntries(entriesWithIds(ids), project, context()) > 0;
+}
