@@ -1,18 +1,18 @@
 #include "app/BusinessSettings.h"
 
-#include "app/ProfileEdit.h"
-#include "app/GrowingTextEdit.h"
 #include "app/LogoPreview.h"
-#include "app/SettingsForm.h"
-#include "app/SettingsSection.h"
-#include "app/ToggleSwitch.h"
+#include "app/ProfileEdit.h"
 #include "invoicing/LogoStore.h"
 #include "model/Calendar.h"
 #include "model/ProfileStore.h"
 #include "model/SystemClock.h"
 #include "platform/gui/DesktopServices.h"
+#include "ui/FormSection.h"
+#include "ui/GroupedForm.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 
 #include <QHBoxLayout>
@@ -46,7 +46,7 @@ void showText(GrowingTextEdit* edit, const QString& text)
 } // namespace
 
 BusinessSettings::BusinessSettings(ProfileStore& profiles, DesktopServices& desktop, QWidget* parent)
-    : QWidget(parent),
+    : AppBackground(parent),
       m_profiles(profiles),
       m_desktop(desktop),
       m_logo(LogoStore::loadLogo()),
@@ -75,7 +75,7 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, DesktopServices& desk
     m_preview->setObjectName(QStringLiteral("nextInvoicePreview"));
     m_preview->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* form = new SettingsForm;
+    auto* form = new GroupedForm;
     auto* details = form->addSection();
     auto* logoRow = new QWidget;
     auto* logoLine = new QHBoxLayout(logoRow);
@@ -235,7 +235,7 @@ void BusinessSettings::refreshLogo()
     m_logoPreview->setVisible(m_logo.has_value());
     m_removeLogo->setVisible(m_logo.has_value());
     m_chooseLogo->setText(m_logo ? QStringLiteral("Change\u2026") : QStringLiteral("Choose\u2026"));
-    SettingsSection::setCaption(m_logoErrorCaption, m_logoError);
+    FormSection::setCaption(m_logoErrorCaption, m_logoError);
 }
 
 qint64 BusinessSettings::currentYear() const

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/BusinessProfile.h"
+#include "ui/AppBackground.h"
 
 #include <QImage>
 #include <QLocale>
-#include <QWidget>
 #include <optional>
 
 class DesktopServices;
@@ -18,7 +18,7 @@ class ToggleSwitch;
 
 // The "Business" tab: the invoice logo, the sender's details and the invoice numbering. Every
 // edit assigns the whole profile to the profile store at once; there is no Save button.
-class BusinessSettings : public QWidget
+class BusinessSettings : public AppBackground
 {
     Q_OBJECT
 

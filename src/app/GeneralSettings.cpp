@@ -1,12 +1,6 @@
 #include "app/GeneralSettings.h"
 
 #include "BuildInfo.h"
-#include "menubar/MenuBarStyle.h"
-#include "app/SegmentedPicker.h"
-#include "app/SettingsForm.h"
-#include "app/SettingsSection.h"
-#include "app/SettingsStepper.h"
-#include "app/ToggleSwitch.h"
 #include "app/Updater.h"
 #include "exchange/AutoBackup.h"
 #include "exchange/BackupExporter.h"
@@ -16,14 +10,20 @@
 #include "exchange/DecodingError.h"
 #include "exchange/JSONFileDocument.h"
 #include "exchange/RestoreError.h"
+#include "menubar/MenuBarStyle.h"
 #include "model/ProfileStore.h"
 #include "model/StoreError.h"
 #include "model/SystemClock.h"
 #include "platform/Preferences.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/AppearanceSetting.h"
+#include "ui/FormSection.h"
+#include "ui/FormStepper.h"
+#include "ui/GroupedForm.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 
 #include <QComboBox>
@@ -61,7 +61,7 @@ QPushButton* button(const QString& title, const QString& objectName)
 
 GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences,
                                  DesktopServices& desktop, LoginItem loginItem, Updater* updater, QWidget* parent)
-    : QWidget(parent),
+    : AppBackground(parent),
       m_profiles(profiles),
       m_context(context),
       m_preferences(preferences),
@@ -74,7 +74,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
           return titles;
       }())),
       m_menuBarStyle(new QComboBox),
-      m_weeklyGoal(new SettingsStepper(0, 80, 5, [](qint64 goal) -> QString {
+      m_weeklyGoal(new FormStepper(0, 80, 5, [](qint64 goal) -> QString {
           return goal == 0 ? QStringLiteral("Weekly hours goal: off")
                            : QStringLiteral("Weekly hours goal: ") + QString::number(goal) + QStringLiteral(" h");
       })),
@@ -89,7 +89,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
         m_menuBarStyle->addItem(menuBarStyleTitle(style), rawValue(style));
     m_menuBarStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
-    auto* form = new SettingsForm;
+    auto* form = new GroupedForm;
     auto* app = form->addSection(QStringLiteral("App"));
     app->addRow(QStringLiteral("Appearance"), m_appearance);
     app->addRow(QStringLiteral("System tray while tracking"), m_menuBarStyle);
@@ -156,7 +156,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     connect(m_menuBarStyle, &QComboBox::activated, this, [this](int index) {
         m_preferences.setValue(PreferenceKey::menuBarStyle, m_menuBarStyle->itemData(index).toString());
     });
-    connect(m_weeklyGoal, &SettingsStepper::stepped, this,
+    connect(m_weeklyGoal, &FormStepper::stepped, this,
             [this](qint64 goal) { m_preferences.setValue(PreferenceKey::weeklyGoalHours, goal); });
     connect(m_launchAtLogin, &ToggleSwitch::toggled, this, &GeneralSettings::launchAtLoginDidChange);
     connect(&m_preferences, &Preferences::changed, this, &GeneralSettings::refreshOptions);
@@ -240,7 +240,7 @@ void GeneralSettings::launchAtLoginDidChange(bool on)
         // Back to the real state; when that differs this runs once more for the reset value.
         m_launchAtLogin->setChecked(m_loginItem.isEnabled());
     }
-    SettingsSection::setCaption(m_loginErrorCaption, m_loginError);
+    FormSection::setCaption(m_loginErrorCaption, m_loginError);
 }
 
 void GeneralSettings::openImporter(ImportMode mode)

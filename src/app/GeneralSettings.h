@@ -2,11 +2,12 @@
 
 #include "app/LoginItem.h"
 #include "model/Instant.h"
+#include "ui/AppBackground.h"
 
-#include <QWidget>
 #include <optional>
 
 class DesktopServices;
+class FormStepper;
 class KitText;
 class ModelContext;
 class Preferences;
@@ -14,14 +15,13 @@ class ProfileStore;
 class QComboBox;
 class QMessageBox;
 class SegmentedPicker;
-class SettingsStepper;
 class ToggleSwitch;
 class Updater;
 
 // The "General" tab: appearance, the tray label's style, the weekly goal, launch at login, the
 // version line, and the data commands (CSV import, backup export and restore, the snapshot
 // folder) with the one "Import" alert that reports every import and restore.
-class GeneralSettings : public QWidget
+class GeneralSettings : public AppBackground
 {
     Q_OBJECT
 
@@ -74,7 +74,7 @@ private:
 
     SegmentedPicker* m_appearance;
     QComboBox* m_menuBarStyle;
-    SettingsStepper* m_weeklyGoal;
+    FormStepper* m_weeklyGoal;
     ToggleSwitch* m_launchAtLogin;
     KitText* m_loginErrorCaption;
     QMessageBox* m_alert = nullptr;

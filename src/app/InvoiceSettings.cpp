@@ -1,12 +1,12 @@
 #include "app/InvoiceSettings.h"
 
 #include "app/ProfileEdit.h"
-#include "app/SegmentedPicker.h"
-#include "app/SettingsForm.h"
-#include "app/SettingsSection.h"
-#include "app/SettingsStepper.h"
 #include "model/Formatting.h"
 #include "model/ProfileStore.h"
+#include "ui/FormSection.h"
+#include "ui/FormStepper.h"
+#include "ui/GroupedForm.h"
+#include "ui/SegmentedPicker.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,11 +19,11 @@ const QList<qint64> roundingSteps = {1, 6, 15};
 } // namespace
 
 InvoiceSettings::InvoiceSettings(ProfileStore& profiles, QWidget* parent)
-    : QWidget(parent),
+    : AppBackground(parent),
       m_profiles(profiles),
       m_paperSize(new QComboBox),
       m_rounding(new SegmentedPicker({QStringLiteral("1 min"), QStringLiteral("6 min"), QStringLiteral("15 min")})),
-      m_dueDays(new SettingsStepper(0, 120, 1, [](qint64 days) -> QString {
+      m_dueDays(new FormStepper(0, 120, 1, [](qint64 days) -> QString {
           return QStringLiteral("Due in ") + QString::number(days) + QStringLiteral(" days");
       })),
       m_taxLabel(new QLineEdit),
@@ -40,7 +40,7 @@ InvoiceSettings::InvoiceSettings(ProfileStore& profiles, QWidget* parent)
     m_taxLabel->setPlaceholderText(QStringLiteral("Tax, VAT, GST\u2026"));
     m_taxText->setPlaceholderText(QStringLiteral("0 or 8.25"));
 
-    auto* form = new SettingsForm;
+    auto* form = new GroupedForm;
     auto* section = form->addSection();
     section->addRow(QStringLiteral("Paper size"), m_paperSize);
     section->addRow(QStringLiteral("Round each entry up to"), m_rounding);
@@ -59,7 +59,7 @@ InvoiceSettings::InvoiceSettings(ProfileStore& profiles, QWidget* parent)
         const qint64 minutes = roundingSteps.value(index, 6);
         editProfile(m_profiles, [minutes](BusinessProfile& p) { p.roundingMinutes = minutes; });
     });
-    connect(m_dueDays, &SettingsStepper::stepped, this, [this](qint64 days) {
+    connect(m_dueDays, &FormStepper::stepped, this, [this](qint64 days) {
         editProfile(m_profiles, [days](BusinessProfile& p) { p.defaultDueDays = days; });
     });
     // The tax name is stored as typed, spaces included.

@@ -1,18 +1,17 @@
 #pragma once
 
 #include "model/BusinessProfile.h"
+#include "ui/AppBackground.h"
 
-#include <QWidget>
-
+class FormStepper;
 class ProfileStore;
 class QComboBox;
 class QLineEdit;
 class SegmentedPicker;
-class SettingsStepper;
 
 // The "Invoices" tab: paper size, rounding, payment term, tax name and default tax rate of new
 // invoices. Every change is stored at once.
-class InvoiceSettings : public QWidget
+class InvoiceSettings : public AppBackground
 {
     Q_OBJECT
 
@@ -32,7 +31,7 @@ private:
     ProfileStore& m_profiles;
     QComboBox* m_paperSize;
     SegmentedPicker* m_rounding;
-    SettingsStepper* m_dueDays;
+    FormStepper* m_dueDays;
     QLineEdit* m_taxLabel;
     QLineEdit* m_taxText;
 };

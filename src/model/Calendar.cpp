@@ -1,6 +1,8 @@
 #include "model/Calendar.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 Calendar Calendar::current()
@@ -22,6 +24,33 @@ Instant Calendar::startOfDay(const QDate& date) const
         return std::numeric_limits<double>::quiet_NaN();
     const Instant instant = toInstant(start);
     return std::fabs(instant) <= maximumInstantMagnitude ? instant : std::numeric_limits<double>::quiet_NaN();
+}
+
+Instant Calendar::instant(const QDate& date, const QTime& time) const
+{
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    if (!date.isValid() || !time.isValid())
+        return none;
+    // The wall time read as UTC, then each offset in force a day either side tried against it.
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    constexpr qint64 dayMs = 86'400'000;
+    const auto offsetAt = [this](qint64 ms) {
+        return qint64(timeZone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC))) * 1000;
+    };
+    const qint64 earlier = wall - std::max(offsetAt(wall - dayMs), offsetAt(wall + dayMs));
+    const qint64 later = wall - std::min(offsetAt(wall - dayMs), offsetAt(wall + dayMs));
+    qint64 result = later;
+    if (offsetAt(earlier) == wall - earlier) {
+        result = earlier;
+    } else if (offsetAt(later) != wall - later) {
+        // In the gap: the clocks jump at the transition, which is the first valid time after it.
+        const QTimeZone::OffsetData jump =
+            timeZone.nextTransition(QDateTime::fromMSecsSinceEpoch(earlier, Qt::UTC));
+        if (jump.atUtc.isValid())
+            result = jump.atUtc.toMSecsSinceEpoch();
+    }
+    const Instant value = double(result) / 1000.0;
+    return std::fabs(value) <= maximumInstantMagnitude ? value : none;
 }
 
 std::optional<Calendar::Interval> Calendar::interval(Unit unit, const QDate& date) const

@@ -33,6 +33,10 @@ struct Calendar
     // not a number for an invalid date or one beyond the calendar's instants.
     Instant startOfDay(const QDate& date) const;
     Instant startOfDay(Instant instant) const { return startOfDay(date(instant)); }
+    // The instant a wall clock in this calendar's zone shows `time` on `date`: the first of the
+    // two when the clocks go back, the first valid time after the gap when they go forward; not a
+    // number for an invalid date or time, or one beyond the calendar's instants.
+    Instant instant(const QDate& date, const QTime& time) const;
     // The day, week (from the first weekday), month or year that contains the date; none beyond
     // the calendar's instants.
     std::optional<Interval> interval(Unit unit, const QDate& date) const;

@@ -224,14 +224,44 @@ QString formatDecimalHours(double seconds)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
+namespace {
+
+// One formatter per style for the user's locale and zone, made on first use.
+template <DateFormatter::Style style>
+const DateFormatter& userFormatter()
+{
+    static const DateFormatter formatter(style, QLocale(), Calendar::current().timeZone);
+    return formatter;
+}
+
+} // namespace
+
 const DateFormatter& mediumDateFormatter()
 {
-    static const DateFormatter formatter(DateFormatter::Style::mediumDate, QLocale(), Calendar::current().timeZone);
-    return formatter;
+    return userFormatter<DateFormatter::Style::mediumDate>();
 }
 
 const DateFormatter& shortTimeFormatter()
 {
-    static const DateFormatter formatter(DateFormatter::Style::shortTime, QLocale(), Calendar::current().timeZone);
-    return formatter;
+    return userFormatter<DateFormatter::Style::shortTime>();
+}
+
+const DateFormatter& monthDayFormatter()
+{
+    return userFormatter<DateFormatter::Style::monthDay>();
+}
+
+const DateFormatter& weekdayFormatter()
+{
+    return userFormatter<DateFormatter::Style::weekday>();
+}
+
+const DateFormatter& shortWeekdayFormatter()
+{
+    return userFormatter<DateFormatter::Style::shortWeekday>();
+}
+
+const DateFormatter& dayOfMonthFormatter()
+{
+    return userFormatter<DateFormatter::Style::dayOfMonth>();
 }

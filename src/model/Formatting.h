@@ -37,3 +37,11 @@ QString formatDecimalHours(double seconds);
 const DateFormatter& mediumDateFormatter();
 // Times without date ("9:41 AM" in en_US) in the user's locale and zone; made once.
 const DateFormatter& shortTimeFormatter();
+// The abbreviated month and the day ("Mar 14" in en_US) in the user's locale and zone; made once.
+const DateFormatter& monthDayFormatter();
+// The full weekday name ("Friday" in en_US) in the user's locale and zone; made once.
+const DateFormatter& weekdayFormatter();
+// The abbreviated weekday name ("Fri" in en_US) in the user's locale and zone; made once.
+const DateFormatter& shortWeekdayFormatter();
+// The day of the month ("14") in the user's locale and zone; made once.
+const DateFormatter& dayOfMonthFormatter();

@@ -24,6 +24,11 @@ QFont chipFont()
 } // namespace
 
 Chip::Chip(const QString& text, const QColor& color, const std::optional<QString>& icon, QWidget* parent)
+    : Chip(text, AppColor(color), icon, parent)
+{
+}
+
+Chip::Chip(const QString& text, const AppColor& color, const std::optional<QString>& icon, QWidget* parent)
     : QWidget(parent), m_text(text), m_color(color), m_icon(icon)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -37,6 +42,11 @@ void Chip::setText(const QString& text)
 }
 
 void Chip::setColor(const QColor& color)
+{
+    setColor(AppColor(color));
+}
+
+void Chip::setColor(const AppColor& color)
 {
     m_color = color;
     update();
@@ -67,11 +77,12 @@ void Chip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    QColor fill = m_color;
+    const QColor color = m_color.resolved();
+    QColor fill = color;
     fill.setAlphaF(0.13f);
     const QRectF frame(rect());
     KitPainter::fillShape(painter, frame, -1, fill);
-    const QColor foreground = legibleTint(m_color).resolved();
+    const QColor foreground = legibleTint(color).resolved();
     double x = horizontalPadding;
     if (m_icon) {
         const double box = Symbols::boxSize(iconFontSize);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "ui/AppColor.h"
+
 #include <QColor>
 #include <QWidget>
 #include <optional>
 
 // A small tinted capsule label: an optional symbol (8.5 points bold) 3 points before the text
-// (10.5 points medium), both in the legible tint of `color`, on `color` at 13 % opacity. It keeps
-// its full size: a layout never squeezes or cuts it.
+// (10.5 points medium), both in the legible tint of `color`, on `color` at 13 % opacity; a colour
+// with a dark and a light value follows the appearance. It keeps its full size: a layout never
+// squeezes or cuts it.
 class Chip : public QWidget
 {
     Q_OBJECT
@@ -14,10 +17,13 @@ class Chip : public QWidget
 public:
     Chip(const QString& text, const QColor& color, const std::optional<QString>& icon = std::nullopt,
          QWidget* parent = nullptr);
+    Chip(const QString& text, const AppColor& color, const std::optional<QString>& icon = std::nullopt,
+         QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& text);
     void setColor(const QColor& color);
+    void setColor(const AppColor& color);
     void setIcon(const std::optional<QString>& icon);
 
     QSize sizeHint() const override;
@@ -28,6 +34,6 @@ protected:
 
 private:
     QString m_text;
-    QColor m_color;
+    AppColor m_color;
     std::optional<QString> m_icon;
 };

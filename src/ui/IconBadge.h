@@ -17,6 +17,7 @@ public:
     QString icon() const { return m_icon; }
     void setIcon(const QString& icon);
     QColor color() const { return m_color; }
+    void setColor(const QColor& color) { m_color = color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -33,6 +33,7 @@ struct Constants
     AppColor primaryLabel{QColor(255, 255, 255, 217), QColor(0, 0, 0, 217)};
     AppColor secondaryLabel{QColor(255, 255, 255, 140), QColor(0, 0, 0, 128)};
     AppColor tertiaryLabel{QColor(255, 255, 255, 64), QColor(0, 0, 0, 66)};
+    AppColor systemGray = rgb(152, 152, 157, 142, 142, 147);
     QColor violet = rgbF(0.49, 0.42, 1.0);
     QColor cyan = rgbF(0.2, 0.75, 0.95);
     QColor blue = rgbF(0.29, 0.66, 1.0);
@@ -70,6 +71,7 @@ const AppColor& inkInverse() { return constants().inkInverse; }
 const AppColor& primaryLabel() { return constants().primaryLabel; }
 const AppColor& secondaryLabel() { return constants().secondaryLabel; }
 const AppColor& tertiaryLabel() { return constants().tertiaryLabel; }
+const AppColor& systemGray() { return constants().systemGray; }
 QColor violet() { return constants().violet; }
 QColor cyan() { return constants().cyan; }
 QColor blue() { return constants().blue; }

@@ -26,6 +26,8 @@ const AppColor& inkInverse();
 const AppColor& primaryLabel();
 const AppColor& secondaryLabel();
 const AppColor& tertiaryLabel();
+// The desktop's neutral gray, for states without a colour of their own ("Draft", "Archived").
+const AppColor& systemGray();
 
 // Fixed colours.
 QColor violet();

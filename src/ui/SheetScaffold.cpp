@@ -1,7 +1,6 @@
 #include "ui/SheetScaffold.h"
 
 #include "ui/Divider.h"
-#include "ui/GlassCard.h"
 #include "ui/IconBadge.h"
 #include "ui/KitText.h"
 #include "ui/Typography.h"
@@ -10,21 +9,13 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-// The grouped form: its rows on one rounded card, inset from the sheet's edges.
-constexpr double groupCorner = 10;
-constexpr double groupPadding = 14;
-constexpr int bodyMargin = 20;
-constexpr int bodyVerticalMargin = 12;
-
-} // namespace
-
 SheetScaffold::SheetScaffold(const QString& icon, const ColorList& colors, const QString& title,
                              const std::optional<QString>& subtitle, double width, QWidget* content,
                              const QList<QWidget*>& actions, QWidget* parent)
     : AppBackground(parent),
+      m_badge(new IconBadge(icon, Palette::firstColor(colors, Palette::violet()), 34)),
       m_title(new KitText(title, Typography::font(19, Typography::Weight::Medium, -0.4), Palette::primaryLabel())),
+      m_subtitle(new KitText(subtitle.value_or(QString()), Typography::callout(), Palette::secondaryLabel())),
       m_content(content),
       m_actions(new QHBoxLayout)
 {
@@ -36,21 +27,16 @@ SheetScaffold::SheetScaffold(const QString& icon, const ColorList& colors, const
     auto* header = new QHBoxLayout;
     header->setContentsMargins(22, 20, 22, 4);
     header->setSpacing(12);
-    header->addWidget(new IconBadge(icon, Palette::firstColor(colors, Palette::violet()), 34), 0, Qt::AlignVCenter);
+    header->addWidget(m_badge, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
     titles->addWidget(m_title);
-    if (subtitle)
-        titles->addWidget(new KitText(*subtitle, Typography::callout(), Palette::secondaryLabel()));
+    titles->addWidget(m_subtitle);
+    m_subtitle->setVisible(subtitle.has_value());
     header->addLayout(titles, 1);
     column->addLayout(header);
 
-    auto* group = new GlassCard(groupCorner, groupPadding, false);
-    group->setContent(content);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(bodyMargin, bodyVerticalMargin, bodyMargin, bodyVerticalMargin + 4);
-    body->addWidget(group);
-    column->addLayout(body, 1);
+    column->addWidget(content, 1);
 
     column->addWidget(new Divider);
     m_actions->setContentsMargins(20, 14, 20, 14);
@@ -61,9 +47,37 @@ SheetScaffold::SheetScaffold(const QString& icon, const ColorList& colors, const
         addAction(action);
 }
 
+QString SheetScaffold::title() const
+{
+    return m_title->text();
+}
+
+std::optional<QString> SheetScaffold::subtitle() const
+{
+    if (m_subtitle->isHidden())
+        return std::nullopt;
+    return m_subtitle->text();
+}
+
+void SheetScaffold::setIcon(const QString& icon)
+{
+    m_badge->setIcon(icon);
+}
+
+void SheetScaffold::setColors(const ColorList& colors)
+{
+    m_badge->setColor(Palette::firstColor(colors, Palette::violet()));
+}
+
 void SheetScaffold::setTitle(const QString& title)
 {
     m_title->setText(title);
+}
+
+void SheetScaffold::setSubtitle(const std::optional<QString>& subtitle)
+{
+    m_subtitle->setText(subtitle.value_or(QString()));
+    m_subtitle->setVisible(subtitle.has_value());
 }
 
 void SheetScaffold::addAction(QWidget* action)

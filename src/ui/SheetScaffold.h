@@ -6,12 +6,14 @@
 #include <QList>
 #include <optional>
 
+class IconBadge;
 class KitText;
 class QHBoxLayout;
 
 // The layout of the editor sheets, exactly `width` wide over the window background: a header
-// (34-point icon badge, title 19 points medium, optional callout subtitle), the form rows grouped
-// on a card, a `well` rule and a footer with the action buttons at the trailing end.
+// (34-point icon badge, title 19 points medium, optional callout subtitle), the content as given
+// (usually a GroupedForm, whose sections bring their own cards and insets), a `well` rule and a
+// footer with the action buttons at the trailing end. The header can change while it is shown.
 class SheetScaffold : public AppBackground
 {
     Q_OBJECT
@@ -22,11 +24,20 @@ public:
                   const QList<QWidget*>& actions = {}, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
+    IconBadge* badge() const { return m_badge; }
+    QString title() const;
+    std::optional<QString> subtitle() const;
+
+    void setIcon(const QString& icon);
+    void setColors(const ColorList& colors);
     void setTitle(const QString& title);
+    void setSubtitle(const std::optional<QString>& subtitle);
     void addAction(QWidget* action);
 
 private:
+    IconBadge* m_badge;
     KitText* m_title;
+    KitText* m_subtitle;
     QWidget* m_content;
     QHBoxLayout* m_actions;
 };

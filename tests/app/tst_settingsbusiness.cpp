@@ -4,16 +4,16 @@
 
 #include "SettingsFixture.h"
 #include "app/BusinessSettings.h"
-#include "app/GrowingTextEdit.h"
 #include "app/InvoiceSettings.h"
 #include "app/LogoPreview.h"
-#include "app/SegmentedPicker.h"
-#include "app/SettingsStepper.h"
-#include "app/ToggleSwitch.h"
 #include "invoicing/LogoStore.h"
 #include "model/Calendar.h"
 #include "model/SystemClock.h"
+#include "ui/FormStepper.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/KitText.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/ToggleSwitch.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -271,7 +271,7 @@ private Q_SLOTS:
 
     void dueDaysStopAtTheirBounds()
     {
-        auto* due = view->invoiceSettings()->findChild<SettingsStepper*>(QStringLiteral("defaultDueDays"));
+        auto* due = view->invoiceSettings()->findChild<FormStepper*>(QStringLiteral("defaultDueDays"));
         QCOMPARE(due->text(), QStringLiteral("Due in 14 days"));
         for (int i = 0; i < 20; ++i)
             due->stepDown();

@@ -5,10 +5,7 @@
 #include "SettingsFixture.h"
 #include "TestCalendars.h"
 #include "app/GeneralSettings.h"
-#include "app/SegmentedPicker.h"
 #include "app/LaunchOptions.h"
-#include "app/SettingsStepper.h"
-#include "app/ToggleSwitch.h"
 #include "exchange/AutoBackup.h"
 #include "exchange/BackupExporter.h"
 #include "model/Client.h"
@@ -16,7 +13,10 @@
 #include "model/ModelContext.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
+#include "ui/FormStepper.h"
 #include "ui/KitText.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/ToggleSwitch.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -134,7 +134,7 @@ private Q_SLOTS:
 
     void weeklyGoalSteppsByFiveWithinItsRange()
     {
-        auto* goal = general->findChild<SettingsStepper*>(QStringLiteral("weeklyGoal"));
+        auto* goal = general->findChild<FormStepper*>(QStringLiteral("weeklyGoal"));
         QCOMPARE(goal->text(), QStringLiteral("Weekly hours goal: off"));
         goal->stepUp();
         QCOMPARE(goal->text(), QStringLiteral("Weekly hours goal: 5 h"));

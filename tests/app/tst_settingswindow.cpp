@@ -6,6 +6,7 @@
 #include "app/LaunchOptions.h"
 #include "invoicing/LogoStore.h"
 #include "ui/Appearance.h"
+#include "ui/KitText.h"
 #include "ui/SystemImageLabel.h"
 #include "ui/Typography.h"
 
@@ -46,6 +47,28 @@ private Q_SLOTS:
         QVERIFY(buttons.size() >= 8);
         for (QPushButton* button : buttons)
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->text()));
+    }
+
+    void noLabelIsCut()
+    {
+        SettingsFixture fixture;
+        Updater updater(QStringLiteral("http://127.0.0.1:9/appcast.xml"),
+                        LaunchOptions({QStringLiteral("pellwick")}, QProcessEnvironment()));
+        auto view = fixture.window(fixture.loginItem(), &updater);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        bool sawTrayLabel = false;
+        for (int tab = 0; tab < 3; ++tab) {
+            view->tabs()->setCurrentIndex(tab);
+            QTest::qWait(20);
+            for (KitText* text : view->tabs()->widget(tab)->findChildren<KitText*>()) {
+                if (!text->isVisible() || text->hasHeightForWidth())
+                    continue;
+                sawTrayLabel |= text->text() == QLatin1String("System tray while tracking");
+                QVERIFY2(text->width() >= text->sizeHint().width(), qPrintable(text->text()));
+            }
+        }
+        QVERIFY(sawTrayLabel);
     }
 
     void render_data()

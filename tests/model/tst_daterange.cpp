@@ -198,6 +198,47 @@ private Q_SLOTS:
         QVERIFY(!result.isEmpty());
         QVERIFY(result.size() <= 4);
     }
+
+    void wallTimeOnADate_data()
+    {
+        QTest::addColumn<Calendar>("calendar");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("expected");
+        const QTimeZone utc = QTimeZone::utc();
+        QTest::newRow("an ordinary day") << berlinMonday << QDate(2025, 3, 14) << QTime(9, 0)
+                                         << QDateTime(QDate(2025, 3, 14), QTime(8, 0), utc);
+        QTest::newRow("seconds and milliseconds") << newYork << QDate(2025, 7, 1) << QTime(23, 59, 58, 250)
+                                                  << QDateTime(QDate(2025, 7, 2), QTime(3, 59, 58, 250), utc);
+        // Clocks jump from 02:00 to 03:00: the first valid time after the gap.
+        QTest::newRow("in the spring gap") << berlinMonday << QDate(2025, 3, 30) << QTime(2, 30)
+                                           << QDateTime(QDate(2025, 3, 30), QTime(1, 0), utc);
+        QTest::newRow("after the spring gap") << berlinMonday << QDate(2025, 3, 30) << QTime(3, 0)
+                                              << QDateTime(QDate(2025, 3, 30), QTime(1, 0), utc);
+        // Clocks go back from 03:00 to 02:00: the first of the two.
+        QTest::newRow("in the autumn repeat") << berlinMonday << QDate(2025, 10, 26) << QTime(2, 30)
+                                              << QDateTime(QDate(2025, 10, 26), QTime(0, 30), utc);
+        QTest::newRow("after the autumn repeat") << berlinMonday << QDate(2025, 10, 26) << QTime(3, 0)
+                                                 << QDateTime(QDate(2025, 10, 26), QTime(2, 0), utc);
+        QTest::newRow("New York's gap") << newYork << QDate(2025, 3, 9) << QTime(2, 15)
+                                        << QDateTime(QDate(2025, 3, 9), QTime(7, 0), utc);
+    }
+
+    void wallTimeOnADate()
+    {
+        QFETCH(Calendar, calendar);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(calendar.instant(date, time), toInstant(expected));
+    }
+
+    void wallTimeOutsideTheCalendar()
+    {
+        QVERIFY(std::isnan(berlinMonday.instant(QDate(), QTime(9, 0))));
+        QVERIFY(std::isnan(berlinMonday.instant(QDate(2025, 1, 1), QTime())));
+        QVERIFY(std::isnan(berlinMonday.instant(QDate(300000, 1, 1), QTime(9, 0))));
+    }
 };
 
 QTEST_GUILESS_MAIN(DateRangeTest)

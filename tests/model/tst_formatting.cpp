@@ -257,6 +257,37 @@ private Q_SLOTS:
         QVERIFY(!mediumDateFormatter().string(instant).isEmpty());
         QVERIFY(!shortTimeFormatter().string(instant).isEmpty());
     }
+
+    void dateParts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("text");
+        using Style = DateFormatter::Style;
+        QTest::newRow("month and day") << "en_US" << int(Style::monthDay) << "Mar 5";
+        QTest::newRow("month and day, German order") << "de_DE" << int(Style::monthDay) << "5. M\u00E4rz";
+        QTest::newRow("weekday") << "en_US" << int(Style::weekday) << "Wednesday";
+        QTest::newRow("weekday, German") << "de_DE" << int(Style::weekday) << "Mittwoch";
+        QTest::newRow("short weekday") << "en_US" << int(Style::shortWeekday) << "Wed";
+        QTest::newRow("day of month") << "en_US" << int(Style::dayOfMonth) << "5";
+        QTest::newRow("day of month, the locale's digits") << "ar_EG" << int(Style::dayOfMonth) << "\u0665";
+    }
+
+    void dateParts()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, style);
+        QFETCH(QString, text);
+        // Late on the 5th in Berlin: the formatters read the day in their own zone.
+        const Calendar berlin = TestCalendars::berlin();
+        const Instant instant = TestCalendars::at(berlin, 2025, 3, 5, 23, 30);
+        const DateFormatter formatter(DateFormatter::Style(style), QLocale(locale), berlin.timeZone);
+        QCOMPARE(formatter.string(instant), text);
+        QCOMPARE(&monthDayFormatter(), &monthDayFormatter());
+        QVERIFY(!weekdayFormatter().string(instant).isEmpty());
+        QVERIFY(!shortWeekdayFormatter().string(instant).isEmpty());
+        QVERIFY(!dayOfMonthFormatter().string(instant).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(FormattingTest)

@@ -1,4 +1,4 @@
-#include "app/ToggleSwitch.h"
+#include "ui/ToggleSwitch.h"
 
 #include "ui/Palette.h"
 

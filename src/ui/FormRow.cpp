@@ -1,21 +1,21 @@
-#include "app/SettingsRow.h"
+#include "ui/FormRow.h"
 
 #include "ui/Palette.h"
 
 #include <QPainter>
 
-SettingsRow::SettingsRow(bool separated, QWidget* parent) : QWidget(parent), m_separated(separated)
+FormRow::FormRow(bool separated, QWidget* parent) : QWidget(parent), m_separated(separated)
 {
     setMinimumHeight(36);
 }
 
-void SettingsRow::setSeparated(bool separated)
+void FormRow::setSeparated(bool separated)
 {
     m_separated = separated;
     update();
 }
 
-void SettingsRow::paintEvent(QPaintEvent*)
+void FormRow::paintEvent(QPaintEvent*)
 {
     if (!m_separated)
         return;

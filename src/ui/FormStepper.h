@@ -6,15 +6,15 @@
 class KitText;
 class QToolButton;
 
-// A stepper row: a label that names the value and two buttons that step it within a range.
-class SettingsStepper : public QWidget
+// A stepper for forms: a label that names the value and two buttons that step it within a range.
+class FormStepper : public QWidget
 {
     Q_OBJECT
 
 public:
     using Title = std::function<QString(qint64 value)>;
 
-    SettingsStepper(qint64 minimum, qint64 maximum, qint64 step, Title title, QWidget* parent = nullptr);
+    FormStepper(qint64 minimum, qint64 maximum, qint64 step, Title title, QWidget* parent = nullptr);
 
     qint64 value() const { return m_value; }
     // Shows `value` without announcing it; a value outside the range is shown as it is.

@@ -1,4 +1,4 @@
-#include "app/SegmentedPicker.h"
+#include "ui/SegmentedPicker.h"
 
 #include "ui/Palette.h"
 #include "ui/Typography.h"

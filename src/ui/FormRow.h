@@ -3,14 +3,14 @@
 #include <QMargins>
 #include <QWidget>
 
-// One row of a settings section, with a hairline rule above it unless it opens its card or
+// One row of a form section, with a hairline rule above it unless it opens its card or
 // continues the row before it.
-class SettingsRow : public QWidget
+class FormRow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SettingsRow(bool separated = true, QWidget* parent = nullptr);
+    explicit FormRow(bool separated = true, QWidget* parent = nullptr);
 
     void setSeparated(bool separated);
     static QMargins margins() { return {12, 8, 12, 8}; }

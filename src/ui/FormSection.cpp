@@ -1,6 +1,7 @@
-#include "app/SettingsSection.h"
+#include "ui/FormSection.h"
 
-#include "app/SettingsRow.h"
+#include "ui/FormLabelColumn.h"
+#include "ui/FormRow.h"
 #include "ui/GlassCard.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr double cardCorner = 10;
-constexpr int labelColumnWidth = 150;
 
 KitText* rowLabel(const QString& text)
 {
@@ -23,7 +23,8 @@ KitText* rowLabel(const QString& text)
 
 } // namespace
 
-SettingsSection::SettingsSection(const QString& header, QWidget* parent) : QWidget(parent)
+FormSection::FormSection(const QString& header, QWidget* parent)
+    : QWidget(parent), m_labelColumn(new FormLabelColumn(this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -42,11 +43,16 @@ SettingsSection::SettingsSection(const QString& header, QWidget* parent) : QWidg
     column->addWidget(card);
 }
 
-SettingsRow* SettingsSection::addRow(const QString& label, QWidget* control)
+void FormSection::setLabelColumn(FormLabelColumn* column)
 {
-    auto* row = new SettingsRow;
+    m_labelColumn = column;
+}
+
+FormRow* FormSection::addRow(const QString& label, QWidget* control)
+{
+    auto* row = new FormRow;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(SettingsRow::margins());
+    line->setContentsMargins(FormRow::margins());
     line->setSpacing(12);
     KitText* title = rowLabel(label);
     line->addWidget(title, 0, Qt::AlignVCenter);
@@ -55,27 +61,27 @@ SettingsRow* SettingsSection::addRow(const QString& label, QWidget* control)
         line->addStretch(1);
         line->addWidget(control, 0, Qt::AlignVCenter);
     } else {
-        // Fields start in one column, whatever their label's length.
-        title->setFixedWidth(labelColumnWidth);
+        // Fields start in one column, after the longest label.
+        m_labelColumn->addLabel(title);
         line->addWidget(control, 1, Qt::AlignVCenter);
     }
     return appendRow(row);
 }
 
-SettingsRow* SettingsSection::addRow(QWidget* content)
+FormRow* FormSection::addRow(QWidget* content)
 {
-    auto* row = new SettingsRow;
+    auto* row = new FormRow;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(SettingsRow::margins());
+    line->setContentsMargins(FormRow::margins());
     line->addWidget(content);
     return appendRow(row);
 }
 
-SettingsRow* SettingsSection::addDescribedRow(const QString& title, const QString& description, QWidget* button)
+FormRow* FormSection::addDescribedRow(const QString& title, const QString& description, QWidget* button)
 {
-    auto* row = new SettingsRow;
+    auto* row = new FormRow;
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(SettingsRow::margins());
+    line->setContentsMargins(FormRow::margins());
     line->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -88,13 +94,13 @@ SettingsRow* SettingsSection::addDescribedRow(const QString& title, const QStrin
     return appendRow(row);
 }
 
-KitText* SettingsSection::addCaption(const AppColor& color)
+KitText* FormSection::addCaption(const AppColor& color)
 {
     auto* caption = new KitText(QString(), Typography::caption(), color);
     caption->setWordWrap(true);
-    auto* row = new SettingsRow(false);
+    auto* row = new FormRow(false);
     auto* line = new QHBoxLayout(row);
-    QMargins margins = SettingsRow::margins();
+    QMargins margins = FormRow::margins();
     margins.setTop(0);
     line->setContentsMargins(margins);
     line->addWidget(caption);
@@ -103,13 +109,13 @@ KitText* SettingsSection::addCaption(const AppColor& color)
     return caption;
 }
 
-void SettingsSection::setCaption(KitText* caption, const std::optional<QString>& text)
+void FormSection::setCaption(KitText* caption, const std::optional<QString>& text)
 {
     caption->setText(text.value_or(QString()));
     caption->parentWidget()->setVisible(text.has_value());
 }
 
-SettingsRow* SettingsSection::appendRow(SettingsRow* row)
+FormRow* FormSection::appendRow(FormRow* row)
 {
     // The first row of a card has no rule above it.
     if (m_rows->count() == 0)

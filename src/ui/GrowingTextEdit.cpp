@@ -1,4 +1,4 @@
-#include "app/GrowingTextEdit.h"
+#include "ui/GrowingTextEdit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

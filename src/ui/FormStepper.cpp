@@ -1,4 +1,4 @@
-#include "app/SettingsStepper.h"
+#include "ui/FormStepper.h"
 
 #include "ui/KitText.h"
 #include "ui/Palette.h"
@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
-SettingsStepper::SettingsStepper(qint64 minimum, qint64 maximum, qint64 step, Title title, QWidget* parent)
+FormStepper::FormStepper(qint64 minimum, qint64 maximum, qint64 step, Title title, QWidget* parent)
     : QWidget(parent),
       m_minimum(minimum),
       m_maximum(maximum),
@@ -33,36 +33,36 @@ SettingsStepper::SettingsStepper(qint64 minimum, qint64 maximum, qint64 step, Ti
     row->addWidget(m_label, 1);
     row->addWidget(m_down);
     row->addWidget(m_up);
-    connect(m_down, &QToolButton::clicked, this, &SettingsStepper::stepDown);
-    connect(m_up, &QToolButton::clicked, this, &SettingsStepper::stepUp);
+    connect(m_down, &QToolButton::clicked, this, &FormStepper::stepDown);
+    connect(m_up, &QToolButton::clicked, this, &FormStepper::stepUp);
     refresh();
 }
 
-void SettingsStepper::setValue(qint64 value)
+void FormStepper::setValue(qint64 value)
 {
     m_value = value;
     refresh();
 }
 
-QString SettingsStepper::text() const
+QString FormStepper::text() const
 {
     return m_label->text();
 }
 
-void SettingsStepper::stepUp()
+void FormStepper::stepUp()
 {
     // A value stored outside the range by other means steps back into it.
     if (m_value < m_maximum)
         stepTo(std::clamp(m_value + m_step, m_minimum, m_maximum));
 }
 
-void SettingsStepper::stepDown()
+void FormStepper::stepDown()
 {
     if (m_value > m_minimum)
         stepTo(std::clamp(m_value - m_step, m_minimum, m_maximum));
 }
 
-void SettingsStepper::stepTo(qint64 value)
+void FormStepper::stepTo(qint64 value)
 {
     if (value == m_value)
         return;
@@ -71,7 +71,7 @@ void SettingsStepper::stepTo(qint64 value)
     Q_EMIT stepped(m_value);
 }
 
-void SettingsStepper::refresh()
+void FormStepper::refresh()
 {
     m_label->setText(m_title(m_value));
     m_down->setEnabled(m_value > m_minimum);

@@ -1,0 +1,74 @@
+#include "ui/DatePicker.h"
+
+#include <QCalendarWidget>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+// The locale's short date with the full year ("3/14/2025"), so no century is ever guessed.
+QString dateFormat(const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+} // namespace
+
+DatePicker::DatePicker(Components components, const Calendar& calendar, QWidget* parent)
+    : QDateTimeEdit(parent), m_components(components), m_calendar(calendar)
+{
+    // The edit holds wall-clock times; read as UTC they have no gaps or repeats of their own.
+    setTimeSpec(Qt::UTC);
+    QString format = dateFormat(locale());
+    if (components == Components::dateAndTime)
+        format += QLatin1Char(' ') + locale().timeFormat(QLocale::ShortFormat);
+    setDisplayFormat(format);
+    setCalendarPopup(true);
+    calendarWidget()->setFirstDayOfWeek(calendar.firstWeekday);
+    calendarWidget()->setGridVisible(false);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    display(m_value);
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, &DatePicker::takeEdit);
+}
+
+void DatePicker::setValue(Instant value)
+{
+    m_value = value;
+    display(value);
+}
+
+void DatePicker::display(Instant value)
+{
+    const QDateTime wall = m_calendar.dateTime(value);
+    if (!wall.isValid())
+        return;
+    m_showing = true;
+    setDateTime(QDateTime(wall.date(), wall.time(), Qt::UTC));
+    m_showing = false;
+}
+
+void DatePicker::takeEdit(const QDateTime& edited)
+{
+    if (m_showing || !edited.isValid())
+        return;
+    const QDateTime stored = m_calendar.dateTime(m_value);
+    if (!stored.isValid())
+        return;
+    QTime time = stored.time();
+    if (m_components == Components::dateAndTime)
+        time = QTime(edited.time().hour(), edited.time().minute(), time.second(), time.msec());
+    const Instant whole = m_calendar.instant(edited.date(), time);
+    if (std::isnan(whole))
+        return;
+    // What lies below a millisecond stays as it was.
+    const Instant value = whole + (m_value - std::floor(m_value * 1000.0) / 1000.0);
+    if (value == m_value)
+        return;
+    m_value = value;
+    // A skipped wall time shows as the time it became.
+    display(value);
+    Q_EMIT valueEdited(value);
+}

@@ -1,0 +1,239 @@
+#include "ui/AlertDialog.h"
+#include "ui/ConfirmationDialog.h"
+#include "ui/FormSection.h"
+#include "ui/GroupedForm.h"
+#include "ui/GrowingTextEdit.h"
+#include "ui/IconBadge.h"
+#include "ui/SheetDialog.h"
+#include "ui/SheetScaffold.h"
+#include "ui/Typography.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A sheet over a host window, like an editor over its screen, with one field of each kind.
+struct SheetFixture
+{
+    SheetFixture()
+    {
+        host->resize(600, 400);
+        host->show();
+        auto* form = new GroupedForm;
+        FormSection* section = form->addSection();
+        field = new QLineEdit;
+        notes = new GrowingTextEdit(2, 4);
+        section->addRow(QStringLiteral("Name"), field);
+        section->addRow(QStringLiteral("Notes"), notes);
+        sheet = new SheetDialog(QStringLiteral("clock.fill"), Palette::violetBlue(), QStringLiteral("New Entry"),
+                                QStringLiteral("1:30"), 460, form, host);
+        cancel = sheet->addCancelButton();
+        save = sheet->addDefaultButton(QStringLiteral("Save"));
+        QObject::connect(save, &QPushButton::clicked, sheet, [this] {
+            ++saves;
+            sheet->accept();
+        });
+    }
+
+    bool open()
+    {
+        sheet->open();
+        return QTest::qWaitForWindowActive(sheet);
+    }
+
+    ~SheetFixture() { delete host; }
+
+    QPointer<QWidget> host = new QWidget;
+    QPointer<SheetDialog> sheet;
+    QLineEdit* field;
+    GrowingTextEdit* notes;
+    QPushButton* cancel;
+    QPushButton* save;
+    int saves = 0;
+};
+
+QString labelTexts(const QWidget& dialog)
+{
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            texts << label->text() + QLatin1Char('/') + QString::number(int(label->textFormat()));
+    }
+    return texts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class tst_Dialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Typography::applyInterfaceFont(); }
+
+    void sheetOpensWindowModalWithoutANestedLoop()
+    {
+        SheetFixture fixture;
+        // A nested event loop would run this timer before open() returns.
+        bool ranDuringOpen = false;
+        QTimer::singleShot(0, fixture.host, [&ranDuringOpen] { ranDuringOpen = true; });
+        fixture.sheet->open();
+        QVERIFY(!ranDuringOpen);
+        QVERIFY(fixture.sheet->isVisible());
+        QCOMPARE(fixture.sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(fixture.sheet->width(), 460);
+        QTRY_VERIFY(ranDuringOpen);
+    }
+
+    void escapeCancels()
+    {
+        SheetFixture fixture;
+        QVERIFY(fixture.open());
+        QSignalSpy finished(fixture.sheet.data(), &QDialog::finished);
+        fixture.field->setFocus();
+        QTest::keyClick(fixture.field, Qt::Key_Escape);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+        QCOMPARE(fixture.saves, 0);
+        // Closed sheets delete themselves.
+        QTRY_VERIFY(!fixture.sheet);
+    }
+
+    void returnPressesTheDefaultButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("saveEnabled");
+        QTest::addColumn<int>("saves");
+        QTest::newRow("in a field") << "field" << true << 1;
+        QTest::newRow("on the cancel button") << "cancel" << true << 1;
+        QTest::newRow("in a multi-line field") << "notes" << true << 0;
+        QTest::newRow("save disabled") << "field" << false << 0;
+    }
+
+    void returnPressesTheDefaultButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, saveEnabled);
+        QFETCH(int, saves);
+        SheetFixture fixture;
+        fixture.save->setEnabled(saveEnabled);
+        QVERIFY(fixture.open());
+        QWidget* target = focus == QLatin1String("notes")    ? static_cast<QWidget*>(fixture.notes)
+                          : focus == QLatin1String("cancel") ? static_cast<QWidget*>(fixture.cancel)
+                                                             : static_cast<QWidget*>(fixture.field);
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(fixture.saves, saves);
+        QCOMPARE(fixture.sheet && fixture.sheet->isVisible(), saves == 0);
+        if (focus == QLatin1String("notes"))
+            QCOMPARE(fixture.notes->toPlainText(), QStringLiteral("\n"));
+    }
+
+    void headerFollowsChangesWhileOpen()
+    {
+        SheetFixture fixture;
+        QVERIFY(fixture.open());
+        SheetScaffold* scaffold = fixture.sheet->scaffold();
+        QCOMPARE(scaffold->subtitle(), std::optional<QString>(QStringLiteral("1:30")));
+        fixture.sheet->setTitle(QStringLiteral("Billed Entry"));
+        fixture.sheet->setHeaderIcon(QStringLiteral("lock.fill"));
+        fixture.sheet->setHeaderColors(Palette::graphite());
+        fixture.sheet->setSubtitle(std::nullopt);
+        QCOMPARE(scaffold->title(), QStringLiteral("Billed Entry"));
+        QCOMPARE(fixture.sheet->windowTitle(), QStringLiteral("Billed Entry"));
+        QCOMPARE(scaffold->badge()->icon(), QStringLiteral("lock.fill"));
+        QCOMPARE(scaffold->badge()->color(), Palette::graphite().first());
+        QCOMPARE(scaffold->subtitle(), std::nullopt);
+        fixture.sheet->setSubtitle(QStringLiteral("Running since 9:00 AM"));
+        QCOMPARE(scaffold->subtitle(), std::optional<QString>(QStringLiteral("Running since 9:00 AM")));
+    }
+
+    void actionMayOutliveItsHost()
+    {
+        // The action closes the sheet and then its host goes away, as a section switch deletes
+        // the screen that opened the sheet once the action has returned.
+        SheetFixture fixture;
+        QVERIFY(fixture.open());
+        QObject::connect(fixture.save, &QPushButton::clicked, fixture.host, [&fixture] { fixture.host->deleteLater(); });
+        fixture.save->click();
+        QCOMPARE(fixture.saves, 1);
+        QVERIFY(fixture.sheet && !fixture.sheet->isVisible());
+        QTRY_VERIFY(!fixture.host);
+        QVERIFY(!fixture.sheet);
+    }
+
+    void confirmationConfirmsOnlyByItsButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("pressAction");
+        QTest::addColumn<int>("confirmations");
+        QTest::newRow("escape") << int(Qt::Key_Escape) << false << 0;
+        QTest::newRow("return") << int(Qt::Key_Return) << false << 0;
+        QTest::newRow("destructive button") << 0 << true << 1;
+    }
+
+    void confirmationConfirmsOnlyByItsButton()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, pressAction);
+        QFETCH(int, confirmations);
+        QWidget host;
+        host.show();
+        QPointer<ConfirmationDialog> dialog =
+            new ConfirmationDialog(QStringLiteral("Delete Harbor?"),
+                                   QStringLiteral("This also deletes its projects and all their time entries."),
+                                   QStringLiteral("Delete Client"), &host);
+        QSignalSpy confirmed(dialog.data(), &ConfirmationDialog::confirmed);
+        QSignalSpy finished(dialog.data(), &QDialog::finished);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->title(), QStringLiteral("Delete Harbor?"));
+        QCOMPARE(dialog->actionButton()->text(), QStringLiteral("Delete Client"));
+        QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
+        if (pressAction)
+            dialog->actionButton()->click();
+        else
+            QTest::keyClick(dialog, Qt::Key(key));
+        QCOMPARE(confirmed.count(), confirmations);
+        QCOMPARE(finished.count(), 1);
+        QTRY_VERIFY(!dialog);
+    }
+
+    void dialogTextsAreNeverMarkup()
+    {
+        ConfirmationDialog dialog(QStringLiteral("Delete <b>Acme</b>?"), QStringLiteral("<i>Its</i> entries"),
+                                  QStringLiteral("Delete"));
+        const QString texts = labelTexts(dialog);
+        const QString plain = QString::number(int(Qt::PlainText));
+        QCOMPARE(texts, QStringLiteral("Delete <b>Acme</b>?/") + plain + QStringLiteral("|<i>Its</i> entries/") + plain);
+    }
+
+    void alertClosesWithOKAndClearsItself()
+    {
+        QWidget host;
+        host.show();
+        QPointer<AlertDialog> alert =
+            new AlertDialog(QStringLiteral("Billed entries are read-only"),
+                            QStringLiteral("This time is on an invoice. Delete the invoice to release its entries "
+                                           "before editing or deleting them."),
+                            &host);
+        QCOMPARE(alert->okButton()->text(), QStringLiteral("OK"));
+        QCOMPARE(alert->buttons().size(), 1);
+        alert->open();
+        QVERIFY(QTest::qWaitForWindowActive(alert));
+        QTest::keyClick(alert, Qt::Key_Return);
+        QVERIFY(!alert || !alert->isVisible());
+        QTRY_VERIFY(!alert);
+    }
+};
+
+QTEST_MAIN(tst_Dialogs)
+#include "tst_Dialogs.moc"

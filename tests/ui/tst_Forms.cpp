@@ -1,0 +1,54 @@
+#include "ui/FormRow.h"
+#include "ui/FormSection.h"
+#include "ui/GroupedForm.h"
+#include "ui/KitText.h"
+#include "ui/ToggleSwitch.h"
+#include "ui/Typography.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+class tst_Forms : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Typography::applyInterfaceFont(); }
+
+    // Field labels of every section share one column as wide as the longest label: no label is
+    // cut and every field starts at the same x.
+    void labelColumnFitsTheLongestLabel()
+    {
+        GroupedForm form;
+        form.resize(460, 400);
+        FormSection* first = form.addSection(QStringLiteral("App"));
+        FormSection* second = form.addSection(QStringLiteral("Billing"));
+        auto* shortField = new QLineEdit;
+        auto* longField = new QComboBox;
+        auto* otherField = new QLineEdit;
+        first->addRow(QStringLiteral("Name"), shortField);
+        first->addRow(QStringLiteral("System tray while tracking"), longField);
+        second->addRow(QStringLiteral("Hourly rate"), otherField);
+        // A switch sits at the trailing edge and takes no part in the column.
+        first->addRow(QStringLiteral("A switch with a label longer than all the others"), new ToggleSwitch);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        const QList<KitText*> labels = form.findChildren<KitText*>();
+        int checked = 0;
+        for (KitText* label : labels) {
+            if (label->text() == QLatin1String("App") || label->text() == QLatin1String("Billing"))
+                continue;
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text() + QStringLiteral(" is cut")));
+            ++checked;
+        }
+        QCOMPARE(checked, 4);
+        const auto left = [&form](QWidget* field) { return field->mapTo(&form, QPoint(0, 0)).x(); };
+        QCOMPARE(left(shortField), left(longField));
+        QCOMPARE(left(otherField), left(longField));
+    }
+};
+
+QTEST_MAIN(tst_Forms)
+#include "tst_Forms.moc"

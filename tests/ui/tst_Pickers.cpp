@@ -1,0 +1,222 @@
+#include "TestCalendars.h"
+#include "model/DateRangePreset.h"
+#include "ui/Appearance.h"
+#include "ui/CapsuleMenuButton.h"
+#include "ui/ChoicePicker.h"
+#include "ui/CurrencyPicker.h"
+#include "ui/DatePicker.h"
+#include "ui/PickerRow.h"
+#include "ui/Typography.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const Calendar berlin = TestCalendars::berlin();
+
+QDateTime wall(Instant instant)
+{
+    return berlin.dateTime(instant);
+}
+
+} // namespace
+
+class tst_Pickers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Typography::applyInterfaceFont(); }
+
+    void presetRowsInDeclaredOrder()
+    {
+        const QList<PickerRow> rows = presetPickerRows();
+        const QList<DateRangePreset> presets = allCases<DateRangePreset>();
+        QCOMPARE(rows.size(), 8);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].tag.value<DateRangePreset>(), presets[i]);
+            QCOMPARE(rows[i].title, rawValue(presets[i]));
+        }
+        QCOMPARE(rows.first().title, QStringLiteral("Today"));
+        QCOMPARE(rows.last().title, QStringLiteral("Custom"));
+    }
+
+    // Picking another day keeps the stored time of day, to the millisecond and beyond, also on a
+    // day the clocks skip that time.
+    void datePickerKeepsTheTimeOfDay_data()
+    {
+        QTest::addColumn<QDate>("picked");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("another day") << QDate(2025, 3, 14) << QTime(2, 30, 51, 250);
+        QTest::newRow("the day the clocks skip it") << QDate(2025, 3, 30) << QTime(3, 0, 0, 0);
+    }
+
+    void datePickerKeepsTheTimeOfDay()
+    {
+        QFETCH(QDate, picked);
+        QFETCH(QTime, time);
+        DatePicker picker(DatePicker::Components::date, berlin);
+        const Instant stored = TestCalendars::at(berlin, 2025, 3, 10, 2, 30, 51) + 0.2504;
+        picker.setValue(stored);
+        QSignalSpy edited(&picker, &DatePicker::valueEdited);
+        picker.setDate(picked);
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(wall(picker.value()).date(), picked);
+        QCOMPARE(wall(picker.value()).time(), time);
+        // What lies below the millisecond is kept as well.
+        QCOMPARE(std::round((picker.value() - std::floor(picker.value() * 1000) / 1000) * 1e4), 4.0);
+        QCOMPARE(edited.first().first().toDouble(), picker.value());
+    }
+
+    void datePickerSetsWithoutAnnouncing()
+    {
+        DatePicker picker(DatePicker::Components::date, berlin);
+        QSignalSpy edited(&picker, &DatePicker::valueEdited);
+        const Instant value = TestCalendars::at(berlin, 2025, 12, 31, 23, 59);
+        picker.setValue(value);
+        QCOMPARE(picker.value(), value);
+        QCOMPARE(picker.date(), QDate(2025, 12, 31));
+        QCOMPARE(edited.count(), 0);
+    }
+
+    void dateAndTimePickerKeepsTheSeconds()
+    {
+        DatePicker picker(DatePicker::Components::dateAndTime, berlin);
+        picker.setValue(TestCalendars::at(berlin, 2025, 3, 10, 9, 0, 37));
+        QVERIFY(picker.displayFormat().contains(QLatin1String("mm")));
+        QVERIFY(!picker.displayFormat().contains(QLatin1String("ss")));
+        picker.setTime(QTime(10, 15));
+        QCOMPARE(wall(picker.value()), QDateTime(QDate(2025, 3, 10), QTime(10, 15, 37), berlin.timeZone));
+    }
+
+    void datePickerIsTypedIntoAndPopsUpACalendar()
+    {
+        DatePicker picker(DatePicker::Components::date, TestCalendars::newYork(Qt::Sunday));
+        picker.setValue(TestCalendars::at(TestCalendars::newYork(), 2025, 1, 31, 14, 5));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(picker.focusPolicy() & Qt::TabFocus);
+        QVERIFY(picker.calendarPopup());
+        QCOMPARE(picker.calendarWidget()->firstDayOfWeek(), Qt::Sunday);
+        // The keyboard steps the section under the cursor: here the year, at the end.
+        picker.setFocus();
+        picker.setCurrentSection(QDateTimeEdit::YearSection);
+        QSignalSpy edited(&picker, &DatePicker::valueEdited);
+        QTest::keyClick(&picker, Qt::Key_Up);
+        QCOMPARE(edited.count(), 1);
+        const QDateTime shown = TestCalendars::newYork().dateTime(picker.value());
+        QCOMPARE(shown, QDateTime(QDate(2026, 1, 31), QTime(14, 5), TestCalendars::newYork().timeZone));
+    }
+
+    void choicePickerStartsWithChoose()
+    {
+        ChoicePicker picker;
+        QCOMPARE(picker.count(), 1);
+        QCOMPARE(picker.itemText(0), QStringLiteral("Choose\u2026"));
+        picker.setRows({{QStringLiteral("Design — Alder"), 7}, {QStringLiteral("Website"), 9}});
+        QCOMPARE(picker.count(), 3);
+        QVERIFY(!picker.currentTag().isValid());
+
+        picker.setCurrentTag(9);
+        QCOMPARE(picker.currentText(), QStringLiteral("Website"));
+        // New rows keep the choice by its tag, or fall back to "Choose…" once it is gone.
+        picker.setRows({{QStringLiteral("Alpha"), 3}, {QStringLiteral("Website"), 9}});
+        QCOMPARE(picker.currentTag(), QVariant(9));
+        picker.setRows({{QStringLiteral("Alpha"), 3}});
+        QVERIFY(!picker.currentTag().isValid());
+        picker.setCurrentTag(42);
+        QCOMPARE(picker.currentIndex(), 0);
+
+        QSignalSpy picked(&picker, &ChoicePicker::picked);
+        Q_EMIT picker.activated(1);
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.first().first(), QVariant(3));
+        Q_EMIT picker.activated(0);
+        QVERIFY(!picked.last().first().isValid());
+    }
+
+    void currencyPickerKeepsAnUnknownCode()
+    {
+        CurrencyPicker picker;
+        QVERIFY(picker.count() > 100);
+        QCOMPARE(picker.itemText(0).left(3), picker.itemData(0).toString());
+        picker.setCurrentCode(QStringLiteral("EUR"));
+        QCOMPARE(picker.currentText(), QStringLiteral("EUR \u2014 Euro"));
+        const int rows = picker.count();
+        // A client billing in a code the list lacks keeps it.
+        picker.setCurrentCode(QStringLiteral("QQQ"));
+        QCOMPARE(picker.currentCode(), QStringLiteral("QQQ"));
+        QCOMPARE(picker.currentText(), QStringLiteral("QQQ \u2014 QQQ"));
+        QCOMPARE(picker.count(), rows + 1);
+        picker.setCurrentCode(QStringLiteral("USD"));
+        picker.setCurrentCode(QStringLiteral("QQQ"));
+        QCOMPARE(picker.count(), rows + 1);
+    }
+
+    void capsuleMenuPicksOneRow()
+    {
+        CapsuleMenuButton menu(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"), QStringLiteral("This Week"));
+        menu.setPickerRows(presetPickerRows(), QVariant::fromValue(DateRangePreset::thisWeek));
+        const QList<QAction*> items = menu.menu()->actions();
+        QCOMPARE(items.size(), 8);
+        QCOMPARE(items[2]->text(), QStringLiteral("This Week"));
+        QVERIFY(items[2]->isChecked());
+        QCOMPARE(menu.currentTag().value<DateRangePreset>(), DateRangePreset::thisWeek);
+
+        QSignalSpy picked(&menu, &CapsuleMenuButton::picked);
+        items[7]->trigger();
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.first().first().value<DateRangePreset>(), DateRangePreset::custom);
+        int checked = 0;
+        for (QAction* item : items)
+            checked += item->isChecked();
+        QCOMPARE(checked, 1);
+        QVERIFY(items[7]->isChecked());
+        // Choosing the chosen row again keeps it chosen.
+        items[7]->trigger();
+        QVERIFY(items[7]->isChecked());
+        QCOMPARE(picked.count(), 2);
+    }
+
+    void capsuleMenuOpensFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("down") << int(Qt::Key_Down);
+    }
+
+    void capsuleMenuOpensFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        CapsuleMenuButton menu(CapsuleMenuButton::Look::labeled, QStringLiteral("checkmark.circle"),
+                               QStringLiteral("Mark as\u2026"));
+        menu.setPickerRows({{QStringLiteral("Draft"), 0}, {QStringLiteral("Sent"), 1}, {QStringLiteral("Paid"), 2}}, 1);
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        menu.setFocus();
+        QVERIFY(menu.hasFocus());
+        QTest::keyClick(&menu, Qt::Key(key));
+        QTRY_VERIFY(menu.menu()->isVisible());
+        menu.menu()->hide();
+    }
+
+    void capsuleMenuKeepsItsIdealSize()
+    {
+        CapsuleMenuButton more(CapsuleMenuButton::Look::symbolOnly, QStringLiteral("ellipsis"));
+        QCOMPARE(more.sizeHint(), QSize(32, 30));
+        CapsuleMenuButton shortTitle(CapsuleMenuButton::Look::filter, QStringLiteral("person.2"), QStringLiteral("Acme"));
+        CapsuleMenuButton longTitle(CapsuleMenuButton::Look::filter, QStringLiteral("person.2"),
+                                    QStringLiteral("Acme Corporation International Holdings"));
+        QVERIFY(longTitle.sizeHint().width() > shortTitle.sizeHint().width());
+        QCOMPARE(longTitle.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        QCOMPARE(longTitle.minimumSizeHint(), longTitle.sizeHint());
+    }
+};
+
+QTEST_MAIN(tst_Pickers)
+#include "tst_Pickers.moc"
