@@ -86,7 +86,7 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, DesktopServices& desk
     logoLine->addWidget(m_chooseLogo, 0, Qt::AlignVCenter);
     logoRow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     details->addRow(QStringLiteral("Logo"), logoRow);
-    m_logoErrorCaption = details->addCaption(AppColor(QColor(0xFF, 0x45, 0x3A), QColor(0xD7, 0x00, 0x15)));
+    m_logoErrorCaption = details->addCaption(Palette::systemRed());
     m_logoErrorCaption->setObjectName(QStringLiteral("logoError"));
     details->addRow(QStringLiteral("Business name"), m_name);
     details->addRow(QStringLiteral("Address"), m_address);

@@ -95,7 +95,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     app->addRow(QStringLiteral("System tray while tracking"), m_menuBarStyle);
     app->addRow(m_weeklyGoal);
     app->addRow(QStringLiteral("Launch Pellwick at login"), m_launchAtLogin);
-    m_loginErrorCaption = app->addCaption(AppColor(QColor(0xFF, 0x45, 0x3A), QColor(0xD7, 0x00, 0x15)));
+    m_loginErrorCaption = app->addCaption(Palette::systemRed());
     m_loginErrorCaption->setObjectName(QStringLiteral("loginError"));
 
     auto* about = form->addSection();

@@ -34,6 +34,7 @@ struct Constants
     AppColor secondaryLabel{QColor(255, 255, 255, 140), QColor(0, 0, 0, 128)};
     AppColor tertiaryLabel{QColor(255, 255, 255, 64), QColor(0, 0, 0, 66)};
     AppColor systemGray = rgb(152, 152, 157, 142, 142, 147);
+    AppColor systemRed = rgb(255, 69, 58, 215, 0, 21);
     QColor violet = rgbF(0.49, 0.42, 1.0);
     QColor cyan = rgbF(0.2, 0.75, 0.95);
     QColor blue = rgbF(0.29, 0.66, 1.0);
@@ -72,6 +73,7 @@ const AppColor& primaryLabel() { return constants().primaryLabel; }
 const AppColor& secondaryLabel() { return constants().secondaryLabel; }
 const AppColor& tertiaryLabel() { return constants().tertiaryLabel; }
 const AppColor& systemGray() { return constants().systemGray; }
+const AppColor& systemRed() { return constants().systemRed; }
 QColor violet() { return constants().violet; }
 QColor cyan() { return constants().cyan; }
 QColor blue() { return constants().blue; }

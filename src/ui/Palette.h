@@ -28,6 +28,8 @@ const AppColor& secondaryLabel();
 const AppColor& tertiaryLabel();
 // The desktop's neutral gray, for states without a colour of their own ("Draft", "Archived").
 const AppColor& systemGray();
+// The desktop's red, for error messages under a form or an action.
+const AppColor& systemRed();
 
 // Fixed colours.
 QColor violet();
