@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test run bench clean fuzz-configure fuzz-backup fuzz-csv
+.PHONY: all setup configure build test test-asan run bench clean fuzz-configure fuzz-backup fuzz-csv
 
 all: build
 
@@ -18,6 +18,16 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The suite under the address and undefined-behaviour sanitizers, leak checks on, in its own build
+# folder. Not part of `make test`. Leaks inside the system's libraries are listed in tests/lsan.supp.
+ASAN_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+test-asan: setup
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(ASAN_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$(ASAN_FLAGS)" >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
+
 run: build
 	@./$(BUILD)/pellwick
 
@@ -28,7 +38,7 @@ bench: setup
 	@bash bench/run.sh build-bench
 
 clean:
-	@rm -rf $(BUILD) build-bench build-fuzz
+	@rm -rf $(BUILD) build-bench build-fuzz build-asan
 
 # Fuzzers (libFuzzer with the address sanitizer, clang 14) run for FUZZ_SECONDS each; they are not
 # part of `make test`.

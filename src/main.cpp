@@ -1,11 +1,14 @@
 #include "app/LaunchOptions.h"
 #include "app/PellwickApp.h"
+#include "platform/AppPaths.h"
+#include "platform/FatalStop.h"
+#include "platform/gui/FatalDialog.h"
 #include "platform/gui/QuitSignalHandler.h"
 #include "platform/gui/SingleInstanceGuard.h"
 #include "ui/Typography.h"
 
 #include <QApplication>
-#include <cstdio>
+#include <QDir>
 
 int main(int argc, char* argv[])
 {
@@ -14,13 +17,21 @@ int main(int argc, char* argv[])
     // The program lives on in the tray when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // One program per user: a second launch shows the first one's main window and leaves.
-    SingleInstanceGuard guard(QStringLiteral("Pellwick"));
+    FatalStop::setPresenter(&FatalDialog::show);
+
+    // One program per library: a second launch shows the first one's main window and leaves.
+    const QString dataFolder = AppPaths::dataFolder();
+    QDir().mkpath(dataFolder);
+    SingleInstanceGuard guard(QStringLiteral("Pellwick"), dataFolder);
     if (!guard.acquire()) {
+        if (!guard.isHeldElsewhere())
+            FatalStop::stop(QStringLiteral("Pellwick can't create its lock file %1. Check that the folder can be written.")
+                                .arg(QDir::toNativeSeparators(guard.lockPath())));
         if (guard.activateRunningInstance())
             return 0;
-        std::fputs("Pellwick is already running but does not answer.\n", stderr);
-        return 1;
+        // Another login, or a program that no longer answers, has the library open.
+        FatalStop::stop(QStringLiteral("Pellwick is already running with the library in %1. Quit it there first.")
+                            .arg(QDir::toNativeSeparators(dataFolder)));
     }
 
     QuitSignalHandler quitOnSignals;

@@ -56,11 +56,14 @@ bool isUsable(const Appcast::Item& item)
 
 } // namespace
 
-QList<Appcast::Item> Appcast::parse(const QByteArray& data)
+QList<Appcast::Item> Appcast::parse(const QByteArray& data, QString* error)
 {
     QList<Item> items;
-    if (data.size() > maximumFeedBytes)
+    if (data.size() > maximumFeedBytes) {
+        if (error)
+            *error = QStringLiteral("the feed is too large.");
         return items;
+    }
     QXmlStreamReader xml(data);
     while (!xml.atEnd() && items.size() < maximumItems) {
         xml.readNext();
@@ -72,6 +75,8 @@ QList<Appcast::Item> Appcast::parse(const QByteArray& data)
                 items.append(item);
         }
     }
+    if (xml.hasError() && error)
+        *error = QStringLiteral("the feed is not valid (%1).").arg(xml.errorString());
     return items;
 }
 

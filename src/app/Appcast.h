@@ -25,8 +25,8 @@ public:
     static constexpr qint64 maximumFeedBytes = 1024 * 1024;
 
     // The items with a version and an http or https download link; malformed input gives the
-    // items read before the fault.
-    static QList<Item> parse(const QByteArray& xml);
+    // items read before the fault and, in `error`, what is wrong with it.
+    static QList<Item> parse(const QByteArray& xml, QString* error = nullptr);
     // The item with the highest version above `currentVersion`, if any.
     static std::optional<Item> newestUpdate(const QList<Item>& items, const QString& currentVersion);
     // Dotted versions compared part by part as numbers ("1.10" after "1.9"); a part that is not

@@ -316,7 +316,10 @@ void GeneralSettings::importCSVFrom(const QString& path)
     CSVImporter::ImportResult result;
     try {
         const QString text = CSVDecoding::decode(bytes);
-        result = CSVImporter::importRows(CSVImporter::parseRows(text, QTimeZone::systemTimeZone()), m_context);
+        qsizetype clockChangeRows = 0;
+        result = CSVImporter::importRows(CSVImporter::parseRows(text, QTimeZone::systemTimeZone(), &clockChangeRows),
+                                         m_context);
+        result.skipped += clockChangeRows;
     } catch (const CSVImporter::ImportError& error) {
         showImportMessage(error.description());
         return;

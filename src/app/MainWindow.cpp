@@ -4,18 +4,30 @@
 #include "app/NavigationCommands.h"
 #include "app/TimerCommands.h"
 #include "app/Updater.h"
+#include "menubar/SaveFailureNotice.h"
 #include "BuildInfo.h"
 
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Pellwick"));
     m_mainView = new MainView(environment);
-    setCentralWidget(m_mainView);
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_saveFailureNotice = new SaveFailureNotice(environment.timer);
+    auto* noticeFrame = new QVBoxLayout;
+    noticeFrame->setContentsMargins(12, 8, 12, 8);
+    noticeFrame->addWidget(m_saveFailureNotice);
+    layout->addLayout(noticeFrame);
+    layout->addWidget(m_mainView, 1);
+    setCentralWidget(central);
     resize(1080, 720);
 
     QMenu* application = menuBar()->addMenu(QStringLiteral("Pellwick"));

@@ -6,6 +6,7 @@
 
 class MainView;
 class NavigationCommands;
+class SaveFailureNotice;
 class TimerCommands;
 
 // The window with the identifier "main": "Pellwick", 1080 by 720 at first, showing MainView,
@@ -19,6 +20,7 @@ public:
     MainWindow(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
     MainView* mainView() const { return m_mainView; }
+    SaveFailureNotice* saveFailureNotice() const { return m_saveFailureNotice; }
     QAction* checkForUpdatesAction() const { return m_checkForUpdates; }
     NavigationCommands* navigationCommands() const { return m_navigation; }
     TimerCommands* timerCommands() const { return m_timerCommands; }
@@ -27,6 +29,7 @@ private:
     void showAbout();
 
     MainView* m_mainView;
+    SaveFailureNotice* m_saveFailureNotice;
     QAction* m_checkForUpdates;
     NavigationCommands* m_navigation;
     TimerCommands* m_timerCommands;

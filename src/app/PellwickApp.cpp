@@ -9,6 +9,7 @@
 #include "model/Calendar.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
+#include "model/SaveRetry.h"
 #include "model/SystemClock.h"
 #include "model/TimerService.h"
 #include "BuildInfo.h"
@@ -18,9 +19,37 @@
 #include "ui/AppAppearance.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+bool askToRetrySave(const QString& reason)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellwick"),
+                    QStringLiteral("Pellwick can't save your changes: ") + reason);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(QStringLiteral("If you quit now, the changes since the last save are lost."));
+    QPushButton* retry = box.addButton(QStringLiteral("Try Again"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Quit Anyway"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(retry);
+    box.exec();
+    return box.clickedButton() == retry;
+}
+
+void showWarning(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellwick"), text);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
 
 PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_desktop(std::make_unique<SystemDesktopServices>())
+    : QObject(parent), m_options(std::move(options)), m_desktop(std::make_unique<SystemDesktopServices>()),
+      m_quitSaveQuestion(askToRetrySave), m_warn(showWarning)
 {
     // The sample library goes in before anything reads the store or the profile.
     if (m_options.isDemo()) {
@@ -32,10 +61,18 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     m_startupSteps << (m_options.isDemo() ? QStringLiteral("sampleDefaults") : QStringLiteral("standardDefaults"));
 
     m_profiles = std::make_unique<ProfileStore>(*m_profileDefaults);
+    // A settings write that fails is said once.
+    for (Preferences* preferences : {&Preferences::standard(), m_profileDefaults}) {
+        connect(preferences, &Preferences::writeErrorChanged, this, [this, preferences] {
+            if (!preferences->writeError().isEmpty())
+                m_warn(QStringLiteral("Pellwick can't save your settings: ") + preferences->writeError());
+        });
+    }
     m_startupSteps << QStringLiteral("ProfileStore");
 
     m_timer = std::make_unique<TimerService>(sharedModelContainer().mainContext(), SystemClock::clock());
     m_startupSteps << QStringLiteral("TimerService");
+    m_saveRetry = std::make_unique<SaveRetry>(sharedModelContainer().mainContext());
 
     m_timer->restoreRunning();
     m_startupSteps << QStringLiteral("restoreRunning");
@@ -102,6 +139,13 @@ void PellwickApp::showScenes()
 {
     m_menuBarExtra = std::make_unique<MenuBarExtra>(screenEnvironment());
     showMainWindow();
+    if (!m_profiles->unreadableCopy().isEmpty())
+        m_warn(QStringLiteral("Pellwick couldn't read your stored business profile and uses the default one. "
+                              "The stored profile was kept in %1.")
+                   .arg(QDir::toNativeSeparators(m_profiles->unreadableCopy())));
+    else if (!m_profiles->unreadableCopyError().isEmpty())
+        m_warn(QStringLiteral("Pellwick couldn't read your stored business profile and uses the default one. "
+                              "Keeping a copy of it failed: ") + m_profiles->unreadableCopyError());
 }
 
 MainWindow& PellwickApp::mainWindow()
@@ -121,9 +165,13 @@ void PellwickApp::showMainWindow()
 
 void PellwickApp::saveOnTerminate()
 {
-    try {
-        sharedModelContainer().mainContext().save();
-    } catch (const StoreError&) {
-        // Quitting goes on; the pending changes are lost only if the disk refused them.
+    for (;;) {
+        try {
+            sharedModelContainer().mainContext().save();
+            return;
+        } catch (const StoreError& error) {
+            if (!m_quitSaveQuestion(error.message()))
+                return;
+        }
     }
 }

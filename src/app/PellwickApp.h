@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class AutoBackup;
@@ -13,6 +14,7 @@ class MenuBarExtra;
 class ModelContainer;
 class Preferences;
 class ProfileStore;
+class SaveRetry;
 class SettingsView;
 class SystemDesktopServices;
 class TimerService;
@@ -57,8 +59,17 @@ public:
     // What the windows lend their screens.
     ScreenEnvironment screenEnvironment();
 
-    // At quit: saves the store and ignores any failure. Nothing is stopped.
+    // At quit: saves the store. When that fails the user chooses between trying again and
+    // quitting without the unsaved changes. Nothing is stopped.
     void saveOnTerminate();
+    // Asks, with the reason a save failed, whether to try again (true) or quit anyway. Tests
+    // answer it; by default a message box asks.
+    using SaveFailureQuestion = std::function<bool(const QString& reason)>;
+    void setQuitSaveQuestion(SaveFailureQuestion question) { m_quitSaveQuestion = std::move(question); }
+    // Shows a warning the user must read once (an unreadable profile kept aside, settings that
+    // cannot be written). Tests read it; by default a message box shows it.
+    using Warning = std::function<void(const QString& text)>;
+    void setWarningPresenter(Warning warn) { m_warn = std::move(warn); }
 
 private:
     LaunchOptions m_options;
@@ -66,6 +77,7 @@ private:
     Preferences* m_profileDefaults = nullptr;
     std::unique_ptr<ProfileStore> m_profiles;
     std::unique_ptr<TimerService> m_timer;
+    std::unique_ptr<SaveRetry> m_saveRetry;
     std::unique_ptr<AutoBackup> m_autoBackup;
     std::unique_ptr<Updater> m_updater;
     std::unique_ptr<SystemDesktopServices> m_desktop;
@@ -74,4 +86,6 @@ private:
     std::unique_ptr<SettingsView> m_settings;
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
     QStringList m_startupSteps;
+    SaveFailureQuestion m_quitSaveQuestion;
+    Warning m_warn;
 };

@@ -52,8 +52,11 @@ UpdateController::UpdateController(const QString& feedURL, bool startUpdater, QO
 
 UpdateController::~UpdateController()
 {
-    if (m_pendingDownload)
+    // Nothing is offered or told while the controller goes away.
+    if (m_pendingDownload) {
+        m_pendingDownload->disconnect(this);
         m_pendingDownload->abort();
+    }
 }
 
 bool UpdateController::automaticallyDownloadsUpdates() const
@@ -89,6 +92,10 @@ void UpdateController::check(bool userInitiated)
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, userInitiated] { feedFinished(reply, userInitiated); });
+    QTimer::singleShot(m_checkTimeLimitMs, reply, [reply] {
+        reply->setProperty("timedOut", true);
+        reply->abort();
+    });
 }
 
 void UpdateController::feedFinished(QNetworkReply* reply, bool userInitiated)
@@ -96,11 +103,19 @@ void UpdateController::feedFinished(QNetworkReply* reply, bool userInitiated)
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         if (userInitiated)
-            tell(QStringLiteral("The update feed could not be read: ") + reply->errorString());
+            tell(QStringLiteral("The update feed could not be read: ")
+                 + (reply->property("timedOut").toBool() ? QStringLiteral("the server took too long.")
+                                                         : reply->errorString()));
         return;
     }
-    const auto update =
-        Appcast::newestUpdate(Appcast::parse(reply->read(Appcast::maximumFeedBytes + 1)), QString::fromUtf8(BuildInfo::buildNumber));
+    QString error;
+    const QList<Appcast::Item> items = Appcast::parse(reply->read(Appcast::maximumFeedBytes + 1), &error);
+    if (!error.isEmpty()) {
+        if (userInitiated)
+            tell(QStringLiteral("The update feed could not be read: ") + error);
+        return;
+    }
+    const auto update = Appcast::newestUpdate(items, QString::fromUtf8(BuildInfo::buildNumber));
     if (!update) {
         if (userInitiated)
             tell(QStringLiteral("Pellwick %1 is the newest version.").arg(QString::fromUtf8(BuildInfo::shortVersion)));
@@ -167,6 +182,10 @@ void UpdateController::downloadFinished(const Appcast::Item& item)
 
 void UpdateController::tell(const QString& text)
 {
+    if (m_present) {
+        m_present(text);
+        return;
+    }
     QMessageBox box(QMessageBox::Information, QStringLiteral("Pellwick"), text);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class AtomicFile;
@@ -29,6 +30,12 @@ public:
     void setAutomaticallyDownloadsUpdates(bool value);
     // A check asked for by the user: every outcome is shown.
     void checkForUpdates();
+    // A check that has not finished within this time is given up, so a server that trickles
+    // bytes never blocks later checks.
+    static constexpr int checkTimeLimitMs = 60'000;
+    // Test seams: the time limit, and where messages go instead of a message box.
+    void setCheckTimeLimit(int milliseconds) { m_checkTimeLimitMs = milliseconds; }
+    void setMessagePresenter(std::function<void(const QString&)> present) { m_present = std::move(present); }
 
 private:
     void check(bool userInitiated);
@@ -46,4 +53,6 @@ private:
     QPointer<QNetworkReply> m_pendingFeed;
     QPointer<QNetworkReply> m_pendingDownload;
     std::unique_ptr<AtomicFile> m_downloadFile;
+    int m_checkTimeLimitMs = checkTimeLimitMs;
+    std::function<void(const QString&)> m_present;
 };

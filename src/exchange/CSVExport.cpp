@@ -1,5 +1,6 @@
 #include "exchange/CSVExport.h"
 
+#include "exchange/CSVFormulaGuard.h"
 #include "exchange/Iso8601.h"
 #include "exchange/WallClock.h"
 #include "model/Client.h"
@@ -9,6 +10,13 @@
 #include <algorithm>
 
 namespace {
+
+// A cell a spreadsheet would run as a formula gets a leading apostrophe; the program's own
+// import takes exactly that apostrophe off again.
+QString guarded(const QString& cell)
+{
+    return CSVFormulaGuard::needsGuard(cell) ? QLatin1Char('\'') + cell : cell;
+}
 
 QString quoted(const QString& cell)
 {
@@ -47,8 +55,8 @@ QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZ
         const auto client = project ? project->client() : nullptr;
         // The date-time text begins with the day in the same zone.
         text += QStringView(start).left(start.indexOf(QLatin1Char('T'))) + comma + start + comma +
-                dateTime(end) + comma + quoted(client ? client->name() : QString()) + comma +
-                quoted(project ? project->name() : QString()) + comma + quoted(entry->notes()) + comma +
+                dateTime(end) + comma + quoted(guarded(client ? client->name() : QString())) + comma +
+                quoted(guarded(project ? project->name() : QString())) + comma + quoted(guarded(entry->notes())) + comma +
                 formatDecimalHours(end - entry->start()) + lineEnd;
     }
     return text;

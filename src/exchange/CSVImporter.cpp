@@ -1,5 +1,6 @@
 #include "exchange/CSVImporter.h"
 
+#include "exchange/CSVFormulaGuard.h"
 #include "exchange/Iso8601.h"
 #include "exchange/ProjectPalette.h"
 #include "exchange/WallClock.h"
@@ -158,6 +159,7 @@ public:
     }
 
     bool sawHeader() const { return m_layout != Layout::none; }
+    qsizetype clockChangeRows() const { return m_clockChangeRows; }
     std::vector<CSVImporter::Row>& rows() { return m_rows; }
 
 private:
@@ -209,10 +211,39 @@ private:
             start = reportInstant(m_values[startDate] + QLatin1Char(' ') + m_values[startTime]);
             end = reportInstant(m_values[endDate] + QLatin1Char(' ') + m_values[endTime]);
         }
-        if (!start || !end || !(*end > *start))
+        if (!start || !end)
             return;
-        m_rows.push_back({trimmedOfBlanks(m_values[clientField]), trimmedOfBlanks(m_values[projectField]),
-                          trimmedOfBlanks(m_values[notesField]), *start, *end});
+        if (!(*end > *start)) {
+            // On the day the clocks go back a report's end can read before its start; such rows
+            // are told as skipped rather than lost without a word.
+            if (m_layout == Layout::detailedReport && isShownTwice(*end))
+                ++m_clockChangeRows;
+            return;
+        }
+        // Only the program's own export guards its cells against spreadsheet formulas.
+        auto text = [this](Field field) {
+            return trimmedOfBlanks(m_layout == Layout::ownExport ? CSVFormulaGuard::unguarded(m_values[field])
+                                                                 : m_values[field]);
+        };
+        // A control character (a NUL, say) would make a second client that looks like the first.
+        auto name = [&text](Field field) {
+            QString value = text(field);
+            value.removeIf([](QChar c) {
+                return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
+            });
+            return value;
+        };
+        m_rows.push_back({name(clientField), name(projectField), text(notesField), *start, *end});
+    }
+
+    // Whether the wall-clock time at `instant` comes round again an hour or so later.
+    bool isShownTwice(Instant instant)
+    {
+        const int before = m_wallClock.offsetAt(instant);
+        const int after = m_wallClock.offsetAt(instant + 3 * 3600);
+        if (after >= before)
+            return false;
+        return m_wallClock.offsetAt(instant + (before - after)) == after;
     }
 
     // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone. Month and hour may have one
@@ -258,6 +289,7 @@ private:
     qsizetype m_required = 0;
     std::array<QString, fieldCount> m_values;
     std::vector<CSVImporter::Row> m_rows;
+    qsizetype m_clockChangeRows = 0;
 };
 
 qint64 wholeSeconds(Instant instant)
@@ -373,12 +405,14 @@ std::vector<QStringList> parseCSVRecords(QStringView text)
     return std::move(collector.records);
 }
 
-std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone)
+std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetype* clockChangeRows)
 {
     if (text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
     RowReader reader(timeZone);
     tokenize(text, reader);
+    if (clockChangeRows)
+        *clockChangeRows = reader.clockChangeRows();
     if (!reader.sawHeader() || reader.rows().empty())
         throw ImportError(ImportError::empty);
     return std::move(reader.rows());

@@ -59,8 +59,9 @@ struct ImportResult
 std::vector<QStringList> parseCSVRecords(QStringView text);
 
 // The time rows of the text in file order. Wall-clock times of a detailed report are read in
-// `timeZone`. Throws ImportError.
-std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone);
+// `timeZone`; `clockChangeRows` gets the number of its rows left out because, on the day the
+// clocks go back, their end reads before their start. Throws ImportError.
+std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetype* clockChangeRows = nullptr);
 
 // Creates the missing clients and projects and the entries that are not duplicates, then saves
 // once. All or nothing: when anything fails (the save throws StoreError) the context is as

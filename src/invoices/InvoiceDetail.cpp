@@ -120,6 +120,18 @@ void setInvoiceDate(Invoice& invoice, DateField field, Instant date, const Calen
     saveIgnoringFailure(context);
 }
 
+void setShowsEntryDetails(Invoice& invoice, bool shows, ModelContext& context)
+{
+    invoice.setShowsEntryDetails(shows);
+    saveIgnoringFailure(context);
+}
+
+void setNotes(Invoice& invoice, const QString& notes, ModelContext& context)
+{
+    invoice.setNotes(limitedNotes(notes));
+    saveIgnoringFailure(context);
+}
+
 qsizetype characterCount(const QString& text)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);

@@ -59,6 +59,12 @@ enum class DateField { issue, due };
 void setInvoiceDate(Invoice& invoice, DateField field, Instant date, const Calendar& calendar,
                     ModelContext& context);
 
+// Writes whether the PDF lists the entries under each line, then saves (a failure keeps it in
+// memory).
+void setShowsEntryDetails(Invoice& invoice, bool shows, ModelContext& context);
+// Writes the notes cut to their limit, then saves (a failure keeps them in memory).
+void setNotes(Invoice& invoice, const QString& notes, ModelContext& context);
+
 // User-perceived characters of the text (an emoji with its modifiers is one).
 qsizetype characterCount(const QString& text);
 // The notes cut to their first `notesLimit` user-perceived characters.

@@ -3,6 +3,7 @@
 #include "menubar/ContinueRow.h"
 #include "menubar/FooterIconButton.h"
 #include "menubar/ProjectStartRow.h"
+#include "menubar/SaveFailureNotice.h"
 #include "menubar/RunningCard.h"
 #include "menubar/SearchField.h"
 #include "menubar/TodayChip.h"
@@ -93,6 +94,7 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, const 
     header->addStretch(1);
     header->addWidget(m_today);
     stack->addLayout(header);
+    stack->addWidget(new SaveFailureNotice(timer, this));
     stack->addWidget(m_goal);
 
     m_trackingSlot->setContentsMargins(0, 0, 0, 0);

@@ -3,7 +3,7 @@
 #include "menubar/AwayPrompt.h"
 #include "menubar/BudgetChip.h"
 #include "menubar/ElapsedText.h"
-#include "menubar/FieldFrame.h"
+#include "ui/FieldFrame.h"
 #include "menubar/LongRunningWarning.h"
 #include "menubar/PulseDot.h"
 #include "model/Client.h"

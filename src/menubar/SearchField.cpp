@@ -9,7 +9,8 @@
 #include <QLineEdit>
 
 SearchField::SearchField(QWidget* parent)
-    : FieldFrame(new QLineEdit, QMargins(10, 6, 10, 6), parent),
+    : FieldFrame(new QLineEdit, QMargins(10, 6, 10, 6), 9, 0.06, parent),
+      m_field(static_cast<QLineEdit*>(FieldFrame::field())),
       m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), Typography::designSize(Typography::callout()),
                                Typography::Weight::Regular, Palette::tertiaryLabel()))
 {

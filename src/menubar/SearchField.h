@@ -1,7 +1,8 @@
 #pragma once
 
-#include "menubar/FieldFrame.h"
+#include "ui/FieldFrame.h"
 
+class QLineEdit;
 class SymbolButton;
 
 // The panel's project search: a magnifying glass, the field "Search all projects" and, while
@@ -13,6 +14,7 @@ class SearchField : public FieldFrame
 public:
     explicit SearchField(QWidget* parent = nullptr);
 
+    QLineEdit* field() const { return m_field; }
     QString text() const;
     void setText(const QString& text);
     SymbolButton* clearButton() const { return m_clear; }
@@ -21,5 +23,6 @@ Q_SIGNALS:
     void textChanged(const QString& text);
 
 private:
+    QLineEdit* m_field;
     SymbolButton* m_clear;
 };

@@ -3,9 +3,7 @@
 #include "model/ModelSchema.h"
 #include "model/SqliteStore.h"
 #include "platform/AppPaths.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "platform/FatalStop.h"
 
 ModelContainer::ModelContainer(std::unique_ptr<SqliteStore> store)
     : m_store(std::move(store)), m_context(std::make_unique<ModelContext>(m_store.get()))
@@ -39,8 +37,6 @@ std::unique_ptr<ModelContainer> makeModelContainer(bool inMemory)
     try {
         return inMemory ? ModelContainer::inMemory() : ModelContainer::open(ModelContainer::defaultStorePath());
     } catch (const StoreError& error) {
-        std::fprintf(stderr, "Could not create ModelContainer: %s\n", error.what());
-        std::fflush(stderr);
-        std::exit(EXIT_FAILURE);
+        FatalStop::stop(QStringLiteral("Could not create ModelContainer: ") + error.message());
     }
 }

@@ -30,5 +30,5 @@ private:
 };
 
 // Creates the container, in memory or at the default location. A library that cannot be
-// opened stops the program with "Could not create ModelContainer: " and the reason.
+// opened stops the program (FatalStop) with "Could not create ModelContainer: " and the reason.
 std::unique_ptr<ModelContainer> makeModelContainer(bool inMemory);

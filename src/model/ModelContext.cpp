@@ -10,8 +10,10 @@
 
 ModelContext::ModelContext(SqliteStore* store, QObject* parent) : QObject(parent), m_store(store)
 {
-    if (m_store)
+    if (m_store) {
         m_store->load(*this);
+        m_saveError = m_store->writeProblem();
+    }
 }
 
 ModelContext::~ModelContext()
@@ -131,10 +133,35 @@ void ModelContext::deleteRecord(const RecordPtr& record)
 
 void ModelContext::save()
 {
+    try {
+        writeChanges();
+    } catch (const StoreError& error) {
+        setSaveError(error.message());
+        throw;
+    }
+    setSaveError(QString());
+}
+
+void ModelContext::setSaveError(const QString& error)
+{
+    if (error == m_saveError)
+        return;
+    m_saveError = error;
+    Q_EMIT saveErrorChanged();
+}
+
+void ModelContext::writeChanges()
+{
     if (m_faults.save)
         throw StoreError(QStringLiteral("The save failed (injected fault)."));
-    if (m_journal.empty())
+    if (m_journal.empty()) {
+        // A library that cannot be written stays a problem with nothing to write.
+        if (m_store && !m_saveError.isEmpty()) {
+            if (const QString problem = m_store->writeProblem(); !problem.isEmpty())
+                throw StoreError(problem);
+        }
         return;
+    }
 
     SaveBatch batch;
     std::vector<Record*> leaving;

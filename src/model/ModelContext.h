@@ -51,6 +51,11 @@ public:
     // Writes every change since the last save in one transaction. On failure the file is as
     // before and the changes stay pending.
     void save();
+    // Why the last save failed; empty once a save succeeds. A library that opened read-only
+    // counts as failing from the start.
+    QString saveError() const { return m_saveError; }
+    // A restore or import is under way; its changes must not be saved half-done.
+    bool hasOpenSavepoint() const { return !m_savepoints.empty(); }
     // Undoes every unsaved change.
     void rollback();
     bool hasChanges() const { return !m_journal.empty(); }
@@ -77,6 +82,7 @@ public:
 Q_SIGNALS:
     // Records changed (inserted, edited, deleted, rolled back). Emitted once per event-loop turn.
     void changed();
+    void saveErrorChanged();
 
 private:
     friend class ChangeCursor;
@@ -108,6 +114,8 @@ private:
     void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
                         std::unordered_set<const Record*>& seen) const;
     void compactTables();
+    void writeChanges();
+    void setSaveError(const QString& error);
     // Rollbacks report what they undo as the opposite change.
     void logChange(LoggedChange::Kind kind, Record* record);
     void attachCursor(ChangeCursor* cursor);
@@ -129,6 +137,7 @@ private:
     bool m_changePosted = false;
     bool m_needsCompaction = false;
     FaultInjection m_faults;
+    QString m_saveError;
     // Kept only while a cursor reads it, and only from the oldest cursor's place on.
     std::deque<LoggedChange> m_changeLog;
     quint64 m_changeLogStart = 0;

@@ -17,6 +17,11 @@ public:
     explicit ProfileStore(Preferences& defaults, QObject* parent = nullptr);
 
     const BusinessProfile& profile() const { return m_profile; }
+    // Where a stored profile that did not read was copied at creation, before anything could
+    // write over it; empty when there was none or it had been kept before.
+    QString unreadableCopy() const { return m_unreadableCopy; }
+    // Why that copy could not be made, or empty.
+    QString unreadableCopyError() const { return m_unreadableCopyError; }
     void setProfile(const BusinessProfile& profile);
     Preferences& defaults() const { return m_defaults; }
 
@@ -24,6 +29,10 @@ Q_SIGNALS:
     void profileChanged();
 
 private:
+    void keepAside(const QByteArray& stored);
+
     Preferences& m_defaults;
     BusinessProfile m_profile;
+    QString m_unreadableCopy;
+    QString m_unreadableCopyError;
 };

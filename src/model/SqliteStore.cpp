@@ -78,6 +78,22 @@ void execute(sqlite3* db, const char* sql)
     throw StoreError(what + QStringLiteral(": ") + error.text());
 }
 
+// What a failed write means to the user, read before anything resets the connection's error.
+QString writeFailureReason(sqlite3* db, const QString& message)
+{
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_FULL:
+        return QStringLiteral("the disk is full.");
+    case SQLITE_READONLY:
+        return QStringLiteral("the library file is read-only.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("another program is using the library file.");
+    default:
+        return QStringLiteral("the library could not be written (%1).").arg(message);
+    }
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(const QString& path) : m_path(path)
@@ -88,20 +104,69 @@ SqliteStore::SqliteStore(const QString& path) : m_path(path)
     if (info.isDir())
         throw StoreError(QStringLiteral("The library path is a folder: ") + path);
     QDir().mkpath(info.absolutePath());
+    // The journal files live beside the library: without them it can neither be read safely
+    // nor saved.
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        throw StoreError(QStringLiteral("The folder %1 can't be written, so the library in it can't be saved.")
+                             .arg(QDir::toNativeSeparators(info.absolutePath())));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
-    if (!m_db.open())
-        fail(QStringLiteral("Could not open the library"), m_db.lastError());
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     try {
+        if (!m_db.open())
+            fail(QStringLiteral("Could not open the library"), m_db.lastError());
+        holdTheFileAlone();
+        // A file that is not ours is refused before anything could change it.
         checkSchema();
-        // One append and one sync per save, and readers never block the writer.
-        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        configureConnection();
     } catch (...) {
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         throw;
     }
+}
+
+void SqliteStore::holdTheFileAlone()
+{
+    // The locks, once taken, are kept until the library closes: no second process can write it.
+    // A file opened read-only cannot be locked so, nor written by this process anyway.
+    if (sqlite3_db_readonly(handle(), "main") != 1)
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+}
+
+void SqliteStore::configureConnection()
+{
+    // One append and one sync per save.
+    QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (sqlite3_db_readonly(handle(), "main") == 1)
+        return;
+    // Takes the write lock now rather than at the first save.
+    sqlite3* db = handle();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString reason = writeFailureReason(db, QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw StoreError(reason);
+    }
+}
+
+QString SqliteStore::writeProblem()
+{
+    if (sqlite3_db_readonly(handle(), "main") != 1)
+        return QString();
+    // SQLite opens a file it may not write read-only and never upgrades that connection.
+    m_db.close();
+    if (!m_db.open())
+        return QStringLiteral("the library could not be opened again (%1).").arg(m_db.lastError().text());
+    holdTheFileAlone();
+    try {
+        configureConnection();
+    } catch (const StoreError& error) {
+        return error.message();
+    }
+    if (sqlite3_db_readonly(handle(), "main") != 1)
+        return QString();
+    return QStringLiteral("the library file %1 is read-only.").arg(QDir::toNativeSeparators(m_path));
 }
 
 SqliteStore::~SqliteStore()
@@ -114,8 +179,12 @@ SqliteStore::~SqliteStore()
 void SqliteStore::checkSchema()
 {
     QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        const int code = sqlite3_errcode(handle());
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw StoreError(QStringLiteral("Another program is using the library %1.").arg(QDir::toNativeSeparators(m_path)));
         fail(QStringLiteral("The file is not a Pellwick library"), query.lastError());
+    }
     QStringList tables;
     while (query.next())
         tables << query.value(0).toString();
@@ -281,11 +350,13 @@ void SqliteStore::load(ModelContext& context)
 
 void SqliteStore::write(const SaveBatch& batch)
 {
+    if (const QString problem = writeProblem(); !problem.isEmpty())
+        throw StoreError(problem);
     sqlite3* db = handle();
     try {
         execute(db, "BEGIN IMMEDIATE");
     } catch (const StoreError& error) {
-        throw StoreError(QStringLiteral("Could not save: ") + error.message());
+        throw StoreError(writeFailureReason(db, error.message()));
     }
     try {
         std::array<std::unique_ptr<SqliteStatement>, 12> statements;
@@ -314,8 +385,9 @@ void SqliteStore::write(const SaveBatch& batch)
         statements = {};
         execute(db, "COMMIT");
     } catch (const StoreError& error) {
+        const QString reason = writeFailureReason(db, error.message());
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw StoreError(QStringLiteral("Could not save: ") + error.message());
+        throw StoreError(reason);
     }
 }
 

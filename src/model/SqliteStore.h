@@ -32,10 +32,15 @@ public:
     void load(ModelContext& context);
     // Writes one batch in one transaction; throws StoreError and changes nothing on failure.
     void write(const SaveBatch& batch);
+    // Why the library cannot be written (it opened read-only), or empty. A library made
+    // writable since is opened again and then has no problem.
+    QString writeProblem();
 
     QString path() const { return m_path; }
 
 private:
+    void holdTheFileAlone();
+    void configureConnection();
     void createSchema();
     void checkSchema();
     sqlite3* handle() const;

@@ -108,7 +108,7 @@ void Preferences::setValue(PreferenceKey key, const QVariant& value)
     if (m_settings->contains(stored) && sameStoredValue(m_settings->value(stored), value))
         return;
     m_settings->setValue(stored, value);
-    m_settings->sync();
+    syncAndCheck();
     Q_EMIT changed(key);
 }
 
@@ -118,7 +118,7 @@ void Preferences::remove(PreferenceKey key)
     if (!m_settings->contains(stored))
         return;
     m_settings->remove(stored);
-    m_settings->sync();
+    syncAndCheck();
     Q_EMIT changed(key);
 }
 
@@ -126,11 +126,21 @@ void Preferences::clear()
 {
     const QStringList names = m_settings->allKeys();
     m_settings->clear();
-    m_settings->sync();
+    syncAndCheck();
     for (const QString& stored : names) {
         if (const std::optional<PreferenceKey> key = keyNamed(stored))
             Q_EMIT changed(*key);
     }
+}
+
+void Preferences::syncAndCheck()
+{
+    m_settings->sync();
+    // QSettings keeps its first error for the life of the object, so the report does too.
+    if (m_settings->status() == QSettings::NoError || !m_writeError.isEmpty())
+        return;
+    m_writeError = QStringLiteral("the settings file %1 can't be written.").arg(m_settings->fileName());
+    Q_EMIT writeErrorChanged();
 }
 
 QString Preferences::filePath() const

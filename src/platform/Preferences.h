@@ -56,10 +56,16 @@ public:
     // Empties the file (the sample-data mode's set starts empty).
     void clear();
     QString filePath() const;
+    // Why a write of the file failed; empty while every write has succeeded.
+    QString writeError() const { return m_writeError; }
 
 Q_SIGNALS:
     void changed(PreferenceKey key);
+    void writeErrorChanged();
 
 private:
+    void syncAndCheck();
+
     std::unique_ptr<QSettings> m_settings;
+    QString m_writeError;
 };

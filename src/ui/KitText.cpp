@@ -1,6 +1,7 @@
 #include "ui/KitText.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cmath>
@@ -48,6 +49,12 @@ void KitText::setFont(const QFont& font)
 void KitText::setColor(const AppColor& color)
 {
     m_color = color;
+    update();
+}
+
+void KitText::setGradient(const QList<QColor>& colors)
+{
+    m_gradient = colors;
     update();
 }
 
@@ -151,8 +158,15 @@ void KitText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(m_color.resolved());
     QRectF area = QRectF(contentsRect());
+    if (m_gradient.size() > 1) {
+        QLinearGradient gradient(area.topLeft(), area.bottomRight());
+        for (qsizetype i = 0; i < m_gradient.size(); ++i)
+            gradient.setColorAt(double(i) / double(m_gradient.size() - 1), m_gradient.at(i));
+        painter.setPen(QPen(QBrush(gradient), 1));
+    } else {
+        painter.setPen(m_gradient.isEmpty() ? m_color.resolved() : m_gradient.first());
+    }
     if (m_wordWrap) {
         painter.setFont(m_font);
         if (area.width() > m_maximumTextWidth) {

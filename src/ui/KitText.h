@@ -21,6 +21,9 @@ public:
     void setText(const QString& text);
     void setFont(const QFont& font);
     void setColor(const AppColor& color);
+    // Fills the text with a gradient of `colors` from the top-leading to the bottom-trailing corner
+    // in place of its colour; an empty list gives the colour back.
+    void setGradient(const QList<QColor>& colors);
     void setAlignment(Qt::Alignment alignment);
     void setWordWrap(bool wrap, int maximumTextWidth = QWIDGETSIZE_MAX);
     // The smallest fraction of its size a one-line text may shrink to before it is elided.
@@ -47,6 +50,7 @@ private:
     QString m_previousText;
     QFont m_font;
     AppColor m_color;
+    QList<QColor> m_gradient;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_wordWrap = false;
     int m_maximumTextWidth = QWIDGETSIZE_MAX;

@@ -1,5 +1,8 @@
 #include "ScreenFixture.h"
 
+#include "menubar/SaveFailureNotice.h"
+#include "model/SaveRetry.h"
+
 #include "app/MainView.h"
 #include "app/MainWindow.h"
 #include "app/MenuBarExtra.h"
@@ -361,6 +364,28 @@ private Q_SLOTS:
         QCOMPARE(extra.label()->symbolName(), QStringLiteral("clock"));
         fixture->timer.startTracking(project);
         QCOMPARE(extra.label()->symbolName(), QStringLiteral("record.circle"));
+    }
+
+    void aFailedSaveShowsTheNoticeAndKeepsTheWork()
+    {
+        MainWindow window(environment());
+        window.show();
+        SaveFailureNotice* notice = window.saveFailureNotice();
+        QVERIFY(!notice->isVisible());
+        ModelContext& context = fixture->context();
+        context.faults().save = true;
+        fixture->timer.startTracking(project);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->message(), QStringLiteral("Pellwick can't save your changes: The save failed (injected fault)."));
+        QVERIFY(fixture->timer.running());
+        QVERIFY(context.hasChanges());
+        QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
+        QVERIFY(window.grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/main-window-save-failed.png")));
+
+        context.faults().save = false;
+        SaveRetry(context).retry();
+        QVERIFY(!notice->isVisible());
+        QVERIFY(!context.hasChanges());
     }
 
     void grabsForTheEye()

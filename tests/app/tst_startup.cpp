@@ -6,11 +6,14 @@
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
+#include "platform/FatalStop.h"
+#include "platform/gui/FatalDialog.h"
 #include "platform/gui/QuitSignalHandler.h"
 #include "platform/gui/SingleInstanceGuard.h"
 
 #include <QApplication>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -197,14 +200,63 @@ private Q_SLOTS:
         QVERIFY(next.timer().isTicking());
     }
 
-    void failedQuitSaveIsIgnored()
+    // A failed quit-time save asks: trying again saves once the store takes it; quitting anyway
+    // leaves the changes unsaved.
+    void aFailedQuitSaveIsAChoice()
     {
         PellwickApp app(LaunchOptions({QStringLiteral("pellwick")}, environmentWith({testVariable})));
         ModelContext& context = app.sharedModelContainer().mainContext();
         context.insert(Client::make(QStringLiteral("Acme")));
         context.faults().save = true;
+        QStringList asked;
+        app.setQuitSaveQuestion([&](const QString& reason) {
+            asked << reason;
+            if (asked.size() == 2)
+                context.faults().save = false;
+            return true;
+        });
         app.saveOnTerminate();
+        QCOMPARE(asked, QStringList(2, QStringLiteral("The save failed (injected fault).")));
+        QVERIFY(!context.hasChanges());
+
+        context.insert(Client::make(QStringLiteral("Globex")));
+        context.faults().save = true;
+        asked.clear();
+        app.setQuitSaveQuestion([&](const QString& reason) {
+            asked << reason;
+            return false;
+        });
+        app.saveOnTerminate();
+        QCOMPARE(asked.size(), 1);
         QVERIFY(context.hasChanges());
+    }
+
+    // A stored profile that does not read is copied aside before anything writes over it, and
+    // the user is told once.
+    void anUnreadableProfileIsKeptAsideAndToldOnce()
+    {
+        const QByteArray stored = R"({"name":"Studio Nord","nextInvoiceNumber":"42"})";
+        Preferences::standard().setValue(PreferenceKey::businessProfile, stored);
+        const LaunchOptions options({QStringLiteral("pellwick")}, environmentWith({testVariable}));
+        QStringList warnings;
+        {
+            PellwickApp app(options);
+            app.setWarningPresenter([&warnings](const QString& text) { warnings << text; });
+            QCOMPARE(app.profiles().profile(), BusinessProfile{});
+            app.showScenes();
+            const QString copy = app.profiles().unreadableCopy();
+            QVERIFY(QFileInfo(copy).fileName().startsWith(QStringLiteral("profile-unreadable-")));
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), stored);
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY(warnings.front().contains(QDir::toNativeSeparators(copy)));
+        }
+        PellwickApp again(options);
+        again.setWarningPresenter([&warnings](const QString& text) { warnings << text; });
+        again.showScenes();
+        QCOMPARE(again.profiles().unreadableCopy(), QString());
+        QCOMPARE(warnings.size(), 1);
     }
 
     void signalQuitSavesUnsavedNotes_data()
@@ -248,6 +300,7 @@ private Q_SLOTS:
         QVERIFY(first.acquire());
         SingleInstanceGuard second(QStringLiteral("Pellwick"), folder.path());
         QVERIFY(!second.acquire());
+        QVERIFY(second.isHeldElsewhere());
 
         QSignalSpy activations(&first, &SingleInstanceGuard::activationRequested);
         QLocalSocket socket;
@@ -265,6 +318,74 @@ private Q_SLOTS:
         stranger.write("please open everything\n");
         QTRY_COMPARE(stranger.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(activations.count(), 1);
+    }
+
+    // The lock lives beside the library: a launch from another login (another runtime folder)
+    // cannot reach the first one's window and is refused with a message, never run beside it.
+    void aLaunchFromAnotherRuntimeFolderIsRefused()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick");
+        if (!QFileInfo::exists(program))
+            QSKIP("the pellwick program is not built");
+        QTemporaryDir firstRuntime;
+        QTemporaryDir secondRuntime;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(testVariable, QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), firstRuntime.path());
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(firstRuntime.path() + QStringLiteral("/Pellwick.socket")), 20000);
+
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntime.path());
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.setReadChannel(QProcess::StandardError);
+        second.start(program, {});
+        QByteArray message;
+        while (!message.contains('\n') && second.waitForReadyRead(20000))
+            message += second.readAllStandardError();
+        // The same message waits in a dialog; the test does not answer it.
+        second.kill();
+        second.waitForFinished(20000);
+        QVERIFY2(message.startsWith("Pellwick is already running with the library in "), message.constData());
+        QVERIFY(!QFileInfo::exists(secondRuntime.path() + QStringLiteral("/Pellwick.socket")));
+
+        QCOMPARE(::kill(static_cast<pid_t>(first.processId()), SIGTERM), 0);
+        QVERIFY(first.waitForFinished(20000));
+    }
+
+    void aFatalStartIsShownInADialog()
+    {
+        QFile library(ModelContainer::defaultStorePath());
+        QDir().mkpath(QFileInfo(library).absolutePath());
+        QVERIFY(library.open(QIODevice::WriteOnly));
+        library.write(QByteArray("not a library\n").repeated(100));
+        library.close();
+        QString shown;
+        FatalStop::setPresenter([&shown](const QString& message) {
+            shown = message;
+            // Leaves before the exit, so the test goes on.
+            throw std::runtime_error("presented");
+        });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, makeModelContainer(false));
+        FatalStop::setPresenter({});
+        QVERIFY2(shown.startsWith(QStringLiteral("Could not create ModelContainer: The file is not a Pellwick library")),
+                 qPrintable(shown));
+
+        // The interface's presenter: the text as it stands, in a dialog with one button.
+        QString dialogText;
+        QTimer::singleShot(0, [&dialogText] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            QCOMPARE(box->buttons().size(), 1);
+            dialogText = box->text();
+            box->accept();
+        });
+        FatalDialog::show(QStringLiteral("Could not create ModelContainer: <b>x</b>"));
+        QCOMPARE(dialogText, QStringLiteral("Could not create ModelContainer: <b>x</b>"));
     }
 
     void secondLaunchHandsOverAndLeaves()

@@ -1,8 +1,12 @@
 #include "app/Appcast.h"
 #include "app/LaunchOptions.h"
+#include "app/UpdateController.h"
 #include "app/Updater.h"
 
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -118,14 +122,82 @@ private Q_SLOTS:
 
     void hostileFeeds()
     {
-        QVERIFY(Appcast::parse(QByteArray()).isEmpty());
-        QVERIFY(Appcast::parse("<rss><channel><item><sparkle:version>").isEmpty());
-        // Items before a fault still count.
+        QString error;
+        QVERIFY(Appcast::parse(QByteArray(), &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        QVERIFY(Appcast::parse("<rss><channel><item><sparkle:version>", &error).isEmpty());
+        QVERIFY(error.startsWith(QStringLiteral("the feed is not valid")));
+        // Items before a fault are read, and the fault is still told.
+        error.clear();
         const QByteArray cut = feed.left(feed.indexOf("<title>Version 1.10"));
-        QCOMPARE(Appcast::parse(cut).size(), 1);
+        QCOMPARE(Appcast::parse(cut, &error).size(), 1);
+        QVERIFY(!error.isEmpty());
         QByteArray huge = feed;
         huge.append(QByteArray(Appcast::maximumFeedBytes, ' '));
-        QVERIFY(Appcast::parse(huge).isEmpty());
+        QVERIFY(Appcast::parse(huge, &error).isEmpty());
+        QCOMPARE(error, QStringLiteral("the feed is too large."));
+        error.clear();
+        Appcast::parse(feed, &error);
+        QCOMPARE(error, QString());
+    }
+
+    // Against a server on this machine: a malformed feed is an error, never "the newest version";
+    // a server that trickles bytes is given up at the time limit and the next check goes out.
+    void checksAgainstALocalServer_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("trickle");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("malformed") << QByteArray("<rss><channel><item>") << false
+                                   << QStringLiteral("The update feed could not be read: the feed is not valid");
+        QTest::newRow("trickling") << QByteArray(4096, ' ') << true
+                                   << QStringLiteral("The update feed could not be read: the server took too long.");
+        QTest::newRow("no update") << QByteArray("<rss><channel></channel></rss>") << false
+                                   << QStringLiteral("Pellwick 1.0 is the newest version.");
+    }
+
+    void checksAgainstALocalServer()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, trickle);
+        QFETCH(QString, told);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        int requests = 0;
+        QTimer drip;
+        QList<QPointer<QTcpSocket>> clients;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                ++requests;
+                clients << socket;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\n\r\n");
+                if (!trickle) {
+                    socket->write(body);
+                    socket->disconnectFromHost();
+                }
+            }
+        });
+        // One byte every 50 ms: never idle long enough for a transfer timeout.
+        connect(&drip, &QTimer::timeout, &server, [&] {
+            for (const auto& socket : clients) {
+                if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write(" ");
+            }
+        });
+        drip.start(50);
+
+        UpdateController controller(QStringLiteral("http://127.0.0.1:%1/appcast.xml").arg(server.serverPort()), false);
+        controller.setCheckTimeLimit(600);
+        QStringList messages;
+        controller.setMessagePresenter([&messages](const QString& text) { messages << text; });
+        controller.checkForUpdates();
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 10000);
+        QVERIFY2(messages.front().startsWith(told), qPrintable(messages.front()));
+        controller.checkForUpdates();
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 10000);
+        QCOMPARE(requests, 2);
     }
 
     void versionOrder_data()

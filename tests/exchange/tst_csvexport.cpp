@@ -85,6 +85,15 @@ private Q_SLOTS:
         QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
         QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
         QTest::newRow("CR LF") << "a\r\nb" << "\"a\r\nb\"";
+        // What a spreadsheet would run as a formula gets an apostrophe first.
+        QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("plus") << "+1" << "'+1";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tx" << "'\tx";
+        QTest::newRow("carriage return first") << "\rx" << "\"'\rx\"";
+        QTest::newRow("own apostrophe") << "'=x" << "''=x";
+        QTest::newRow("minus stays") << "-5" << "-5";
+        QTest::newRow("inner equals stays") << "a=b" << "a=b";
     }
 
     void quoting()

@@ -271,6 +271,54 @@ private Q_SLOTS:
         QCOMPARE(parseError(CSVDecoding::decode(binary)), ImportError::unrecognizedFormat);
     }
 
+    // Names and notes that begin like formulas, or with an apostrophe of their own, come back
+    // exactly; a detailed report's cells are never changed.
+    // On the autumn change a report row can end, on the wall clock, before it starts: it is
+    // counted, not lost without a word; an ordinary backwards row stays dropped silently.
+    void rowsBackwardsOverTheClockChangeAreCounted()
+    {
+        const QString text = QStringLiteral(
+            "Client,Start date,Start time,End date,End time\n"
+            "A,2025-10-26,02:40:00,2025-10-26,02:10:00\n"
+            "B,2025-10-27,10:00:00,2025-10-27,09:00:00\n"
+            "C,2025-10-26,09:00:00,2025-10-26,10:00:00\n");
+        qsizetype counted = -1;
+        const auto rows = CSVImporter::parseRows(text, QTimeZone("Europe/Berlin"), &counted);
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(counted, 1);
+    }
+
+    void controlCharactersLeaveNames()
+    {
+        const QString text = QStringLiteral("Client,Project,Description,Start date,Start time,End date,End time\n"
+                                            "\"Ac\u0000me\",\"Si\u0007te\",\"Note\u0000\",2025-03-14,09:00:00,2025-03-14,10:00:00\n");
+        const auto rows = CSVImporter::parseRows(text, QTimeZone::utc());
+        QCOMPARE(rows.front().client, QStringLiteral("Acme"));
+        QCOMPARE(rows.front().project, QStringLiteral("Site"));
+    }
+
+    void formulaGuardRoundTrip()
+    {
+        const QStringList texts{"=1+1", "+x", "@y", "'=z", "''+w", "'plain", "a=b"};
+        for (const QString& text : texts) {
+            const auto entryProject = project(text, text);
+            storedEntry(entryProject, utc(2025, 3, 14, 9), utc(2025, 3, 14, 10))->setNotes(text);
+        }
+        context().save();
+        const auto rows = CSVImporter::parseRows(makeCSV(context().fetch<TimeEntry>(), QTimeZone::utc()), QTimeZone::utc());
+        QCOMPARE(rows.size(), size_t(texts.size()));
+        for (const Row& row : rows) {
+            QVERIFY2(texts.contains(row.notes), qPrintable(row.notes));
+            QCOMPARE(row.client, row.notes);
+            QCOMPARE(row.project, row.notes);
+        }
+        const auto report = CSVImporter::parseRows(
+            QStringLiteral("Start date,Start time,End date,End time,Description\n"
+                           "2025-03-14,09:00:00,2025-03-14,10:00:00,'=kept\n"),
+            QTimeZone::utc());
+        QCOMPARE(report.front().notes, QStringLiteral("'=kept"));
+    }
+
     void ownExportRoundTrip()
     {
         const auto brochure = project("Blue Harbor", "Brochure");

@@ -1,36 +1,32 @@
 #pragma once
 
-#include "FakeClock.h"
-#include "TestCalendars.h"
+#include "ScreenFixture.h"
 
 #include "model/Client.h"
+#include "model/BusinessProfile.h"
 #include "model/Invoice.h"
-#include "model/ModelContainer.h"
-#include "model/ProfileStore.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
-#include "platform/Preferences.h"
 
-#include <QTemporaryDir>
-#include <memory>
+#include <functional>
 
-// A store in memory, a profile store over temporary preferences and a fake clock at Wednesday
-// 12 March 2025 10:00 in Berlin.
-struct InvoiceFixture
+// What a screen gets (ScreenFixture) with the clock at Wednesday 12 March 2025 10:00 in Berlin,
+// and short ways to fill the store.
+struct InvoiceFixture : ScreenFixture
 {
-    Calendar calendar = TestCalendars::berlin();
-    FakeClock clock{at(2025, 3, 12, 10)};
-    std::unique_ptr<ModelContainer> container = ModelContainer::inMemory();
-    QTemporaryDir folder;
-    std::unique_ptr<Preferences> preferences =
-        std::make_unique<Preferences>(folder.filePath(QStringLiteral("Pellwick.conf")));
-    std::unique_ptr<ProfileStore> profiles = std::make_unique<ProfileStore>(*preferences);
-
-    ModelContext& context() { return container->mainContext(); }
+    InvoiceFixture() { clock.set(at(2025, 3, 12, 10)); }
 
     Instant at(int year, int month, int day, int hour = 0, int minute = 0) const
     {
         return TestCalendars::at(calendar, year, month, day, hour, minute);
+    }
+
+    // Changes the business profile as the settings would.
+    void setProfile(const std::function<void(BusinessProfile&)>& change)
+    {
+        BusinessProfile profile = profiles.profile();
+        change(profile);
+        profiles.setProfile(profile);
     }
 
     ClientPtr client(const QString& name, const QString& currency = QStringLiteral("USD"),

@@ -1,6 +1,8 @@
 #include "InvoiceFixture.h"
 #include "invoices/NewInvoiceForm.h"
 #include "invoicing/InvoiceCalculator.h"
+#include "model/DateFormatter.h"
+#include "model/Formatting.h"
 
 #include <QTest>
 
@@ -13,15 +15,15 @@ class NewInvoiceFormTest : public QObject
 
     std::unique_ptr<NewInvoiceForm> form(const ClientPtr& initial = nullptr)
     {
-        return std::make_unique<NewInvoiceForm>(f->context(), *f->profiles, f->clock.clock(), f->calendar,
+        return std::make_unique<NewInvoiceForm>(f->context(), f->profiles, f->clock.clock(), f->calendar,
                                                 initial);
     }
 
-    void setProfile(const std::function<void(BusinessProfile&)>& change)
+    // The period as the user's locale writes it, first through last day.
+    static QString datesText(Instant first, Instant last)
     {
-        BusinessProfile profile = f->profiles->profile();
-        change(profile);
-        f->profiles->setProfile(profile);
+        const DateFormatter& dates = mediumDateFormatter();
+        return dates.string(first) + QStringLiteral(" – ") + dates.string(last);
     }
 
     qsizetype invoiceCount() { return f->context().fetchCount<Invoice>(); }
@@ -31,13 +33,13 @@ private Q_SLOTS:
 
     void defaultsWithoutClients()
     {
-        setProfile([](BusinessProfile& p) { p.defaultTaxBasisPoints = 825; });
+        f->setProfile([](BusinessProfile& p) { p.defaultTaxBasisPoints = 825; });
         const auto sheet = form();
         sheet->prepareInvoiceDefaults({});
         QCOMPARE(sheet->client(), nullptr);
         QCOMPARE(sheet->taxText(), QStringLiteral("8.25"));
         QCOMPARE(sheet->preset(), DateRangePreset::lastWeek);
-        QCOMPARE(sheet->datesText(), QStringLiteral("Mar 3, 2025 – Mar 9, 2025"));
+        QCOMPARE(sheet->datesText(), datesText(f->at(2025, 3, 3), f->at(2025, 3, 9)));
         QCOMPARE(sheet->currencyCode(), QStringLiteral("USD"));
         QVERIFY(sheet->previewEntries().empty());
         QVERIFY(!sheet->canCreate());
@@ -85,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->preset(), DateRangePreset::custom);
         QCOMPARE(sheet->customFrom(), f->at(2025, 2, 3, 9));
         QCOMPARE(sheet->customTo(), f->clock.now());
-        QCOMPARE(sheet->datesText(), QStringLiteral("Feb 3, 2025 – Mar 12, 2025"));
+        QCOMPARE(sheet->datesText(), datesText(f->at(2025, 2, 3), f->at(2025, 3, 12)));
         QCOMPARE(sheet->previewEntries().size(), size_t(2));
 
         const ClientPtr idle = f->client(QStringLiteral("Idle"));
@@ -166,7 +168,7 @@ private Q_SLOTS:
 
     void anotherClientBringsItsTaxAndKeepsThePeriod()
     {
-        setProfile([](BusinessProfile& p) { p.defaultTaxBasisPoints = 1900; });
+        f->setProfile([](BusinessProfile& p) { p.defaultTaxBasisPoints = 1900; });
         const ClientPtr own = f->client(QStringLiteral("Own"));
         own->setTaxBasisPoints(825);
         const ClientPtr plain = f->client(QStringLiteral("Plain"));
@@ -203,18 +205,18 @@ private Q_SLOTS:
         QFETCH(bool, yearly);
         QFETCH(qint64, year);
         QFETCH(QString, text);
-        setProfile([&](BusinessProfile& p) {
+        f->setProfile([&](BusinessProfile& p) {
             p.nextInvoiceNumber = next;
             p.resetNumberingYearly = yearly;
             p.numberingYear = year;
         });
         QCOMPARE(form()->nextNumberText(), text);
-        QCOMPARE(f->profiles->profile().nextInvoiceNumber, next);
+        QCOMPARE(f->profiles.profile().nextInvoiceNumber, next);
     }
 
     void createBillsTheEntriesAndAdvancesTheNumbering()
     {
-        setProfile([](BusinessProfile& p) { p.nextInvoiceNumber = 7; });
+        f->setProfile([](BusinessProfile& p) { p.nextInvoiceNumber = 7; });
         const ClientPtr client = f->client(QStringLiteral("Harbor"));
         const ProjectPtr web = f->project(QStringLiteral("Web"), client);
         const TimeEntryPtr one = f->entry(f->at(2025, 3, 4, 9), 3600, web);
@@ -238,13 +240,13 @@ private Q_SLOTS:
         QCOMPARE(one->invoice(), invoice);
         QCOMPARE(two->invoice(), invoice);
         QVERIFY(!f->context().hasChanges());
-        QCOMPARE(f->profiles->profile().nextInvoiceNumber, 9);
-        QCOMPARE(f->profiles->profile().numberingYear, 2025);
+        QCOMPARE(f->profiles.profile().nextInvoiceNumber, 9);
+        QCOMPARE(f->profiles.profile().numberingYear, 2025);
     }
 
     void failedSaveLeavesNothingBehind()
     {
-        setProfile([](BusinessProfile& p) { p.nextInvoiceNumber = 7; });
+        f->setProfile([](BusinessProfile& p) { p.nextInvoiceNumber = 7; });
         const ClientPtr client = f->client(QStringLiteral("Harbor"));
         const TimeEntryPtr entry =
             f->entry(f->at(2025, 3, 4, 9), 3600, f->project(QStringLiteral("Web"), client));
@@ -260,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(entry->invoice(), nullptr);
         QCOMPARE(entry->billedRateCents(), std::nullopt);
         QVERIFY(!f->context().hasChanges());
-        QCOMPARE(f->profiles->profile().nextInvoiceNumber, 7);
+        QCOMPARE(f->profiles.profile().nextInvoiceNumber, 7);
 
         // The next try goes through with the same number.
         const InvoicePtr invoice = sheet->createInvoice();

@@ -4,46 +4,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "FileSizeLimit.h"
+#include "PopplerTools.h"
+
+using namespace PopplerTools;
 
 namespace {
-
-// Output of one poppler tool; fails the test when the tool fails.
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
-                QStringLiteral("-")});
-}
-
-// "612 x 792" for every page.
-QStringList pageSizes(const QString& pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                         QStringLiteral("1000"), pdf});
-    QStringList sizes;
-    static const QRegularExpression line(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+ x [\\d.]+) pts"));
-    for (auto it = line.globalMatch(info); it.hasNext();)
-        sizes.append(it.next().captured(1));
-    return sizes;
-}
 
 QString outputPath(const QString& name)
 {

@@ -5,6 +5,7 @@
 #include "menubar/MenuBarPanel.h"
 #include "menubar/ProjectStartRow.h"
 #include "menubar/RunningCard.h"
+#include "menubar/SaveFailureNotice.h"
 #include "menubar/SearchField.h"
 #include "ui/KitText.h"
 #include "ui/SectionLabel.h"
@@ -103,6 +104,19 @@ private Q_SLOTS:
     {
         panel.reset();
         f.reset();
+    }
+
+    void aFailedSaveShowsTheNotice()
+    {
+        showPanel();
+        auto* notice = panel->findChild<SaveFailureNotice*>();
+        QVERIFY(notice && !notice->isVisible());
+        f->context().faults().save = true;
+        f->timer->startTracking(f->project(QStringLiteral("Alpha")));
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->message().startsWith(QStringLiteral("Pellwick can't save your changes: ")));
+        QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
+        QVERIFY(panel->grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/panel-save-failed.png")));
     }
 
     void recentProjectsLeaveOutArchivedAndRunning()

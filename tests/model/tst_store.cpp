@@ -212,15 +212,14 @@ private Q_SLOTS:
         context.insert(second);
         QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
         QVERIFY(context.hasChanges());
-        {
-            auto other = ModelContainer::open(storePath());
-            const auto invoices = other->mainContext().fetch<Invoice>();
-            QCOMPARE(invoices.size(), size_t(1));
-            QCOMPARE(invoices.front()->notes(), QStringLiteral("first"));
-        }
         second->setNumber(QStringLiteral("INV-2025-002"));
         context.save();
         QVERIFY(!context.hasChanges());
+        container.reset();
+        const auto invoices = ModelContainer::open(storePath())->mainContext().fetch<Invoice>(
+            {{}, [](const Invoice& a, const Invoice& b) { return a.number() < b.number(); }});
+        QCOMPARE(invoices.size(), size_t(2));
+        QCOMPARE(invoices.front()->notes(), QStringLiteral("first"));
     }
 
     void rollbackUndoesEveryUnsavedChange()
@@ -491,6 +490,23 @@ private Q_SLOTS:
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QVERIFY(child.exitCode() != 0);
         QVERIFY(child.readAllStandardError().startsWith("Could not create ModelContainer: "));
+    }
+
+    // The open library keeps its locks: a second opener, as another process would be, is refused
+    // with a clear reason and cannot write it.
+    void anOpenLibraryCannotBeOpenedTwice()
+    {
+        auto first = ModelContainer::open(storePath());
+        first->mainContext().insert(Client::make(QStringLiteral("Acme")));
+        first->mainContext().save();
+        try {
+            ModelContainer::open(storePath());
+            QFAIL("opened twice");
+        } catch (const StoreError& error) {
+            QVERIFY2(error.message().contains(QStringLiteral("using the library")), qPrintable(error.message()));
+        }
+        first.reset();
+        QCOMPARE(ModelContainer::open(storePath())->mainContext().fetchCount<Client>(), 1);
     }
 
     void inMemoryLeavesTheDefaultLibraryAlone()

@@ -1,6 +1,9 @@
 #include "platform/Preferences.h"
 
+#include "ReadOnlyPath.h"
+
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -129,6 +132,25 @@ private Q_SLOTS:
         QCOMPARE(standard.absolutePath(),
                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pellwick"));
         QCOMPARE(Preferences::standard().filePath(), Preferences::standardFilePath());
+    }
+
+    void aFailedWriteIsReported()
+    {
+        QTemporaryDir dir;
+        Preferences preferences(dir.filePath(QStringLiteral("Pellwick.conf")));
+        preferences.setValue(PreferenceKey::mainSection, QStringLiteral("Clients"));
+        QCOMPARE(preferences.writeError(), QString());
+        QSignalSpy reports(&preferences, &Preferences::writeErrorChanged);
+        {
+            ReadOnlyPath readOnly(dir.path());
+            if (!readOnly.works())
+                QSKIP("the folder cannot be made read-only here");
+            preferences.setValue(PreferenceKey::mainSection, QStringLiteral("Projects"));
+            QVERIFY2(preferences.writeError().contains(QStringLiteral("can't be written")),
+                     qPrintable(preferences.writeError()));
+            preferences.setValue(PreferenceKey::didOnboard, true);
+            QCOMPARE(reports.count(), 1);
+        }
     }
 };
 

@@ -22,10 +22,12 @@ QString guardFolder(const QString& folder)
 
 } // namespace
 
-SingleInstanceGuard::SingleInstanceGuard(const QString& name, const QString& folder, QObject* parent)
+SingleInstanceGuard::SingleInstanceGuard(const QString& name, const QString& lockFolder, const QString& socketFolder,
+                                         QObject* parent)
     : QObject(parent),
-      m_socketPath(guardFolder(folder) + QLatin1Char('/') + name + QStringLiteral(".socket")),
-      m_lock(guardFolder(folder) + QLatin1Char('/') + name + QStringLiteral(".lock"))
+      m_socketPath(guardFolder(socketFolder) + QLatin1Char('/') + name + QStringLiteral(".socket")),
+      m_lockPath(guardFolder(lockFolder) + QLatin1Char('/') + name + QStringLiteral(".lock")),
+      m_lock(m_lockPath)
 {
     // A lock left by a crashed process is recognised by its dead process id, never by age.
     m_lock.setStaleLockTime(0);

@@ -7,19 +7,26 @@
 
 class QLocalServer;
 
-// One running program per user: a lock file in the runtime folder, and a local socket next to
-// it through which a later launch asks the running one to show its main window.
+// One running program per library: a lock file beside the library, so two logins or two runtime
+// folders never run two programs on one file, and a local socket in the runtime folder through
+// which a later launch asks the running one to show its main window.
 class SingleInstanceGuard : public QObject
 {
     Q_OBJECT
 
 public:
-    // `name` names the lock file and the socket inside `folder` (empty: the runtime folder).
-    explicit SingleInstanceGuard(const QString& name, const QString& folder = {}, QObject* parent = nullptr);
+    // `name` names the lock file in `lockFolder` and the socket in `socketFolder` (each the
+    // runtime folder when empty).
+    SingleInstanceGuard(const QString& name, const QString& lockFolder, const QString& socketFolder = {},
+                        QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
 
     // True when this process now holds the lock; it then answers later launches.
     bool acquire();
+    // After a failed acquire: true when another process holds the lock, false when the lock
+    // file could not be made at all.
+    bool isHeldElsewhere() const { return m_lock.error() == QLockFile::LockFailedError; }
+    QString lockPath() const { return m_lockPath; }
     // Asks the instance holding the lock to show itself; true once it confirmed.
     bool activateRunningInstance(int timeoutMilliseconds = 3000);
 
@@ -33,6 +40,7 @@ private:
     void answerNextConnection();
 
     QString m_socketPath;
+    QString m_lockPath;
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;
 };

@@ -1,29 +1,27 @@
-#include "menubar/FieldFrame.h"
+#include "ui/FieldFrame.h"
 
 #include "ui/Appearance.h"
 #include "ui/KitPainter.h"
 #include "ui/Palette.h"
 #include "ui/Typography.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 
-namespace {
-
-constexpr double corner = 9;
-constexpr float fillOpacity = 0.06f;
-
-} // namespace
-
-FieldFrame::FieldFrame(QLineEdit* field, const QMargins& padding, QWidget* parent)
-    : QWidget(parent), m_field(field), m_row(new QHBoxLayout(this))
+FieldFrame::FieldFrame(QWidget* field, const QMargins& padding, double corner, double fillOpacity, QWidget* parent)
+    : QWidget(parent), m_field(field), m_row(new QHBoxLayout(this)), m_corner(corner), m_fillOpacity(fillOpacity)
 {
     m_row->setContentsMargins(padding);
     m_row->setSpacing(6);
     m_field->setFont(Typography::callout());
-    m_field->setFrame(false);
-    m_field->setTextMargins(0, 0, 0, 0);
+    if (auto* line = qobject_cast<QLineEdit*>(m_field)) {
+        line->setFrame(false);
+        line->setTextMargins(0, 0, 0, 0);
+    } else if (auto* frame = qobject_cast<QFrame*>(m_field)) {
+        frame->setFrameShape(QFrame::NoFrame);
+    }
     m_row->addWidget(m_field, 1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&Appearance::shared(), &Appearance::changed, this, &FieldFrame::updateFieldColors);
@@ -45,6 +43,6 @@ void FieldFrame::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = Palette::primaryLabel().resolved();
-    fill.setAlphaF(fillOpacity);
-    KitPainter::fillShape(painter, QRectF(rect()), corner, fill, Palette::hairline().resolved());
+    fill.setAlphaF(float(m_fillOpacity));
+    KitPainter::fillShape(painter, QRectF(rect()), m_corner, fill, Palette::hairline().resolved());
 }

@@ -1,0 +1,122 @@
+#include "invoices/InvoiceActions.h"
+
+#include "invoices/EmailText.h"
+#include "invoices/InvoiceDetail.h"
+#include "invoicing/FileError.h"
+#include "invoicing/InvoiceBuilder.h"
+#include "invoicing/InvoicePDFRenderer.h"
+#include "model/Client.h"
+#include "model/ProfileStore.h"
+#include "model/StoreError.h"
+#include "platform/gui/DesktopServices.h"
+
+#include <QFile>
+
+namespace {
+
+const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
+
+// Runs steps that write documents: the message of a failed PDF or invoices folder, else none.
+template <class Steps> std::optional<QString> writeDocuments(Steps steps)
+{
+    try {
+        steps();
+    } catch (const InvoicePDFRenderer::RenderError& error) {
+        return QString::fromStdString(error.what());
+    } catch (const FileError& error) {
+        return QString::fromStdString(error.what());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+InvoiceActions::InvoiceActions(const ScreenEnvironment& environment, InvoicePtr invoice)
+    : m_environment(environment), m_invoice(std::move(invoice))
+{
+}
+
+InvoiceRenderModel InvoiceActions::renderModel() const
+{
+    return makeRenderModel(*m_invoice, m_environment.profiles.profile(), QLocale(), m_environment.calendar());
+}
+
+std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
+{
+    const QString path =
+        m_environment.desktop.askSavePath(parent, InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
+    if (path.isEmpty())
+        return std::nullopt;
+    const InvoiceRenderModel model = renderModel();
+    const PaperSize paper = m_environment.profiles.profile().paperSize;
+    const auto error = writeDocuments([&] {
+        InvoicePDFRenderer::renderInvoicePDF(model, paper, path);
+        InvoicePDFRenderer::renderInvoicePDF(model, paper,
+                                             InvoicePDFRenderer::invoiceCopyURL(m_invoice->number()));
+    });
+    if (error)
+        return error;
+    m_environment.desktop.openFile(path);
+    return std::nullopt;
+}
+
+std::optional<QString> InvoiceActions::revealPDF() const
+{
+    QString copy;
+    const auto error = writeDocuments([&] {
+        copy = InvoicePDFRenderer::invoiceCopyURL(m_invoice->number());
+        // What was sent stays as it was sent.
+        if (m_invoice->status() == InvoiceStatus::draft || !QFile::exists(copy))
+            InvoicePDFRenderer::renderInvoicePDF(renderModel(), m_environment.profiles.profile().paperSize,
+                                                 copy);
+    });
+    if (error)
+        return error;
+    m_environment.desktop.revealInFileManager(copy);
+    return std::nullopt;
+}
+
+void InvoiceActions::copyEmailText() const
+{
+    const auto client = m_invoice->client();
+    m_environment.desktop.copyToClipboard(emailText(renderModel(), client ? client->name() : QString()));
+}
+
+std::optional<QString> InvoiceActions::renumber(const QString& number) const
+{
+    const QString before = m_invoice->number();
+    try {
+        InvoiceBuilder(m_environment.context, m_environment.clock, m_environment.calendar())
+            .renumberInvoice(m_invoice, number);
+    } catch (const BuildError& error) {
+        return error.message();
+    } catch (const StoreError& error) {
+        return error.message();
+    }
+    if (m_invoice->number() != before)
+        removeCopy(before);
+    return std::nullopt;
+}
+
+std::optional<QString> InvoiceActions::deleteInvoice() const
+{
+    const QString number = m_invoice->number();
+    try {
+        InvoiceBuilder(m_environment.context, m_environment.clock, m_environment.calendar())
+            .deleteInvoice(m_invoice);
+    } catch (const StoreError& error) {
+        return error.message();
+    }
+    // Only once the invoice is gone: a failed delete keeps the copy of what may have been sent.
+    removeCopy(number);
+    return std::nullopt;
+}
+
+void InvoiceActions::removeCopy(const QString& number)
+{
+    try {
+        QFile::remove(InvoicePDFRenderer::invoiceCopyURL(number));
+    } catch (const FileError&) {
+        // No folder, no copy.
+    }
+}

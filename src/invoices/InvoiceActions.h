@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/ScreenEnvironment.h"
+#include "invoicing/InvoiceRenderModel.h"
+#include "model/Invoice.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// The document actions of the invoice detail on one invoice. Each returns the message of a
+// failure the user should see, or none when it went through (or was cancelled).
+class InvoiceActions
+{
+public:
+    InvoiceActions(const ScreenEnvironment& environment, InvoicePtr invoice);
+
+    // The invoice's document as the preview, the PDF and the e-mail text show it: the current
+    // profile, locale and calendar, built anew on every call.
+    InvoiceRenderModel renderModel() const;
+
+    // Writes the PDF where the user chooses, then the copy in the invoices folder, then opens the
+    // chosen file. What was written before a failed step stays.
+    std::optional<QString> exportPDF(QWidget* parent) const;
+    // Shows the copy in the file manager, writing it first for a draft or when it is missing.
+    std::optional<QString> revealPDF() const;
+    // Puts the e-mail text on the clipboard.
+    void copyEmailText() const;
+    // Gives a draft another number and drops the copy named after the old one.
+    std::optional<QString> renumber(const QString& number) const;
+    // Deletes the invoice, releasing its entries, then its copy.
+    std::optional<QString> deleteInvoice() const;
+
+private:
+    // The copy of `number`'s PDF is removed; a missing folder or file is no failure.
+    static void removeCopy(const QString& number);
+
+    ScreenEnvironment m_environment;
+    InvoicePtr m_invoice;
+};

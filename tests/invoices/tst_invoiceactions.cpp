@@ -1,0 +1,258 @@
+#include "FileSizeLimit.h"
+#include "InvoiceFixture.h"
+#include "PopplerTools.h"
+#include "invoices/InvoiceActions.h"
+#include "invoicing/InvoicePDFRenderer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString copyOf(const QString& number)
+{
+    return InvoicePDFRenderer::invoiceCopyURL(number);
+}
+
+} // namespace
+
+class InvoiceActionsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<InvoiceFixture> f;
+    QTemporaryDir chosen;
+    InvoicePtr invoice;
+    TimeEntryPtr entry;
+
+    InvoiceActions actions() { return InvoiceActions(f->environment(), invoice); }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<InvoiceFixture>();
+        BusinessProfile profile;
+        profile.name = QStringLiteral("Jane Doe Studio");
+        profile.paymentInstructions = QStringLiteral("IBAN DE00 1234");
+        f->profiles.setProfile(profile);
+        const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
+        entry = f->entry(f->at(2025, 3, 4, 9), 5400, f->project(QStringLiteral("Design"), harbor));
+        invoice = f->invoice(QStringLiteral("INV-2025-001"), harbor, QStringLiteral("draft"),
+                             f->at(2025, 3, 10, 9), f->at(2025, 3, 24, 9), {entry});
+        f->context().save();
+        QDir(InvoicePDFRenderer::invoicesFolderURL()).removeRecursively();
+    }
+
+    void exportWritesTheChosenFileAndTheCopyThenOpensIt()
+    {
+        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
+        QCOMPARE(actions().exportPDF(nullptr), std::nullopt);
+        QCOMPARE(f->desktop.panels.size(), 1);
+        QCOMPARE(f->desktop.panels[0].text, QStringLiteral("INV-2025-001 Harbor.pdf"));
+        QCOMPARE(f->desktop.panels[0].nameFilters, QStringList{QStringLiteral("PDF (*.pdf)")});
+        QCOMPARE(PopplerTools::pageSizes(f->desktop.answer), QStringList{QStringLiteral("612 x 792")});
+        const QString text = PopplerTools::pageText(f->desktop.answer, 1);
+        for (const char* shown :
+             {"INV-2025-001", "Jane Doe Studio", "Harbor", "Design", "1.50", "$150.00", "Mar 24, 2025"})
+            QVERIFY2(text.contains(QLatin1String(shown)), shown);
+        // The same document (the creation stamp may differ by a second).
+        QCOMPARE(PopplerTools::pageText(copyOf(QStringLiteral("INV-2025-001")), 1), text);
+        QCOMPARE(f->desktop.openedFiles, QStringList{f->desktop.answer});
+    }
+
+    void cancelledExportDoesNothing()
+    {
+        f->desktop.answer.clear();
+        QCOMPARE(actions().exportPDF(nullptr), std::nullopt);
+        QVERIFY(!QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
+        QVERIFY(f->desktop.openedFiles.isEmpty());
+    }
+
+    void exportToAPlaceThatCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("the folder is a file") << false;
+        QTest::newRow("the disk is full") << true;
+    }
+
+    void exportToAPlaceThatCannotBeWritten()
+    {
+        QFETCH(bool, diskFull);
+        const QString earlier = chosen.filePath(QStringLiteral("earlier.pdf"));
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF earlier") > 0);
+        file.close();
+        std::optional<QString> error;
+        if (diskFull) {
+            f->desktop.answer = earlier;
+            FileSizeLimit limit(100);
+            error = actions().exportPDF(nullptr);
+        } else {
+            f->desktop.answer = earlier + QStringLiteral("/inside.pdf");
+            error = actions().exportPDF(nullptr);
+        }
+        QVERIFY(error);
+        QVERIFY2(error->startsWith(QStringLiteral("Could not create the PDF file.")), qPrintable(*error));
+        QCOMPARE(contents(earlier), QByteArray("%PDF earlier"));
+        QVERIFY(!QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
+        QVERIFY(f->desktop.openedFiles.isEmpty());
+    }
+
+    // The user's file stays when only the copy fails; it is not opened.
+    void exportWithoutAnInvoicesFolder()
+    {
+        const QString folder = InvoicePDFRenderer::invoicesFolderURL();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
+        const auto error = actions().exportPDF(nullptr);
+        QFile::remove(folder);
+        QVERIFY(error && !error->isEmpty());
+        QVERIFY(QFileInfo(f->desktop.answer).size() > 0);
+        QVERIFY(f->desktop.openedFiles.isEmpty());
+    }
+
+    void revealWritesTheCopyOfADraftEveryTime_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("draft") << QStringLiteral("draft") << true;
+        QTest::newRow("sent") << QStringLiteral("sent") << false;
+        QTest::newRow("paid") << QStringLiteral("paid") << false;
+    }
+
+    void revealWritesTheCopyOfADraftEveryTime()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, rewritten);
+        invoice->setStatusRaw(status);
+        const QString copy = copyOf(QStringLiteral("INV-2025-001"));
+        // Without a copy every status writes one.
+        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QVERIFY(QFile::exists(copy));
+        QCOMPARE(f->desktop.revealedFiles, QStringList{copy});
+        const QByteArray first = contents(copy);
+
+        invoice->setNotes(QStringLiteral("PO 4711"));
+        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(contents(copy) != first, rewritten);
+        QCOMPARE(PopplerTools::pageText(copy, 1).contains(QStringLiteral("PO 4711")), rewritten);
+        QCOMPARE(f->desktop.revealedFiles.size(), 2);
+    }
+
+    void copyOfANumberWithSeparators()
+    {
+        invoice->setNumber(QStringLiteral("INV/2025:1"));
+        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(QFileInfo(f->desktop.revealedFiles.last()).fileName(), QStringLiteral("INV-2025-1.pdf"));
+    }
+
+    void copyEmailText()
+    {
+        actions().copyEmailText();
+        QCOMPARE(f->desktop.copiedTexts,
+                 QStringList{QStringLiteral(
+                     "Hi Harbor,\n\nPlease find attached invoice INV-2025-001 for $150.00, due "
+                     "Mar 24, 2025.\n\nPayment details:\nIBAN DE00 1234\n\nThank you!\n"
+                     "Jane Doe Studio")});
+    }
+
+    void renumber_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("same number with spaces")
+            << QStringLiteral("draft") << QStringLiteral(" INV-2025-001 ") << QString()
+            << QStringLiteral("INV-2025-001");
+        QTest::newRow("another number")
+            << QStringLiteral("draft") << QStringLiteral(" X-1\n") << QString() << QStringLiteral("X-1");
+        QTest::newRow("taken") << QStringLiteral("draft") << QStringLiteral("INV-2025-002")
+                               << QStringLiteral("Another invoice already uses that number.")
+                               << QStringLiteral("INV-2025-001");
+        QTest::newRow("empty") << QStringLiteral("draft") << QStringLiteral("  ")
+                               << QStringLiteral("The invoice number can't be empty.")
+                               << QStringLiteral("INV-2025-001");
+        QTest::newRow("sent") << QStringLiteral("sent") << QStringLiteral("X-1")
+                              << QStringLiteral("Only draft invoices can be renumbered.")
+                              << QStringLiteral("INV-2025-001");
+        QTest::newRow("paid") << QStringLiteral("paid") << QStringLiteral("X-1")
+                              << QStringLiteral("Only draft invoices can be renumbered.")
+                              << QStringLiteral("INV-2025-001");
+    }
+
+    void renumber()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        QFETCH(QString, number);
+        f->invoice(QStringLiteral("INV-2025-002"), invoice->client(), QStringLiteral("draft"),
+                   f->at(2025, 3, 11), f->at(2025, 3, 25));
+        invoice->setStatusRaw(status);
+        f->context().save();
+        QCOMPARE(actions().revealPDF(), std::nullopt);
+        const QString oldCopy = copyOf(QStringLiteral("INV-2025-001"));
+
+        QCOMPARE(actions().renumber(typed).value_or(QString()), error);
+        QCOMPARE(invoice->number(), number);
+        QVERIFY(!f->context().hasChanges());
+        // Only a new number drops the old copy; none is written under the new one.
+        const bool renamed = number != QStringLiteral("INV-2025-001");
+        QCOMPARE(QFile::exists(oldCopy), !renamed);
+        QVERIFY(!QFile::exists(copyOf(QStringLiteral("X-1"))));
+    }
+
+    void failedRenumberSaveRollsBack()
+    {
+        QCOMPARE(actions().revealPDF(), std::nullopt);
+        f->context().faults().save = true;
+        QVERIFY(actions().renumber(QStringLiteral("X-1")));
+        f->context().faults().save = false;
+        QCOMPARE(invoice->number(), QStringLiteral("INV-2025-001"));
+        QVERIFY(!f->context().hasChanges());
+        QVERIFY(QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
+        // Later saves still work and carry nothing of the refused number.
+        invoice->setNotes(QStringLiteral("later"));
+        f->context().save();
+        QCOMPARE(actions().renumber(QStringLiteral("X-2")), std::nullopt);
+        QCOMPARE(invoice->number(), QStringLiteral("X-2"));
+    }
+
+    void deleteReleasesTheEntriesAndDropsTheCopy()
+    {
+        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(actions().deleteInvoice(), std::nullopt);
+        QCOMPARE(f->context().fetchCount<Invoice>(), 0);
+        QCOMPARE(entry->invoice(), nullptr);
+        QCOMPARE(entry->billedRateCents(), std::nullopt);
+        QVERIFY(!f->context().hasChanges());
+        QVERIFY(!QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
+    }
+
+    void failedDeleteKeepsInvoiceAndCopy()
+    {
+        QCOMPARE(actions().revealPDF(), std::nullopt);
+        f->context().faults().save = true;
+        QVERIFY(actions().deleteInvoice());
+        f->context().faults().save = false;
+        QCOMPARE(f->context().fetchCount<Invoice>(), 1);
+        QCOMPARE(entry->invoice(), invoice);
+        QVERIFY(QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
+    }
+};
+
+QTEST_MAIN(InvoiceActionsTest)
+#include "tst_invoiceactions.moc"
