@@ -7,13 +7,11 @@
 #include "exchange/BackupFileError.h"
 #include "exchange/CSVDecoding.h"
 #include "exchange/CSVImporter.h"
-#include "exchange/DecodingError.h"
 #include "exchange/JSONFileDocument.h"
-#include "exchange/RestoreError.h"
 #include "menubar/MenuBarStyle.h"
 #include "model/ProfileStore.h"
-#include "model/StoreError.h"
 #include "model/SystemClock.h"
+#include "model/UserError.h"
 #include "platform/Preferences.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/AppearanceSetting.h"
@@ -265,16 +263,7 @@ void GeneralSettings::restoreFrom(const QString& path)
     try {
         backup = BackupExporter::decodeBackup(JSONFileDocument::read(path).data());
         result = BackupExporter::restoreBackup(backup, m_context);
-    } catch (const BackupFileError& error) {
-        showImportMessage(error.message());
-        return;
-    } catch (const BackupExporter::DecodingError& error) {
-        showImportMessage(error.message());
-        return;
-    } catch (const BackupExporter::RestoreError& error) {
-        showImportMessage(error.message());
-        return;
-    } catch (const StoreError& error) {
+    } catch (const UserError& error) {
         showImportMessage(error.message());
         return;
     }
@@ -320,10 +309,7 @@ void GeneralSettings::importCSVFrom(const QString& path)
         result = CSVImporter::importRows(CSVImporter::parseRows(text, QTimeZone::systemTimeZone(), &clockChangeRows),
                                          m_context);
         result.skipped += clockChangeRows;
-    } catch (const CSVImporter::ImportError& error) {
-        showImportMessage(error.description());
-        return;
-    } catch (const StoreError& error) {
+    } catch (const UserError& error) {
         showImportMessage(error.message());
         return;
     }

@@ -7,6 +7,7 @@
 #include "exchange/RestoreError.h"
 #include "model/ModelContext.h"
 #include "model/NameCollator.h"
+#include "model/SavepointGuard.h"
 
 #include <QSet>
 #include <algorithm>
@@ -322,15 +323,11 @@ RestoreResult restoreBackup(const Backup& backup, ModelContext& context)
         throw RestoreError(RestoreError::Code::notEmpty);
     refuseDuplicateInvoiceNumbers(backup);
 
-    const ModelContext::Savepoint savepoint = context.beginSavepoint();
-    try {
-        const qint64 unlinked = BackupRestorer(backup, context).insertContents();
-        context.save();
-        return {backup.profile, unlinked};
-    } catch (...) {
-        context.rollbackToSavepoint(savepoint);
-        throw;
-    }
+    SavepointGuard savepoint(context);
+    const qint64 unlinked = BackupRestorer(backup, context).insertContents();
+    context.save();
+    savepoint.keep();
+    return {backup.profile, unlinked};
 }
 
 } // namespace BackupExporter

@@ -22,8 +22,8 @@ constexpr qsizetype maximumFileNameBytes = 255;
 } // namespace
 
 RenderError::RenderError(Kind kind, const QString& reason)
-    : std::runtime_error(reason.isEmpty() ? std::string("Could not create the PDF file.")
-                                          : "Could not create the PDF file. " + reason.toStdString()),
+    : UserError(reason.isEmpty() ? QStringLiteral("Could not create the PDF file.")
+                                 : QStringLiteral("Could not create the PDF file. ") + reason),
       m_kind(kind)
 {
 }
