@@ -85,7 +85,7 @@ QString invoiceCopyFileName(const QString& number)
     return name + suffix;
 }
 
-QString invoiceCopyURL(const QString& number)
+QString invoiceCopyPath(const QString& number)
 {
     return invoicesFolderURL() + QLatin1Char('/') + invoiceCopyFileName(number);
 }

@@ -32,6 +32,6 @@ QString invoicesFolderURL();
 // long numbers are shortened so the name stays within the file system's limit.
 QString invoiceCopyFileName(const QString& number);
 // invoicesFolderURL() + "/" + invoiceCopyFileName(number).
-QString invoiceCopyURL(const QString& number);
+QString invoiceCopyPath(const QString& number);
 
 } // namespace InvoicePDFRenderer

@@ -105,14 +105,14 @@ QString formattedInvoiceNumber(const BusinessProfile& profile, qint64 year)
     return profile.invoicePrefix + QLatin1Char('-') + QString::number(year) + QLatin1Char('-') + digits;
 }
 
-void saveBusinessProfile(const BusinessProfile& profile, Preferences& defaults)
+void saveBusinessProfile(const BusinessProfile& profile, Preferences& preferences)
 {
-    defaults.setValue(PreferenceKey::businessProfile, profile.toJSON());
+    preferences.setValue(PreferenceKey::businessProfile, profile.toJSON());
 }
 
-BusinessProfile loadBusinessProfile(const Preferences& defaults)
+BusinessProfile loadBusinessProfile(const Preferences& preferences)
 {
-    const QVariant stored = defaults.value(PreferenceKey::businessProfile);
+    const QVariant stored = preferences.value(PreferenceKey::businessProfile);
     if (stored.typeId() != QMetaType::QByteArray)
         return {};
     return BusinessProfile::fromJSON(stored.toByteArray()).value_or(BusinessProfile{});

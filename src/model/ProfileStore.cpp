@@ -8,12 +8,12 @@
 #include <QDir>
 #include <QFile>
 
-ProfileStore::ProfileStore(Preferences& defaults, QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_profile(loadBusinessProfile(defaults))
+ProfileStore::ProfileStore(Preferences& preferences, QObject* parent)
+    : QObject(parent), m_preferences(preferences), m_profile(loadBusinessProfile(preferences))
 {
-    if (!defaults.contains(PreferenceKey::businessProfile))
+    if (!preferences.contains(PreferenceKey::businessProfile))
         return;
-    const QVariant stored = defaults.value(PreferenceKey::businessProfile);
+    const QVariant stored = preferences.value(PreferenceKey::businessProfile);
     const QByteArray bytes =
         stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : stored.toString().toUtf8();
     if (stored.typeId() != QMetaType::QByteArray || !BusinessProfile::fromJSON(bytes))
@@ -46,6 +46,6 @@ void ProfileStore::setProfile(const BusinessProfile& profile)
     if (profile == m_profile)
         return;
     m_profile = profile;
-    saveBusinessProfile(m_profile, m_defaults);
+    saveBusinessProfile(m_profile, m_preferences);
     Q_EMIT profileChanged();
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString testVariable = QStringLiteral("XCTestConfigurationFilePath");
+const QString testVariable = QStringLiteral("PELLWICK_TEST_RUN");
 const QString childArgument = QStringLiteral("--quit-save-child");
 const QString childNotes = QStringLiteral("Typed but not yet saved");
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
     void testVariableCountsWhenPresent()
     {
-        QVERIFY(!LaunchOptions({}, environmentWith({QStringLiteral("XCTestConfiguration")})).isTestRun());
+        QVERIFY(!LaunchOptions({}, environmentWith({QStringLiteral("PELLWICK_TEST")})).isTestRun());
         QProcessEnvironment empty;
         empty.insert(testVariable, QString());
         QVERIFY(LaunchOptions({}, empty).isTestRun());
@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QStringList plain{QStringLiteral("pellwick")};
         const QStringList demo{QStringLiteral("pellwick"), QStringLiteral("-demo")};
         QTest::newRow("test run") << plain << true
-                                  << QStringList{"standardDefaults", "ProfileStore", "TimerService", "restoreRunning",
+                                  << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning",
                                                  "Updater", "saveOnTerminate"}
                                   << true;
         QTest::newRow("demo") << demo << false
@@ -124,12 +124,12 @@ private Q_SLOTS:
                            "Updater", "saveOnTerminate"}
             << true;
         QTest::newRow("normal") << plain << false
-                                << QStringList{"standardDefaults", "ProfileStore", "TimerService", "restoreRunning",
+                                << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning",
                                                "observeSleepWake", "startAutoBackup", "Updater", "saveOnTerminate"}
                                 << false;
         QTest::newRow("-demox is normal")
             << QStringList{QStringLiteral("pellwick"), QStringLiteral("-demox")} << false
-            << QStringList{"standardDefaults", "ProfileStore", "TimerService", "restoreRunning", "observeSleepWake",
+            << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning", "observeSleepWake",
                            "startAutoBackup", "Updater", "saveOnTerminate"}
             << false;
     }
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(app.timer().running());
         QCOMPARE(app.timer().running()->notes(), QStringLiteral("Case study page"));
         QVERIFY(app.timer().isTicking());
-        QCOMPARE(&app.profileDefaults(), &sampleDefaults());
+        QCOMPARE(&app.profilePreferences(), &sampleDefaults());
         QVERIFY(!app.profiles().profile().name.isEmpty());
         // The real profile and library stay untouched; the views' preferences stay where they were.
         QVERIFY(!Preferences::standard().contains(PreferenceKey::businessProfile));

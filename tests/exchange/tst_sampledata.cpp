@@ -138,13 +138,13 @@ private Q_SLOTS:
         QVERIFY(!seeded.container->mainContext().hasChanges());
     }
 
-    void sampleProfileInItsOwnSuite()
+    void sampleProfileInItsOwnFile()
     {
         seedAt(16, 0);
-        Preferences& suite = sampleDefaults();
-        QCOMPARE(suite.filePath(), Preferences::namedFilePath("PellwickDemo"));
-        QVERIFY(!suite.contains(PreferenceKey::weeklyGoalHours));
-        const BusinessProfile profile = loadBusinessProfile(suite);
+        Preferences& sample = sampleDefaults();
+        QCOMPARE(sample.filePath(), Preferences::namedFilePath("PellwickDemo"));
+        QVERIFY(!sample.contains(PreferenceKey::weeklyGoalHours));
+        const BusinessProfile profile = loadBusinessProfile(sample);
         QVERIFY(profile.name.endsWith(" Design"));
         QCOMPARE(profile.address.count('\n'), 1);
         QVERIFY(profile.email.contains('@'));

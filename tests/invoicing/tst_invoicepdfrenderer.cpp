@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(!QDir(folder).exists());
         QCOMPARE(InvoicePDFRenderer::invoicesFolderURL(), folder);
         QVERIFY(QDir(folder).exists());
-        QCOMPARE(InvoicePDFRenderer::invoiceCopyURL(QStringLiteral("INV/2026:7")), folder + QStringLiteral("/INV-2026-7.pdf"));
+        QCOMPARE(InvoicePDFRenderer::invoiceCopyPath(QStringLiteral("INV/2026:7")), folder + QStringLiteral("/INV-2026-7.pdf"));
     }
 };
 

@@ -237,7 +237,7 @@ private Q_SLOTS:
         Preferences defaults(file);
         const ProfileStore store(defaults);
         QCOMPARE(store.profile(), unusualProfile());
-        QCOMPARE(&store.defaults(), &defaults);
+        QCOMPARE(&store.preferences(), &defaults);
     }
 
     void storeWritesOncePerRealChange()
