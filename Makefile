@@ -1,8 +1,10 @@
 # Pellwick: every target installs what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Where `make install` puts the program; ~/.local needs no root and desktops look there.
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup configure build test test-asan run bench clean fuzz-configure fuzz-backup fuzz-csv
+.PHONY: all setup configure build test test-asan run install bench clean fuzz-configure fuzz-backup fuzz-csv
 
 all: build
 
@@ -10,7 +12,7 @@ setup:
 	@bash scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -30,6 +32,10 @@ test-asan: setup
 
 run: build
 	@./$(BUILD)/pellwick
+
+# The binary, desktop entry, AppStream metainfo and icons under $(PREFIX).
+install: build
+	@cmake --install $(BUILD)
 
 # Benchmarks are not part of the test run: they print the figures the performance goals ask for.
 bench: setup

@@ -42,7 +42,7 @@ void openPanel(benchmark::State& state, bool running)
     PanelLibrary& lib = library();
     if (running)
         lib.timer.continueTracking(lib.timer.lastStoppedEntry());
-    MenuBarPanel panel(lib.timer, lib.preferences, Calendar::current());
+    MenuBarPanel panel(lib.timer, lib.preferences, &Calendar::current);
     const TimeEntryPtr edited = lib.timer.lastStoppedEntry();
     int edits = 0;
     for (auto _ : state) {

@@ -1,13 +1,18 @@
 // The timesheet on a library of decades of use (an entry every 30 minutes), "now" at the end of
 // 2023 inside the data: what the screen computes for "This Week" (336 entries), "This Year"
-// (17,520 entries), one typed search letter, the statistics row and the chart of a 31-day month.
+// (17,520 entries), one typed search letter, the statistics row and the chart of a 31-day month;
+// then the whole screen built for a week and for the year.
 #include "LibraryGenerator.h"
+#include "common/ScreenEnvironment.h"
 #include "model/ModelContainer.h"
+#include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
+#include "platform/gui/SystemDesktopServices.h"
 #include "timesheet/DailyChartSeries.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetStats.h"
+#include "timesheet/TimesheetView.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -99,5 +104,44 @@ void BM_TimesheetChartThisMonth(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TimesheetChartThisMonth)->Unit(benchmark::kMillisecond);
+
+// The whole screen built and laid out on the library: the header, statistics, chart, filter bar
+// and the day cards of the range.
+struct ScreenLibrary
+{
+    TimesheetLibrary& data = library();
+    ProfileStore profiles{data.preferences};
+    SystemDesktopServices desktop;
+    ScreenEnvironment environment{data.timer,    profiles, data.container->mainContext(),
+                                  data.preferences, [] { return now; }, [] { return berlin; },
+                                  desktop,       [] {},    [] {}};
+};
+
+void screen(benchmark::State& state, DateRangePreset preset)
+{
+    static ScreenLibrary lib;
+    lib.data.preferences.setValue(PreferenceKey::timesheetRange, rawValue(preset));
+    for (auto _ : state) {
+        TimesheetView view(lib.environment);
+        view.resize(1000, 900);
+        view.show();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        view.hide();
+        state.ResumeTiming();
+    }
+}
+
+void BM_TimesheetScreenThisWeek(benchmark::State& state)
+{
+    screen(state, DateRangePreset::thisWeek);
+}
+BENCHMARK(BM_TimesheetScreenThisWeek)->Unit(benchmark::kMillisecond);
+
+void BM_TimesheetScreenThisYear(benchmark::State& state)
+{
+    screen(state, DateRangePreset::thisYear);
+}
+BENCHMARK(BM_TimesheetScreenThisYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

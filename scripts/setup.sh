@@ -10,11 +10,13 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6
   libqt6sql6-sqlite qt6-image-formats-plugins
   # libraries used directly
-  libsqlite3-dev libicu-dev libheif-dev libgl-dev
+  libsqlite3-dev libicu-dev libheif-dev libgl-dev libxcb1-dev
   # the interface and PDF font
   fonts-roboto-unhinted fontconfig
   # tests: PDF checks, private D-Bus, time zones
   poppler-utils dbus dbus-daemon tzdata locales
+  # checks of the installed desktop entry and metainfo
+  desktop-file-utils appstream
   # screenshots of the program under a virtual display
   xvfb xauth x11-apps netpbm
   # benchmarks

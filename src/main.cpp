@@ -5,6 +5,7 @@
 #include "platform/gui/FatalDialog.h"
 #include "platform/gui/QuitSignalHandler.h"
 #include "platform/gui/SingleInstanceGuard.h"
+#include "ui/AppMark.h"
 #include "ui/Typography.h"
 
 #include <QApplication>
@@ -14,6 +15,10 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellwick"));
+    // Lets desktops match the windows to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.pellwick.Pellwick"));
+    // Every window and dialog carries the program's mark.
+    QApplication::setWindowIcon(AppMark::applicationIcon());
     // The program lives on in the tray when its windows close.
     QApplication::setQuitOnLastWindowClosed(false);
 

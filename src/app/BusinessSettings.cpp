@@ -174,6 +174,15 @@ void BusinessSettings::removeLogo()
     refreshLogo();
 }
 
+void BusinessSettings::reload()
+{
+    m_logo = LogoStore::loadLogo();
+    m_logoError.reset();
+    m_nextNumber->setModified(false);
+    refreshLogo();
+    refreshFields();
+}
+
 void BusinessSettings::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

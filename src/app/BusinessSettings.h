@@ -35,6 +35,9 @@ public:
 
     void chooseLogo();
     void removeLogo();
+    // The window opening again: the state starts afresh, as when the tab was built (the logo
+    // read again, no error line).
+    void reload();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -14,22 +14,26 @@
 #include "model/UserError.h"
 #include "platform/Preferences.h"
 #include "platform/gui/DesktopServices.h"
+#include "ui/AlertDialog.h"
 #include "ui/AppearanceSetting.h"
 #include "ui/FormSection.h"
 #include "ui/FormStepper.h"
 #include "ui/GroupedForm.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/ProgressDialog.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <cmath>
@@ -53,6 +57,39 @@ QPushButton* button(const QString& title, const QString& objectName)
     auto* pushButton = new QPushButton(title);
     pushButton->setObjectName(objectName);
     return pushButton;
+}
+
+// A CSV file read and parsed off the main thread, or why it could not be read.
+struct ParsedCSV
+{
+    std::optional<QString> failure;
+    std::vector<CSVImporter::Row> rows;
+    qsizetype clockChangeRows = 0;
+};
+
+ParsedCSV readCSV(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {file.errorString()};
+    // Read in pieces, so a huge file is refused without first reserving room for all of it.
+    QByteArray bytes;
+    while (!file.atEnd() && bytes.size() <= GeneralSettings::maximumImportBytes) {
+        const QByteArray piece = file.read(1024 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > GeneralSettings::maximumImportBytes)
+        return {QStringLiteral("That file is too large to import.")};
+    if (file.error() != QFileDevice::NoError)
+        return {file.errorString()};
+    QString text = CSVDecoding::decode(bytes);
+    // Only the text and the rows read from it are held from here on.
+    bytes = QByteArray();
+    ParsedCSV parsed;
+    parsed.rows = CSVImporter::parseRows(text, QTimeZone::systemTimeZone(), &parsed.clockChangeRows);
+    return parsed;
 }
 
 } // namespace
@@ -204,7 +241,9 @@ void GeneralSettings::exportBackup()
     const Instant now = SystemClock::now();
     QByteArray bytes;
     try {
-        bytes = BackupExporter::encodeBackup(BackupExporter::makeBackup(m_context, m_profiles.profile(), now));
+        const BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, m_profiles.profile(), now);
+        ProgressDialog progress(QStringLiteral("Exporting the backup\u2026"), this);
+        bytes = progress.run([&backup] { return BackupExporter::encodeBackup(backup); });
     } catch (const std::exception&) {
         return;
     }
@@ -212,7 +251,8 @@ void GeneralSettings::exportBackup()
     if (path.isEmpty())
         return;
     try {
-        JSONFileDocument(bytes).write(path);
+        ProgressDialog progress(QStringLiteral("Saving the backup\u2026"), this);
+        progress.run([&bytes, &path] { JSONFileDocument(bytes).write(path); });
     } catch (const BackupFileError& error) {
         // Silence here would leave the user believing a backup exists.
         showImportMessage(error.message());
@@ -227,7 +267,27 @@ void GeneralSettings::showBackupFolder()
     } catch (const BackupFileError&) {
         return;
     }
-    m_desktop.revealInFileManager(folder);
+    if (m_desktop.revealInFileManager(folder))
+        return;
+    // Neither a file manager nor anything to open the folder answered: say where the backups are.
+    auto* alert = new AlertDialog(QStringLiteral("No file manager opened the backup folder."),
+                                  QStringLiteral("The backups are in:\n") + QDir::toNativeSeparators(folder), this);
+    alert->setObjectName(QStringLiteral("revealAlert"));
+    alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void GeneralSettings::reload()
+{
+    {
+        // Reading the real state is no change by the user: nothing is registered.
+        const QSignalBlocker quiet(m_launchAtLogin);
+        m_launchAtLogin->setChecked(m_loginItem.isEnabled());
+    }
+    m_loginError.reset();
+    FormSection::setCaption(m_loginErrorCaption, m_loginError);
+    refreshOptions();
 }
 
 void GeneralSettings::launchAtLoginDidChange(bool on)
@@ -261,7 +321,8 @@ void GeneralSettings::restoreFrom(const QString& path)
     BackupExporter::Backup backup;
     BackupExporter::RestoreResult result;
     try {
-        backup = BackupExporter::decodeBackup(JSONFileDocument::read(path).data());
+        ProgressDialog progress(QStringLiteral("Restoring the backup\u2026"), this);
+        backup = progress.run([&path] { return BackupExporter::decodeBackup(JSONFileDocument::read(path).data()); });
         result = BackupExporter::restoreBackup(backup, m_context);
     } catch (const UserError& error) {
         showImportMessage(error.message());
@@ -281,36 +342,21 @@ void GeneralSettings::restoreFrom(const QString& path)
 
 void GeneralSettings::importCSVFrom(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showImportMessage(file.errorString());
-        return;
-    }
-    // Read in pieces, so a huge file is refused without first reserving room for all of it.
-    QByteArray bytes;
-    while (!file.atEnd() && bytes.size() <= maximumImportBytes) {
-        const QByteArray piece = file.read(1024 * 1024);
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    if (bytes.size() > maximumImportBytes) {
-        showImportMessage(QStringLiteral("That file is too large to import."));
-        return;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        showImportMessage(file.errorString());
-        return;
-    }
+    ParsedCSV parsed;
     CSVImporter::ImportResult result;
     try {
-        const QString text = CSVDecoding::decode(bytes);
-        qsizetype clockChangeRows = 0;
-        result = CSVImporter::importRows(CSVImporter::parseRows(text, QTimeZone::systemTimeZone(), &clockChangeRows),
-                                         m_context);
-        result.skipped += clockChangeRows;
+        ProgressDialog progress(QStringLiteral("Importing\u2026"), this);
+        parsed = progress.run([&path] { return readCSV(path); });
+        if (!parsed.failure) {
+            result = CSVImporter::importRows(parsed.rows, m_context);
+            result.skipped += parsed.clockChangeRows;
+        }
     } catch (const UserError& error) {
         showImportMessage(error.message());
+        return;
+    }
+    if (parsed.failure) {
+        showImportMessage(*parsed.failure);
         return;
     }
     QStringList sentences;

@@ -50,6 +50,10 @@ public:
     // The text of the "Import" alert while it is shown.
     std::optional<QString> importMessage() const { return m_importMessage; }
 
+    // The window opening again: the state starts afresh, as when the tab was built (the login
+    // item asked again, no error line).
+    void reload();
+
     void importCSV();
     void exportBackup();
     void showBackupFolder();

@@ -1,5 +1,6 @@
 #include "app/LoginItem.h"
 
+#include "BuildInfo.h"
 #include "platform/AtomicFile.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,14 @@ LoginItem::LoginItem(QString filePath, QString executable)
 
 LoginItem LoginItem::standard()
 {
-    return LoginItem(standardFilePath(), QCoreApplication::applicationFilePath());
+    return LoginItem(standardFilePath(), executableToStart(QCoreApplication::applicationFilePath(),
+                                                          QString::fromUtf8(BuildInfo::installedExecutable)));
+}
+
+QString LoginItem::executableToStart(const QString& running, const QString& installed)
+{
+    const QFileInfo info(installed);
+    return !installed.isEmpty() && info.isFile() && info.isExecutable() ? installed : running;
 }
 
 QString LoginItem::standardFilePath()

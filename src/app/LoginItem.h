@@ -9,8 +9,11 @@ class LoginItem
 public:
     // The entry at `filePath` starting `executable`.
     LoginItem(QString filePath, QString executable);
-    // The user's autostart entry for the running program.
+    // The user's autostart entry: the installed program when there is one, else the running one
+    // (a build started from its build folder should not be what starts at login).
     static LoginItem standard();
+    // `installed` when it is an executable file, else `running`.
+    static QString executableToStart(const QString& running, const QString& installed);
     static QString standardFilePath();
 
     // The entry exists and is not hidden.

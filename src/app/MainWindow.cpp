@@ -1,16 +1,25 @@
 #include "app/MainWindow.h"
 
+#include "app/AboutDialog.h"
 #include "app/MainView.h"
 #include "app/NavigationCommands.h"
 #include "app/TimerCommands.h"
 #include "app/Updater.h"
 #include "menubar/SaveFailureNotice.h"
-#include "BuildInfo.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QVBoxLayout>
+
+namespace {
+
+// What a title bar takes before the window manager has told.
+constexpr int titleBarAllowance = 32;
+
+} // namespace
 
 MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : QMainWindow(parent)
 {
@@ -55,13 +64,25 @@ MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : 
     menuBar()->addMenu(m_timerCommands);
 }
 
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_fitted || event->spontaneous())
+        return;
+    m_fitted = true;
+    // On a small screen or at a large scale the first size is cut to what the screen offers,
+    // title bar included (its height is known only once the window manager framed the window).
+    const QRect available = screen()->availableGeometry();
+    QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull())
+        frame = QMargins(0, titleBarAllowance, 0, 0);
+    const QSize room = available.marginsRemoved(frame).size();
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+}
+
 void MainWindow::showAbout()
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Pellwick"),
-                    QStringLiteral("Pellwick %1 (%2)")
-                        .arg(QString::fromUtf8(BuildInfo::shortVersion), QString::fromUtf8(BuildInfo::buildNumber)),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.setIconPixmap(windowIcon().pixmap(64));
-    box.exec();
+    AboutDialog about(this);
+    about.exec();
 }

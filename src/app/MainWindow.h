@@ -25,6 +25,9 @@ public:
     NavigationCommands* navigationCommands() const { return m_navigation; }
     TimerCommands* timerCommands() const { return m_timerCommands; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showAbout();
 
@@ -33,4 +36,5 @@ private:
     QAction* m_checkForUpdates;
     NavigationCommands* m_navigation;
     TimerCommands* m_timerCommands;
+    bool m_fitted = false;
 };

@@ -1,36 +1,49 @@
 #include "app/MenuBarExtra.h"
 
+#include "app/MenuBarWindow.h"
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
-#include "ui/AppBackground.h"
+#include "ui/Appearance.h"
+#include "ui/Palette.h"
 #include "ui/Symbols.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QMenu>
 #include <QSystemTrayIcon>
-#include <QVBoxLayout>
 
 namespace {
+
 // A click on the tray item while the popup is open first closes the popup (a click outside it);
 // the same click must not open it again.
 constexpr qint64 reopenGuardMs = 300;
+// Trays ask for anything from 16 to 64 pixels, more on dense screens; the nearest is scaled.
+constexpr int iconSizes[] = {16, 22, 24, 32, 44, 48, 64, 96, 128};
+
 } // namespace
 
 MenuBarExtra::MenuBarExtra(const ScreenEnvironment& environment, QObject* parent)
-    : QObject(parent), m_environment(environment), m_label(new MenuBarLabel(environment.timer, environment.preferences, this))
+    : QObject(parent),
+      m_environment(environment),
+      m_label(new MenuBarLabel(environment.timer, environment.preferences, this)),
+      m_menu(std::make_unique<QMenu>())
 {
-    if (!isAvailable())
-        return;
-    m_tray = new QSystemTrayIcon(this);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            togglePanel();
-    });
+    buildMenu();
     connect(m_label, &MenuBarLabel::changed, this, &MenuBarExtra::followLabel);
+    // The tray belongs to the desktop: its icon follows the desktop's scheme, not the program's.
+    connect(&Appearance::shared(), &Appearance::desktopChanged, this, &MenuBarExtra::followLabel);
+    if (isAvailable()) {
+        m_tray = new QSystemTrayIcon(this);
+        m_tray->setContextMenu(m_menu.get());
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                togglePanel();
+        });
+    }
     followLabel();
-    m_tray->show();
+    if (m_tray)
+        m_tray->show();
 }
 
 MenuBarExtra::~MenuBarExtra()
@@ -43,30 +56,51 @@ bool MenuBarExtra::isAvailable() const
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+QIcon MenuBarExtra::symbolIcon(const QString& symbol, bool darkTray)
+{
+    const QColor color = Palette::ink().resolve(darkTray);
+    QIcon icon;
+    for (int size : iconSizes)
+        icon.addPixmap(Symbols::pixmap(symbol, color, size));
+    return icon;
+}
+
 void MenuBarExtra::followLabel()
 {
-    m_tray->setIcon(Symbols::icon(m_label->symbolName()));
+    m_icon = symbolIcon(m_label->symbolName(), Appearance::shared().desktopIsDark());
+    if (!m_tray)
+        return;
+    m_tray->setIcon(m_icon);
     const QString text = m_label->text();
     m_tray->setToolTip(text.isEmpty() ? QStringLiteral("Pellwick") : text);
 }
 
-QWidget* MenuBarExtra::panelWindow()
+void MenuBarExtra::buildMenu()
+{
+    connect(m_menu->addAction(QStringLiteral("Open Pellwick")), &QAction::triggered, this, [this] {
+        if (m_environment.openMainWindow)
+            m_environment.openMainWindow();
+    });
+    QAction* settings = m_menu->addAction(QStringLiteral("Settings\u2026"));
+    settings->setEnabled(bool(m_environment.openSettings));
+    connect(settings, &QAction::triggered, this, [this] { m_environment.openSettings(); });
+    m_menu->addSeparator();
+    // Quitting leaves a running entry open in the store; it goes on at the next launch.
+    connect(m_menu->addAction(QStringLiteral("Quit Pellwick")), &QAction::triggered, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+}
+
+MenuBarWindow* MenuBarExtra::panelWindow()
 {
     if (!m_window) {
-        m_window = new AppBackground;
-        m_window->setObjectName(QStringLiteral("MenuBarPanelWindow"));
-        m_window->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-        m_window->setWindowTitle(QStringLiteral("Pellwick"));
-        auto* layout = new QVBoxLayout(m_window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_panel = new MenuBarPanel(m_environment.timer, m_environment.preferences, m_environment.calendar());
-        layout->addWidget(m_panel);
-        connect(m_panel, &MenuBarPanel::openMainWindowRequested, this, [this] {
+        auto* panel = new MenuBarPanel(m_environment.timer, m_environment.preferences, m_environment.calendar);
+        m_window = new MenuBarWindow(panel);
+        connect(panel, &MenuBarPanel::openMainWindowRequested, this, [this] {
             m_window->hide();
             if (m_environment.openMainWindow)
                 m_environment.openMainWindow();
         });
-        connect(m_panel, &MenuBarPanel::openSettingsRequested, this, [this] {
+        connect(panel, &MenuBarPanel::openSettingsRequested, this, [this] {
             m_window->hide();
             if (m_environment.openSettings)
                 m_environment.openSettings();
@@ -76,20 +110,23 @@ QWidget* MenuBarExtra::panelWindow()
     return m_window;
 }
 
+MenuBarPanel* MenuBarExtra::panel() const
+{
+    return m_window ? m_window->panel() : nullptr;
+}
+
 void MenuBarExtra::togglePanel()
 {
-    QWidget* window = panelWindow();
+    MenuBarWindow* window = panelWindow();
     if (window->isVisible()) {
         window->hide();
         return;
     }
     if (m_sinceClosed.isValid() && m_sinceClosed.elapsed() < reopenGuardMs)
         return;
-    window->adjustSize();
-    placePanel();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    // Beside the tray item where the tray tells its place, else at the pointer.
+    const QRect item = m_tray ? m_tray->geometry() : QRect();
+    window->open(item.isValid() ? item : QRect(QCursor::pos(), QSize(1, 1)));
 }
 
 bool MenuBarExtra::eventFilter(QObject* watched, QEvent* event)
@@ -97,22 +134,4 @@ bool MenuBarExtra::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window && event->type() == QEvent::Hide)
         m_sinceClosed.start();
     return QObject::eventFilter(watched, event);
-}
-
-void MenuBarExtra::placePanel()
-{
-    // Under (or over) the tray item where the tray tells its place, else at the pointer.
-    const QRect item = m_tray ? m_tray->geometry() : QRect();
-    const QPoint anchor = item.isValid() ? item.center() : QCursor::pos();
-    QScreen* screen = QGuiApplication::screenAt(anchor);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect available = screen->availableGeometry();
-    const QSize size = m_window->size();
-    int x = anchor.x() - size.width() / 2;
-    int y = anchor.y() < available.center().y() ? (item.isValid() ? item.bottom() : anchor.y()) + 4
-                                                : (item.isValid() ? item.top() : anchor.y()) - size.height() - 4;
-    x = std::clamp(x, available.left(), std::max(available.left(), available.right() - size.width()));
-    y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() - size.height()));
-    m_window->move(x, y);
 }

@@ -3,16 +3,20 @@
 #include "common/ScreenEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class MenuBarLabel;
 class MenuBarPanel;
+class MenuBarWindow;
+class QMenu;
 class QSystemTrayIcon;
-class QWidget;
 
-// The tray item: its icon and tooltip come from MenuBarLabel, and a click opens or closes a
-// frameless popup window holding MenuBarPanel. Where the desktop has no tray it does nothing.
+// The tray item: its icon and tooltip come from MenuBarLabel, a click opens or closes the popup
+// window holding MenuBarPanel, and its menu reaches the main window, the settings and Quit on
+// trays that only show a menu. Where the desktop has no tray it shows nothing.
 class MenuBarExtra : public QObject
 {
     Q_OBJECT
@@ -24,23 +28,31 @@ public:
     bool isAvailable() const;
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     MenuBarLabel* label() const { return m_label; }
+    // The icon given to the tray, drawn for the tray's own colour scheme.
+    QIcon icon() const { return m_icon; }
+    QMenu* contextMenu() const { return m_menu.get(); }
     // The popup window, made on first use.
-    QWidget* panelWindow();
-    MenuBarPanel* panel() const { return m_panel; }
-    // Opens the panel under the tray item, or closes it when it is open.
+    MenuBarWindow* panelWindow();
+    MenuBarPanel* panel() const;
+    // Opens the panel beside the tray item, or closes it when it is open.
     void togglePanel();
+
+    // `symbol` as plain pixmaps in the colour that reads on a dark or a light tray. No icon name
+    // goes with them: trays that look names up in the icon theme would draw another picture.
+    static QIcon symbolIcon(const QString& symbol, bool darkTray);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followLabel();
-    void placePanel();
+    void buildMenu();
 
     ScreenEnvironment m_environment;
     MenuBarLabel* m_label;
     QSystemTrayIcon* m_tray = nullptr;
-    QPointer<QWidget> m_window;
-    MenuBarPanel* m_panel = nullptr;
+    std::unique_ptr<QMenu> m_menu;
+    QIcon m_icon;
+    QPointer<MenuBarWindow> m_window;
     QElapsedTimer m_sinceClosed;
 };

@@ -2,6 +2,7 @@
 
 #include "menubar/ElapsedText.h"
 #include "menubar/PulseDot.h"
+#include "model/ModelContext.h"
 #include "model/Project.h"
 #include "model/TimerService.h"
 #include "ui/CircleIconButtonStyle.h"
@@ -26,9 +27,10 @@ MiniTimerCard::MiniTimerCard(TimeEntryPtr entry, TimerService& timer, QWidget* p
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    titleRow->addWidget(new PulseDot(dotColor()));
-    auto* title = new KitText(this->title(), Typography::font(12, Typography::Weight::Semibold), Palette::primaryLabel());
-    titleRow->addWidget(title, 1);
+    m_dot = new PulseDot(dotColor());
+    titleRow->addWidget(m_dot);
+    m_title = new KitText(title(), Typography::font(12, Typography::Weight::Semibold), Palette::primaryLabel());
+    titleRow->addWidget(m_title, 1);
     column->addLayout(titleRow);
 
     auto* timeRow = new QHBoxLayout;
@@ -47,6 +49,20 @@ MiniTimerCard::MiniTimerCard(TimeEntryPtr entry, TimerService& timer, QWidget* p
     column->addLayout(timeRow);
 
     setContent(content);
+    // A rename or a new colour of the project reaches the store first.
+    connect(&m_timer.context(), &ModelContext::changed, this, &MiniTimerCard::refresh);
+}
+
+void MiniTimerCard::setEntry(const TimeEntryPtr& entry)
+{
+    m_entry = entry;
+    refresh();
+}
+
+void MiniTimerCard::refresh()
+{
+    m_dot->setColor(dotColor());
+    m_title->setText(title());
 }
 
 QString MiniTimerCard::title() const

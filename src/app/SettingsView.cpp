@@ -8,6 +8,7 @@
 #include "ui/SystemImageLabel.h"
 
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -61,4 +62,14 @@ SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Prefer
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    // Closed and opened again, the window is a new view: its tabs read their state afresh.
+    if (!event->spontaneous()) {
+        m_business->reload();
+        m_general->reload();
+    }
+    QDialog::showEvent(event);
 }

@@ -34,6 +34,9 @@ public:
     InvoiceSettings* invoiceSettings() const { return m_invoices; }
     GeneralSettings* generalSettings() const { return m_general; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QTabWidget* m_tabs;
     BusinessSettings* m_business;

@@ -11,8 +11,10 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,6 +74,7 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
     for (SidebarItem item : allCases<SidebarItem>()) {
         auto* row = new SidebarRow(item);
         connect(row, &QAbstractButton::clicked, this, [this, item] { setSelection(item); });
+        row->installEventFilter(this);
         rows->addWidget(row);
         m_rows.insert(item, row);
     }
@@ -86,7 +89,7 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
         if (key == PreferenceKey::mainSection)
             followSelection();
     });
-    connect(&m_timer, &TimerService::runningChanged, this, &Sidebar::followRunning);
+    connect(&m_timer, &TimerService::runningChanged, this, &Sidebar::scheduleFollowRunning);
     followSelection();
     followRunning();
 }
@@ -104,15 +107,51 @@ void Sidebar::setSelection(SidebarItem item)
 void Sidebar::followSelection()
 {
     const SidebarItem selected = selection();
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        it.value()->setSelected(it.key() == selected);
+    bool rowHadFocus = false;
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        const bool isSelected = it.key() == selected;
+        rowHadFocus = rowHadFocus || it.value()->hasFocus();
+        it.value()->setSelected(isSelected);
+        // One Tab stop for the whole list, as in any list: the selected row.
+        it.value()->setFocusPolicy(isSelected ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    if (rowHadFocus)
+        m_rows.value(selected)->setFocus(Qt::TabFocusReason);
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const QList<SidebarItem> items = allCases<SidebarItem>();
+            const qsizetype at = items.indexOf(static_cast<SidebarRow*>(watched)->item()) + (key == Qt::Key_Up ? -1 : 1);
+            if (at >= 0 && at < items.size())
+                setSelection(items.at(at));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Sidebar::scheduleFollowRunning()
+{
+    // A switch ends one entry before the next starts: seen at the end of the turn, it is one
+    // change of entry, not a card leaving while another arrives.
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QTimer::singleShot(0, this, &Sidebar::followRunning);
 }
 
 void Sidebar::followRunning()
 {
+    m_followPending = false;
     const TimeEntryPtr running = m_timer.running();
-    if (m_card && m_card->entry() == running)
+    if (m_card && running) {
+        m_card->setEntry(running);
         return;
+    }
     const bool animated = isVisible();
     if (m_card) {
         MiniTimerCard* leaving = m_card;

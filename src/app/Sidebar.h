@@ -14,7 +14,8 @@ class TimerService;
 
 // The main window's left column: the product header, one row per section and, while something
 // is tracked, the mini timer card at the bottom. The selection is the text stored under
-// "mainSection"; unknown text selects the timesheet.
+// "mainSection"; unknown text selects the timesheet. Tab reaches the selected row, and Up and
+// Down select the row above or below.
 class Sidebar : public QWidget
 {
     Q_OBJECT
@@ -30,10 +31,13 @@ public:
     MiniTimerCard* miniTimerCard() const { return m_card; }
 
 protected:
+    // Up and Down in a row select the row above or below.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void followSelection();
+    void scheduleFollowRunning();
     void followRunning();
 
     TimerService& m_timer;
@@ -41,4 +45,5 @@ private:
     QMap<SidebarItem, SidebarRow*> m_rows;
     QVBoxLayout* m_cardSlot;
     QPointer<MiniTimerCard> m_card;
+    bool m_followPending = false;
 };

@@ -1,5 +1,6 @@
 #include "app/SidebarRow.h"
 
+#include "ui/KitPainter.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
@@ -26,7 +27,8 @@ SidebarRow::SidebarRow(SidebarItem item, QWidget* parent) : QAbstractButton(pare
     setText(rawValue(item));
     setAccessibleName(rawValue(item));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // The sidebar gives the Tab stop to the selected row; arrows move between the rows.
+    setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_hover.setDuration(120);
@@ -107,4 +109,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     painter.setPen(foreground);
     const QRectF textBox = content.adjusted(symbolFrame + spacing, 0, 0, 0);
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+
+    if (KitPainter::showsFocus(this))
+        KitPainter::focusRing(painter, box, cornerRadius);
 }

@@ -59,6 +59,12 @@ UpdateController::~UpdateController()
     }
 }
 
+void UpdateController::setFirstCheckDelay(int milliseconds)
+{
+    if (m_started)
+        m_schedule.start(milliseconds);
+}
+
 bool UpdateController::automaticallyDownloadsUpdates() const
 {
     return m_settings.value(PreferenceKey::automaticallyDownloadsUpdates).toBool();

@@ -33,8 +33,10 @@ public:
     // A check that has not finished within this time is given up, so a server that trickles
     // bytes never blocks later checks.
     static constexpr int checkTimeLimitMs = 60'000;
-    // Test seams: the time limit, and where messages go instead of a message box.
+    // Test seams: the time limit, the first scheduled check of a started controller after
+    // `milliseconds` instead of a minute, and where messages go instead of a message box.
     void setCheckTimeLimit(int milliseconds) { m_checkTimeLimitMs = milliseconds; }
+    void setFirstCheckDelay(int milliseconds);
     void setMessagePresenter(std::function<void(const QString&)> present) { m_present = std::move(present); }
 
 private:

@@ -302,7 +302,7 @@ InvoiceDTO BackupReader::invoice()
 Backup BackupReader::read()
 {
     if (m_bytes.size() > maximumBackupBytes)
-        corrupted();
+        throw DecodingError(DecodingError::Reason::tooLarge);
     Backup b;
     RequiredKeys required(5);
     readObject([&](const QString& key) {

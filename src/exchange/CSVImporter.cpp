@@ -29,6 +29,13 @@ void tokenize(QStringView text, Sink& sink)
     qsizetype cellCount = 0;
     bool firstCellEmpty = false;
     bool inQuotes = false;
+    // A long cell is taken at its exact size, not grown into a buffer up to twice as large.
+    auto add = [&cell](QStringView piece) {
+        if (cell.isEmpty() && piece.size() > cell.capacity())
+            cell = piece.toString();
+        else
+            cell.append(piece);
+    };
     auto endCell = [&] {
         if (cellCount == 0)
             firstCellEmpty = cell.isEmpty();
@@ -51,10 +58,10 @@ void tokenize(QStringView text, Sink& sink)
         if (inQuotes) {
             const qsizetype quote = text.indexOf(u'"', i);
             if (quote < 0) {
-                cell.append(text.sliced(i));
+                add(text.sliced(i));
                 break;
             }
-            cell.append(text.sliced(i, quote - i));
+            add(text.sliced(i, quote - i));
             if (quote + 1 < n && text[quote + 1] == u'"') {
                 cell.append(u'"');
                 i = quote + 2;
@@ -72,7 +79,7 @@ void tokenize(QStringView text, Sink& sink)
                 break;
             ++j;
         }
-        cell.append(text.sliced(i, j - i));
+        add(text.sliced(i, j - i));
         if (j == n)
             break;
         const char16_t c = text[j].unicode();
@@ -221,10 +228,11 @@ private:
                 ++m_clockChangeRows;
             return;
         }
-        // Only the program's own export guards its cells against spreadsheet formulas.
+        // Only the program's own export guards its cells against spreadsheet formulas. The cells
+        // are given up: a long note is never copied.
         auto text = [this](Field field) {
-            return trimmedOfBlanks(m_layout == Layout::ownExport ? CSVFormulaGuard::unguarded(m_values[field])
-                                                                 : m_values[field]);
+            QString cell = std::move(m_values[field]);
+            return trimmedOfBlanks(m_layout == Layout::ownExport ? CSVFormulaGuard::unguarded(cell) : std::move(cell));
         };
         // A control character (a NUL, say) would make a second client that looks like the first.
         auto name = [&text](Field field) {

@@ -9,6 +9,8 @@ QString text(DecodingError::Reason reason)
     switch (reason) {
     case DecodingError::Reason::missing:
         return QStringLiteral("The data couldn't be read because it is missing.");
+    case DecodingError::Reason::tooLarge:
+        return QStringLiteral("That file is too large to restore.");
     case DecodingError::Reason::corrupted:
         break;
     }

@@ -11,9 +11,10 @@ public:
     enum class Reason {
         // A required key is absent or null.
         missing,
-        // Not JSON, a value of the wrong kind or out of range, a date in another form, too deep or
-        // too large.
+        // Not JSON, a value of the wrong kind or out of range, a date in another form, too deep.
         corrupted,
+        // More than maximumBackupBytes.
+        tooLarge,
     };
 
     explicit DecodingError(Reason reason);

@@ -2,6 +2,7 @@
 
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
+#include "exchange/DecodingError.h"
 #include "platform/AtomicFile.h"
 
 #include <QFile>
@@ -15,6 +16,8 @@ JSONFileDocument JSONFileDocument::read(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw BackupFileError(file.errorString());
+    if (file.size() > BackupExporter::maximumBackupBytes)
+        throw BackupExporter::DecodingError(BackupExporter::DecodingError::Reason::tooLarge);
     const QByteArray data = file.read(BackupExporter::maximumBackupBytes + 1);
     if (file.error() != QFileDevice::NoError)
         throw BackupFileError(file.errorString());

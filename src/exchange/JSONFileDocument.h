@@ -9,9 +9,10 @@ class JSONFileDocument
 public:
     explicit JSONFileDocument(const QByteArray& data = {}) : m_data(data) {}
 
-    // The regular contents of the file at `path`, empty when it has none. Reads no more than one
-    // byte past the largest backup, so a huge file is refused by the reader without being loaded.
-    // Throws BackupFileError when the file cannot be read.
+    // The regular contents of the file at `path`, empty when it has none. A file larger than the
+    // largest backup throws DecodingError (too large) unread; from a stream no more than one byte
+    // past it is read, for the reader to refuse. Throws BackupFileError when the file cannot be
+    // read.
     static JSONFileDocument read(const QString& path);
 
     // Writes exactly `data` to `path` atomically: the file is either as before or complete.

@@ -1,12 +1,207 @@
 #include "invoices/InvoicesView.h"
 
-#include <QLabel>
+#include "invoices/InvoiceDetailView.h"
+#include "invoices/InvoiceRow.h"
+#include "invoices/InvoiceSummary.h"
+#include "invoices/NewInvoiceSheet.h"
+#include "ui/EmptyHero.h"
+#include "ui/GlassCard.h"
+#include "ui/GlowButtonStyle.h"
+#include "ui/LazyList.h"
+#include "ui/ListDetailLayout.h"
+#include "ui/PageHeader.h"
+#include "ui/Palette.h"
+#include "ui/SegmentedPicker.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
+namespace {
+
+FetchDescriptor<Invoice> newestFirst()
+{
+    FetchDescriptor<Invoice> descriptor;
+    descriptor.sortKey = [](const Invoice& invoice) { return invoice.issueDate(); };
+    descriptor.descending = true;
+    return descriptor;
+}
+
+} // namespace
+
 InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent)
-    : ScreenView(parent), m_environment(environment)
+    : ScreenView(parent), m_environment(environment), m_invoices(environment.context, newestFirst())
 {
     setObjectName(QStringLiteral("InvoicesView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Invoices"), this), 0, Qt::AlignCenter);
+
+    const QKeySequence newKeys(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+    auto* add = GlowButtonStyle::makeButton(QStringLiteral("New"), QStringLiteral("plus"), true);
+    add->setToolTip(QStringLiteral("New Invoice (%1)").arg(newKeys.toString(QKeySequence::NativeText)));
+    connect(add, &QPushButton::clicked, this, &InvoicesView::openNewInvoiceSheet);
+    auto* shortcut = new QShortcut(newKeys, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &InvoicesView::openNewInvoiceSheet);
+    m_header = new PageHeader(QStringLiteral("Invoices"), QString(), {add});
+
+    auto* createFirst = GlowButtonStyle::makeButton(QStringLiteral("New Invoice\u2026"), QStringLiteral("plus"), true);
+    connect(createFirst, &QPushButton::clicked, this, &InvoicesView::openNewInvoiceSheet);
+    m_empty = new GlassCard(16, std::nullopt, false);
+    m_empty->setContent(new EmptyHero(QStringLiteral("doc.text.fill"), Palette::mintTeal(),
+                                      QStringLiteral("No invoices yet"),
+                                      QStringLiteral("Turn tracked, unbilled time into a clean PDF invoice in one click."),
+                                      {createFirst}));
+
+    m_summary = new InvoiceSummary;
+    QStringList filterTitles;
+    for (const InvoiceList::StatusFilter filter : InvoiceList::allStatusFilters())
+        filterTitles << InvoiceList::statusFilterText(filter);
+    m_filterPicker = new SegmentedPicker(filterTitles);
+    m_filterPicker->setAccessibleName(QStringLiteral("Show"));
+    m_filterPicker->setCurrentIndex(0);
+    connect(m_filterPicker, &SegmentedPicker::picked, this,
+            [this](int index) { setFilter(InvoiceList::allStatusFilters().value(index)); });
+
+    m_rows = new LazyList([this](const RowKey& key) { return makeRow(key); });
+    m_rows->setSpacing(6);
+    m_rows->setEstimatedRowHeight(64);
+
+    auto* column = new QWidget;
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(22, 2, 22, 22);
+    stack->setSpacing(16);
+    for (QWidget* part : {static_cast<QWidget*>(m_header), static_cast<QWidget*>(m_empty),
+                          static_cast<QWidget*>(m_summary), static_cast<QWidget*>(m_filterPicker),
+                          static_cast<QWidget*>(m_rows)})
+        stack->addWidget(part);
+    stack->addStretch(1);
+    auto* list = new QScrollArea;
+    list->setWidgetResizable(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+    list->setWidget(column);
+
+    m_layout = new ListDetailLayout(list, new QWidget);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_layout);
+
+    connect(&m_invoices, &LiveQueryBase::resultsChanged, this, &InvoicesView::showList);
+    showList();
+}
+
+void InvoicesView::didAppear()
+{
+    // Select the newest invoice when nothing is selected.
+    if (!m_selection && !m_invoices.results().empty())
+        setSelection(m_invoices.results().front()->persistentModelID());
+}
+
+void InvoicesView::setSelection(const std::optional<PersistentIdentifier>& selection)
+{
+    if (selection == m_selection)
+        return;
+    if (InvoiceRow* row = rowOf(m_selection))
+        row->setSelected(false);
+    m_selection = selection;
+    if (InvoiceRow* row = rowOf(m_selection))
+        row->setSelected(true);
+    showPane();
+}
+
+void InvoicesView::setFilter(InvoiceList::StatusFilter filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    m_filterPicker->setCurrentIndex(int(InvoiceList::allStatusFilters().indexOf(filter)));
+    showRows();
+}
+
+std::vector<InvoicePtr> InvoicesView::filteredInvoices() const
+{
+    return InvoiceList::filteredInvoices(m_invoices.results(), m_filter, m_environment.clock(),
+                                         m_environment.calendar());
+}
+
+void InvoicesView::openNewInvoiceSheet()
+{
+    auto* sheet = new NewInvoiceSheet(m_environment, nullptr, [this](const InvoicePtr& invoice) {
+        setSelection(invoice->persistentModelID());
+    }, this);
+    sheet->open();
+}
+
+InvoiceDetailView* InvoicesView::detailView() const
+{
+    return qobject_cast<InvoiceDetailView*>(m_layout->detail());
+}
+
+InvoiceRow* InvoicesView::rowOf(const std::optional<PersistentIdentifier>& id) const
+{
+    return id ? qobject_cast<InvoiceRow*>(m_rows->rowWidget(RowKey::of(*id))) : nullptr;
+}
+
+QWidget* InvoicesView::makeRow(const RowKey& key)
+{
+    const InvoicePtr invoice = m_byKey.value(key);
+    const PersistentIdentifier id = invoice->persistentModelID();
+    auto* row = new InvoiceRow(invoice, m_selection == id, m_environment.clock(), m_environment.calendar());
+    connect(row, &InvoiceRow::clicked, this, [this, id] { setSelection(id); });
+    return row;
+}
+
+InvoicePtr InvoicesView::selectedInvoice() const
+{
+    if (!m_selection)
+        return nullptr;
+    for (const InvoicePtr& invoice : m_invoices.results())
+        if (invoice->persistentModelID() == *m_selection)
+            return invoice;
+    return nullptr;
+}
+
+void InvoicesView::showList()
+{
+    const std::vector<InvoicePtr>& invoices = m_invoices.results();
+    m_header->setSubtitle(QString::number(invoices.size()) + QStringLiteral(" total"));
+    const bool none = invoices.empty();
+    m_empty->setVisible(none);
+    m_summary->setVisible(!none);
+    m_filterPicker->setVisible(!none);
+    m_rows->setVisible(!none);
+    m_summary->setInvoices(invoices, m_environment.clock(), m_environment.calendar());
+    m_byKey.clear();
+    for (const InvoicePtr& invoice : invoices)
+        m_byKey.insert(RowKey::of(invoice->persistentModelID()), invoice);
+    showRows();
+    // Totals, badges and names may have changed in the rows that stay.
+    m_rows->updateAllRows();
+    showPane();
+}
+
+void InvoicesView::showRows()
+{
+    QList<RowKey> keys;
+    for (const InvoicePtr& invoice : filteredInvoices())
+        keys.append(RowKey::of(invoice->persistentModelID()));
+    m_rows->setKeys(keys);
+}
+
+void InvoicesView::showPane()
+{
+    const InvoicePtr invoice = selectedInvoice();
+    if (auto* detail = detailView(); detail && detail->invoice() == invoice)
+        return;
+    if (invoice) {
+        m_layout->setDetail(new InvoiceDetailView(m_environment, invoice, [this] { setSelection(std::nullopt); }));
+    } else if (detailView() || !qobject_cast<EmptyHero*>(m_layout->detail())) {
+        // The pane shown before goes once control returns: it may be running the handler that got here.
+        m_layout->setDetail(new EmptyHero(QStringLiteral("doc.richtext.fill"), Palette::graphite(),
+                                          QStringLiteral("Select an invoice"),
+                                          QStringLiteral("Its PDF preview, totals and actions appear here.")));
+    }
 }

@@ -2,8 +2,25 @@
 
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
+#include "invoices/InvoiceList.h"
+#include "model/LiveQuery.h"
+#include "ui/RowKey.h"
 
-// The main window's "Invoices" section: the invoice list and its detail.
+#include <QHash>
+#include <optional>
+
+class GlassCard;
+class InvoiceDetailView;
+class InvoiceRow;
+class InvoiceSummary;
+class LazyList;
+class ListDetailLayout;
+class PageHeader;
+class SegmentedPicker;
+
+// The main window's "Invoices" section: beside the detail pane, a column with the header and
+// "New", the outstanding and overdue sums, the status filter and one row per invoice, newest
+// first. It writes nothing itself: the sheet creates, the pane changes.
 class InvoicesView : public ScreenView
 {
     Q_OBJECT
@@ -11,6 +28,43 @@ class InvoicesView : public ScreenView
 public:
     explicit InvoicesView(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
+    std::optional<PersistentIdentifier> selection() const { return m_selection; }
+    void setSelection(const std::optional<PersistentIdentifier>& selection);
+    InvoiceList::StatusFilter filter() const { return m_filter; }
+    void setFilter(InvoiceList::StatusFilter filter);
+    // The invoices the filter keeps, in list order.
+    std::vector<InvoicePtr> filteredInvoices() const;
+    // Opens the new-invoice sheet, which selects what it creates.
+    void openNewInvoiceSheet();
+
+    PageHeader* header() const { return m_header; }
+    InvoiceSummary* summary() const { return m_summary; }
+    SegmentedPicker* filterPicker() const { return m_filterPicker; }
+    // The detail pane's view, none while the pane shows "Select an invoice".
+    InvoiceDetailView* detailView() const;
+
+protected:
+    void didAppear() override;
+
 private:
+    void showList();
+    void showRows();
+    void showPane();
+    QWidget* makeRow(const RowKey& key);
+    InvoiceRow* rowOf(const std::optional<PersistentIdentifier>& id) const;
+    InvoicePtr selectedInvoice() const;
+
     ScreenEnvironment m_environment;
+    LiveQuery<Invoice> m_invoices;
+    std::optional<PersistentIdentifier> m_selection;
+    InvoiceList::StatusFilter m_filter = InvoiceList::StatusFilter::all;
+
+    PageHeader* m_header;
+    GlassCard* m_empty;
+    InvoiceSummary* m_summary;
+    SegmentedPicker* m_filterPicker;
+    LazyList* m_rows;
+    // The query's invoices by row key, for the rows the list asks for.
+    QHash<RowKey, InvoicePtr> m_byKey;
+    ListDetailLayout* m_layout;
 };

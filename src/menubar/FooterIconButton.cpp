@@ -37,4 +37,6 @@ void FooterIconButton::paintEvent(QPaintEvent*)
     const double box = Symbols::boxSize(symbolFontSize);
     const QRectF symbol((width() - box) / 2, (height() - box) / 2, box, box);
     Symbols::paint(painter, symbol, m_symbolName, Palette::secondaryLabel().resolved(), Typography::Weight::Semibold);
+    if (KitPainter::showsFocus(this))
+        KitPainter::focusRing(painter, QRectF(rect()), -1);
 }

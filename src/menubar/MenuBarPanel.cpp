@@ -31,6 +31,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -62,13 +63,14 @@ QVBoxLayout* column(QWidget* holder, int spacing)
 
 } // namespace
 
-MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, const Calendar& calendar, QWidget* parent)
+MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::function<Calendar()> calendar,
+                           QWidget* parent)
     : AppBackground(parent),
       m_timer(timer),
       m_preferences(preferences),
       m_projects(timer.context(), projectsQueryPredicate()),
       m_today(new TodayChip(timer, calendar, this)),
-      m_goal(new WeeklyGoalBar(timer, preferences, calendar, this)),
+      m_goal(new WeeklyGoalBar(timer, preferences, std::move(calendar), this)),
       m_trackingSlot(new QVBoxLayout),
       m_projectSection(new QWidget(this)),
       m_caption(new SectionLabel(QString())),
@@ -361,6 +363,8 @@ void MenuBarPanel::rebuildList()
     m_noMatches->setVisible(projects.empty());
     // As tall as the rows need, at most 250 points; the rest scrolls.
     m_scroll->setFixedHeight(std::min(listMaximumHeight, m_scroll->widget()->sizeHint().height()));
+    // A new list starts at its top, also after a start from results scrolled far down.
+    m_scroll->verticalScrollBar()->setValue(0);
     // The section's own size changed with its rows: the panel must ask it again.
     m_projectSection->updateGeometry();
 }

@@ -5,6 +5,7 @@
 #include "model/Project.h"
 #include "ui/AppBackground.h"
 
+#include <functional>
 #include <vector>
 
 class ContinueRow;
@@ -30,7 +31,9 @@ class MenuBarPanel : public AppBackground
     Q_OBJECT
 
 public:
-    MenuBarPanel(TimerService& timer, Preferences& preferences, const Calendar& calendar, QWidget* parent = nullptr);
+    // `calendar` is asked at every redraw, so a change of time zone is followed while the program runs.
+    MenuBarPanel(TimerService& timer, Preferences& preferences, std::function<Calendar()> calendar,
+                 QWidget* parent = nullptr);
 
     // The projects the list shows, and the caption above it.
     std::vector<ProjectPtr> visibleProjects() const;

@@ -103,4 +103,6 @@ void ProjectStartRow::paintEvent(QPaintEvent*)
         Symbols::paint(painter, QRectF(circle.center() - QPointF(box / 2, box / 2), QSizeF(box, box)),
                        QStringLiteral("play.fill"), Palette::inkInverse().resolved(), Typography::Weight::Bold);
     }
+    if (KitPainter::showsFocus(this))
+        KitPainter::focusRing(painter, QRectF(rect()), corner);
 }

@@ -1,5 +1,7 @@
 #include "menubar/PromptButton.h"
 
+#include "ui/KitPainter.h"
+#include "ui/Palette.h"
 #include "ui/Typography.h"
 
 #include <QFontMetricsF>
@@ -36,4 +38,7 @@ void PromptButton::paintEvent(QPaintEvent*)
     painter.setPen(m_color.resolved());
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    // A ring would cover the text of this bare link: the focus underlines it.
+    if (KitPainter::showsFocus(this))
+        painter.fillRect(QRectF(0, height() - 2, width(), 2), Palette::violet());
 }

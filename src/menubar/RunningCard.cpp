@@ -6,10 +6,9 @@
 #include "ui/FieldFrame.h"
 #include "menubar/LongRunningWarning.h"
 #include "menubar/PulseDot.h"
+#include "menubar/RunningNotesField.h"
 #include "model/Client.h"
-#include "model/ModelContext.h"
 #include "model/Project.h"
-#include "model/StoreError.h"
 #include "model/TimerService.h"
 #include "ui/Chip.h"
 #include "ui/ColorHelpers.h"
@@ -21,7 +20,6 @@
 #include "ui/Typography.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,7 +37,7 @@ RunningCard::RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget
       m_budget(new BudgetChip(timer, nullptr)),
       m_client(new Chip(QString(), Palette::blue())),
       m_name(new KitText(QString(), Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel())),
-      m_notes(new QLineEdit),
+      m_notes(new RunningNotesField(entry)),
       m_stop(new QPushButton(Symbols::icon(QStringLiteral("stop.fill")), QStringLiteral("Stop")))
 {
     auto* content = new QWidget;
@@ -50,7 +48,11 @@ RunningCard::RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
     top->addWidget(m_dot);
-    top->addWidget(new SectionLabel(QStringLiteral("Tracking")));
+    // A long client name gives way; the caption never does.
+    auto* caption = new SectionLabel(QStringLiteral("Tracking"));
+    caption->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_client->setElides(true);
+    top->addWidget(caption);
     top->addStretch(1);
     top->addWidget(m_budget);
     top->addWidget(m_client);
@@ -65,15 +67,7 @@ RunningCard::RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget
     stack->addWidget(new AwayPrompt(timer, content));
     stack->addWidget(new LongRunningWarning(timer, content));
 
-    m_notes->setPlaceholderText(QStringLiteral("What are you working on?"));
-    m_notes->setText(entry->notes());
     stack->addWidget(new FieldFrame(m_notes, QMargins(10, 7, 10, 7)));
-    // Typing changes the entry in memory; it reaches the file with the next save.
-    connect(m_notes, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (isInStore())
-            m_entry->setNotes(text);
-    });
-    connect(m_notes, &QLineEdit::returnPressed, this, &RunningCard::saveRunningNotes);
 
     GlowButtonStyle::apply(m_stop, true, Palette::crimson(), true);
     m_stop->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+.")));
@@ -111,21 +105,12 @@ void RunningCard::refresh()
     if (client)
         m_client->setText(client->name());
     m_client->setVisible(client != nullptr);
-    // Never overwrite what is being typed.
-    if (!m_notes->hasFocus() && m_notes->text() != m_entry->notes())
-        m_notes->setText(m_entry->notes());
+    m_notes->refresh();
 }
 
 void RunningCard::saveRunningNotes()
 {
-    ModelContext* context = m_entry->modelContext();
-    if (!context)
-        return;
-    try {
-        context->save();
-    } catch (const StoreError&) {
-        // The notes stay on the entry and go with the next save.
-    }
+    m_notes->saveNotes();
 }
 
 void RunningCard::stopFromCard()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "menubar/RunningNotesField.h"
 #include "model/TimeEntry.h"
 #include "ui/GlassCard.h"
 
@@ -7,7 +8,6 @@ class BudgetChip;
 class Chip;
 class KitText;
 class PulseDot;
-class QLineEdit;
 class QPushButton;
 class TimerService;
 
@@ -44,6 +44,6 @@ private:
     BudgetChip* m_budget;
     Chip* m_client;
     KitText* m_name;
-    QLineEdit* m_notes;
+    RunningNotesField* m_notes;
     QPushButton* m_stop;
 };

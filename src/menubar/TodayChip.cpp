@@ -21,10 +21,10 @@ QFont chipFont()
 
 } // namespace
 
-TodayChip::TodayChip(TimerService& timer, const Calendar& calendar, QWidget* parent)
+TodayChip::TodayChip(TimerService& timer, std::function<Calendar()> calendar, QWidget* parent)
     : QWidget(parent),
       m_timer(timer),
-      m_calendar(calendar),
+      m_calendar(std::move(calendar)),
       m_value(new KitText(QString(), chipFont(), Palette::primaryLabel()))
 {
     auto* row = new QHBoxLayout(this);
@@ -49,7 +49,7 @@ QString TodayChip::valueText() const
 
 void TodayChip::refresh()
 {
-    m_value->setText(formatHours(m_timer.todaySeconds(m_calendar)));
+    m_value->setText(formatHours(m_timer.todaySeconds(m_calendar())));
 }
 
 void TodayChip::showEvent(QShowEvent* event)

@@ -2,6 +2,8 @@
 
 #include "model/Calendar.h"
 
+#include <functional>
+
 #include <QTimer>
 #include <QWidget>
 
@@ -9,13 +11,14 @@ class KitText;
 class TimerService;
 
 // "Today" and the time tracked today, in a capsule. Recomputed when the running time's minute
-// changes, at a start or stop, and every 60 s while shown (so midnight resets it while idle).
+// changes, at a start or stop, and every 60 s while shown (so midnight resets it while idle),
+// in the calendar of that moment.
 class TodayChip : public QWidget
 {
     Q_OBJECT
 
 public:
-    TodayChip(TimerService& timer, const Calendar& calendar, QWidget* parent = nullptr);
+    TodayChip(TimerService& timer, std::function<Calendar()> calendar, QWidget* parent = nullptr);
 
     QString valueText() const;
     void refresh();
@@ -27,7 +30,7 @@ protected:
 
 private:
     TimerService& m_timer;
-    Calendar m_calendar;
+    std::function<Calendar()> m_calendar;
     KitText* m_value;
     QTimer m_timeline;
 };

@@ -25,11 +25,12 @@ constexpr qint64 secondsPerHour = 3600;
 
 } // namespace
 
-WeeklyGoalBar::WeeklyGoalBar(TimerService& timer, Preferences& preferences, const Calendar& calendar, QWidget* parent)
+WeeklyGoalBar::WeeklyGoalBar(TimerService& timer, Preferences& preferences, std::function<Calendar()> calendar,
+                             QWidget* parent)
     : QWidget(parent),
       m_timer(timer),
       m_preferences(preferences),
-      m_calendar(calendar),
+      m_calendar(std::move(calendar)),
       m_value(new KitText(QString(), Typography::font(11, Typography::Weight::Semibold), Palette::secondaryLabel())),
       m_track(new QWidget)
 {
@@ -77,7 +78,7 @@ void WeeklyGoalBar::refresh()
         m_fraction = 0;
         return;
     }
-    const double week = m_timer.weekSeconds(m_calendar);
+    const double week = m_timer.weekSeconds(m_calendar());
     // A goal beyond what the settings offer must not overflow the product.
     const qint64 goalSeconds = std::min(hours, std::numeric_limits<qint64>::max() / secondsPerHour) * secondsPerHour;
     m_fraction = std::min(1.0, week / static_cast<double>(goalSeconds));

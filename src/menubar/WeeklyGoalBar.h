@@ -2,6 +2,8 @@
 
 #include "model/Calendar.h"
 
+#include <functional>
+
 #include <QWidget>
 
 class KitText;
@@ -9,13 +11,15 @@ class Preferences;
 class TimerService;
 
 // This week's tracked time against the weekly goal ("weeklyGoalHours"): the total, " of ", the
-// goal and a bar filled by the share reached. Hidden, taking no room, while no goal is set.
+// goal and a bar filled by the share reached, the week taken from the calendar of the moment.
+// Hidden, taking no room, while no goal is set.
 class WeeklyGoalBar : public QWidget
 {
     Q_OBJECT
 
 public:
-    WeeklyGoalBar(TimerService& timer, Preferences& preferences, const Calendar& calendar, QWidget* parent = nullptr);
+    WeeklyGoalBar(TimerService& timer, Preferences& preferences, std::function<Calendar()> calendar,
+                  QWidget* parent = nullptr);
 
     // The stored goal in whole hours (below 1: no goal).
     qint64 goal() const;
@@ -34,7 +38,7 @@ protected:
 private:
     TimerService& m_timer;
     Preferences& m_preferences;
-    Calendar m_calendar;
+    std::function<Calendar()> m_calendar;
     KitText* m_value;
     QWidget* m_track;
     double m_fraction = 0;

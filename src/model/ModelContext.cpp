@@ -10,10 +10,16 @@
 
 ModelContext::ModelContext(SqliteStore* store, QObject* parent) : QObject(parent), m_store(store)
 {
-    if (m_store) {
+    if (!m_store)
+        return;
+    try {
         m_store->load(*this);
-        m_saveError = m_store->writeProblem();
+    } catch (...) {
+        // The records read before the failure would keep each other alive through their links.
+        releaseRecords();
+        throw;
     }
+    m_saveError = m_store->writeProblem();
 }
 
 ModelContext::~ModelContext()
@@ -21,6 +27,11 @@ ModelContext::~ModelContext()
     for (ChangeCursor* cursor : m_cursors)
         cursor->m_context = nullptr;
     m_cursors.clear();
+    releaseRecords();
+}
+
+void ModelContext::releaseRecords()
+{
     // Records may outlive the context in their holders; they leave it without links so shared
     // ownership never forms cycles.
     auto release = [this](auto& table) {

@@ -76,6 +76,7 @@ private:
     friend class Record;
     friend class SavepointGuard;
     friend class SqliteStore;
+    friend class TimeEntryIndex;
 
     struct LoggedChange
     {
@@ -115,6 +116,7 @@ private:
     void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
                         std::unordered_set<const Record*>& seen) const;
     void compactTables();
+    void releaseRecords();
     void writeChanges();
     void setSaveError(const QString& error);
     // Rollbacks report what they undo as the opposite change.

@@ -7,9 +7,7 @@ bool isBlank(QChar c)
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
-} // namespace
-
-QString trimmedOfBlanks(QStringView text)
+QStringView blankFree(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -17,5 +15,19 @@ QString trimmedOfBlanks(QStringView text)
         ++begin;
     while (end > begin && isBlank(text[end - 1]))
         --end;
-    return text.sliced(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace
+
+QString trimmedOfBlanks(QStringView text)
+{
+    return blankFree(text).toString();
+}
+
+QString trimmedOfBlanks(QString&& text)
+{
+    if (blankFree(text).size() == text.size())
+        return std::move(text);
+    return trimmedOfBlanks(QStringView(text));
 }

@@ -20,7 +20,7 @@ constexpr qsizetype stoppedEntriesLimit = 20;
 } // namespace
 
 TimerService::TimerService(ModelContext& context, Clock now, QObject* parent)
-    : QObject(parent), m_context(context), m_now(std::move(now)), m_ticker(this)
+    : QObject(parent), m_context(context), m_now(std::move(now)), m_ticker(this), m_index(context)
 {
     m_ticker.setInterval(1000);
     m_ticker.setTimerType(Qt::PreciseTimer);
@@ -157,12 +157,7 @@ TimeEntryPtr TimerService::lastStoppedEntry() const
 {
     std::vector<TimeEntryPtr> stopped;
     try {
-        stopped = m_context.fetch<TimeEntry>({
-            .predicate = [](const TimeEntry& e) { return e.end().has_value(); },
-            .fetchLimit = stoppedEntriesLimit,
-            .sortKey = [](const TimeEntry& e) { return *e.end(); },
-            .descending = true,
-        });
+        stopped = m_index.latestEnded(stoppedEntriesLimit);
     } catch (const StoreError&) {
         return nullptr;
     }
@@ -197,19 +192,15 @@ std::vector<ProjectPtr> TimerService::recentProjects(int limit) const
             result.push_back(project);
     };
 
-    std::vector<TimeEntryPtr> entries;
     try {
-        entries = m_context.fetch<TimeEntry>({
-            .fetchLimit = recentEntriesLimit,
-            .sortKey = [](const TimeEntry& e) { return e.start(); },
-            .descending = true,
+        qsizetype walked = 0;
+        m_index.forEachLatestStartFirst([&](const TimeEntryPtr& entry) {
+            if (full() || walked++ == recentEntriesLimit)
+                return false;
+            take(entry->project());
+            return true;
         });
     } catch (const StoreError&) {
-    }
-    for (const auto& entry : entries) {
-        if (full())
-            return result;
-        take(entry->project());
     }
     if (full())
         return result;
@@ -235,12 +226,14 @@ void TimerService::restoreRunning()
 {
     std::vector<TimeEntryPtr> open;
     try {
-        open = m_context.fetch<TimeEntry>({
-            [](const TimeEntry& e) { return !e.end().has_value(); },
-            [](const TimeEntry& a, const TimeEntry& b) { return a.start() > b.start(); },
-        });
+        open = m_index.running();
     } catch (const StoreError&) {
     }
+    std::sort(open.begin(), open.end(), [](const TimeEntryPtr& a, const TimeEntryPtr& b) {
+        if (a->start() != b->start())
+            return a->start() > b->start();
+        return a->persistentModelID() < b->persistentModelID();
+    });
     for (size_t i = 1; i < open.size(); ++i)
         open[i]->setEnd(open[i]->start() + minimumEntrySeconds);
     setRunning(open.empty() ? nullptr : open.front());
@@ -346,20 +339,22 @@ bool TimerService::isLongRunning() const
 double TimerService::trackedSeconds(Instant rangeStart, Instant rangeEnd) const
 {
     const Instant lookBack = rangeStart - lookBackSeconds;
-    std::vector<TimeEntryPtr> entries;
-    try {
-        entries = m_context.fetch<TimeEntry>({[&](const TimeEntry& e) {
-            return e.start() < rangeEnd && (e.start() >= lookBack || !e.end());
-        }});
-    } catch (const StoreError&) {
-        return 0;
-    }
     const Instant t = now();
     double sum = 0;
-    for (const auto& entry : entries) {
-        const double clipped = std::min(rangeEnd, entry->end().value_or(t)) - std::max(rangeStart, entry->start());
+    const auto add = [&](const TimeEntry& entry) {
+        const double clipped = std::min(rangeEnd, entry.end().value_or(t)) - std::max(rangeStart, entry.start());
         if (clipped > 0)
             sum += clipped;
+    };
+    try {
+        m_index.forEachStartingIn(lookBack, rangeEnd, add);
+        // A running entry counts however long ago it started.
+        for (const TimeEntryPtr& entry : m_index.running()) {
+            if (entry->start() < lookBack)
+                add(*entry);
+        }
+    } catch (const StoreError&) {
+        return 0;
     }
     return sum;
 }

@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/DateInterval.h"
 #include "model/ModelContext.h"
+#include "model/TimeEntryIndex.h"
 
 #include <QDBusConnection>
 #include <QList>
@@ -94,4 +95,6 @@ private:
     SleepWatcher* m_sleepWatcher = nullptr;
     std::optional<Instant> m_sleptAt;
     QList<DateInterval> m_awayIntervals;
+    // The sums and lists read the few entries they need from here; it follows every change.
+    mutable TimeEntryIndex m_index;
 };

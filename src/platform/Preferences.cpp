@@ -1,6 +1,13 @@
 #include "platform/Preferences.h"
 
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -56,11 +63,25 @@ bool sameStoredValue(const QVariant& stored, const QVariant& value)
            stored.toString() == value.toString();
 }
 
+// Whether the INI file at `path` holds exactly `values`.
+bool holds(const QString& path, const QVariantMap& values)
+{
+    const QSettings written(path, QSettings::IniFormat);
+    const QStringList names = written.allKeys();
+    if (written.status() != QSettings::NoError || names.size() != values.size())
+        return false;
+    return std::all_of(names.begin(), names.end(), [&](const QString& key) {
+        return values.contains(key) && sameStoredValue(written.value(key), values.value(key));
+    });
+}
+
 } // namespace
 
-Preferences::Preferences(const QString& filePath, QObject* parent)
-    : QObject(parent), m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+Preferences::Preferences(const QString& filePath, QObject* parent) : QObject(parent), m_filePath(filePath)
 {
+    const QSettings stored(filePath, QSettings::IniFormat);
+    for (const QString& key : stored.allKeys())
+        m_values.insert(key, stored.value(key));
 }
 
 Preferences::~Preferences() = default;
@@ -94,56 +115,95 @@ QVariant Preferences::defaultValue(PreferenceKey key)
 
 bool Preferences::contains(PreferenceKey key) const
 {
-    return m_settings->contains(name(key));
+    return m_values.contains(name(key));
 }
 
 QVariant Preferences::value(PreferenceKey key) const
 {
-    return m_settings->value(name(key), defaultValue(key));
+    return m_values.value(name(key), defaultValue(key));
 }
 
 void Preferences::setValue(PreferenceKey key, const QVariant& value)
 {
     const QString stored = name(key);
-    if (m_settings->contains(stored) && sameStoredValue(m_settings->value(stored), value))
+    const auto found = m_values.constFind(stored);
+    if (found != m_values.cend() && sameStoredValue(*found, value))
         return;
-    m_settings->setValue(stored, value);
-    syncAndCheck();
+    m_values.insert(stored, value);
+    writeAndCheck();
     Q_EMIT changed(key);
 }
 
 void Preferences::remove(PreferenceKey key)
 {
-    const QString stored = name(key);
-    if (!m_settings->contains(stored))
+    if (m_values.remove(name(key)) == 0)
         return;
-    m_settings->remove(stored);
-    syncAndCheck();
+    writeAndCheck();
     Q_EMIT changed(key);
 }
 
 void Preferences::clear()
 {
-    const QStringList names = m_settings->allKeys();
-    m_settings->clear();
-    syncAndCheck();
+    const QStringList names = m_values.keys();
+    m_values.clear();
+    writeAndCheck();
     for (const QString& stored : names) {
         if (const std::optional<PreferenceKey> key = keyNamed(stored))
             Q_EMIT changed(*key);
     }
 }
 
-void Preferences::syncAndCheck()
+void Preferences::writeAndCheck()
 {
-    m_settings->sync();
-    // QSettings keeps its first error for the life of the object, so the report does too.
-    if (m_settings->status() == QSettings::NoError || !m_writeError.isEmpty())
+    // Every write holds every value, so the first one that succeeds makes up for those that failed.
+    const QString error = writeFile();
+    if (error.isEmpty() == m_writeError.isEmpty())
         return;
-    m_writeError = QStringLiteral("the settings file %1 can't be written.").arg(m_settings->fileName());
+    m_writeError = error;
     Q_EMIT writeErrorChanged();
+}
+
+QString Preferences::writeFile() const
+{
+    // QSettings writes through QSaveFile, which on a full disk can put a short file in place of
+    // the old one and report success. So QSettings only makes the text, in a staging folder
+    // beside the file; a copy it has never read is checked to hold every value, and only then
+    // are the bytes written over the file, every one of them checked.
+    const QString cannotWrite = QStringLiteral("the settings file %1 can't be written.").arg(m_filePath);
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QDir().mkpath(folder))
+        return cannotWrite;
+    const QTemporaryDir staging(folder + QStringLiteral("/.staging-XXXXXX"));
+    if (!staging.isValid())
+        return cannotWrite;
+    QByteArray bytes;
+    if (!m_values.isEmpty()) {
+        const QString made = staging.filePath(QStringLiteral("made.conf"));
+        {
+            QSettings ini(made, QSettings::IniFormat);
+            for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+                ini.setValue(it.key(), it.value());
+            ini.sync();
+        }
+        QFile file(made);
+        if (!file.open(QIODevice::ReadOnly))
+            return cannotWrite;
+        bytes = file.readAll();
+    }
+    // A scratch copy needs no sync, only every byte written.
+    QFile check(staging.filePath(QStringLiteral("check.conf")));
+    if (!check.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || check.write(bytes) != bytes.size())
+        return cannotWrite;
+    check.close();
+    if (!holds(check.fileName(), m_values))
+        return cannotWrite;
+    QString error;
+    if (!AtomicFile::writeFile(m_filePath, bytes, &error))
+        return error;
+    return QString();
 }
 
 QString Preferences::filePath() const
 {
-    return m_settings->fileName();
+    return m_filePath;
 }

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QSettings>
 #include <QVariant>
-#include <memory>
 
 // Every stored preference. Preferences.cpp holds the one table of their stored names and
 // defaults.
@@ -23,7 +22,9 @@ enum class PreferenceKey {
 
 // The preferences: typed keys over an INI file, with a signal for every real change. The
 // standard file is ~/.config/Pellwick/Pellwick.conf; a second set such as the sample-data
-// mode's "PellwickDemo" is a file of its own next to it.
+// mode's "PellwickDemo" is a file of its own next to it. The values live in memory; every change
+// writes them all, so the file is either as before or complete, and a write that fails is made
+// up for by the next one that succeeds.
 class Preferences : public QObject
 {
     Q_OBJECT
@@ -56,7 +57,7 @@ public:
     // Empties the file (the sample-data mode's set starts empty).
     void clear();
     QString filePath() const;
-    // Why a write of the file failed; empty while every write has succeeded.
+    // Why the last write of the file failed; empty once a write succeeds.
     QString writeError() const { return m_writeError; }
 
 Q_SIGNALS:
@@ -64,8 +65,11 @@ Q_SIGNALS:
     void writeErrorChanged();
 
 private:
-    void syncAndCheck();
+    void writeAndCheck();
+    // Empty, or why the file could not be written.
+    QString writeFile() const;
 
-    std::unique_ptr<QSettings> m_settings;
+    QString m_filePath;
+    QVariantMap m_values;
     QString m_writeError;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgRenderer>
 
 namespace {
@@ -16,6 +17,25 @@ const QString appIconPath = QStringLiteral(":/AppIcon.svg");
 
 AppMark::AppMark(double size, QWidget* parent) : SquareTile(size, parent)
 {
+}
+
+QIcon AppMark::applicationIcon()
+{
+    Symbols::ensureResources();
+    QIcon icon;
+    QSvgRenderer renderer(appIconPath);
+    if (!renderer.isValid())
+        return icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(0, 0, size, size));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 void AppMark::paintEvent(QPaintEvent*)

@@ -2,6 +2,8 @@
 
 #include "ui/SquareTile.h"
 
+#include <QIcon>
+
 // The application's icon at `size` by `size`: the "AppIcon" image of the resources, or the
 // application's window icon where there is none.
 class AppMark : public SquareTile
@@ -10,6 +12,10 @@ class AppMark : public SquareTile
 
 public:
     explicit AppMark(double size, QWidget* parent = nullptr);
+
+    // The "AppIcon" image as the icon of the program's windows and dialogs, at the sizes desktops
+    // ask for; empty where there is no such image.
+    static QIcon applicationIcon();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,13 +1,13 @@
 #include "ui/Appearance.h"
 
 #include "platform/gui/DesktopColorScheme.h"
+#include "ui/DesktopStyle.h"
 #include "ui/Palette.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace {
@@ -67,7 +67,10 @@ Appearance::Appearance()
       m_systemPaletteIsDark(QGuiApplication::palette().color(QPalette::Window).lightness() < 128)
 {
     m_isDark = resolveDark();
-    connect(m_desktop, &DesktopColorScheme::schemeChanged, this, &Appearance::refresh);
+    connect(m_desktop, &DesktopColorScheme::schemeChanged, this, [this] {
+        refresh();
+        Q_EMIT desktopChanged();
+    });
 }
 
 void Appearance::setSetting(AppearanceSetting setting)
@@ -88,6 +91,11 @@ bool Appearance::resolveDark() const
     case AppearanceSetting::system:
         break;
     }
+    return desktopIsDark();
+}
+
+bool Appearance::desktopIsDark() const
+{
     switch (m_desktop->scheme()) {
     case DesktopColorScheme::Scheme::Dark:
         return true;
@@ -106,11 +114,15 @@ bool Appearance::refresh()
         return false;
     m_isDark = dark;
     applyNativePalette();
-    // Kit widgets resolve their colours while painting; a repaint is all they need.
+    // Kit widgets resolve their colours while painting; a repaint is all they need. A style sheet
+    // keeps the palette it was polished with, so those widgets are polished again.
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         const QWidgetList widgets = QApplication::allWidgets();
-        for (QWidget* widget : widgets)
+        for (QWidget* widget : widgets) {
+            if (!widget->styleSheet().isEmpty())
+                widget->setStyleSheet(widget->styleSheet());
             widget->update();
+        }
     }
     Q_EMIT changed();
     return true;
@@ -121,8 +133,8 @@ void Appearance::applyNativePalette()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     // Desktop styles such as GTK's ignore application palettes; Fusion draws with them.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!qobject_cast<DesktopStyle*>(QApplication::style()))
+        QApplication::setStyle(new DesktopStyle);
     QApplication::setPalette(nativePalette(m_isDark));
 }
 

@@ -164,11 +164,8 @@ void CapsuleMenuButton::paintEvent(QPaintEvent*)
     if (m_look == Look::filter)
         fill = Palette::surface().resolved();
     KitPainter::fillShape(painter, frame, -1, fill, Palette::hairline().resolved());
-    if (hasFocus()) {
-        painter.setPen(QPen(Palette::violet(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(KitPainter::capsule(frame.adjusted(0.75, 0.75, -0.75, -0.75)));
-    }
+    if (hasFocus())
+        KitPainter::focusRing(painter, frame, -1);
 
     const double box = symbolSize();
     const QColor primary = Palette::primaryLabel().resolved();

@@ -2,6 +2,7 @@
 
 #include "ui/ColorHelpers.h"
 #include "ui/KitPainter.h"
+#include "ui/KitText.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 
@@ -62,15 +63,35 @@ void Chip::setIcon(const std::optional<QString>& icon)
 QSize Chip::sizeHint() const
 {
     const QFontMetricsF metrics(chipFont());
-    double width = 2 * horizontalPadding + metrics.horizontalAdvance(m_text);
-    if (m_icon)
-        width += Symbols::boxSize(iconFontSize) + iconSpacing;
+    const double width = textLeft() + metrics.horizontalAdvance(m_text) + horizontalPadding;
     return {int(std::ceil(width)), int(std::ceil(metrics.height() + 2 * verticalPadding))};
+}
+
+void Chip::setElides(bool elides)
+{
+    m_elides = elides;
+    setSizePolicy(elides ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
 }
 
 QSize Chip::minimumSizeHint() const
 {
-    return sizeHint();
+    QSize size = sizeHint();
+    if (m_elides) {
+        const double ellipsis = QFontMetricsF(chipFont()).horizontalAdvance(QStringLiteral("\u2026"));
+        size.setWidth(std::min(size.width(), int(std::ceil(textLeft() + ellipsis + horizontalPadding))));
+    }
+    return size;
+}
+
+double Chip::textLeft() const
+{
+    return horizontalPadding + (m_icon ? Symbols::boxSize(iconFontSize) + iconSpacing : 0);
+}
+
+QString Chip::shownText() const
+{
+    return KitText::elidedAtWords(m_text, QFontMetricsF(chipFont()), width() - textLeft() - horizontalPadding);
 }
 
 void Chip::paintEvent(QPaintEvent*)
@@ -83,13 +104,14 @@ void Chip::paintEvent(QPaintEvent*)
     const QRectF frame(rect());
     KitPainter::fillShape(painter, frame, -1, fill);
     const QColor foreground = legibleTint(color).resolved();
-    double x = horizontalPadding;
     if (m_icon) {
         const double box = Symbols::boxSize(iconFontSize);
-        Symbols::paint(painter, QRectF(x, (height() - box) / 2, box, box), *m_icon, foreground, Typography::Weight::Bold);
-        x += box + iconSpacing;
+        Symbols::paint(painter, QRectF(horizontalPadding, (height() - box) / 2, box, box), *m_icon, foreground,
+                       Typography::Weight::Bold);
     }
+    const double x = textLeft();
     painter.setFont(chipFont());
     painter.setPen(foreground);
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     shownText());
 }

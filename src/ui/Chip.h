@@ -8,8 +8,8 @@
 
 // A small tinted capsule label: an optional symbol (8.5 points bold) 3 points before the text
 // (10.5 points medium), both in the legible tint of `color`, on `color` at 13 % opacity; a colour
-// with a dark and a light value follows the appearance. It keeps its full size: a layout never
-// squeezes or cuts it.
+// with a dark and a light value follows the appearance. It keeps its full size unless it elides:
+// then a layout may narrow it, and its text ends at the last whole word that fits.
 class Chip : public QWidget
 {
     Q_OBJECT
@@ -25,6 +25,9 @@ public:
     void setColor(const QColor& color);
     void setColor(const AppColor& color);
     void setIcon(const std::optional<QString>& icon);
+    void setElides(bool elides);
+    // The text as drawn at the chip's width.
+    QString shownText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -36,4 +39,7 @@ private:
     QString m_text;
     AppColor m_color;
     std::optional<QString> m_icon;
+    bool m_elides = false;
+
+    double textLeft() const;
 };

@@ -24,6 +24,13 @@ GlowButtonStyle* GlowButtonStyle::apply(QPushButton* button, bool prominent, con
     return new GlowButtonStyle(button, prominent, colors, expands);
 }
 
+QPushButton* GlowButtonStyle::makeButton(const QString& title, const QString& symbol, bool prominent)
+{
+    auto* button = new QPushButton(symbol.isEmpty() ? QIcon() : Symbols::icon(symbol), title);
+    apply(button, prominent);
+    return button;
+}
+
 GlowButtonStyle::GlowButtonStyle(QPushButton* button, bool prominent, const ColorList& colors, bool expands)
     : PressableButtonStyle(button, 0.98, 0.45), m_prominent(prominent), m_colors(colors), m_expands(expands)
 {

@@ -16,6 +16,8 @@ public:
     // Styles `button` (the button keeps the style for its lifetime) and returns the style.
     static GlowButtonStyle* apply(QPushButton* button, bool prominent, const ColorList& colors = {},
                                   bool expands = false);
+    // A new push button titled `title` with the `symbol` icon (none when empty), in this style.
+    static QPushButton* makeButton(const QString& title, const QString& symbol, bool prominent);
 
     bool isProminent() const { return m_prominent; }
     bool expands() const { return m_expands; }

@@ -16,7 +16,6 @@ GroupedForm::GroupedForm(QWidget* parent)
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
 
-    m_content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(20, 18, 20, 20);
     column->setSpacing(0);
@@ -26,6 +25,8 @@ GroupedForm::GroupedForm(QWidget* parent)
     column->addLayout(m_sections);
     column->addStretch(1);
     m_scroll->setWidget(m_content);
+    // setWidget gives the content a fill of its own: the background behind must show through.
+    m_content->setAutoFillBackground(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,8 @@
 #include "ui/GrowingTextEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -8,6 +10,7 @@ GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* pa
     : QPlainTextEdit(parent), m_minimumLines(minimumLines), m_maximumLines(maximumLines)
 {
     setTabChangesFocus(true);
+    setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fitHeight);
@@ -31,11 +34,31 @@ void GrowingTextEdit::resizeEvent(QResizeEvent* event)
     fitHeight();
 }
 
+void GrowingTextEdit::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    QStyleOptionFrame option;
+    option.initFrom(this);
+    option.rect = viewport()->rect();
+    option.lineWidth = 1;
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter, this);
+}
+
+void GrowingTextEdit::scrollContentsBy(int dx, int dy)
+{
+    // Scrolling moves the pixels of the outline with the text.
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    viewport()->update();
+}
+
 int GrowingTextEdit::heightForLines(int lines) const
 {
     const QMargins margins = contentsMargins();
+    // The room a frame took before the outline moved onto the text area: the text needs it too.
+    constexpr int outlineRoom = 2;
     return lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + margins.top()
-           + margins.bottom() + 2 * frameWidth();
+           + margins.bottom() + 2 * outlineRoom;
 }
 
 void GrowingTextEdit::fitHeight()

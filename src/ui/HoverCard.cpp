@@ -3,6 +3,10 @@
 #include "ui/KitPainter.h"
 #include "ui/Palette.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -14,7 +18,8 @@ constexpr int hoverDurationMs = 120;
 } // namespace
 
 HoverCard::HoverCard(double corner, bool selected, QWidget* parent)
-    : KitContainer(parent), m_corner(corner), m_selected(selected), m_hoverAnimation(new QVariantAnimation(this))
+    : KitContainer(parent), m_corner(corner), m_selected(selected),
+      m_hoverAnimation(new QVariantAnimation(this))
 {
     setMouseTracking(true);
     m_hoverAnimation->setDuration(hoverDurationMs);
@@ -32,32 +37,64 @@ void HoverCard::setSelected(bool selected)
     update();
 }
 
+void HoverCard::setHoverAnimated(bool animated)
+{
+    m_hoverAnimated = animated;
+}
+
 bool HoverCard::containsPoint(const QPointF& point) const
 {
     return KitPainter::continuousRect(QRectF(rect()), m_corner).contains(point);
 }
 
-void HoverCard::setHovering(bool hovering)
+double HoverCard::hoverProgress() const
+{
+    return m_hoverAnimation->currentValue().toDouble();
+}
+
+void HoverCard::setHovering(bool hovering, bool animated)
 {
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
-    const double current = m_hoverAnimation->currentValue().toDouble();
+    const double target = hovering ? 1.0 : 0.0;
     m_hoverAnimation->stop();
-    m_hoverAnimation->setStartValue(current);
-    m_hoverAnimation->setEndValue(hovering ? 1.0 : 0.0);
-    m_hoverAnimation->start();
+    m_hoverAnimation->setStartValue(animated ? hoverProgress() : target);
+    m_hoverAnimation->setEndValue(target);
+    if (animated) {
+        m_hoverAnimation->start();
+    } else {
+        m_hoverAnimation->setCurrentTime(0);
+        update();
+    }
+}
+
+void HoverCard::showEvent(QShowEvent* event)
+{
+    KitContainer::showEvent(event);
+    // A card shown under a resting pointer (a row rebuilt after a change) starts hovered; its
+    // place is known once the layouts have run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QPoint pointer = QCursor::pos();
+            const QWidget* under = QApplication::widgetAt(pointer);
+            setHovering(isVisible() && under && (under == this || isAncestorOf(under)) &&
+                            containsPoint(mapFromGlobal(pointer)),
+                        false);
+        },
+        Qt::QueuedConnection);
 }
 
 void HoverCard::mouseMoveEvent(QMouseEvent* event)
 {
-    setHovering(containsPoint(event->position()));
+    setHovering(containsPoint(event->position()), m_hoverAnimated);
     KitContainer::mouseMoveEvent(event);
 }
 
 void HoverCard::leaveEvent(QEvent* event)
 {
-    setHovering(false);
+    setHovering(false, m_hoverAnimated);
     KitContainer::leaveEvent(event);
 }
 
@@ -73,16 +110,42 @@ void HoverCard::mouseReleaseEvent(QMouseEvent* event)
     const bool wasPressed = m_pressed;
     m_pressed = false;
     if (wasPressed && event->button() == Qt::LeftButton && containsPoint(event->position()))
-        Q_EMIT clicked();
+        Q_EMIT clicked(event->modifiers());
     else
         KitContainer::mouseReleaseEvent(event);
+}
+
+void HoverCard::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of the two has been reported already; the second only doubles it.
+    if (event->button() == Qt::LeftButton && containsPoint(event->position()))
+        Q_EMIT doubleClicked();
+    else
+        KitContainer::mouseDoubleClickEvent(event);
+}
+
+void HoverCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&HoverCard::contextMenuRequested))) {
+        event->ignore();
+        return;
+    }
+    Q_EMIT contextMenuRequested(event->globalPos());
+}
+
+QColor HoverCard::fillColor() const
+{
+    const double raised = m_selected ? 1.0 : hoverProgress();
+    return KitPainter::mix(Palette::surface().resolved(), Palette::surfaceRaised().resolved(), raised);
+}
+
+QColor HoverCard::borderColor() const
+{
+    return (m_selected ? Palette::hairlineStrong() : Palette::hairline()).resolved();
 }
 
 void HoverCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const double raised = m_selected ? 1.0 : m_hoverAnimation->currentValue().toDouble();
-    const QColor fill = KitPainter::mix(Palette::surface().resolved(), Palette::surfaceRaised().resolved(), raised);
-    const QColor border = (m_selected ? Palette::hairlineStrong() : Palette::hairline()).resolved();
-    KitPainter::fillShape(painter, QRectF(rect()), m_corner, fill, border);
+    KitPainter::fillShape(painter, QRectF(rect()), m_corner, fillColor(), borderColor());
 }

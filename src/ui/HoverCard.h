@@ -6,7 +6,8 @@ class QVariantAnimation;
 
 // A card that answers the pointer: `surfaceRaised` while hovered or selected, else `surface`;
 // a `hairlineStrong` border while selected, else `hairline`. Hover changes ease out over 0.12 s.
-// No padding: the content brings its own.
+// No padding: the content brings its own. It reports clicks with their modifier keys, double
+// clicks and context-menu requests on its shape; what they do is the screen's.
 class HoverCard : public KitContainer
 {
     Q_OBJECT
@@ -18,25 +19,41 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     bool isHovering() const { return m_hovering; }
+    // Without animation the look follows the pointer at once.
+    void setHoverAnimated(bool animated);
 
 Q_SIGNALS:
-    // A press and release of the left button inside the card's shape.
-    void clicked();
+    // A press and release of the left button inside the card's shape, with the keys held.
+    void clicked(Qt::KeyboardModifiers modifiers);
+    void doubleClicked();
+    // A right click or the menu key, at a point on the screen; unconnected, the request goes to
+    // the card's parent.
+    void contextMenuRequested(const QPoint& globalPosition);
 
 protected:
+    // 0 at rest, 1 hovered, in between while the change animates.
+    double hoverProgress() const;
+    virtual QColor fillColor() const;
+    // An invalid colour draws no border.
+    virtual QColor borderColor() const;
+
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     bool containsPoint(const QPointF& point) const;
-    void setHovering(bool hovering);
+    void setHovering(bool hovering, bool animated);
 
     double m_corner;
     bool m_selected;
     bool m_hovering = false;
     bool m_pressed = false;
+    bool m_hoverAnimated = true;
     QVariantAnimation* m_hoverAnimation;
 };

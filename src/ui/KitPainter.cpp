@@ -1,6 +1,10 @@
 #include "ui/KitPainter.h"
 
+#include "ui/FocusVisibility.h"
+#include "ui/Palette.h"
+
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -74,6 +78,18 @@ QPainterPath capsule(const QRectF& rect)
     return path;
 }
 
+void focusRing(QPainter& painter, const QRectF& frame, double radius)
+{
+    constexpr double width = 1.5;
+    const QRectF inner = frame.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Palette::violet(), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(radius < 0 ? capsule(inner) : continuousRect(inner, std::max(0.0, radius - width / 2)));
+    painter.restore();
+}
+
 void fillShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill, const QColor& border)
 {
     const auto shape = [radius](const QRectF& rect, double inset) {
@@ -112,6 +128,12 @@ QImage shadow(const QSizeF& size, double radius, double blur, const QColor& colo
     tint.end();
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
+}
+
+bool showsFocus(const QWidget* widget)
+{
+    FocusVisibility::ensureInstalled();
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 QColor mix(const QColor& from, const QColor& to, double fraction)

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 class QPainter;
+class QWidget;
 
 // Shapes and strokes shared by the kit: smooth ("continuous") corners, capsules, borders drawn
 // inside the shape, and soft shadows.
@@ -20,9 +21,17 @@ QPainterPath capsule(const QRectF& rect);
 void fillShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill,
                const QColor& border = QColor());
 
+// The accent ring of a control that has the keyboard focus, just inside `frame` (a capsule for a
+// radius below zero).
+void focusRing(QPainter& painter, const QRectF& frame, double radius);
+
 // A blurred copy of a rounded rectangle of `size`, `blur` points of spread on every side,
 // in `color`, at the device pixel ratio.
 QImage shadow(const QSizeF& size, double radius, double blur, const QColor& color, qreal devicePixelRatio);
+
+// Whether `widget` shows the keyboard-focus ring: it has the focus, and the focus last moved by
+// the keyboard in its window (a click gives focus without a ring).
+bool showsFocus(const QWidget* widget);
 
 // `from` blended toward `to` by `fraction` (0 gives `from`).
 QColor mix(const QColor& from, const QColor& to, double fraction);

@@ -30,12 +30,14 @@ void KitText::setText(const QString& text)
         return;
     m_previousText = m_text;
     m_text = text;
-    if (m_roll && isVisible() && !m_previousText.isEmpty()) {
+    const bool rolls = m_roll && isVisible() && !m_previousText.isEmpty();
+    m_rolling = rolls ? changedCharacters(m_previousText, m_text) : QList<int>();
+    if (rolls) {
         m_roll->stop();
         m_roll->start();
     }
     updateGeometry();
-    update();
+    update(rolls ? rollingRect() : rect());
 }
 
 void KitText::setFont(const QFont& font)
@@ -95,7 +97,68 @@ void KitText::setRollsOnChange(bool rolls)
     m_roll->setEndValue(1.0);
     m_roll->setDuration(rollDurationMs);
     m_roll->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_roll, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_roll, &QVariantAnimation::valueChanged, this, [this] { update(rollingRect()); });
+}
+
+QList<int> KitText::changedCharacters(const QString& before, const QString& after)
+{
+    QList<int> changed;
+    for (int i = 0; i < after.size(); ++i) {
+        if (before.size() != after.size() || before.at(i) != after.at(i))
+            changed.append(i);
+    }
+    return changed;
+}
+
+bool KitText::isRolling() const
+{
+    return m_roll && m_roll->state() == QAbstractAnimation::Running && !m_rolling.isEmpty();
+}
+
+QList<int> KitText::rollingCharacters() const
+{
+    return isRolling() ? m_rolling : QList<int>();
+}
+
+QList<KitText::Run> KitText::runs(const QFont& font, const QRectF& area) const
+{
+    const QFontMetricsF metrics(font);
+    const double width = metrics.horizontalAdvance(m_text);
+    if (width > area.width())
+        return {};
+    double left = area.left();
+    if (m_alignment & Qt::AlignHCenter)
+        left = area.center().x() - width / 2;
+    else if (m_alignment & Qt::AlignRight)
+        left = area.right() - width;
+    QList<Run> result;
+    for (int i = 0; i < m_text.size();) {
+        const bool rolls = m_rolling.contains(i);
+        int end = i + 1;
+        while (end < m_text.size() && m_rolling.contains(end) == rolls)
+            ++end;
+        const double x = left + metrics.horizontalAdvance(m_text.left(i));
+        result.append({i, end - i, rolls, QRectF(x, area.top(), metrics.horizontalAdvance(m_text.mid(i, end - i)), area.height())});
+        i = end;
+    }
+    return result;
+}
+
+QRect KitText::rollingRect() const
+{
+    const QRectF area = QRectF(contentsRect());
+    QRectF rolling;
+    if (m_wordWrap || m_previousText.size() != m_text.size())
+        return rect();
+    const QList<Run> parts = runs(fittedFont(area.width()), area);
+    if (parts.isEmpty())
+        return rect();
+    for (const Run& run : parts) {
+        if (run.rolls)
+            rolling |= run.rect;
+    }
+    // Whole pixels around the glyphs' antialiased edges, over the full height they travel.
+    return QRect(int(std::floor(rolling.left())) - 1, 0, int(std::ceil(rolling.width())) + 2, height()).intersected(rect());
 }
 
 QSize KitText::sizeHint() const
@@ -147,11 +210,23 @@ QFont KitText::fittedFont(double width) const
     return font;
 }
 
-void KitText::drawLine(QPainter& painter, const QString& text, const QRectF& rect) const
+void KitText::drawLine(QPainter& painter, const QString& text, const QRectF& rect, Qt::Alignment alignment) const
 {
     const QFontMetricsF metrics(painter.font());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
-    painter.drawText(rect, textFlags(m_alignment, false), shown);
+    painter.drawText(rect, textFlags(alignment, false), elidedAtWords(text, metrics, rect.width()));
+}
+
+QString KitText::elidedAtWords(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("\u2026");
+    for (qsizetype space = text.lastIndexOf(u' '); space > 0; space = text.lastIndexOf(u' ', space - 1)) {
+        const QString head = text.left(space).trimmed();
+        if (!head.isEmpty() && metrics.horizontalAdvance(head + ellipsis) <= width)
+            return head + ellipsis;
+    }
+    return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 void KitText::paintEvent(QPaintEvent*)
@@ -176,16 +251,35 @@ void KitText::paintEvent(QPaintEvent*)
         painter.drawText(area, textFlags(m_alignment, true), m_text);
         return;
     }
-    painter.setFont(fittedFont(area.width()));
-    const double progress = m_roll && m_roll->state() == QAbstractAnimation::Running ? m_roll->currentValue().toDouble() : 1.0;
+    const QFont font = fittedFont(area.width());
+    painter.setFont(font);
+    const double progress = isRolling() ? m_roll->currentValue().toDouble() : 1.0;
     if (progress >= 1.0) {
-        drawLine(painter, m_text, area);
+        drawLine(painter, m_text, area, m_alignment);
         return;
     }
     const double travel = area.height() * 0.6;
     painter.setClipRect(rect());
-    painter.setOpacity(1.0 - progress);
-    drawLine(painter, m_previousText, area.translated(0, -travel * progress));
-    painter.setOpacity(progress);
-    drawLine(painter, m_text, area.translated(0, travel * (1.0 - progress)));
+    const auto roll = [&](const QString& before, const QString& after, const QRectF& box, Qt::Alignment alignment) {
+        painter.setOpacity(1.0 - progress);
+        drawLine(painter, before, box.translated(0, -travel * progress), alignment);
+        painter.setOpacity(progress);
+        drawLine(painter, after, box.translated(0, travel * (1.0 - progress)), alignment);
+        painter.setOpacity(1.0);
+    };
+    const QList<Run> parts = m_previousText.size() == m_text.size() ? runs(font, area) : QList<Run>();
+    if (parts.isEmpty()) {
+        roll(m_previousText, m_text, area, m_alignment);
+        return;
+    }
+    // Each run in a box of its own width, so it is drawn where it stands in the whole line.
+    const Qt::Alignment inRun = (m_alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    for (const Run& run : parts) {
+        const QString now = m_text.mid(run.start, run.length);
+        const QRectF box = run.rect.adjusted(0, 0, 1, 0);
+        if (run.rolls)
+            roll(m_previousText.mid(run.start, run.length), now, box, inRun);
+        else
+            drawLine(painter, now, box, inRun);
+    }
 }

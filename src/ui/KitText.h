@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QWidget>
 
+class QFontMetricsF;
 class QVariantAnimation;
 
 // One plain text in a kit font and an appearance-dependent colour. On one line it elides at the
@@ -28,8 +29,19 @@ public:
     void setWordWrap(bool wrap, int maximumTextWidth = QWIDGETSIZE_MAX);
     // The smallest fraction of its size a one-line text may shrink to before it is elided.
     void setMinimumScaleFactor(double factor);
-    // New texts roll in from below, the old one leaving upward, as counters do.
+    // New texts roll in from below, the old one leaving upward, as counters do: only the
+    // characters that changed move.
     void setRollsOnChange(bool rolls);
+    // The positions that roll when `before` becomes `after`: the characters that differ, where
+    // both are as long (0:00:09 to 0:00:10 rolls the last two); every position otherwise.
+    static QList<int> changedCharacters(const QString& before, const QString& after);
+    // The positions rolling now (empty at rest), and the part of the widget they repaint.
+    QList<int> rollingCharacters() const;
+    QRect rollingRect() const;
+
+    // `text` as it fits in `width`: whole, else cut after its last whole word that leaves room
+    // for "…", else (a first word too long) cut inside that word.
+    static QString elidedAtWords(const QString& text, const QFontMetricsF& metrics, double width);
 
     // The font a one-line text is drawn with in `width`: shrunk as far as needed to fit, but not
     // below the minimum scale factor.
@@ -44,10 +56,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void drawLine(QPainter& painter, const QString& text, const QRectF& rect) const;
+    void drawLine(QPainter& painter, const QString& text, const QRectF& rect, Qt::Alignment alignment) const;
+    bool isRolling() const;
+    // Where each run of rolling or resting characters is drawn, in the fitted font; empty when
+    // the text does not fit whole and is drawn elided.
+    struct Run
+    {
+        int start;
+        int length;
+        bool rolls;
+        QRectF rect;
+    };
+    QList<Run> runs(const QFont& font, const QRectF& area) const;
 
     QString m_text;
     QString m_previousText;
+    QList<int> m_rolling;
     QFont m_font;
     AppColor m_color;
     QList<QColor> m_gradient;

@@ -13,4 +13,9 @@ MessageDialog::MessageDialog(const QString& title, const QString& message, QWidg
     // The informative label reads markup unless told otherwise.
     for (QLabel* label : findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
+    if (auto* titleLabel = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = titleLabel->font();
+        bold.setWeight(QFont::Bold);
+        titleLabel->setFont(bold);
+    }
 }

@@ -1,5 +1,6 @@
 #include "ui/PressableButtonStyle.h"
 
+#include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 
 #include <QFontMetricsF>
@@ -71,6 +72,9 @@ void PressableButtonStyle::drawControl(ControlElement element, const QStyleOptio
     painter->scale(scale, scale);
     painter->translate(-frame.center());
     paintButton(*painter, *buttonOption, frame);
+    // The kit's buttons are capsules or circles.
+    if (KitPainter::showsFocus(widget))
+        KitPainter::focusRing(*painter, frame, -1);
     painter->restore();
 }
 

@@ -8,8 +8,10 @@
 #include "ui/Typography.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QShortcut>
 
 namespace {
 
@@ -19,8 +21,7 @@ constexpr int fieldWidth = 150;
 } // namespace
 
 SearchPill::SearchPill(const QString& prompt, QWidget* parent)
-    : QWidget(parent),
-      m_field(new QLineEdit),
+    : QWidget(parent), m_field(new QLineEdit),
       m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), fontSize, Typography::Weight::Regular,
                                Palette::tertiaryLabel()))
 {
@@ -34,12 +35,17 @@ SearchPill::SearchPill(const QString& prompt, QWidget* parent)
     m_field->setPlaceholderText(prompt);
     m_field->setFixedWidth(fieldWidth);
     m_field->setTextMargins(0, 0, 0, 0);
+    m_field->installEventFilter(this);
     row->addWidget(m_field);
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
     m_clear->setVisible(false);
     row->addWidget(m_clear);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusProxy(m_field);
 
+    // A shortcut of the pill's own is live only while the pill is shown in the active window.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &SearchPill::focusSearch);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_clear->setVisible(!text.isEmpty());
         Q_EMIT textChanged(text);
@@ -59,6 +65,36 @@ void SearchPill::setText(const QString& text)
     m_field->setText(text);
 }
 
+SearchQuery SearchPill::query() const
+{
+    return SearchQuery(text());
+}
+
+void SearchPill::focusSearch()
+{
+    m_field->setFocus(Qt::ShortcutFocusReason);
+    m_field->selectAll();
+}
+
+void SearchPill::cancelSearch()
+{
+    m_field->clear();
+    m_field->clearFocus();
+}
+
+bool SearchPill::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            cancelSearch();
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SearchPill::updateFieldColors()
 {
     // The field draws no background of its own; the pill shows through.
@@ -74,5 +110,8 @@ void SearchPill::updateFieldColors()
 void SearchPill::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    KitPainter::fillShape(painter, QRectF(rect()), -1, Palette::surface().resolved(), Palette::hairline().resolved());
+    const QRectF frame(rect());
+    KitPainter::fillShape(painter, frame, -1, Palette::surface().resolved(), Palette::hairline().resolved());
+    if (m_field->hasFocus())
+        KitPainter::focusRing(painter, frame, -1);
 }

@@ -1,5 +1,6 @@
 #include "ui/SymbolButton.h"
 
+#include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 
 #include <QPainter>
@@ -30,4 +31,8 @@ void SymbolButton::paintEvent(QPaintEvent*)
     const double side = Symbols::boxSize(m_fontSize);
     const QRectF box(QPointF((width() - side) / 2, (height() - side) / 2), QSizeF(side, side));
     Symbols::paint(painter, box, m_symbolName, m_color.resolved(), m_weight);
+    if (KitPainter::showsFocus(this)) {
+        painter.setOpacity(1.0);
+        KitPainter::focusRing(painter, QRectF(rect()), -1);
+    }
 }

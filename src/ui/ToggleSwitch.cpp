@@ -1,5 +1,6 @@
 #include "ui/ToggleSwitch.h"
 
+#include "ui/KitPainter.h"
 #include "ui/Palette.h"
 
 #include <QPainter>
@@ -24,7 +25,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
         painter.setOpacity(0.45);
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = track.height() / 2;
-    painter.setPen(isChecked() ? Qt::NoPen : QPen(Palette::hairlineStrong().resolved(), 1));
+    // Off, the gray outline sets the track apart from its row in both appearances.
+    painter.setPen(isChecked() ? Qt::NoPen : QPen(Palette::systemGray().resolved(), 1));
     painter.setBrush(isChecked() ? Palette::violet() : Palette::well().resolved());
     painter.drawRoundedRect(track, radius, radius);
     const double knob = track.height() - 4;
@@ -32,9 +34,6 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-    if (hasFocus()) {
-        painter.setPen(QPen(Palette::violet(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
-    }
+    if (KitPainter::showsFocus(this))
+        KitPainter::focusRing(painter, QRectF(rect()), -1);
 }

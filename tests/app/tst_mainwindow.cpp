@@ -1,11 +1,14 @@
 #include "ScreenFixture.h"
 
+#include "app/AboutDialog.h"
+#include "app/GeneralSettings.h"
 #include "menubar/SaveFailureNotice.h"
 #include "model/SaveRetry.h"
 
 #include "app/MainView.h"
 #include "app/MainWindow.h"
 #include "app/MenuBarExtra.h"
+#include "app/MenuBarWindow.h"
 #include "app/MiniTimerCard.h"
 #include "app/NavigationCommands.h"
 #include "app/PageDots.h"
@@ -23,7 +26,10 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "timesheet/TimesheetView.h"
+#include "ui/AppMark.h"
 #include "ui/ColorHelpers.h"
+#include "ui/KitPainter.h"
+#include "ui/KitText.h"
 
 #include <QDir>
 #include <QMenuBar>
@@ -254,7 +260,7 @@ private Q_SLOTS:
         Sidebar* sidebar = view.sidebar();
         QVERIFY(!sidebar->miniTimerCard());
         fixture->timer.startTracking(project);
-        QVERIFY(sidebar->miniTimerCard());
+        QTRY_VERIFY(sidebar->miniTimerCard());
         QCOMPARE(sidebar->miniTimerCard()->title(), QStringLiteral("Website"));
         QCOMPARE(sidebar->miniTimerCard()->dotColor(), colorFromHex(QStringLiteral("#2EC4B6")));
         QCOMPARE(sidebar->miniTimerCard()->stopButton()->accessibleName(), QStringLiteral("Stop timer"));
@@ -272,10 +278,95 @@ private Q_SLOTS:
         auto entry = TimeEntry::make(fixture->clock.now(), nullptr);
         fixture->context().insert(entry);
         fixture->timer.setRunning(entry);
+        QTRY_VERIFY(view.sidebar()->miniTimerCard());
         MiniTimerCard* card = view.sidebar()->miniTimerCard();
-        QVERIFY(card);
         QCOMPARE(card->title(), QStringLiteral("Tracking"));
         QCOMPARE(card->dotColor(), QColor(0xFF, 0x5B, 0x87));
+    }
+
+    void miniTimerCardFollowsItsEntry()
+    {
+        MainWindow window(environment());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Sidebar* sidebar = window.mainView()->sidebar();
+        fixture->timer.startTracking(project);
+        QTRY_VERIFY(sidebar->miniTimerCard());
+        MiniTimerCard* card = sidebar->miniTimerCard();
+
+        // The running project renamed and recoloured elsewhere.
+        project->setName(QStringLiteral("Website v2"));
+        project->setColorHex(QStringLiteral("#FF9F1C"));
+        QTRY_COMPARE(card->title(), QStringLiteral("Website v2"));
+        QCOMPARE(card->dotColor(), colorFromHex(QStringLiteral("#FF9F1C")));
+
+        // A switch is one change of entry: the same card, never a second one beside it.
+        auto other = Project::make(QStringLiteral("Brand"), nullptr);
+        fixture->context().insert(other);
+        fixture->clock.advance(60);
+        fixture->timer.startTracking(other);
+        for (int turn = 0; turn < 5; ++turn) {
+            QTest::qWait(20);
+            QCOMPARE(sidebar->findChildren<MiniTimerCard*>().size(), 1);
+        }
+        QCOMPARE(sidebar->miniTimerCard(), card);
+        QCOMPARE(card->entry(), fixture->timer.running());
+        QCOMPARE(card->title(), QStringLiteral("Brand"));
+    }
+
+    void sidebarIsReachedByTabAndArrows()
+    {
+        MainWindow window(environment());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Sidebar* sidebar = window.mainView()->sidebar();
+        // One Tab stop: the selected row.
+        QCOMPARE(sidebar->row(SidebarItem::timesheet)->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(sidebar->row(SidebarItem::clients)->focusPolicy(), Qt::ClickFocus);
+        SidebarRow* timesheet = sidebar->row(SidebarItem::timesheet);
+        // Focus moved by a Tab shows the ring.
+        QTest::keyClick(&window, Qt::Key_Tab);
+        timesheet->setFocus(Qt::TabFocusReason);
+        QVERIFY(KitPainter::showsFocus(timesheet));
+
+        QTest::keyClick(timesheet, Qt::Key_Down);
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Clients"));
+        SidebarRow* clients = sidebar->row(SidebarItem::clients);
+        QVERIFY(clients->hasFocus());
+        QVERIFY(KitPainter::showsFocus(clients));
+        QCOMPARE(clients->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(timesheet->focusPolicy(), Qt::ClickFocus);
+        QTest::keyClick(clients, Qt::Key_Up);
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
+        // The first row is the top: Up there changes nothing.
+        QTest::keyClick(timesheet, Qt::Key_Up);
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
+        QVERIFY(timesheet->hasFocus());
+        QTest::keyClick(timesheet, Qt::Key_Down);
+        QTest::keyClick(sidebar->row(SidebarItem::clients), Qt::Key_Down);
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Projects"));
+        // A click gives focus without a ring.
+        QTest::mouseClick(sidebar->row(SidebarItem::invoices), Qt::LeftButton);
+        QVERIFY(sidebar->row(SidebarItem::invoices)->hasFocus());
+        QVERIFY(!KitPainter::showsFocus(sidebar->row(SidebarItem::invoices)));
+    }
+
+    void aboutShowsTheMarkNameAndVersion()
+    {
+        MainWindow window(environment());
+        AboutDialog about(&window);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Pellwick"));
+        QVERIFY(about.findChild<AppMark*>());
+        QCOMPARE(about.findChild<KitText*>(QStringLiteral("version"))->text(),
+                 QStringLiteral("Version ") + GeneralSettings::appVersionText());
+        // Large enough for its title and content: the window never squeezes it.
+        QVERIFY(about.width() >= 260);
+        QCOMPARE(about.size(), about.sizeHint());
+        QTest::keyClick(&about, Qt::Key_Return);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(about.result(), int(QDialog::Accepted));
     }
 
     void welcomePagesFlow()

@@ -14,6 +14,7 @@
 #include "model/Project.h"
 #include "model/TimeEntry.h"
 #include "ui/FormStepper.h"
+#include "ui/ProgressDialog.h"
 #include "ui/KitText.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/ToggleSwitch.h"
@@ -42,6 +43,25 @@ QByteArray readFile(const QString& path)
 }
 
 const QByteArray csvHeader = "Date,Start,End,Client,Project,Notes,Hours\n";
+
+// Notes the label of every progress dialog shown, and whether it blocked its window meanwhile.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QProgressDialog*>(watched);
+        if (dialog && event->type() == QEvent::Show && dialog->windowModality() == Qt::WindowModal)
+            shown << dialog->labelText();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -201,6 +221,22 @@ private Q_SLOTS:
         QVERIFY(item.isEnabled());
         QVERIFY(!item.unregisterItem());
         QVERIFY(!item.isEnabled());
+    }
+
+    void autostartPrefersTheInstalledProgram()
+    {
+        // Started from a build folder, the entry still names the installed program once there is one.
+        const QString installed = fixture->path(QStringLiteral("prefix/bin/pellwick"));
+        QCOMPARE(LoginItem::executableToStart(QStringLiteral("/build/pellwick"), installed),
+                 QStringLiteral("/build/pellwick"));
+        QVERIFY(QDir().mkpath(QFileInfo(installed).absolutePath()));
+        writeFile(installed, "#!/bin/sh\n");
+        QCOMPARE(LoginItem::executableToStart(QStringLiteral("/build/pellwick"), installed),
+                 QStringLiteral("/build/pellwick"));
+        QVERIFY(QFile::setPermissions(installed, QFile::permissions(installed) | QFile::ExeUser));
+        QCOMPARE(LoginItem::executableToStart(QStringLiteral("/build/pellwick"), installed), installed);
+        QCOMPARE(LoginItem::executableToStart(QStringLiteral("/build/pellwick"), QString()),
+                 QStringLiteral("/build/pellwick"));
     }
 
     void failedRegistrationFallsBackToTheRealState()
@@ -405,6 +441,60 @@ private Q_SLOTS:
         QCOMPARE(fixture->container->mainContext().fetchCount<Client>({}), 0);
     }
 
+    void restoreOfAnOversizedFileSaysSo()
+    {
+        // Sparse: no disk space and no memory taken.
+        QFile file(fixture->path(QStringLiteral("huge.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(300LL * 1024 * 1024));
+        file.close();
+        fixture->desktop.answer = file.fileName();
+        general->restoreBackup();
+        QCOMPARE(alertText(), QStringLiteral("That file is too large to restore."));
+        QCOMPARE(fixture->container->mainContext().fetchCount<Client>({}), 0);
+    }
+
+    void longWorkShowsProgress_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("import") << "import" << QStringList{QStringLiteral("Importing\u2026")};
+        QTest::newRow("restore") << "restore" << QStringList{QStringLiteral("Restoring the backup\u2026")};
+        QTest::newRow("export") << "export"
+                                << QStringList{QStringLiteral("Exporting the backup\u2026"),
+                                               QStringLiteral("Saving the backup\u2026")};
+    }
+
+    void longWorkShowsProgress()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, labels);
+        // Work that takes no time stands in for work past the half second.
+        ProgressDialog::setShowAfterMs(0);
+        const auto slowAgain = qScopeGuard([] { ProgressDialog::setShowAfterMs(ProgressDialog::showAfterMs); });
+        ProgressWatch watch;
+        if (action == u"import") {
+            const QString file = fixture->path(QStringLiteral("time.csv"));
+            writeFile(file, csvHeader + "2025-03-14,2025-03-14T09:00:00Z,2025-03-14T10:00:00Z,Acme,Site,one,1.00\n");
+            fixture->desktop.answer = file;
+            general->importCSV();
+            QCOMPARE(alertText(), QStringLiteral("Imported 1 entry. New clients: Acme \u2014 set their rates in Clients."));
+        } else if (action == u"restore") {
+            fixture->desktop.answer = exportedLibrary(QStringLiteral("Globex Ltd"));
+            general->restoreBackup();
+            QCOMPARE(alertText(), QStringLiteral("Restored 1 clients and 1 invoices."));
+        } else {
+            addLibrary(fixture->container->mainContext());
+            fixture->desktop.answer = fixture->path(QStringLiteral("out.json"));
+            general->exportBackup();
+            QVERIFY(BackupExporter::decodeBackup(readFile(fixture->desktop.answer)).clients.size() == 1);
+        }
+        QCOMPARE(watch.shown, labels);
+        // Gone once the work is done.
+        for (auto* dialog : view->findChildren<QProgressDialog*>())
+            QVERIFY(!dialog->isVisible());
+    }
+
     void cancelledImportSaysNothing()
     {
         general->importCSV();
@@ -418,6 +508,18 @@ private Q_SLOTS:
         general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
         QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
         QVERIFY(fixture->desktop.openedFiles.isEmpty());
+    }
+
+    void showInFileManagerSaysWhereWhenNothingAnswers()
+    {
+        fixture->desktop.fileManagerAnswers = false;
+        general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
+        QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
+        auto* alert = general->findChild<QMessageBox*>(QStringLiteral("revealAlert"));
+        QVERIFY(alert && alert->isVisible());
+        QVERIFY(alert->informativeText().endsWith(AutoBackup::autoBackupFolder()));
+        alert->buttons().first()->click();
+        QTRY_VERIFY(!general->findChild<QMessageBox*>(QStringLiteral("revealAlert")));
     }
 
 private:

@@ -3,6 +3,8 @@
 
 #include "SettingsFixture.h"
 #include "app/BusinessSettings.h"
+#include "app/GeneralSettings.h"
+#include "ui/ToggleSwitch.h"
 #include "app/LaunchOptions.h"
 #include "invoicing/LogoStore.h"
 #include "ui/Appearance.h"
@@ -47,6 +49,42 @@ private Q_SLOTS:
         QVERIFY(buttons.size() >= 8);
         for (QPushButton* button : buttons)
             QVERIFY2(!button->autoDefault() && !button->isDefault(), qPrintable(button->text()));
+    }
+
+    void reopeningReadsTheStateAfresh()
+    {
+        SettingsFixture fixture;
+        const LoginItem item = fixture.loginItem();
+        auto view = fixture.window(item);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        BusinessSettings* business = view->businessSettings();
+        GeneralSettings* general = view->generalSettings();
+        auto* loginSwitch = general->findChild<ToggleSwitch*>(QStringLiteral("launchAtLogin"));
+        // A logo that does not read leaves an error line; the login item is switched on.
+        fixture.desktop.answer = QStringLiteral(PELLWICK_TEST_DATA "/logo-not-an-image.png");
+        business->chooseLogo();
+        QVERIFY(business->logoError());
+        loginSwitch->click();
+        QVERIFY(item.isEnabled());
+        view->close();
+
+        // Meanwhile a logo is stored and the login item removed elsewhere.
+        QImage logo(120, 40, QImage::Format_ARGB32);
+        logo.fill(Qt::darkCyan);
+        QVERIFY(logo.save(fixture.path(QStringLiteral("logo.png"))));
+        LogoStore::saveLogo(fixture.path(QStringLiteral("logo.png")));
+        QVERIFY(!item.unregisterItem());
+
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(business->logo());
+        QVERIFY(!business->logoError());
+        QVERIFY(!business->findChild<KitText*>(QStringLiteral("logoError"))->isVisible());
+        QVERIFY(!loginSwitch->isChecked());
+        // Reading the state registered nothing.
+        QVERIFY(!item.isEnabled());
+        LogoStore::removeLogo();
     }
 
     void noLabelIsCut()

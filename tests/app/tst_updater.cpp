@@ -3,7 +3,10 @@
 #include "app/UpdateController.h"
 #include "app/Updater.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -198,6 +201,79 @@ private Q_SLOTS:
         controller.checkForUpdates();
         QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 10000);
         QCOMPARE(requests, 2);
+    }
+
+    // An automatic download from a server on this machine: the file takes the link's last name,
+    // made plain, and never replaces a file already in the Downloads folder.
+    void downloadNamingAgainstALocalServer_data()
+    {
+        QTest::addColumn<QString>("linkPath");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("downloaded");
+        QTest::newRow("plain") << "/Pellwick-1.2.tar.gz" << "Pellwick-1.2.tar.gz"
+                               << QStringList{"Pellwick-1.2.tar (2).gz", "Pellwick-1.2.tar (3).gz"};
+        QTest::newRow("hostile") << "/..%2F..%2F.evil%0A.sh" << "evil-.sh" << QStringList{"evil- (2).sh", "evil- (3).sh"};
+        QTest::newRow("no name") << "/" << "Pellwick-update"
+                                 << QStringList{"Pellwick-update (2)", "Pellwick-update (3)"};
+    }
+
+    void downloadNamingAgainstALocalServer()
+    {
+        QFETCH(QString, linkPath);
+        QFETCH(QString, name);
+        QFETCH(QStringList, downloaded);
+        const QByteArray program = "the new program";
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        const QByteArray appcast =
+            "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
+            "<item><sparkle:version>12</sparkle:version><sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
+            "<enclosure url=\"" + (base + linkPath).toUtf8() + "\"/></item></channel></rss>";
+        QStringList asked;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                    const QByteArray path = socket->readAll().split(' ').value(1);
+                    asked << QString::fromUtf8(path);
+                    const QByteArray& body = path == "/appcast.xml" ? appcast : program;
+                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        // A failed download offers the link in a message box: closed, so the test cannot hang.
+        QTimer dismiss;
+        connect(&dismiss, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        dismiss.start(100);
+
+        QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+        QVERIFY(downloads.mkpath(QStringLiteral(".")));
+        QFile taken(downloads.filePath(name));
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.write("mine");
+        taken.close();
+
+        for (const QString& expected : downloaded) {
+            UpdateController controller(base + QStringLiteral("/appcast.xml"), true);
+            controller.setAutomaticallyDownloadsUpdates(true);
+            QStringList messages;
+            controller.setMessagePresenter([&messages](const QString& text) { messages << text; });
+            controller.setFirstCheckDelay(0);
+            QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 10000);
+            QCOMPARE(messages.front(), QStringLiteral("Pellwick 1.2 was downloaded to %1.").arg(downloads.filePath(expected)));
+            QFile file(downloads.filePath(expected));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), program);
+        }
+        QVERIFY(taken.open(QIODevice::ReadOnly));
+        QCOMPARE(taken.readAll(), QByteArray("mine"));
+        QCOMPARE(asked.size(), 4);
+        QVERIFY(downloads.removeRecursively());
     }
 
     void versionOrder_data()

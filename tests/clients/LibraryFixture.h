@@ -1,25 +1,23 @@
 #pragma once
 
-#include "FakeClock.h"
+#include "ScreenFixture.h"
 
 #include "model/Client.h"
 #include "model/Invoice.h"
-#include "model/ModelContainer.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
-#include "model/TimerService.h"
 
-#include <memory>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
 
-// A store in memory with a timer service on a fake clock, and short ways to fill it.
-struct LibraryFixture
+// What a screen is lent, with short ways to fill the store. The clock stands at now0.
+struct LibraryFixture : ScreenFixture
 {
     static constexpr Instant now0 = 1'750'000'000;
-    std::unique_ptr<ModelContainer> container = ModelContainer::inMemory();
-    FakeClock clock{now0};
-    std::unique_ptr<TimerService> timer = std::make_unique<TimerService>(context(), clock.clock());
 
-    ModelContext& context() { return container->mainContext(); }
+    LibraryFixture() { clock.set(now0); }
 
     ClientPtr client(const QString& name, qint64 rateCents = 10000)
     {
@@ -51,7 +49,7 @@ struct LibraryFixture
     {
         TimeEntryPtr entry = TimeEntry::make(now0 - secondsAgo, project);
         context().insert(entry);
-        timer->setRunning(entry);
+        timer.setRunning(entry);
         return entry;
     }
 
@@ -71,4 +69,36 @@ struct LibraryFixture
     }
 
     void save() { context().save(); }
+
+    // A window for sheets to open over, as an editor opens over its screen.
+    QWidget host;
+
+    template <class Editor, class Record>
+    QPointer<Editor> openEditor(const Record& record)
+    {
+        host.show();
+        QPointer<Editor> editor = new Editor(environment(), record, &host);
+        editor->open();
+        return editor;
+    }
+
+    // Lets the store's change signal, a screen's rebuild that follows it and the deletion of
+    // retired widgets run, as the event loop would between two clicks.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Chooses the item titled `action` of a context menu, then lets the screen settle.
+    static void choose(QMenu* menu, const QString& action)
+    {
+        for (QAction* item : menu->actions()) {
+            if (item->text() == action)
+                item->trigger();
+        }
+        menu->close();
+        settle();
+    }
 };

@@ -161,8 +161,8 @@ private Q_SLOTS:
         QCOMPARE(ClientDeletion::blockedMessage(*harbor), QStringLiteral("Delete Harbor's invoices first."));
 
         f->save();
-        ClientDeletion::deleteClient(*f->timer, harbor);
-        ClientDeletion::deleteClient(*f->timer, acme);
+        ClientDeletion::deleteClient(f->timer, harbor);
+        ClientDeletion::deleteClient(f->timer, acme);
         QVERIFY(!harbor->isDeleted() && harbor->modelContext());
         QVERIFY(!acme->isDeleted() && acme->modelContext());
         QCOMPARE(f->context().fetchCount<TimeEntry>(), qsizetype(2));
@@ -176,13 +176,13 @@ private Q_SLOTS:
         const TimeEntryPtr live = f->running(site, 600);
         f->save();
 
-        ClientDeletion::deleteClient(*f->timer, acme);
-        QCOMPARE(f->timer->running(), TimeEntryPtr());
+        ClientDeletion::deleteClient(f->timer, acme);
+        QCOMPARE(f->timer.running(), TimeEntryPtr());
         QCOMPARE(f->context().fetchCount<Client>(), qsizetype(0));
         QCOMPARE(f->context().fetchCount<Project>(), qsizetype(0));
         QCOMPARE(f->context().fetchCount<TimeEntry>(), qsizetype(0));
         QVERIFY(!f->context().hasChanges());
-        QVERIFY(f->timer->elapsedText().isEmpty());
+        QVERIFY(f->timer.elapsedText().isEmpty());
     }
 
     void deletionLeavesAnotherClientsRunningEntry()
@@ -193,8 +193,8 @@ private Q_SLOTS:
         const TimeEntryPtr live = f->running(f->project(QStringLiteral("Website"), acme), 600);
         f->save();
 
-        ClientDeletion::deleteClient(*f->timer, beta);
-        QCOMPARE(f->timer->running(), live);
+        ClientDeletion::deleteClient(f->timer, beta);
+        QCOMPARE(f->timer.running(), live);
         QVERIFY(live->isRunning());
         QCOMPARE(f->context().fetchCount<Client>(), qsizetype(1));
     }
@@ -205,8 +205,8 @@ private Q_SLOTS:
         f->save();
         f->context().deleteRecord(acme);
         f->save();
-        ClientDeletion::deleteClient(*f->timer, acme);
-        ClientDeletion::deleteClient(*f->timer, nullptr);
+        ClientDeletion::deleteClient(f->timer, acme);
+        ClientDeletion::deleteClient(f->timer, nullptr);
         QVERIFY(!f->context().hasChanges());
     }
 };

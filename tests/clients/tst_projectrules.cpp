@@ -220,11 +220,11 @@ private Q_SLOTS:
         QCOMPARE(ProjectDeletion::confirmationAction(*site), QStringLiteral("Delete Project"));
         QCOMPARE(ProjectDeletion::confirmationMessage(*site), QStringLiteral("This deletes its 2 time entries."));
 
-        ProjectDeletion::deleteOrArchive(*f->timer, site);
+        ProjectDeletion::deleteOrArchive(f->timer, site);
         QVERIFY(site->isDeleted() || !site->modelContext());
         QCOMPARE(f->context().fetchCount<TimeEntry>(), qsizetype(0));
         // The running entry went with the project, and the timer let it go.
-        QCOMPARE(f->timer->running(), TimeEntryPtr());
+        QCOMPARE(f->timer.running(), TimeEntryPtr());
         QVERIFY(!f->context().hasChanges());
     }
 
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(ProjectDeletion::confirmationAction(*site), QStringLiteral("Archive Project"));
         QVERIFY(ProjectDeletion::confirmationMessage(*site).startsWith(QStringLiteral("It has invoiced time")));
 
-        ProjectDeletion::deleteOrArchive(*f->timer, site);
+        ProjectDeletion::deleteOrArchive(f->timer, site);
         QVERIFY(site->isArchived());
         QVERIFY(!site->isDeleted());
         QCOMPARE(site->entries().size(), size_t(2));
@@ -256,11 +256,11 @@ private Q_SLOTS:
     {
         const ProjectPtr site = f->project(QStringLiteral("Website"), f->client(QStringLiteral("Harbor")));
         const TimeEntryPtr live = f->running(site);
-        ProjectDeletion::toggleArchived(*f->timer, site);
+        ProjectDeletion::toggleArchived(f->timer, site);
         QVERIFY(site->isArchived());
-        QCOMPARE(f->timer->running(), live);
+        QCOMPARE(f->timer.running(), live);
         QVERIFY(live->isRunning());
-        ProjectDeletion::toggleArchived(*f->timer, site);
+        ProjectDeletion::toggleArchived(f->timer, site);
         QVERIFY(!site->isArchived());
     }
 
@@ -270,8 +270,8 @@ private Q_SLOTS:
         f->save();
         f->context().deleteRecord(site);
         f->save();
-        ProjectDeletion::toggleArchived(*f->timer, site);
-        ProjectDeletion::deleteOrArchive(*f->timer, site);
+        ProjectDeletion::toggleArchived(f->timer, site);
+        ProjectDeletion::deleteOrArchive(f->timer, site);
         QVERIFY(!site->isArchived());
         QVERIFY(!f->context().hasChanges());
     }

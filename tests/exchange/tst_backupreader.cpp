@@ -142,7 +142,12 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DecodingError, decodeBackup(QByteArray(100 * 1024 * 1024, '\x9C')));
         QByteArray padded = file();
         padded.append(QByteArray(maximumBackupBytes + 1 - padded.size(), ' '));
-        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeBackup(padded));
+        try {
+            decodeBackup(padded);
+            QFAIL("a file past the limit was read");
+        } catch (const DecodingError& error) {
+            QCOMPARE(error.message(), QStringLiteral("That file is too large to restore."));
+        }
     }
 
     void documentWritesAndReadsExactBytes()

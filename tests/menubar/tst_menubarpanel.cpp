@@ -7,12 +7,15 @@
 #include "menubar/RunningCard.h"
 #include "menubar/SaveFailureNotice.h"
 #include "menubar/SearchField.h"
+#include "ui/Chip.h"
 #include "ui/KitText.h"
 #include "ui/SectionLabel.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using TestCalendars::at;
@@ -27,7 +30,7 @@ private:
 
     void showPanel()
     {
-        panel = std::make_unique<MenuBarPanel>(*f->timer, *f->preferences, f->berlin);
+        panel = std::make_unique<MenuBarPanel>(*f->timer, *f->preferences, [this] { return f->berlin; });
         panel->show();
         panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(panel.get()));
@@ -261,6 +264,24 @@ private Q_SLOTS:
         QCOMPARE(rowNames(), QStringList({"Site"}));
     }
 
+    void longClientNameEndsAtAWordAndTheCaptionKeepsItsSize()
+    {
+        const QString client = QStringLiteral("Vandelay Industries International Import Export");
+        f->running(f->monday10 - 60, f->project(QStringLiteral("Latex Imports"), client));
+        showPanel();
+        RunningCard* card = panel->runningCard();
+        auto* caption = card->findChild<SectionLabel*>();
+        QCOMPARE(caption->text(), QStringLiteral("TRACKING"));
+        QVERIFY(caption->width() >= caption->sizeHint().width());
+        Chip* chip = card->clientChip();
+        const QString shown = chip->shownText();
+        QVERIFY2(shown.endsWith(QStringLiteral("\u2026")) && client.startsWith(shown.chopped(1) + u' '), qPrintable(shown));
+        QVERIFY(chip->mapTo(card, QPoint(chip->width(), 0)).x() <= card->width());
+        // Room enough: the whole name.
+        chip->resize(chip->sizeHint());
+        QCOMPARE(chip->shownText(), client);
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("text");
@@ -307,6 +328,25 @@ private Q_SLOTS:
         QCOMPARE(runningRow->accessibleName(), QStringLiteral("Task 2, running"));
         QCOMPARE(panel->rows()[0]->toolTip(), QStringLiteral("Start Task 1"));
         QVERIFY(!panel->rows()[6]->shortcutDigit());
+    }
+
+    void startFromScrolledResultsShowsTheListFromItsTop()
+    {
+        // Six recent projects fill the list after the start; with the cards' two lines it scrolls.
+        for (int i = 1; i <= 12; ++i) {
+            const ProjectPtr project = f->project(QStringLiteral("Task %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Client"));
+            f->finished(f->monday10 - 3600 * (i + 1), f->monday10 - 3600 * i, project);
+        }
+        showPanel();
+        search(QStringLiteral("task"));
+        auto* list = panel->findChild<QScrollArea*>();
+        QScrollBar* bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        panel->rows().back()->click();
+        settle();
+        QCOMPARE(f->timer->running()->project()->name(), QStringLiteral("Task 12"));
+        QCOMPARE(bar->value(), 0);
     }
 
     void searchFieldFromSevenProjects()

@@ -59,7 +59,7 @@ private Q_SLOTS:
             f.context().save();
         }
 
-        MenuBarPanel panel(*f.timer, *f.preferences, f.berlin);
+        MenuBarPanel panel(*f.timer, *f.preferences, [&f] { return f.berlin; });
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCoreApplication::processEvents();

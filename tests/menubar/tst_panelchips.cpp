@@ -44,7 +44,7 @@ private Q_SLOTS:
         f.finished(friday12 - trackedHours * 3600, friday12, f.project(QStringLiteral("Site")));
         f.clock.set(friday12);
         QWidget host;
-        auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, f.berlin, &host);
+        auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, [&f] { return f.berlin; }, &host);
         QCOMPARE(!bar->isHidden(), shown);
         if (!shown)
             return;
@@ -59,7 +59,7 @@ private Q_SLOTS:
     {
         PanelFixture f;
         QWidget host;
-        auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, f.berlin, &host);
+        auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, [&f] { return f.berlin; }, &host);
         QVERIFY(bar->isHidden());
         f.preferences->setValue(PreferenceKey::weeklyGoalHours, 40);
         QVERIFY(!bar->isHidden());
@@ -74,7 +74,7 @@ private Q_SLOTS:
         f.finished(at(f.berlin, 2025, 6, 1, 23), at(f.berlin, 2025, 6, 2, 1, 30), site);
         f.running(f.monday10 - 45 * 60, site);
         QWidget host;
-        auto* chip = new TodayChip(*f.timer, f.berlin, &host);
+        auto* chip = new TodayChip(*f.timer, [&f] { return f.berlin; }, &host);
         QCOMPARE(chip->valueText(), QStringLiteral("2:15"));
 
         f.clock.advance(60);
@@ -86,6 +86,27 @@ private Q_SLOTS:
         f.clock.set(at(f.berlin, 2025, 6, 3, 0, 0, 30));
         chip->refresh();
         QCOMPARE(chip->valueText(), QStringLiteral("0:00"));
+    }
+
+    void sumsTakeTheCalendarOfTheMoment()
+    {
+        PanelFixture f;
+        // 00:30 to 01:30 in Berlin is the evening before in New York.
+        f.finished(at(f.berlin, 2025, 6, 2, 0, 30), at(f.berlin, 2025, 6, 2, 1, 30), f.project(QStringLiteral("Site")));
+        Calendar calendar = f.berlin;
+        QWidget host;
+        auto* chip = new TodayChip(*f.timer, [&calendar] { return calendar; }, &host);
+        f.preferences->setValue(PreferenceKey::weeklyGoalHours, 10);
+        auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, [&calendar] { return calendar; }, &host);
+        QCOMPARE(chip->valueText(), QStringLiteral("1:00"));
+        QCOMPARE(bar->valueText(), QStringLiteral("1:00 of 10h"));
+
+        // The user moves to New York while the program runs: the next redraw follows.
+        calendar = TestCalendars::newYork(Qt::Monday);
+        chip->refresh();
+        bar->refresh();
+        QCOMPARE(chip->valueText(), QStringLiteral("0:00"));
+        QCOMPARE(bar->valueText(), QStringLiteral("0:00 of 10h"));
     }
 
     void budgetChip_data()

@@ -480,6 +480,28 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(storePath()), before);
     }
 
+    // Entries that cannot be read refuse the library; the clients and projects read before them
+    // are let go, not kept alive by their links (LeakSanitizer under `make test-asan`).
+    void aLibraryUnreadableHalfWayIsRefused()
+    {
+        {
+            auto container = ModelContainer::open(storePath());
+            ClientPtr client = Client::make(QStringLiteral("Acme"));
+            container->mainContext().insert(client);
+            container->mainContext().insert(Project::make(QStringLiteral("Site"), client));
+            container->mainContext().save();
+        }
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(storePath());
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE TimeEntry DROP COLUMN billedRateCents")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, ModelContainer::open(storePath()));
+    }
+
     void makeModelContainerStopsOnAForeignLibrary()
     {
         QTemporaryDir home;

@@ -1,11 +1,20 @@
 #include "platform/Preferences.h"
 
+#include "FileSizeLimit.h"
 #include "ReadOnlyPath.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+} // namespace
 
 class PreferencesTest : public QObject
 {
@@ -151,6 +160,39 @@ private Q_SLOTS:
             preferences.setValue(PreferenceKey::didOnboard, true);
             QCOMPARE(reports.count(), 1);
         }
+    }
+
+    void aFullDiskLeavesTheFileWholeUntilAWriteSucceeds()
+    {
+        const QString path = file("full");
+        const PreferenceKey appearance = PreferenceKey::appearance;
+        const PreferenceKey profile = PreferenceKey::businessProfile;
+        const PreferenceKey goal = PreferenceKey::weeklyGoalHours;
+        Preferences preferences(path);
+        preferences.setValue(appearance, QStringLiteral("dark"));
+        const QByteArray before = contents(path);
+        QSignalSpy reports(&preferences, &Preferences::writeErrorChanged);
+        {
+            // Smaller than any settings file: every write fails as on a full disk.
+            FileSizeLimit full(8);
+            preferences.setValue(profile, QByteArray(2000, 'x'));
+            QVERIFY(!preferences.writeError().isEmpty());
+            preferences.setValue(goal, 5);
+            QCOMPARE(reports.count(), 1);
+            QCOMPARE(preferences.integerValue(goal), 5);
+        }
+        QCOMPARE(contents(path), before);
+
+        // The next write that succeeds holds what was kept meanwhile, and the report clears.
+        preferences.setValue(PreferenceKey::mainSection, QStringLiteral("Clients"));
+        QCOMPARE(preferences.writeError(), QString());
+        QCOMPARE(reports.count(), 2);
+        const Preferences reopened(path);
+        QCOMPARE(reopened.stringValue(appearance), QStringLiteral("dark"));
+        QCOMPARE(reopened.value(profile).toByteArray(), QByteArray(2000, 'x'));
+        QCOMPARE(reopened.integerValue(goal), 5);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).filter(QStringLiteral("staging")),
+                 QStringList());
     }
 };
 

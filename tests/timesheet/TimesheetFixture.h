@@ -7,6 +7,18 @@
 #include "model/Project.h"
 #include "model/TimeEntry.h"
 
+#include <QMenu>
+
+// The item of a menu with that text, or none.
+inline QAction* actionNamed(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
 // A screen's environment (Berlin, weeks from Monday) with the clock at Wednesday 4 June 2025
 // 14:00, and builders for the records the timesheet shows.
 struct TimesheetFixture : ScreenFixture

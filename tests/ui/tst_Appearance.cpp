@@ -6,6 +6,7 @@
 #include "ui/GlassCard.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
+#include "ui/SegmentedPicker.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -14,6 +15,7 @@
 #include <QDBusVariant>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -85,8 +87,14 @@ private Q_SLOTS:
         auto* card = new GlassCard(16, 16, false);
         card->setFixedSize(120, 80);
         auto* search = new SearchPill(QStringLiteral("Search clients"));
+        auto* picker = new SegmentedPicker({QStringLiteral("System"), QStringLiteral("Dark")});
+        picker->setCurrentIndex(1);
         layout->addWidget(card);
         layout->addWidget(search);
+        layout->addWidget(picker);
+        auto* field = new QLineEdit;
+        layout->addWidget(field);
+        const auto* segment = picker->findChildren<QPushButton*>().first();
         new AppAppearance(preferences, &mainWindow);
         // A second window that does not wear the modifier itself, like the tray panel.
         GlassCard panel(12, 12, false);
@@ -105,6 +113,14 @@ private Q_SLOTS:
         QCOMPARE(centerPixel(*card), Palette::surface().dark());
         QCOMPARE(centerPixel(panel), Palette::surface().dark());
         QCOMPARE(search->field()->palette().color(QPalette::Text), Palette::primaryLabel().dark());
+        // A field's outline stands out from the dark window around it.
+        const QImage fieldPixels = field->grab().toImage();
+        const QColor outline = fieldPixels.pixelColor(0, fieldPixels.height() / 2);
+        QVERIFY2(outline.lightness() - QApplication::palette().color(QPalette::Window).lightness() >= 30,
+                 qPrintable(outline.name()));
+        // Widgets with a style sheet of their own take the new palette too.
+        QCOMPARE(segment->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(segment->palette().color(QPalette::ButtonText), QApplication::palette().color(QPalette::ButtonText));
         QCOMPARE(QApplication::palette().color(QPalette::Base), Palette::surface().dark());
 
         // A text that names no case follows the desktop: no portal here, a light window palette.

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -131,6 +132,41 @@ private Q_SLOTS:
         QCOMPARE(pill.text(), QString());
         QVERIFY(!pill.clearButton()->isVisible());
         QCOMPARE(changed.count(), 2);
+    }
+
+    void searchPillKeys()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit;
+        auto* pill = new SearchPill(QStringLiteral("Search clients"));
+        layout->addWidget(other);
+        layout->addWidget(pill);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(pill->field()->hasFocus());
+        QTest::keyClicks(pill->field(), QStringLiteral("harbor"));
+        QTest::keyClick(pill->field(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(pill->field()->selectedText(), QStringLiteral("harbor"));
+
+        // The search uses the text without spaces and tabs at its ends; a line break stays.
+        pill->setText(QStringLiteral(" \tHarbor \t"));
+        QCOMPARE(pill->query().text(), QStringLiteral("Harbor"));
+        QCOMPARE(pill->text(), QStringLiteral(" \tHarbor \t"));
+        pill->setText(QStringLiteral("a\n "));
+        QCOMPARE(pill->query().text(), QStringLiteral("a\n"));
+
+        QTest::keyClick(pill->field(), Qt::Key_Escape);
+        QCOMPARE(pill->text(), QString());
+        QVERIFY(!pill->field()->hasFocus());
+
+        // A hidden pill takes no Ctrl+F.
+        pill->hide();
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(other->hasFocus());
     }
 
     void glowButtonSizes_data()
@@ -318,6 +354,8 @@ private Q_SLOTS:
 
     void hoverCardRaisesOnlyTheFill()
     {
+        // A card shown under the pointer starts hovered: the pointer rests elsewhere.
+        QCursor::setPos(QPoint(-500, -500));
         HoverCard card(12, false);
         card.resize(120, 50);
         card.show();

@@ -2,40 +2,62 @@
 // PELLWICK_TEST_OUTPUT/gallery/ (one at 1x, one at 2x), for review by eye, and checks that each
 // rendering holds a drawing.
 
+#include "model/Calendar.h"
+#include "model/DateRangePreset.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/AlertDialog.h"
 #include "ui/AppBackground.h"
 #include "ui/AppMark.h"
 #include "ui/Appearance.h"
 #include "ui/CardHeader.h"
 #include "ui/Chip.h"
+#include "ui/CapsuleMenuButton.h"
+#include "ui/ChoicePicker.h"
 #include "ui/CircleIconButtonStyle.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ConfirmationDialog.h"
+#include "ui/CurrencyPicker.h"
+#include "ui/DatePicker.h"
 #include "ui/Divider.h"
 #include "ui/EmptyHero.h"
 #include "ui/GlassCard.h"
+#include "ui/FormSection.h"
+#include "ui/FormStepper.h"
 #include "ui/GlowButtonStyle.h"
+#include "ui/GroupedForm.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/HoverCard.h"
 #include "ui/IconBadge.h"
 #include "ui/InitialTile.h"
 #include "ui/KitText.h"
+#include "ui/ListDetailLayout.h"
+#include "ui/ListRow.h"
+#include "ui/PageScaffold.h"
+#include "ui/PickerRow.h"
 #include "ui/PageHeader.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
 #include "ui/SectionLabel.h"
+#include "ui/SegmentedPicker.h"
+#include "ui/SheetDialog.h"
 #include "ui/SheetScaffold.h"
 #include "ui/StatCard.h"
 #include "ui/SymbolImage.h"
 #include "ui/Symbols.h"
 #include "ui/SystemImageLabel.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 
 #include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 
@@ -88,6 +110,188 @@ KitText* bodyText(const QString& text)
     return new KitText(text, Typography::body(), Palette::primaryLabel());
 }
 
+// Moves the pointer over a widget once it shows (a card shown takes the pointer's real place
+// first), before the picture is taken.
+void hoverOver(QWidget* widget)
+{
+    QTimer::singleShot(50, widget, [widget] {
+        const QPointF inside(widget->width() / 2.0, widget->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, inside, widget->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+    });
+}
+
+// A dialog drawn in place, as part of the gallery page rather than a window of its own.
+QWidget* inPlace(QDialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setWindowFlags(Qt::Widget);
+    return dialog;
+}
+
+ListRow* listRow(const QString& title, const QString& detail, bool selected)
+{
+    auto* row = new ListRow(10, selected, false);
+    auto* text = column({bodyText(title), new KitText(detail, Typography::caption(), Palette::secondaryLabel())}, 2);
+    text->setContentsMargins(12, 8, 12, 8);
+    row->setContent(text);
+    return row;
+}
+
+// Rows lie straight on the list's background: their hover fill is the card colour.
+QWidget* listRows()
+{
+    ListRow* hovered = listRow(QStringLiteral("INV-2026-002"), QStringLiteral("Globex \u00b7 Hovered"), false);
+    auto* rows = column({listRow(QStringLiteral("INV-2026-001"), QStringLiteral("Acme Co \u00b7 At rest"), false),
+                         hovered,
+                         listRow(QStringLiteral("INV-2026-003"), QStringLiteral("Initech \u00b7 Selected"), true)},
+                        2);
+    hoverOver(hovered);
+    return rows;
+}
+
+QWidget* clientCard(const QString& name)
+{
+    auto* card = new GlassCard(16, 16, false);
+    card->setContent(row({new InitialTile(name, Palette::clientAvatarColors(name), 36),
+                          column({bodyText(name), new KitText(QStringLiteral("USD · $100/h"), Typography::caption(),
+                                                              Palette::secondaryLabel())},
+                                 2)},
+                         10));
+    return card;
+}
+
+QWidget* pageScaffold()
+{
+    auto* page = new PageScaffold;
+    auto* search = new SearchPill(QStringLiteral("Search clients"));
+    page->addItem(new PageHeader(QStringLiteral("Clients"), QStringLiteral("6 clients"),
+                                 {search, glowButton(QStringLiteral("New Client"), true, {}, false, QStringLiteral("plus"))}));
+    static const QStringList names{QStringLiteral("Acme Co"), QStringLiteral("Globex"), QStringLiteral("Initech"),
+                                   QStringLiteral("Umbrella"), QStringLiteral("Hooli"), QStringLiteral("Stark Industries")};
+    QList<RowKey> keys;
+    for (int i = 0; i < names.size(); ++i)
+        keys.append({RowKey::firstFreeKind, i});
+    auto* grid = new AdaptiveGrid([](const RowKey& key) { return clientCard(names.value(int(key.id))); });
+    grid->setKeys(keys);
+    page->addItem(grid);
+    page->setFixedSize(900, 330);
+    return page;
+}
+
+QWidget* listDetail()
+{
+    auto* list = new PageScaffold;
+    list->setInsets({22, 2, 22, 22});
+    list->setSpacing(16);
+    list->addItem(new SectionLabel(QStringLiteral("Invoices")));
+    list->addItem(listRows());
+    auto* detail = new EmptyHero(QStringLiteral("doc.text.fill"), Palette::violetBlue(), QStringLiteral("No invoice selected"),
+                                 QStringLiteral("Choose an invoice on the left."), {});
+    auto* split = new ListDetailLayout(list, detail);
+    split->setFixedSize(820, 300);
+    return split;
+}
+
+QWidget* menuButtons()
+{
+    auto* filter = new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("person.2.fill"),
+                                         QStringLiteral("All clients"));
+    auto* mark = new CapsuleMenuButton(CapsuleMenuButton::Look::labeled, QStringLiteral("checkmark.circle"),
+                                       QStringLiteral("Mark as\u2026"));
+    auto* more = new CapsuleMenuButton(CapsuleMenuButton::Look::symbolOnly, QStringLiteral("ellipsis"));
+    auto* focused = new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"),
+                                          QStringLiteral("This Week"));
+    focused->setPickerRows(presetPickerRows(), QVariant::fromValue(DateRangePreset::thisWeek));
+    QMetaObject::invokeMethod(focused, [focused] { focused->setFocus(); }, Qt::QueuedConnection);
+    return row({filter, focused, mark, more}, 10);
+}
+
+GroupedForm* sampleForm()
+{
+    auto* form = new GroupedForm;
+    FormSection* client = form->addSection(QStringLiteral("Client"));
+    client->addRow(QStringLiteral("Name"), new QLineEdit(QStringLiteral("Acme Co")));
+    auto* currency = new CurrencyPicker;
+    currency->setCurrentCode(QStringLiteral("EUR"));
+    client->addRow(QStringLiteral("Currency"), currency);
+    auto* rate = new QLineEdit(QStringLiteral("12o"));
+    client->addRow(QStringLiteral("Hourly rate"), rate);
+    KitText* caption = client->addCaption(Palette::systemRed());
+    FormSection::setCaption(caption, QStringLiteral("Enter a number like 120 or 120.50"));
+    auto* project = new ChoicePicker;
+    project->setRows({{QStringLiteral("Website"), 1}, {QStringLiteral("Brand refresh"), 2}});
+    client->addRow(QStringLiteral("Project"), project);
+
+    FormSection* time = form->addSection(QStringLiteral("Time"));
+    const Calendar calendar = Calendar::current();
+    auto* start = new DatePicker(DatePicker::Components::dateAndTime, calendar);
+    start->setValue(1'773'130'500); // a Tuesday in March, mid-morning
+    time->addRow(QStringLiteral("Start"), start);
+    auto* issued = new DatePicker(DatePicker::Components::date, calendar);
+    issued->setValue(1'773'130'500);
+    time->addRow(QStringLiteral("Issue date"), issued);
+    auto* due = new FormStepper(0, 365, 1, [](qint64 days) { return QStringLiteral("Due in %1 days").arg(days); });
+    due->setValue(14);
+    time->addRow(due);
+    auto* rounding = new SegmentedPicker({QStringLiteral("None"), QStringLiteral("6 min"), QStringLiteral("15 min")});
+    rounding->setCurrentIndex(2);
+    time->addRow(QStringLiteral("Rounding"), rounding);
+    auto* details = new ToggleSwitch;
+    details->setChecked(true);
+    time->addRow(QStringLiteral("Show entry details"), details);
+    auto* notes = new GrowingTextEdit(2, 5);
+    notes->setPlainText(QStringLiteral("Design review and two rounds of changes."));
+    time->addRow(notes);
+    return form;
+}
+
+QWidget* groupedForm()
+{
+    GroupedForm* form = sampleForm();
+    form->setFixedWidth(480);
+    return form;
+}
+
+QWidget* sheetDialog()
+{
+    auto* form = new GroupedForm;
+    FormSection* section = form->addSection();
+    section->addRow(QStringLiteral("Name"), new QLineEdit(QStringLiteral("Website")));
+    auto* client = new ChoicePicker;
+    client->setRows({{QStringLiteral("Acme Co"), 1}, {QStringLiteral("Globex"), 2}});
+    section->addRow(QStringLiteral("Client"), client);
+    auto* sheet = new SheetDialog(QStringLiteral("folder.fill"), hexGradient(QStringLiteral("#12B886")),
+                                  QStringLiteral("New Project"), QStringLiteral("Track time against it."), 440, form);
+    sheet->addCancelButton();
+    sheet->addDefaultButton(QStringLiteral("Create"))->setEnabled(false);
+    return inPlace(sheet);
+}
+
+// A dialog as its own window draws it, sized by its own rules.
+QWidget* windowPicture(QDialog* dialog)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog))
+        qWarning("The dialog did not show");
+    auto* picture = new QLabel;
+    picture->setPixmap(dialog->grab());
+    delete dialog;
+    return picture;
+}
+
+QWidget* messageDialogs()
+{
+    auto* confirm = new ConfirmationDialog(QStringLiteral("Delete \u201cAcme Co\u201d?"),
+                                           QStringLiteral("Its 3 projects and all their time entries will be deleted."),
+                                           QStringLiteral("Delete"));
+    auto* alert = new AlertDialog(QStringLiteral("Can't delete client"),
+                                  QStringLiteral("Acme Co has invoices. Delete those first."));
+    return row({windowPicture(confirm), windowPicture(alert)}, 24);
+}
+
 QWidget* symbolSheet()
 {
     auto* holder = new QWidget;
@@ -116,8 +320,7 @@ QWidget* hoverCards()
         return hoverCard;
     };
     HoverCard* hovered = card(QStringLiteral("Hovered"), false);
-    QMouseEvent move(QEvent::MouseMove, QPointF(40, 20), QPointF(40, 20), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(hovered, &move);
+    hoverOver(hovered);
     return row({card(QStringLiteral("At rest"), false), hovered, card(QStringLiteral("Selected"), true)});
 }
 
@@ -255,6 +458,18 @@ const QList<QPair<QString, Builder>>& components()
                          circleButton(QStringLiteral("stop.fill"), {}, 20)});
          }},
         {QStringLiteral("sheet-scaffold"), sheet},
+        {QStringLiteral("sheet-dialog"), sheetDialog},
+        {QStringLiteral("message-dialogs"), messageDialogs},
+        {QStringLiteral("grouped-form"), groupedForm},
+        {QStringLiteral("capsule-menu-button"), menuButtons},
+        {QStringLiteral("list-row"),
+         [] {
+             QWidget* rows = listRows();
+             rows->setFixedWidth(300);
+             return rows;
+         }},
+        {QStringLiteral("page-scaffold"), pageScaffold},
+        {QStringLiteral("list-detail"), listDetail},
         {QStringLiteral("system-image-label"),
          [] {
              auto* copied = makeSystemImageLabel(QStringLiteral("Email copied"), QStringLiteral("checkmark"));

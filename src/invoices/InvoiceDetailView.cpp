@@ -1,0 +1,327 @@
+#include "invoices/InvoiceDetailView.h"
+
+#include "invoices/InvoiceDetail.h"
+#include "invoices/InvoiceDetailsSection.h"
+#include "invoices/InvoiceNotesSection.h"
+#include "invoices/InvoicePreview.h"
+#include "invoices/InvoiceStatisticsRow.h"
+#include "invoices/StatusBadge.h"
+#include "model/ModelContext.h"
+#include "model/ProfileStore.h"
+#include "ui/CapsuleMenuButton.h"
+#include "ui/ColorHelpers.h"
+#include "ui/ConfirmationDialog.h"
+#include "ui/GlowButtonStyle.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/SectionLabel.h"
+#include "ui/Symbols.h"
+#include "ui/SystemImageLabel.h"
+#include "ui/Typography.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double previewWidth = 430;
+constexpr int copiedMilliseconds = 2000;
+
+QFont numberFont()
+{
+    return Typography::font(24, Typography::Weight::Semibold);
+}
+
+} // namespace
+
+InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, InvoicePtr invoice,
+                                     std::function<void()> onDeleted, QWidget* parent)
+    : QScrollArea(parent), m_environment(environment), m_invoice(std::move(invoice)),
+      m_actions(environment, m_invoice), m_onDeleted(std::move(onDeleted))
+{
+    setObjectName(QStringLiteral("InvoiceDetailView"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 2, 24, 24);
+    column->setSpacing(16);
+    column->addWidget(makeHeader());
+    m_statistics = new InvoiceStatisticsRow;
+    column->addWidget(m_statistics);
+    column->addWidget(makeActions());
+    m_errorLine = new KitText(QString(), Typography::callout(), Palette::systemRed());
+    m_errorLine->setObjectName(QStringLiteral("error"));
+    m_errorLine->setWordWrap(true);
+    m_errorLine->hide();
+    column->addWidget(m_errorLine);
+    m_details = new InvoiceDetailsSection(environment, m_invoice);
+    column->addWidget(m_details);
+    m_notes = new InvoiceNotesSection(environment, m_invoice);
+    column->addWidget(m_notes);
+    column->addSpacing(4);
+    column->addWidget(new SectionLabel(QStringLiteral("Preview")));
+    m_preview = new InvoicePreview(m_actions.renderModel(), environment.profiles.profile().paperSize, previewWidth);
+    column->addWidget(m_preview);
+    column->addStretch(1);
+    setWidget(content);
+
+    auto* exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    exportShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(exportShortcut, &QShortcut::activated, this, &InvoiceDetailView::exportPDF);
+
+    connect(&environment.context, &ModelContext::changed, this, &InvoiceDetailView::refresh);
+    connect(&environment.profiles, &ProfileStore::profileChanged, this, &InvoiceDetailView::refresh);
+    refresh();
+}
+
+QWidget* InvoiceDetailView::makeHeader()
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* numberLine = new QHBoxLayout;
+    numberLine->setSpacing(8);
+    m_number = new KitText(QString(), numberFont(), Palette::primaryLabel());
+    m_number->setObjectName(QStringLiteral("number"));
+    numberLine->addWidget(m_number, 0, Qt::AlignVCenter);
+    m_numberField = new QLineEdit;
+    m_numberField->setFont(numberFont());
+    m_numberField->setFrame(false);
+    m_numberField->setPlaceholderText(QStringLiteral("Number"));
+    m_numberField->setToolTip(QStringLiteral("Drafts can be renumbered \u2014 press Return to apply"));
+    m_numberField->hide();
+    m_numberField->installEventFilter(this);
+    numberLine->addWidget(m_numberField, 0, Qt::AlignVCenter);
+    m_badge = new StatusBadge(*m_invoice, m_environment.clock(), m_environment.calendar());
+    numberLine->addWidget(m_badge, 0, Qt::AlignVCenter);
+    numberLine->addStretch(1);
+    titles->addLayout(numberLine);
+    m_subtitle = new KitText(QString(), Typography::body(), Palette::secondaryLabel());
+    m_subtitle->setObjectName(QStringLiteral("subtitle"));
+    titles->addWidget(m_subtitle);
+    row->addLayout(titles, 1);
+
+    m_statusMenu = new CapsuleMenuButton(CapsuleMenuButton::Look::labeled, QStringLiteral("checkmark.circle"),
+                                         QStringLiteral("Mark as\u2026"));
+    QList<PickerRow> statuses;
+    for (InvoiceStatus status : {InvoiceStatus::draft, InvoiceStatus::sent, InvoiceStatus::paid})
+        statuses.append({InvoiceDetail::statusTitle(status), QVariant::fromValue(int(status))});
+    m_statusMenu->setPickerRows(statuses, QVariant::fromValue(int(m_invoice->status())));
+    m_statusMenu->setToolTip(QStringLiteral("Status"));
+    connect(m_statusMenu, &CapsuleMenuButton::picked, this, &InvoiceDetailView::pickStatus);
+    row->addWidget(m_statusMenu, 0, Qt::AlignTop);
+
+    connect(m_numberField, &QLineEdit::returnPressed, this, [this] {
+        commitNumber();
+        stopRenaming();
+    });
+    return header;
+}
+
+QWidget* InvoiceDetailView::makeActions()
+{
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+
+    m_export = GlowButtonStyle::makeButton(QStringLiteral("Export PDF\u2026"), QStringLiteral("arrow.down.doc.fill"), true);
+    m_export->setToolTip(QStringLiteral("Export PDF (%1)")
+                             .arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
+    connect(m_export, &QPushButton::clicked, this, &InvoiceDetailView::exportPDF);
+    row->addWidget(m_export, 0, Qt::AlignVCenter);
+
+    m_nextStep = GlowButtonStyle::makeButton(QString(), QStringLiteral("paperplane.fill"), false);
+    connect(m_nextStep, &QPushButton::clicked, this, &InvoiceDetailView::takeNextStep);
+    row->addWidget(m_nextStep, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    m_copied = makeSystemImageLabel(QStringLiteral("Email copied"), QStringLiteral("checkmark"));
+    m_copied->setFont(Typography::callout());
+    m_copied->setColor(legibleTint(Palette::mintTeal().at(0)));
+    m_copied->hide();
+    row->addWidget(m_copied, 0, Qt::AlignVCenter);
+
+    m_moreMenu = new CapsuleMenuButton(CapsuleMenuButton::Look::symbolOnly, QStringLiteral("ellipsis"));
+    m_moreMenu->setAccessibleName(QStringLiteral("More actions"));
+    m_moreMenu->setToolTip(QStringLiteral("More actions"));
+    QMenu* menu = m_moreMenu->menu();
+    connect(menu->addAction(Symbols::icon(QStringLiteral("envelope")), QStringLiteral("Copy Email Text")),
+            &QAction::triggered, this, &InvoiceDetailView::copyEmailText);
+    connect(menu->addAction(Symbols::icon(QStringLiteral("folder")), QStringLiteral("Reveal PDF in File Manager")),
+            &QAction::triggered, this, &InvoiceDetailView::revealPDF);
+    m_rename = menu->addAction(Symbols::icon(QStringLiteral("pencil")), QStringLiteral("Rename\u2026"));
+    connect(m_rename, &QAction::triggered, this, &InvoiceDetailView::startRenaming);
+    menu->addSeparator();
+    QAction* remove =
+        menu->addAction(Symbols::icon(QStringLiteral("trash"), Palette::systemRed()), QStringLiteral("Delete Invoice\u2026"));
+    connect(remove, &QAction::triggered, this, &InvoiceDetailView::askToDelete);
+    row->addWidget(m_moreMenu, 0, Qt::AlignVCenter);
+    return actions;
+}
+
+void InvoiceDetailView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void InvoiceDetailView::refresh()
+{
+    // A deleted invoice is the list's to replace; nothing of it is shown again.
+    if (m_invoice->isDeleted() || !m_invoice->modelContext())
+        return;
+    const Instant now = m_environment.clock();
+    const Calendar calendar = m_environment.calendar();
+    const bool draft = m_invoice->status() == InvoiceStatus::draft;
+    if (!draft && m_editingNumber)
+        stopRenaming();
+    m_number->setText(m_invoice->number());
+    m_badge->setInvoice(*m_invoice, now, calendar);
+    const InvoiceRenderModel model = m_actions.renderModel();
+    m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, model));
+    m_statusMenu->setCurrentTag(QVariant::fromValue(int(m_invoice->status())));
+    m_statistics->showInvoice(*m_invoice, now, calendar);
+
+    const auto step = InvoiceDetail::nextStepAction(*m_invoice);
+    m_nextStep->setVisible(step.has_value());
+    if (step) {
+        m_nextStep->setText(step->title);
+        m_nextStep->setIcon(Symbols::icon(step->icon));
+    }
+    m_rename->setVisible(draft);
+    m_details->refresh();
+    m_notes->refresh();
+    m_preview->setDocument(model, m_environment.profiles.profile().paperSize);
+}
+
+void InvoiceDetailView::setError(const std::optional<QString>& error)
+{
+    m_error = error;
+    m_errorLine->setText(error.value_or(QString()));
+    m_errorLine->setVisible(error.has_value());
+}
+
+void InvoiceDetailView::pickStatus(const QVariant& tag)
+{
+    InvoiceDetail::applyStatus(*m_invoice, InvoiceStatus(tag.toInt()), m_environment.context);
+    refresh();
+}
+
+void InvoiceDetailView::takeNextStep()
+{
+    if (const auto step = InvoiceDetail::nextStepAction(*m_invoice)) {
+        InvoiceDetail::applyStatus(*m_invoice, step->target, m_environment.context);
+        refresh();
+    }
+}
+
+void InvoiceDetailView::exportPDF()
+{
+    setError(std::nullopt);
+    setError(m_actions.exportPDF(this));
+}
+
+void InvoiceDetailView::revealPDF()
+{
+    setError(std::nullopt);
+    setError(m_actions.revealPDF());
+}
+
+void InvoiceDetailView::copyEmailText()
+{
+    m_actions.copyEmailText();
+    m_copied->show();
+    // Each copy waits on its own; the first to finish hides the mark.
+    QTimer::singleShot(copiedMilliseconds, m_copied, &QWidget::hide);
+}
+
+bool InvoiceDetailView::isEmailCopiedShown() const
+{
+    return m_copied->isVisibleTo(const_cast<InvoiceDetailView*>(this));
+}
+
+QString InvoiceDetailView::subtitleText() const
+{
+    return m_subtitle->text();
+}
+
+void InvoiceDetailView::startRenaming()
+{
+    if (m_invoice->status() != InvoiceStatus::draft)
+        return;
+    m_numberField->setText(m_invoice->number());
+    m_editingNumber = true;
+    m_number->hide();
+    m_numberField->show();
+    // The field takes the focus once it is on screen.
+    QTimer::singleShot(0, m_numberField, [field = m_numberField] {
+        field->setFocus(Qt::OtherFocusReason);
+        field->selectAll();
+    });
+}
+
+void InvoiceDetailView::commitNumber()
+{
+    const auto error = m_actions.renumber(m_numberField->text());
+    if (error)
+        m_numberField->setText(m_invoice->number());
+    setError(error);
+    refresh();
+}
+
+void InvoiceDetailView::stopRenaming()
+{
+    if (!m_editingNumber)
+        return;
+    m_editingNumber = false;
+    m_numberField->setText(m_invoice->number());
+    m_numberField->hide();
+    m_number->show();
+}
+
+bool InvoiceDetailView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_numberField && m_editingNumber) {
+        if (event->type() == QEvent::FocusOut) {
+            stopRenaming();
+        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            stopRenaming();
+            setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void InvoiceDetailView::askToDelete()
+{
+    auto* dialog = new ConfirmationDialog(InvoiceDetail::deleteTitle(*m_invoice),
+                                          InvoiceDetail::deleteMessage(*m_invoice), QStringLiteral("Delete Invoice"),
+                                          this);
+    connect(dialog, &ConfirmationDialog::confirmed, this, [this] {
+        const auto error = m_actions.deleteInvoice();
+        setError(error);
+        if (!error && m_onDeleted)
+            m_onDeleted();
+    });
+    dialog->open();
+}

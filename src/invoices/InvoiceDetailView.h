@@ -1,0 +1,94 @@
+#pragma once
+
+#include "common/ScreenEnvironment.h"
+#include "invoices/InvoiceActions.h"
+#include "model/Invoice.h"
+
+#include <QScrollArea>
+#include <functional>
+
+class CapsuleMenuButton;
+class InvoiceDetailsSection;
+class InvoiceNotesSection;
+class InvoicePreview;
+class InvoiceStatisticsRow;
+class KitText;
+class QAction;
+class QLineEdit;
+class QPushButton;
+class StatusBadge;
+class SystemImageLabel;
+
+// The pane of one invoice: its number (renamed in place while a draft), badge, client and period,
+// the status menu; the statistics; Export PDF, the next step, the e-mail text, and the More menu
+// with reveal, rename and delete; the error of the last failed action; the dates, the
+// entry-details switch and the notes; and the PDF's pages. Made afresh for each selected invoice.
+class InvoiceDetailView : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    // `onDeleted` runs once the invoice is deleted; it may replace this pane (later, not at once).
+    InvoiceDetailView(const ScreenEnvironment& environment, InvoicePtr invoice, std::function<void()> onDeleted,
+                      QWidget* parent = nullptr);
+
+    const InvoicePtr& invoice() const { return m_invoice; }
+
+    // The parts tests drive as the user does.
+    QPushButton* exportButton() const { return m_export; }
+    QPushButton* nextStepButton() const { return m_nextStep; }
+    CapsuleMenuButton* statusMenu() const { return m_statusMenu; }
+    CapsuleMenuButton* moreMenu() const { return m_moreMenu; }
+    QAction* renameAction() const { return m_rename; }
+    QLineEdit* numberField() const { return m_numberField; }
+    InvoiceStatisticsRow* statistics() const { return m_statistics; }
+    InvoiceDetailsSection* details() const { return m_details; }
+    InvoiceNotesSection* notes() const { return m_notes; }
+    InvoicePreview* preview() const { return m_preview; }
+    std::optional<QString> error() const { return m_error; }
+    bool isEmailCopiedShown() const;
+    QString subtitleText() const;
+
+    void exportPDF();
+    void revealPDF();
+    void copyEmailText();
+    void startRenaming();
+    void askToDelete();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makeActions();
+    void refresh();
+    void setError(const std::optional<QString>& error);
+    void pickStatus(const QVariant& tag);
+    void takeNextStep();
+    void commitNumber();
+    void stopRenaming();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    ScreenEnvironment m_environment;
+    InvoicePtr m_invoice;
+    InvoiceActions m_actions;
+    std::function<void()> m_onDeleted;
+    std::optional<QString> m_error;
+    bool m_editingNumber = false;
+
+    KitText* m_number;
+    QLineEdit* m_numberField;
+    StatusBadge* m_badge;
+    KitText* m_subtitle;
+    CapsuleMenuButton* m_statusMenu;
+    InvoiceStatisticsRow* m_statistics;
+    QPushButton* m_export;
+    QPushButton* m_nextStep;
+    SystemImageLabel* m_copied;
+    CapsuleMenuButton* m_moreMenu;
+    QAction* m_rename;
+    KitText* m_errorLine;
+    InvoiceDetailsSection* m_details;
+    InvoiceNotesSection* m_notes;
+    InvoicePreview* m_preview;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/Calendar.h"
+#include "model/Invoice.h"
+#include "ui/HoverCard.h"
+
+class InitialTile;
+class KitText;
+class StatusBadge;
+
+// One invoice in the list: the client's initial tile, the number over the client's name and the
+// issue day, and on the right the total over the status badge. Clicking it selects the invoice.
+class InvoiceRow : public HoverCard
+{
+    Q_OBJECT
+
+public:
+    InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, const Calendar& calendar,
+               QWidget* parent = nullptr);
+
+    const InvoicePtr& invoice() const { return m_invoice; }
+
+    // "Harbor · Mar 5" ("—" without a client).
+    static QString caption(const Invoice& invoice);
+    // The invoice's total in its currency and the user's locale.
+    static QString totalText(const Invoice& invoice);
+
+protected:
+    // Space and Return select the row, as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    InvoicePtr m_invoice;
+};

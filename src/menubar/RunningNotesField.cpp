@@ -1,0 +1,38 @@
+#include "menubar/RunningNotesField.h"
+
+#include "model/ModelContext.h"
+#include "model/StoreError.h"
+
+RunningNotesField::RunningNotesField(const TimeEntryPtr& entry, QWidget* parent) : QLineEdit(parent), m_entry(entry)
+{
+    setPlaceholderText(QStringLiteral("What are you working on?"));
+    setText(entry->notes());
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (isInStore())
+            m_entry->setNotes(text);
+    });
+    connect(this, &QLineEdit::returnPressed, this, &RunningNotesField::saveNotes);
+}
+
+bool RunningNotesField::isInStore() const
+{
+    return !m_entry->isDeleted() && m_entry->modelContext();
+}
+
+void RunningNotesField::refresh()
+{
+    if (isInStore() && !hasFocus() && text() != m_entry->notes())
+        setText(m_entry->notes());
+}
+
+void RunningNotesField::saveNotes()
+{
+    ModelContext* context = m_entry->modelContext();
+    if (!context)
+        return;
+    try {
+        context->save();
+    } catch (const StoreError&) {
+        // The notes stay on the entry and go with the next save.
+    }
+}

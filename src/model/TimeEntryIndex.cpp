@@ -1,0 +1,228 @@
+#include "model/TimeEntryIndex.h"
+
+#include "model/ModelContext.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// More records than this moving at once are re-placed in one pass over the whole index.
+constexpr size_t singleMovesLimit = 32;
+// Below this many ended entries kept (and some left out), the short list is filled again.
+constexpr size_t endedLowWater = 20;
+
+template <class Key>
+bool startsBefore(const Key& a, const Key& b)
+{
+    if (a.start != b.start)
+        return a.start < b.start;
+    return a.row > b.row;
+}
+
+template <class Key>
+bool endsLater(const Key& a, const Key& b)
+{
+    if (a.end != b.end)
+        return a.end > b.end;
+    return a.row < b.row;
+}
+
+qint64 rowOf(const TimeEntry& entry)
+{
+    return entry.persistentModelID().rowId;
+}
+
+TimeEntryPtr shared(TimeEntry* entry)
+{
+    return std::static_pointer_cast<TimeEntry>(entry->shared_from_this());
+}
+
+} // namespace
+
+TimeEntryIndex::TimeEntryIndex(ModelContext& context) : m_context(context)
+{
+}
+
+TimeEntryIndex::~TimeEntryIndex() = default;
+
+bool TimeEntryIndex::isLive(const TimeEntry& entry) const
+{
+    return entry.modelContext() == &m_context && !entry.isDeleted();
+}
+
+void TimeEntryIndex::bringUpToDate()
+{
+    if (m_context.faults().fetch)
+        throw StoreError(QStringLiteral("The fetch failed (injected fault)."));
+    if (!m_cursor) {
+        m_cursor = std::make_unique<ChangeCursor>(m_context);
+        rebuild();
+        return;
+    }
+    ChangeSet changes = m_cursor->take();
+    if (changes.reset) {
+        rebuild();
+        return;
+    }
+    if (changes.isEmpty())
+        return;
+    relocate(changes.inserted, false);
+    relocate(changes.updated, true);
+    relocate(changes.deleted, true);
+    if (m_ended.size() < endedLowWater && !m_endedComplete)
+        refillEnded();
+}
+
+void TimeEntryIndex::rebuild()
+{
+    // Records the old index pointed at may be gone: nothing of it is read.
+    m_byStart.clear();
+    m_running.clear();
+    for (const TimeEntryPtr& entry : m_context.m_entries) {
+        if (!isLive(*entry))
+            continue;
+        m_byStart.push_back({entry->start(), rowOf(*entry), entry.get()});
+        if (entry->isRunning())
+            m_running.push_back(entry.get());
+    }
+    m_byStart.shrink_to_fit();
+    // Usually in order already (rows are made in time order), which the sort checks quickly.
+    if (!std::is_sorted(m_byStart.begin(), m_byStart.end(), startsBefore<ByStart>))
+        std::sort(m_byStart.begin(), m_byStart.end(), startsBefore<ByStart>);
+    refillEnded();
+}
+
+void TimeEntryIndex::relocate(const std::vector<RecordPtr>& records, bool wereIndexed)
+{
+    std::vector<TimeEntry*> entries;
+    for (const RecordPtr& record : records) {
+        if (record->entity() == EntityKind::TimeEntry)
+            entries.push_back(static_cast<TimeEntry*>(record.get()));
+    }
+    if (entries.empty())
+        return;
+
+    if (wereIndexed) {
+        if (entries.size() <= singleMovesLimit) {
+            for (const TimeEntry* entry : entries)
+                removeStart(entry);
+        } else {
+            const std::unordered_set<const TimeEntry*> moving(entries.begin(), entries.end());
+            std::erase_if(m_byStart, [&moving](const ByStart& key) { return moving.count(key.entry) != 0; });
+        }
+    }
+    std::vector<ByStart> added;
+    for (TimeEntry* entry : entries) {
+        std::erase(m_running, entry);
+        forgetEnded(entry);
+        if (!isLive(*entry))
+            continue;
+        added.push_back({entry->start(), rowOf(*entry), entry});
+        if (entry->isRunning())
+            m_running.push_back(entry);
+        else
+            noteEnded(entry);
+    }
+    addStarts(added);
+}
+
+void TimeEntryIndex::addStarts(std::vector<ByStart>& added)
+{
+    if (added.size() <= singleMovesLimit) {
+        for (const ByStart& key : added)
+            m_byStart.insert(std::upper_bound(m_byStart.begin(), m_byStart.end(), key, startsBefore<ByStart>), key);
+        return;
+    }
+    std::sort(added.begin(), added.end(), startsBefore<ByStart>);
+    const auto middle = m_byStart.insert(m_byStart.end(), added.begin(), added.end());
+    std::inplace_merge(m_byStart.begin(), middle, m_byStart.end(), startsBefore<ByStart>);
+}
+
+void TimeEntryIndex::removeStart(const TimeEntry* entry)
+{
+    // Found under its current start unless that was edited since the last look; then by a scan.
+    const ByStart probe{entry->start(), rowOf(*entry), nullptr};
+    const auto [first, last] = std::equal_range(m_byStart.begin(), m_byStart.end(), probe, startsBefore<ByStart>);
+    auto it = std::find_if(first, last, [entry](const ByStart& key) { return key.entry == entry; });
+    if (it == last)
+        it = std::find_if(m_byStart.begin(), m_byStart.end(), [entry](const ByStart& key) { return key.entry == entry; });
+    if (it != m_byStart.end())
+        m_byStart.erase(it);
+}
+
+void TimeEntryIndex::noteEnded(TimeEntry* entry)
+{
+    const ByEnd key{*entry->end(), rowOf(*entry), entry};
+    // An entry ending before every kept one may only be left out while others are too.
+    if (!m_endedComplete && (m_ended.empty() || !endsLater(key, m_ended.back())))
+        return;
+    m_ended.insert(std::upper_bound(m_ended.begin(), m_ended.end(), key, endsLater<ByEnd>), key);
+    if (m_ended.size() > endedKept) {
+        m_ended.pop_back();
+        m_endedComplete = false;
+    }
+}
+
+void TimeEntryIndex::forgetEnded(const TimeEntry* entry)
+{
+    std::erase_if(m_ended, [entry](const ByEnd& key) { return key.entry == entry; });
+}
+
+void TimeEntryIndex::refillEnded()
+{
+    m_ended.clear();
+    size_t ended = 0;
+    for (const ByStart& key : m_byStart) {
+        const TimeEntry& entry = *key.entry;
+        if (entry.isRunning())
+            continue;
+        ++ended;
+        const ByEnd candidate{*entry.end(), key.row, key.entry};
+        if (m_ended.size() == endedKept && !endsLater(candidate, m_ended.back()))
+            continue;
+        m_ended.insert(std::upper_bound(m_ended.begin(), m_ended.end(), candidate, endsLater<ByEnd>), candidate);
+        if (m_ended.size() > endedKept)
+            m_ended.pop_back();
+    }
+    m_endedComplete = ended == m_ended.size();
+}
+
+void TimeEntryIndex::forEachStartingIn(Instant from, Instant to, const std::function<void(const TimeEntry&)>& visit)
+{
+    bringUpToDate();
+    auto it = std::lower_bound(m_byStart.begin(), m_byStart.end(), from,
+                               [](const ByStart& key, Instant value) { return key.start < value; });
+    for (; it != m_byStart.end() && it->start < to; ++it)
+        visit(*it->entry);
+}
+
+void TimeEntryIndex::forEachLatestStartFirst(const std::function<bool(const TimeEntryPtr&)>& visit)
+{
+    bringUpToDate();
+    for (auto it = m_byStart.rbegin(); it != m_byStart.rend(); ++it) {
+        if (!visit(shared(it->entry)))
+            return;
+    }
+}
+
+std::vector<TimeEntryPtr> TimeEntryIndex::running()
+{
+    bringUpToDate();
+    std::vector<TimeEntryPtr> result;
+    for (TimeEntry* entry : m_running)
+        result.push_back(shared(entry));
+    return result;
+}
+
+std::vector<TimeEntryPtr> TimeEntryIndex::latestEnded(size_t limit)
+{
+    bringUpToDate();
+    if (limit > m_ended.size() && !m_endedComplete)
+        refillEnded();
+    limit = std::min(limit, endedKept);
+    std::vector<TimeEntryPtr> result;
+    for (size_t i = 0; i < std::min(limit, m_ended.size()); ++i)
+        result.push_back(shared(m_ended[i].entry));
+    return result;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/ChangeCursor.h"
+#include "model/TimeEntry.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ModelContext;
+
+// The live time entries ordered by start, the running ones, and the latest ended ones, kept up
+// to date from the context's change log. The timer's sums, recent projects and last stopped
+// entry read the few entries they need from here instead of scanning every entry on every click.
+// Built on first use and brought up to date by every query, so it always answers as a fetch
+// would, unsaved changes included. Queries fail as fetches do while the fetch fault is injected.
+// Main thread only.
+class TimeEntryIndex
+{
+public:
+    explicit TimeEntryIndex(ModelContext& context);
+    ~TimeEntryIndex();
+    TimeEntryIndex(const TimeEntryIndex&) = delete;
+    TimeEntryIndex& operator=(const TimeEntryIndex&) = delete;
+
+    // Entries whose start lies in [from, to), oldest first.
+    void forEachStartingIn(Instant from, Instant to, const std::function<void(const TimeEntry&)>& visit);
+    // Entries by start, latest first (equal starts in row order), while `visit` answers true.
+    void forEachLatestStartFirst(const std::function<bool(const TimeEntryPtr&)>& visit);
+    // The entries without an end.
+    std::vector<TimeEntryPtr> running();
+    // Up to `limit` ended entries by end, latest first (equal ends in row order); `limit` is at
+    // most endedKept.
+    std::vector<TimeEntryPtr> latestEnded(size_t limit);
+
+    static constexpr size_t endedKept = 64;
+
+private:
+    struct ByStart
+    {
+        Instant start;
+        qint64 row;
+        TimeEntry* entry;
+    };
+    struct ByEnd
+    {
+        Instant end;
+        qint64 row;
+        TimeEntry* entry;
+    };
+
+    void bringUpToDate();
+    void rebuild();
+    void relocate(const std::vector<RecordPtr>& records, bool wereIndexed);
+    void addStarts(std::vector<ByStart>& added);
+    void removeStart(const TimeEntry* entry);
+    void noteEnded(TimeEntry* entry);
+    void forgetEnded(const TimeEntry* entry);
+    void refillEnded();
+    bool isLive(const TimeEntry& entry) const;
+
+    ModelContext& m_context;
+    std::unique_ptr<ChangeCursor> m_cursor;
+    // By start ascending, equal starts by row descending, so walking back gives the fetch order.
+    std::vector<ByStart> m_byStart;
+    std::vector<TimeEntry*> m_running;
+    // The latest ended entries, latest first. Every ended entry left out ends before the last
+    // one kept, unless m_endedComplete says that none is left out.
+    std::vector<ByEnd> m_ended;
+    bool m_endedComplete = true;
+};

@@ -1,0 +1,179 @@
+#include "timesheet/DayCard.h"
+
+#include "model/Client.h"
+#include "model/Formatting.h"
+#include "model/Project.h"
+#include "timesheet/DayTotal.h"
+#include "timesheet/EntryRow.h"
+#include "ui/KitText.h"
+#include "ui/Palette.h"
+#include "ui/SymbolButton.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QVBoxLayout>
+
+DayCard::DayCard(TimesheetModel& model, const DayGroup& group, QWidget* parent)
+    : GlassCard(16, 10, false, parent),
+      m_model(model),
+      m_day(group.day),
+      m_title(new KitText(QString(), Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel())),
+      m_date(new KitText(monthDayFormatter().string(group.day), Typography::callout(), Palette::secondaryLabel())),
+      m_add(new SymbolButton(QStringLiteral("plus"), 11, Typography::Weight::Semibold, Palette::secondaryLabel())),
+      m_total(new DayTotal)
+{
+    auto* body = new QWidget;
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(4);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(6, 0, 6, 4);
+    header->addWidget(m_title);
+    header->addWidget(m_date);
+    header->addStretch(1);
+    m_add->setAccessibleName(QStringLiteral("Add entry on this day"));
+    m_add->setToolTip(QStringLiteral("Add time on this day"));
+    m_add->setFocusPolicy(Qt::NoFocus);
+    connect(m_add, &QAbstractButton::clicked, this, [this] { Q_EMIT addRequested(m_day); });
+    header->addWidget(m_add);
+    header->addSpacing(6);
+    header->addWidget(m_total);
+    m_column->addLayout(header);
+    setContent(body);
+
+    connect(&m_model, &TimesheetModel::selectionChanged, this, &DayCard::updateSelection);
+    setEntries(group.entries);
+}
+
+QString DayCard::titleText() const
+{
+    return m_title->text();
+}
+
+QString DayCard::dateText() const
+{
+    return m_date->text();
+}
+
+QString DayCard::dayTitle(Instant day, Instant now, const Calendar& calendar)
+{
+    const QDate date = calendar.date(day);
+    const QDate today = calendar.date(now);
+    if (date == today)
+        return QStringLiteral("Today");
+    if (date == today.addDays(-1))
+        return QStringLiteral("Yesterday");
+    return weekdayFormatter().string(day);
+}
+
+EntryRow* DayCard::rowOf(const TimeEntryPtr& entry) const
+{
+    for (EntryRow* row : m_rows) {
+        if (row->entry() == entry)
+            return row;
+    }
+    return nullptr;
+}
+
+void DayCard::setEntries(const std::vector<TimeEntryPtr>& entries)
+{
+    if (entries != m_entries) {
+        std::vector<EntryRow*> rows;
+        rows.reserve(entries.size());
+        for (const TimeEntryPtr& entry : entries) {
+            EntryRow* row = rowOf(entry);
+            if (row)
+                std::erase(m_rows, row);
+            else
+                row = makeRow(entry);
+            rows.push_back(row);
+        }
+        for (EntryRow* gone : m_rows)
+            delete gone;
+        m_rows = std::move(rows);
+        // The header stays first; the rows follow in the given order.
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            m_column->removeWidget(m_rows[i]);
+            m_column->insertWidget(int(i) + 1, m_rows[i]);
+        }
+        m_entries = entries;
+    }
+    refresh();
+}
+
+void DayCard::refresh()
+{
+    const Instant now = m_model.now();
+    const Calendar calendar = m_model.calendar();
+    m_title->setText(dayTitle(m_day, now, calendar));
+    const Instant dayEnd = calendar.addingDays(m_day, 1).value_or(m_day + 86400);
+    m_total->setEntries({m_day, dayEnd}, m_entries, now);
+    for (EntryRow* row : m_rows)
+        row->refresh(now);
+    updateSelection();
+}
+
+EntryRow* DayCard::makeRow(const TimeEntryPtr& entry)
+{
+    auto* row = new EntryRow(m_model.timer(), entry, m_model.selection().count(entry->persistentModelID()) > 0,
+                             m_model.now());
+    connect(row, &EntryRow::clicked, this,
+            [this, entry](Qt::KeyboardModifiers modifiers) { clickRow(entry, modifiers); });
+    connect(row, &EntryRow::doubleClicked, this, [this, entry] { Q_EMIT editRequested(entry); });
+    connect(row, &EntryRow::contextMenuRequested, this,
+            [this, entry](const QPoint& position) { showContextMenu(entry, position); });
+    return row;
+}
+
+void DayCard::updateSelection()
+{
+    for (EntryRow* row : m_rows)
+        row->setSelected(m_model.selection().count(row->entry()->persistentModelID()) > 0);
+}
+
+void DayCard::clickRow(const TimeEntryPtr& entry, Qt::KeyboardModifiers modifiers)
+{
+    const PersistentIdentifier id = entry->persistentModelID();
+    EntryIds selection = m_model.selection();
+    if (modifiers & Qt::ControlModifier) {
+        if (!selection.erase(id))
+            selection.insert(id);
+    } else {
+        selection = {id};
+    }
+    m_model.setSelection(selection);
+}
+
+QMenu* DayCard::makeContextMenu(const TimeEntryPtr& entry)
+{
+    auto* menu = new QMenu(this);
+    menu->addAction(QStringLiteral("Edit…"), this, [this, entry] { Q_EMIT editRequested(entry); });
+    if (!entry->isRunning() && entry->project()) {
+        menu->addAction(QStringLiteral("Continue Tracking"), this, [this, entry] { Q_EMIT continueRequested(entry); });
+        menu->addAction(QStringLiteral("Duplicate to Today"), this,
+                        [this, entry] { Q_EMIT duplicateRequested(entry); });
+    }
+    QMenu* move = menu->addMenu(QStringLiteral("Move to Project"));
+    for (const ProjectPtr& project : m_model.movableProjects()) {
+        const ClientPtr client = project->client();
+        const QString title = client ? project->name() + QStringLiteral(" — ") + client->name() : project->name();
+        // The targets are taken when chosen: the selection may change while the menu is open.
+        move->addAction(title, this, [this, entry, project] {
+            Q_EMIT moveRequested(m_model.actionTargets(*entry), project);
+        });
+    }
+    move->menuAction()->setEnabled(!entry->invoice());
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Delete"), this,
+                    [this, entry] { Q_EMIT deleteRequested(m_model.actionTargets(*entry)); });
+    return menu;
+}
+
+void DayCard::showContextMenu(const TimeEntryPtr& entry, const QPoint& globalPosition)
+{
+    delete m_menu;
+    m_menu = makeContextMenu(entry);
+    m_menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_menu->popup(globalPosition);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QProgressDialog>
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+// Reading, decoding and writing a large file runs on a worker thread while the windows stay
+// live; once it has taken longer than half a second this busy dialog appears over the window
+// that asked, and stays until the dialog object ends, so work that follows on the main thread
+// (inserting and saving) is still covered by it. It cannot be dismissed: the work cannot stop
+// half-way. Work handed to `run` must touch no widget and no model context.
+class ProgressDialog : public QProgressDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int showAfterMs = 500;
+
+    ProgressDialog(const QString& label, QWidget* parent);
+
+    // Runs `work` on a worker thread and returns its result; its exception is thrown here.
+    template <class Work>
+    std::invoke_result_t<Work> run(Work work)
+    {
+        using Result = std::invoke_result_t<Work>;
+        if constexpr (std::is_void_v<Result>) {
+            runOnWorker(work);
+        } else {
+            std::optional<Result> result;
+            runOnWorker([&] { result.emplace(work()); });
+            return std::move(*result);
+        }
+    }
+
+    // Test seam: how long work runs before the dialog appears.
+    static void setShowAfterMs(int milliseconds);
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void runOnWorker(const std::function<void()>& work);
+};

@@ -1,0 +1,275 @@
+// The tray item and its popup: the icon drawn for the tray's own scheme, the menu beside the
+// click, and the popup window that follows the panel's height and stays inside the screen.
+
+#include "ScreenFixture.h"
+
+#include "app/MenuBarExtra.h"
+#include "app/MenuBarWindow.h"
+#include "menubar/ContinueRow.h"
+#include "menubar/MenuBarPanel.h"
+#include "menubar/ProjectStartRow.h"
+#include "menubar/RunningCard.h"
+#include "menubar/SearchField.h"
+#include "model/Client.h"
+#include "model/Project.h"
+#include "ui/Appearance.h"
+#include "ui/Typography.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+namespace {
+
+// The first fully opaque pixel of the icon at `size`: its stroke colour.
+QColor strokeColor(const QIcon& icon, int size)
+{
+    const QImage image = icon.pixmap(size).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 255)
+                return pixel;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TrayTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScreenFixture> fixture;
+    QList<ProjectPtr> projects;
+
+    void addProjects(int count)
+    {
+        auto client = Client::make(QStringLiteral("Acme"));
+        fixture->context().insert(client);
+        for (int i = 0; i < count; ++i) {
+            auto project = Project::make(QStringLiteral("Project %1").arg(i + 1), client);
+            fixture->context().insert(project);
+            projects << project;
+        }
+        fixture->context().save();
+    }
+
+    // The height a popup opened afresh in the current state takes.
+    int freshHeight()
+    {
+        MenuBarExtra other(fixture->environment());
+        other.togglePanel();
+        QTest::qWait(0);
+        const int height = other.panelWindow()->frameRect().height();
+        other.togglePanel();
+        return height;
+    }
+
+    static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    static int contentHeight(const MenuBarPanel* panel)
+    {
+        return panel->hasHeightForWidth() ? panel->heightForWidth(panel->width()) : panel->sizeHint().height();
+    }
+
+    // The window hugs the panel, the panel hugs its content, and all of it is on the screen.
+    static void verifyFitted(MenuBarWindow* window)
+    {
+        MenuBarPanel* panel = window->panel();
+        const int content = contentHeight(panel);
+        QCOMPARE(panel->height(), content);
+        QVERIFY(!window->scrolls());
+        QCOMPARE(window->frameRect().height(), content + 2);
+        QVERIFY(available().contains(window->frameRect()));
+        // No empty band under the footer: its buttons end at the panel's bottom padding.
+        const QPushButton* open = panel->openButton();
+        QCOMPARE(open->mapTo(panel, QPoint(0, open->height())).y() + 14, panel->height());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Typography::applyInterfaceFont(); }
+
+    void init() { fixture = std::make_unique<ScreenFixture>(); }
+
+    void cleanup()
+    {
+        projects.clear();
+        fixture.reset();
+    }
+
+    void iconIsDrawnForTheTraysScheme_data()
+    {
+        QTest::addColumn<bool>("darkTray");
+        QTest::addColumn<QColor>("stroke");
+        QTest::newRow("dark tray") << true << QColor(Qt::white);
+        QTest::newRow("light tray") << false << QColor(17, 17, 20);
+    }
+    void iconIsDrawnForTheTraysScheme()
+    {
+        QFETCH(bool, darkTray);
+        QFETCH(QColor, stroke);
+        const QIcon icon = MenuBarExtra::symbolIcon(QStringLiteral("clock"), darkTray);
+        // Plain pixmaps: a tray that looks names up in the icon theme finds none to replace them.
+        QVERIFY(icon.name().isEmpty());
+        for (int size : {16, 22, 24, 48}) {
+            QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+            QCOMPARE(strokeColor(icon, size), stroke);
+        }
+    }
+
+    void iconFollowsTheDesktopNotTheProgram()
+    {
+        MenuBarExtra extra(fixture->environment());
+        const bool desktopDark = Appearance::shared().desktopIsDark();
+        const QColor expected = strokeColor(MenuBarExtra::symbolIcon(QStringLiteral("clock"), desktopDark), 22);
+        for (AppearanceSetting setting : {AppearanceSetting::dark, AppearanceSetting::light}) {
+            Appearance::shared().setSetting(setting);
+            QCOMPARE(strokeColor(extra.icon(), 22), expected);
+        }
+        Appearance::shared().setSetting(AppearanceSetting::system);
+
+        // A start redraws it with the recording symbol.
+        addProjects(1);
+        fixture->timer.startTracking(projects.first());
+        QCOMPARE(extra.icon().pixmap(22).toImage(),
+                 MenuBarExtra::symbolIcon(QStringLiteral("record.circle"), desktopDark).pixmap(22).toImage());
+    }
+
+    void menuReachesTheWindowsAndQuit()
+    {
+        MenuBarExtra extra(fixture->environment());
+        const QList<QAction*> actions = extra.contextMenu()->actions();
+        QCOMPARE(actions.size(), 4);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("Open Pellwick"));
+        QCOMPARE(actions.at(1)->text(), QStringLiteral("Settings\u2026"));
+        QVERIFY(actions.at(2)->isSeparator());
+        QCOMPARE(actions.at(3)->text(), QStringLiteral("Quit Pellwick"));
+
+        actions.at(0)->trigger();
+        QCOMPARE(fixture->mainWindowOpenings, 1);
+        QCOMPARE(fixture->settingsOpenings, 0);
+        actions.at(1)->trigger();
+        QCOMPARE(fixture->settingsOpenings, 1);
+        // Opening the windows from the menu leaves the stored section alone.
+        QVERIFY(!fixture->preferences.contains(PreferenceKey::mainSection));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("expected");
+        const QSize panel(314, 600);
+        // A 1440 by 900 screen; trays 28 points thick keep their strip free of windows.
+        QTest::newRow("top") << QRect(1404, 0, 24, 28) << QRect(0, 28, 1440, 872) << panel << QRect(1126, 32, 314, 600);
+        QTest::newRow("bottom") << QRect(1404, 872, 24, 28) << QRect(0, 0, 1440, 872) << panel
+                                << QRect(1126, 268, 314, 600);
+        QTest::newRow("left") << QRect(0, 400, 28, 24) << QRect(28, 0, 1412, 900) << panel << QRect(32, 111, 314, 600);
+        QTest::newRow("right") << QRect(1412, 400, 28, 24) << QRect(0, 0, 1412, 900) << panel
+                               << QRect(1094, 111, 314, 600);
+        QTest::newRow("bottom, left end") << QRect(4, 872, 24, 28) << QRect(0, 0, 1440, 872) << panel
+                                          << QRect(0, 268, 314, 600);
+        // A tray that keeps no strip: the nearest edge, horizontal trays first in a corner.
+        QTest::newRow("top corner, no strip") << QRect(1416, 0, 24, 28) << QRect(0, 0, 1440, 900) << panel
+                                              << QRect(1126, 32, 314, 600);
+        QTest::newRow("pointer near the bottom") << QRect(700, 880, 1, 1) << QRect(0, 0, 1440, 900) << panel
+                                                 << QRect(543, 276, 314, 600);
+        // Taller than the screen (a large scale): cut to the available height, footer on screen.
+        QTest::newRow("too tall, bottom") << QRect(1404, 872, 24, 28) << QRect(0, 0, 1440, 872) << QSize(314, 1216)
+                                          << QRect(1126, 0, 314, 872);
+        QTest::newRow("too tall, top") << QRect(1404, 0, 24, 28) << QRect(0, 28, 1440, 872) << QSize(314, 1216)
+                                       << QRect(1126, 28, 314, 872);
+    }
+    void placement()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QRect, available);
+        QFETCH(QSize, size);
+        QFETCH(QRect, expected);
+        const QRect frame = MenuBarWindow::placement(size, anchor, QRect(0, 0, 1440, 900), available);
+        QCOMPARE(frame, expected);
+        QVERIFY(available.contains(frame));
+    }
+
+    void windowFollowsThePanelAfterEveryChange()
+    {
+        addProjects(3);
+        MenuBarExtra extra(fixture->environment());
+        extra.togglePanel();
+        MenuBarWindow* window = extra.panelWindow();
+        MenuBarPanel* panel = extra.panel();
+        QVERIFY(window->isVisible());
+        verifyFitted(window);
+
+        // After each change the window hugs the panel; with no search typed, it is exactly as tall
+        // as a window opened afresh in the same state.
+        const auto check = [&](const char* step) {
+            QTRY_COMPARE(panel->height(), contentHeight(panel));
+            verifyFitted(window);
+            if (panel->searchField()->text().isEmpty())
+                QVERIFY2(window->frameRect().height() == freshHeight(), step);
+        };
+        QTest::mouseClick(panel->rows().at(0), Qt::LeftButton);
+        QVERIFY(panel->runningCard());
+        check("start");
+        fixture->clock.advance(60);
+        QTest::mouseClick(panel->rows().at(0), Qt::LeftButton);
+        check("switch");
+        fixture->clock.advance(60);
+        panel->runningCard()->stopButton()->click();
+        QVERIFY(panel->continueRow());
+        check("stop");
+        fixture->clock.advance(60);
+        QTest::mouseClick(panel->continueRow(), Qt::LeftButton);
+        check("continue");
+        panel->searchField()->setText(QStringLiteral("nothing like it"));
+        check("search without results");
+        panel->searchField()->setText(QStringLiteral("Project 3"));
+        check("search");
+        QTest::mouseClick(panel->rows().at(0), Qt::LeftButton);
+        check("start from the results");
+    }
+
+    void tooTallPanelScrollsInsideTheScreen()
+    {
+        addProjects(9);
+        // Six recent projects to list under the running card, the goal bar and the search field.
+        for (const ProjectPtr& project : projects) {
+            fixture->timer.startTracking(project);
+            fixture->clock.advance(600);
+        }
+        fixture->preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
+        MenuBarExtra extra(fixture->environment());
+        extra.togglePanel();
+        MenuBarWindow* window = extra.panelWindow();
+        MenuBarPanel* panel = extra.panel();
+        verifyFitted(window);
+
+        // Both banners come up while the panel is open: now it is taller than the screen.
+        const Instant start = fixture->timer.running()->start();
+        fixture->clock.advance(11 * 3600);
+        fixture->timer.tick();
+        fixture->timer.setAwayIntervals({DateInterval{start + 600, start + 3000}});
+        // Nested layouts pass the change up over a few turns of the event loop.
+        QTRY_COMPARE(panel->height(), contentHeight(panel));
+        QVERIFY2(contentHeight(panel) + 2 > available().height(), "the fixture must overflow the screen");
+        QVERIFY(window->scrolls());
+        QCOMPARE(window->frameRect().height(), available().height());
+        QVERIFY(available().contains(window->frameRect()));
+
+        // Stopped, it fits again and stops scrolling.
+        panel->runningCard()->stopButton()->click();
+        QTRY_COMPARE(panel->height(), contentHeight(panel));
+        verifyFitted(window);
+    }
+};
+
+QTEST_MAIN(TrayTest)
+#include "tst_tray.moc"

@@ -1,0 +1,311 @@
+#include "InvoiceFixture.h"
+#include "PopplerTools.h"
+#include "invoices/InvoiceDetailView.h"
+#include "invoices/InvoiceDetailsSection.h"
+#include "invoices/InvoiceNotesSection.h"
+#include "invoices/InvoicePreview.h"
+#include "invoices/InvoiceStatisticsRow.h"
+#include "invoicing/InvoicePDFRenderer.h"
+#include "model/DateFormatter.h"
+#include "model/Formatting.h"
+#include "model/SystemClock.h"
+#include "ui/CapsuleMenuButton.h"
+#include "ui/Chip.h"
+#include "ui/ConfirmationDialog.h"
+#include "ui/DatePicker.h"
+#include "ui/GrowingTextEdit.h"
+#include "ui/KitText.h"
+#include "ui/StatCard.h"
+#include "ui/ToggleSwitch.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The pane of one invoice: a draft INV-2025-001 for Harbor of 1.5 hours of Design at $100.00,
+// issued 10 March and due 24 March 2025; today is 12 March.
+class InvoiceDetailViewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<InvoiceFixture> f;
+    std::unique_ptr<InvoiceDetailView> view;
+    InvoicePtr invoice;
+    TimeEntryPtr entry;
+    int deletions = 0;
+
+    void makeView()
+    {
+        view = std::make_unique<InvoiceDetailView>(f->environment(), invoice, [this] { ++deletions; });
+        view->resize(760, 900);
+        view->show();
+        // Shortcuts need the window to be the active one.
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+    }
+
+    QString badge() const { return view->findChild<Chip*>()->text(); }
+    QString errorLine() const
+    {
+        auto* line = view->findChild<KitText*>(QStringLiteral("error"));
+        return line->isVisibleTo(view.get()) ? line->text() : QString();
+    }
+    QStringList statusMenuChoices() const
+    {
+        QStringList checked;
+        for (QAction* action : view->statusMenu()->menu()->actions())
+            if (action->isChecked())
+                checked << action->text();
+        return checked;
+    }
+    void chooseStatus(const QString& title)
+    {
+        for (QAction* action : view->statusMenu()->menu()->actions())
+            if (action->text() == title)
+                action->trigger();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<InvoiceFixture>();
+        SystemClock::setOverride(f->clock.clock());
+        BusinessProfile profile;
+        profile.name = QStringLiteral("Jane Doe Studio");
+        f->profiles.setProfile(profile);
+        const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
+        entry = f->entry(f->at(2025, 3, 4, 9), 5400, f->project(QStringLiteral("Design"), harbor));
+        invoice = f->invoice(QStringLiteral("INV-2025-001"), harbor, QStringLiteral("draft"), f->at(2025, 3, 10, 9),
+                             f->at(2025, 3, 24, 9), {entry});
+        f->context().save();
+        deletions = 0;
+    }
+
+    void cleanup()
+    {
+        view.reset();
+        SystemClock::setOverride({});
+    }
+
+    void statusStepsStampAndLock()
+    {
+        makeView();
+        QCOMPARE(view->findChild<KitText*>(QStringLiteral("number"))->text(), QStringLiteral("INV-2025-001"));
+        QCOMPARE(badge(), QStringLiteral("Draft"));
+        QCOMPARE(view->nextStepButton()->text(), QStringLiteral("Mark Sent"));
+        QVERIFY(view->renameAction()->isVisible());
+        QVERIFY(view->details()->issuedPicker()->isEnabled());
+        QCOMPARE(statusMenuChoices(), QStringList{"Draft"});
+
+        view->nextStepButton()->click();
+        QCOMPARE(invoice->statusRaw(), QStringLiteral("sent"));
+        QVERIFY(!f->context().hasChanges());
+        QCOMPARE(badge(), QStringLiteral("Sent"));
+        QCOMPARE(view->nextStepButton()->text(), QStringLiteral("Mark Paid"));
+        QVERIFY(!view->renameAction()->isVisible());
+        QVERIFY(!view->details()->issuedPicker()->isEnabled());
+        QVERIFY(!view->details()->duePicker()->isEnabled());
+        QVERIFY(view->details()->entryDetailsSwitch()->isEnabled());
+        QVERIFY(view->notes()->field()->isEnabled());
+        QCOMPARE(statusMenuChoices(), QStringList{"Sent"});
+
+        f->clock.advance(3600);
+        view->nextStepButton()->click();
+        QCOMPARE(invoice->statusRaw(), QStringLiteral("paid"));
+        QCOMPARE(invoice->paidAt(), f->clock.now());
+        QVERIFY(!view->nextStepButton()->isVisibleTo(view.get()));
+        QCOMPARE(view->statistics()->dueCard()->findChildren<KitText*>().last()->text(),
+                 QStringLiteral("Paid ") + monthDayFormatter().string(f->clock.now()));
+
+        chooseStatus(QStringLiteral("Sent"));
+        QCOMPARE(invoice->statusRaw(), QStringLiteral("sent"));
+        QCOMPARE(invoice->paidAt(), std::nullopt);
+        chooseStatus(QStringLiteral("Draft"));
+        QVERIFY(view->details()->issuedPicker()->isEnabled());
+    }
+
+    void statistics()
+    {
+        invoice->setTaxRateBasisPoints(825);
+        makeView();
+        auto texts = [](StatCard* card) {
+            QStringList list;
+            for (KitText* text : card->findChildren<KitText*>())
+                list << text->text();
+            return list;
+        };
+        QVERIFY(texts(view->statistics()->totalCard()).contains(QStringLiteral("$162.38")));
+        QVERIFY(texts(view->statistics()->totalCard()).contains(QStringLiteral("incl. 8.25% tax")));
+        QVERIFY(texts(view->statistics()->hoursCard()).contains(QStringLiteral("1.50")));
+        QVERIFY(texts(view->statistics()->hoursCard()).contains(QStringLiteral("1 entries · 6-min rounding")));
+        QVERIFY(texts(view->statistics()->dueCard()).contains(QStringLiteral("In 12 days")));
+        f->clock.set(f->at(2025, 3, 24, 23));
+        invoice->setNotes(QStringLiteral("redraw"));
+        QTRY_VERIFY(texts(view->statistics()->dueCard()).contains(QStringLiteral("Due today")));
+    }
+
+    // Across the clock change of 30 March the due date keeps its day and its time of day.
+    void datesMoveTheDueDateByCalendarDays()
+    {
+        invoice->setIssueDate(f->at(2025, 3, 20, 0, 30));
+        invoice->setDueDate(f->at(2025, 4, 3, 0, 30));
+        makeView();
+        view->details()->issuedPicker()->setValue(f->at(2025, 3, 31, 0, 30));
+        Q_EMIT view->details()->issuedPicker()->valueEdited(f->at(2025, 3, 31, 0, 30));
+        QCOMPARE(invoice->dueDate(), f->at(2025, 4, 14, 0, 30));
+        QCOMPARE(view->details()->duePicker()->value(), invoice->dueDate());
+        Q_EMIT view->details()->duePicker()->valueEdited(f->at(2025, 3, 1, 0, 30));
+        QCOMPARE(invoice->dueDate(), invoice->issueDate());
+        QVERIFY(!f->context().hasChanges());
+    }
+
+    void entryDetailsSwitchSaves()
+    {
+        makeView();
+        QVERIFY(view->details()->entryDetailsSwitch()->isChecked());
+        view->details()->entryDetailsSwitch()->click();
+        QVERIFY(!invoice->showsEntryDetails());
+        QVERIFY(!f->context().hasChanges());
+    }
+
+    void notesKeep600Graphemes_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("letters") << QStringLiteral("a");
+        QTest::newRow("emoji with a skin tone") << QStringLiteral("👍🏽");
+        QTest::newRow("family of four") << QStringLiteral("👨‍👩‍👧‍👦");
+    }
+
+    void notesKeep600Graphemes()
+    {
+        QFETCH(QString, unit);
+        makeView();
+        GrowingTextEdit* field = view->notes()->field();
+        field->setFocus();
+        field->insertPlainText(unit.repeated(700));
+        QCOMPARE(invoice->notes(), unit.repeated(600));
+        QCOMPARE(field->toPlainText(), unit.repeated(600));
+        QCOMPARE(view->notes()->counterText(), QStringLiteral("600/600"));
+        QVERIFY(!f->context().hasChanges());
+        // The cursor stays at the end of what was kept.
+        QCOMPARE(field->textCursor().position(), field->toPlainText().size());
+    }
+
+    void renaming()
+    {
+        f->invoice(QStringLiteral("INV-2025-002"), nullptr, QStringLiteral("draft"), f->at(2025, 3, 1),
+                   f->at(2025, 3, 15));
+        f->context().save();
+        makeView();
+        view->startRenaming();
+        QLineEdit* field = view->numberField();
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(field->text(), QStringLiteral("INV-2025-001"));
+
+        field->setText(QStringLiteral("INV-2025-002"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(errorLine(), QStringLiteral("Another invoice already uses that number."));
+        QCOMPARE(invoice->number(), QStringLiteral("INV-2025-001"));
+        QVERIFY(!field->isVisibleTo(view.get()));
+
+        view->startRenaming();
+        QTRY_VERIFY(field->hasFocus());
+        field->setText(QStringLiteral("X-9"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(invoice->number(), QStringLiteral("INV-2025-001"));
+        QVERIFY(!field->isVisibleTo(view.get()));
+
+        view->startRenaming();
+        QTRY_VERIFY(field->hasFocus());
+        field->setText(QStringLiteral(" X-1 "));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(invoice->number(), QStringLiteral("X-1"));
+        QCOMPARE(errorLine(), QString());
+        QCOMPARE(view->findChild<KitText*>(QStringLiteral("number"))->text(), QStringLiteral("X-1"));
+    }
+
+    void exportsARealPDF()
+    {
+        QTemporaryDir chosen;
+        makeView();
+        f->desktop.answer = chosen.filePath(QStringLiteral("mine.pdf"));
+        QTest::keyClick(view.get(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(errorLine(), QString());
+        QCOMPARE(f->desktop.panels.size(), 1);
+        QCOMPARE(f->desktop.panels[0].text, QStringLiteral("INV-2025-001 Harbor.pdf"));
+        QCOMPARE(PopplerTools::pageSizes(f->desktop.answer), QStringList{QStringLiteral("612 x 792")});
+        const QString text = PopplerTools::pageText(f->desktop.answer, 1);
+        for (const char* shown : {"INV-2025-001", "Jane Doe Studio", "Harbor", "Design", "$150.00"})
+            QVERIFY2(text.contains(QLatin1String(shown)), shown);
+        QCOMPARE(f->desktop.openedFiles, QStringList{f->desktop.answer});
+
+        // Into a folder that is a file: the message, and the earlier file as it was.
+        f->desktop.answer = f->desktop.answer + QStringLiteral("/inside.pdf");
+        view->exportButton()->click();
+        QVERIFY2(errorLine().startsWith(QStringLiteral("Could not create the PDF file.")), qPrintable(errorLine()));
+        QCOMPARE(PopplerTools::pageText(chosen.filePath(QStringLiteral("mine.pdf")), 1), text);
+        // A cancelled panel clears the error and does nothing.
+        f->desktop.answer.clear();
+        view->exportButton()->click();
+        QCOMPARE(errorLine(), QString());
+    }
+
+    void copiesTheEmailText()
+    {
+        makeView();
+        view->copyEmailText();
+        QCOMPARE(f->desktop.copiedTexts.size(), 1);
+        QVERIFY(f->desktop.copiedTexts[0].startsWith(QStringLiteral("Hi Harbor,\n\nPlease find attached invoice INV-2025-001 for $150.00")));
+        QVERIFY(f->desktop.copiedTexts[0].endsWith(QStringLiteral("Thank you!\nJane Doe Studio")));
+        QVERIFY(view->isEmailCopiedShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isEmailCopiedShown(), 4000);
+    }
+
+    void deleteAsksThenReleasesTheEntries()
+    {
+        makeView();
+        view->askToDelete();
+        auto* dialog = view->findChild<ConfirmationDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QStringLiteral("Delete INV-2025-001?"));
+        QCOMPARE(dialog->message(), QStringLiteral("Its 1 time entries become unbilled again."));
+        dialog->cancelButton()->click();
+        QTRY_VERIFY(!view->findChild<ConfirmationDialog*>());
+        QCOMPARE(deletions, 0);
+        QVERIFY(!invoice->isDeleted());
+
+        view->askToDelete();
+        dialog = view->findChild<ConfirmationDialog*>();
+        dialog->actionButton()->click();
+        QCOMPARE(deletions, 1);
+        QCOMPARE(entry->invoice(), nullptr);
+        QCOMPARE(entry->billedRateCents(), std::nullopt);
+        QCOMPARE(f->context().fetchCount<Invoice>(), 0);
+    }
+
+    void failedDeleteStaysWithTheMessage()
+    {
+        makeView();
+        f->context().faults().save = true;
+        view->askToDelete();
+        view->findChild<ConfirmationDialog*>()->actionButton()->click();
+        f->context().faults().save = false;
+        QCOMPARE(deletions, 0);
+        QVERIFY(!errorLine().isEmpty());
+        QCOMPARE(f->context().fetchCount<Invoice>(), 1);
+    }
+
+    void previewFollowsTheInvoice()
+    {
+        makeView();
+        QCOMPARE(view->preview()->pageCount(), 1);
+        QCOMPARE(view->preview()->pageFrames().first().width(), 430.0);
+    }
+};
+
+QTEST_MAIN(InvoiceDetailViewTest)
+#include "tst_invoicedetailview.moc"

@@ -1,0 +1,213 @@
+// The entry editor sheet: its three ways of opening, the billed read-only form, the running entry
+// edited while it runs, the caption, the chips, and what Save, Cancel and Escape do to the store.
+
+#include "TimesheetFixture.h"
+
+#include "model/Formatting.h"
+#include "timesheet/CapsuleToggle.h"
+#include "timesheet/EntryEditor.h"
+#include "timesheet/TimesheetModel.h"
+#include "ui/ChoicePicker.h"
+#include "ui/ColorHelpers.h"
+#include "ui/DatePicker.h"
+#include "ui/GrowingTextEdit.h"
+#include "ui/IconBadge.h"
+#include "ui/SheetScaffold.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct Editor : TimesheetFixture
+{
+    ClientPtr acme = client(QStringLiteral("Acme"));
+    ProjectPtr site = project(QStringLiteral("Site"), acme);
+    ProjectPtr docs = project(QStringLiteral("Docs"));
+    std::unique_ptr<TimesheetModel> model;
+
+    Editor()
+    {
+        site->setColorHex(QStringLiteral("#FF9A3C"));
+        docs->setColorHex(QStringLiteral("#33AA66"));
+    }
+
+    // Opens the sheet on `entry` (none: a new entry on `day`).
+    EntryEditor* open(const TimeEntryPtr& entry, std::optional<Instant> day = std::nullopt)
+    {
+        context().save();
+        if (!model)
+            model = std::make_unique<TimesheetModel>(timer, preferences, clock.clock(), [this] { return calendar; });
+        auto* editor = new EntryEditor(*model, entry, day);
+        editor->open();
+        return editor;
+    }
+
+    static void pick(ChoicePicker* picker, const QString& text)
+    {
+        const int index = picker->findText(text);
+        QVERIFY(index >= 0);
+        picker->setCurrentIndex(index);
+        Q_EMIT picker->activated(index);
+    }
+};
+
+} // namespace
+
+class EntryEditorTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newEntryOnADay()
+    {
+        Editor f;
+        QPointer<EntryEditor> editor = f.open(nullptr, f.at(2025, 5, 20));
+        QCOMPARE(editor->scaffold()->title(), QStringLiteral("New Entry"));
+        QCOMPARE(editor->subtitleText(), QStringLiteral("1:00 · 1.00 h"));
+        QCOMPARE(editor->startPicker()->value(), f.at(2025, 5, 20, 9));
+        // No entries yet: the first project by name, and the header in its colours.
+        QCOMPARE(editor->draft().project, f.docs);
+        QCOMPARE(editor->projectPicker()->currentText(), QStringLiteral("Docs"));
+        QCOMPARE(editor->scaffold()->badge()->color(), colorFromHex(QStringLiteral("#33AA66")));
+        QVERIFY(editor->durationChip(60)->isChecked());
+
+        Editor::pick(editor->projectPicker(), QStringLiteral("Site — Acme"));
+        QCOMPARE(editor->scaffold()->badge()->color(), colorFromHex(QStringLiteral("#FF9A3C")));
+        QTest::keyClicks(editor->notesField(), QStringLiteral("Kickoff"));
+        // Nothing reaches the store before Save.
+        QCOMPARE(f.context().fetch(FetchDescriptor<TimeEntry>()).size(), size_t(0));
+        QTest::keyClick(editor->startPicker(), Qt::Key_Return);
+        QVERIFY(!editor || !editor->isVisible());
+        const auto entries = f.context().fetch(FetchDescriptor<TimeEntry>());
+        QCOMPARE(entries.size(), size_t(1));
+        QCOMPARE(entries[0]->project(), f.site);
+        QCOMPARE(entries[0]->start(), f.at(2025, 5, 20, 9));
+        QCOMPARE(entries[0]->end(), std::optional<Instant>(f.at(2025, 5, 20, 10)));
+        QCOMPARE(entries[0]->notes(), QStringLiteral("Kickoff"));
+        QVERIFY(!f.context().hasChanges());
+    }
+
+    void noProjectMeansNoSave()
+    {
+        Editor f;
+        EntryEditor* editor = f.open(nullptr);
+        Editor::pick(editor->projectPicker(), QStringLiteral("Choose…"));
+        QVERIFY(!editor->defaultButton()->isEnabled());
+        QCOMPARE(editor->captionText(), QString());
+        QCOMPARE(editor->scaffold()->badge()->color(), colorFromHex(QStringLiteral("#7C6CFF")));
+        editor->reject();
+    }
+
+    void captionAndChips()
+    {
+        Editor f;
+        const TimeEntryPtr entry = f.finished(f.at(2025, 6, 3, 9), f.at(2025, 6, 3, 10, 30), f.site);
+        EntryEditor* editor = f.open(entry);
+        QCOMPARE(editor->scaffold()->title(), QStringLiteral("Edit Entry"));
+        QVERIFY(editor->durationChip(90)->isChecked());
+        QCOMPARE(editor->subtitleText(), QStringLiteral("1:30 · 1.50 h"));
+
+        // End equal to start: the caption, no duration, no Save.
+        editor->endPicker()->setValue(entry->start());
+        Q_EMIT editor->endPicker()->valueEdited(entry->start());
+        QCOMPARE(editor->captionText(), QStringLiteral("End must be after start."));
+        QCOMPARE(editor->subtitleText(), QStringLiteral("—"));
+        QVERIFY(!editor->defaultButton()->isEnabled());
+
+        // A chip sets the end from the start and clears the caption.
+        editor->durationChip(240)->click();
+        QCOMPARE(editor->endPicker()->value(), f.at(2025, 6, 3, 13));
+        QVERIFY(editor->durationChip(240)->isChecked());
+        QVERIFY(!editor->durationChip(90)->isChecked());
+        QCOMPARE(editor->captionText(), QString());
+        QVERIFY(editor->defaultButton()->isEnabled());
+
+        // A start in the future only disables Save.
+        editor->startPicker()->setValue(f.now0 + 3600);
+        Q_EMIT editor->startPicker()->valueEdited(f.now0 + 3600);
+        QVERIFY(!editor->defaultButton()->isEnabled());
+        editor->reject();
+    }
+
+    void cancelAndEscapeLeaveTheStore()
+    {
+        Editor f;
+        const TimeEntryPtr entry =
+            f.finished(f.at(2025, 6, 3, 9), f.at(2025, 6, 3, 10), f.site, QStringLiteral("as it was"));
+        for (bool escape : {false, true}) {
+            QPointer<EntryEditor> editor = f.open(entry);
+            Editor::pick(editor->projectPicker(), QStringLiteral("Docs"));
+            editor->durationChip(15)->click();
+            editor->notesField()->setPlainText(QStringLiteral("changed"));
+            if (escape)
+                QTest::keyClick(editor->notesField(), Qt::Key_Escape);
+            else
+                editor->reject();
+            QVERIFY(!editor || !editor->isVisible());
+            QVERIFY(!f.context().hasChanges());
+            QCOMPARE(entry->project(), f.site);
+            QCOMPARE(entry->end(), std::optional<Instant>(f.at(2025, 6, 3, 10)));
+            QCOMPARE(entry->notes(), QStringLiteral("as it was"));
+        }
+    }
+
+    void billedOpensReadOnly()
+    {
+        Editor f;
+        const TimeEntryPtr entry = f.finished(f.at(2025, 6, 3, 9), f.at(2025, 6, 3, 10), f.site);
+        f.bill({entry}, QStringLiteral("INV-2025-003"));
+        EntryEditor* editor = f.open(entry);
+        QVERIFY(editor->isBilled());
+        QCOMPARE(editor->scaffold()->title(), QStringLiteral("Billed Entry"));
+        QCOMPARE(editor->scaffold()->badge()->icon(), QStringLiteral("lock.fill"));
+        QCOMPARE(editor->scaffold()->badge()->color(), Palette::graphite().at(0));
+        QVERIFY(!editor->form()->isEnabled());
+        QVERIFY(!editor->defaultButton());
+        const QList<QPushButton*> buttons = editor->findChildren<QPushButton*>();
+        QStringList titles;
+        for (QPushButton* button : buttons)
+            titles << button->text();
+        QVERIFY(titles.contains(QStringLiteral("Close")));
+        QVERIFY(!titles.contains(QStringLiteral("Save")));
+        editor->reject();
+    }
+
+    void runningEntryEditedWhileItRuns()
+    {
+        Editor f;
+        const TimeEntryPtr entry = f.running(f.at(2025, 6, 4, 9, 5), f.site, QStringLiteral("old"));
+        QPointer<EntryEditor> editor = f.open(entry);
+        QVERIFY(!editor->endPicker());
+        QCOMPARE(editor->subtitleText(), QStringLiteral("Running since 9:05\u202FAM"));
+        Editor::pick(editor->projectPicker(), QStringLiteral("Docs"));
+        editor->startPicker()->setValue(f.at(2025, 6, 4, 8));
+        Q_EMIT editor->startPicker()->valueEdited(f.at(2025, 6, 4, 8));
+        editor->defaultButton()->click();
+        QVERIFY(entry->isRunning());
+        QCOMPARE(entry->project(), f.docs);
+        QCOMPARE(entry->start(), f.at(2025, 6, 4, 8));
+        QCOMPARE(f.timer.running(), entry);
+        QCOMPARE(f.timer.elapsedText(), QStringLiteral("6:00"));
+    }
+
+    void entryDeletedWhileOpen()
+    {
+        Editor f;
+        const TimeEntryPtr entry = f.finished(f.at(2025, 6, 3, 9), f.at(2025, 6, 3, 10), f.site);
+        QPointer<EntryEditor> editor = f.open(entry);
+        f.context().deleteRecord(entry);
+        f.context().save();
+        QCoreApplication::processEvents();
+        QVERIFY(editor);
+        QVERIFY(!editor->defaultButton()->isEnabled());
+        editor->notesField()->setPlainText(QStringLiteral("late"));
+        editor->saveEntry();
+        QVERIFY(entry->notes().isEmpty());
+        QVERIFY(!f.context().hasChanges());
+        editor->reject();
+    }
+};
+
+QTEST_MAIN(EntryEditorTest)
+#include "tst_entryeditor.moc"

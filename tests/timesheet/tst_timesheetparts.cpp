@@ -1,0 +1,126 @@
+// The timesheet's parts on their own: the statistics row's texts, the now-tracking banner, a
+// day's total and an entry's time range.
+
+#include "TimesheetFixture.h"
+
+#include "menubar/RunningNotesField.h"
+#include "timesheet/DayTotal.h"
+#include "timesheet/NowTrackingBanner.h"
+#include "timesheet/StatsRow.h"
+#include "timesheet/TimeRangeText.h"
+#include "ui/ColorHelpers.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+class TimesheetPartsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void statsTexts_data()
+    {
+        QTest::addColumn<QString>("currencies");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("no entries") << ""
+                                    << QStringList{"0:00", "0 entries", "$0.00", "Before rounding", "$0.00",
+                                                   "0:00 ready to invoice"};
+        QTest::newRow("one currency") << "EUR"
+                                      << QStringList{"1:00", "1 entry", "€100.00", "Before rounding", "€100.00",
+                                                     "1:00 ready to invoice"};
+        QTest::newRow("mixed currencies: hours instead of money")
+            << "EUR USD"
+            << QStringList{"2:00", "2 entries", "Mixed", "Several currencies", "2:00", "2:00 ready to invoice"};
+    }
+
+    void statsTexts()
+    {
+        QFETCH(QString, currencies);
+        QFETCH(QStringList, texts);
+        TimesheetFixture f;
+        std::vector<TimeEntryPtr> entries;
+        Instant start = f.at(2025, 6, 2, 9);
+        for (const QString& code : currencies.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const ProjectPtr p = f.project(code, f.client(code, code));
+            entries.push_back(f.finished(start, start + 3600, p));
+            start += 3600;
+        }
+        const TimesheetStats stats = TimesheetStats::compute(entries, {f.at(2025, 6, 2), f.at(2025, 6, 9)}, f.now0);
+        StatsRow row;
+        row.setStats(stats);
+        QStringList shown;
+        for (const auto& card : row.texts())
+            shown << card.value << card.detail;
+        QCOMPARE(shown, texts);
+    }
+
+    void bannerEditsTheRunningEntry()
+    {
+        TimesheetFixture f;
+        const ProjectPtr site = f.project(QStringLiteral("Site"));
+        site->setColorHex(QStringLiteral("#FF9A3C"));
+        const TimeEntryPtr entry = f.running(f.at(2025, 6, 4, 12), site);
+        f.context().save();
+        NowTrackingBanner banner(f.timer, entry);
+        QCOMPARE(banner.projectLine(), QStringLiteral("Site"));
+        QCOMPARE(banner.badgeColor(), colorFromHex(QStringLiteral("#FF9A3C")));
+
+        // Typing changes the record at once; Return stores it.
+        QTest::keyClicks(banner.notesField(), QStringLiteral("Header"));
+        QCOMPARE(entry->notes(), QStringLiteral("Header"));
+        QVERIFY(f.context().hasChanges());
+        QTest::keyClick(banner.notesField(), Qt::Key_Return);
+        QVERIFY(!f.context().hasChanges());
+
+        // Typed and stopped: stored and ended.
+        QTest::keyClicks(banner.notesField(), QStringLiteral(" layout"));
+        banner.stopButton()->click();
+        QCOMPARE(entry->notes(), QStringLiteral("Header layout"));
+        QCOMPARE(entry->end(), std::optional<Instant>(f.now0));
+        QVERIFY(!f.timer.running());
+        QVERIFY(!f.context().hasChanges());
+    }
+
+    void bannerWithoutProject()
+    {
+        TimesheetFixture f;
+        const TimeEntryPtr entry = f.running(f.at(2025, 6, 4, 12), nullptr);
+        NowTrackingBanner banner(f.timer, entry);
+        QCOMPARE(banner.projectLine(), QStringLiteral("No project"));
+        QCOMPARE(banner.badgeColor(), colorFromHex(QStringLiteral("#7C6CFF")));
+        // A project given later shows once the store says so.
+        entry->setProject(f.project(QStringLiteral("Late")));
+        QTRY_COMPARE(banner.projectLine(), QStringLiteral("Late"));
+    }
+
+    void dayTotal()
+    {
+        TimesheetFixture f;
+        const ProjectPtr p = f.project(QStringLiteral("P"));
+        const TimeEntryPtr night = f.finished(f.at(2025, 6, 3, 22), f.at(2025, 6, 4, 2), p);
+        const TimeEntryPtr running = f.running(f.at(2025, 6, 4, 13, 15), p);
+        const DateInterval yesterday{f.at(2025, 6, 3), f.at(2025, 6, 4)};
+        const DateInterval today{f.at(2025, 6, 4), f.at(2025, 6, 5)};
+        DayTotal total;
+        total.setEntries(yesterday, {night}, f.now0);
+        QCOMPARE(total.text(), QStringLiteral("2:00"));
+        total.setEntries(today, {running, night}, f.now0);
+        QCOMPARE(total.text(), QStringLiteral("2:45"));
+        total.setEntries(today, {running, night}, f.now0 + 600);
+        QCOMPARE(total.text(), QStringLiteral("2:55"));
+        total.setEntries({f.at(2025, 6, 5), f.at(2025, 6, 6)}, {night}, f.now0);
+        QCOMPARE(total.text(), QStringLiteral("0:00"));
+    }
+
+    void timeRange()
+    {
+        TimesheetFixture f;
+        const TimeEntryPtr night = f.finished(f.at(2025, 6, 3, 22, 15), f.at(2025, 6, 4, 1, 40), nullptr);
+        QCOMPARE(timeRangeText(*night), QStringLiteral("10:15\u202FPM – 1:40\u202FAM"));
+        const TimeEntryPtr running = f.running(f.at(2025, 6, 4, 9, 5), nullptr);
+        QCOMPARE(timeRangeText(*running), QStringLiteral("9:05\u202FAM – now"));
+    }
+};
+
+QTEST_MAIN(TimesheetPartsTest)
+#include "tst_timesheetparts.moc"

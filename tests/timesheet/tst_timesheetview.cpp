@@ -1,0 +1,356 @@
+// The timesheet screen driven as the user drives it: the empty states, the range's subtitle and
+// the chart's place, the keys with and without the scroll area's focus, the entry actions of the
+// day cards, the delete confirmation and the billed notice, the running group and the CSV export.
+
+#include "TimesheetFixture.h"
+
+#include "timesheet/DailyChart.h"
+#include "timesheet/DayCard.h"
+#include "timesheet/EntryEditor.h"
+#include "timesheet/EntryRow.h"
+#include "timesheet/FilterBar.h"
+#include "timesheet/NowTrackingBanner.h"
+#include "timesheet/TimesheetView.h"
+#include "ui/AlertDialog.h"
+#include "ui/ConfirmationDialog.h"
+#include "ui/PageScaffold.h"
+#include "ui/SearchPill.h"
+#include "ui/SheetScaffold.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// A screen over a week of entries around Wednesday 4 June 2025 14:00, shown in a window.
+struct Screen : TimesheetFixture
+{
+    ClientPtr acme = client(QStringLiteral("Acme"));
+    ProjectPtr site = project(QStringLiteral("Site"), acme);
+    ProjectPtr docs = project(QStringLiteral("Docs"));
+    std::unique_ptr<TimesheetView> view;
+
+    void show()
+    {
+        preferences.setValue(PreferenceKey::hideGettingStarted, true);
+        context().save();
+        view = std::make_unique<TimesheetView>(environment());
+        view->resize(1000, 900);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        view->scrollArea()->setFocus();
+    }
+
+    // Lets the store's coalesced change reach the screen.
+    void settle() { QCoreApplication::processEvents(); }
+
+    EntryRow* rowOf(const TimeEntryPtr& entry) const
+    {
+        for (DayCard* card : view->dayCards()) {
+            if (EntryRow* row = card->rowOf(entry))
+                return row;
+        }
+        return nullptr;
+    }
+    DayCard* cardOf(const TimeEntryPtr& entry) const
+    {
+        for (DayCard* card : view->dayCards()) {
+            if (card->rowOf(entry))
+                return card;
+        }
+        return nullptr;
+    }
+    void pressKey(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    bool exists(const TimeEntryPtr& entry) const { return !entry->isDeleted() && entry->modelContext(); }
+};
+
+} // namespace
+
+class TimesheetViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyStoreSaysNothingTracked()
+    {
+        Screen s;
+        s.show();
+        QCOMPARE(s.view->emptyTitle(), QStringLiteral("Nothing tracked yet"));
+        QVERIFY(s.view->emptyState()->isVisible());
+        QVERIFY(!s.view->exportButton()->isEnabled());
+        QVERIFY(!s.view->chart()->isVisible());
+        QTest::keyClick(s.view.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(s.view->editor());
+        QCOMPARE(s.view->editor()->scaffold()->title(), QStringLiteral("New Entry"));
+    }
+
+    void nothingInRangeOrOnlyZeroLengthEntries()
+    {
+        Screen s;
+        s.finished(s.at(2025, 5, 1, 9), s.at(2025, 5, 1, 10), s.site);
+        s.show();
+        QCOMPARE(s.view->emptyTitle(), QStringLiteral("No entries here"));
+        QVERIFY(s.view->dayCards().empty());
+
+        // An entry of no length passes the filters but sits under no day: the screen says so
+        // rather than showing nothing at all.
+        s.finished(s.at(2025, 6, 4, 10), s.at(2025, 6, 4, 10), s.site);
+        s.settle();
+        QVERIFY(s.view->exportButton()->isEnabled());
+        QVERIFY(s.view->dayCards().empty());
+        QVERIFY(s.view->emptyState()->isVisible());
+        QCOMPARE(s.view->emptyTitle(), QStringLiteral("No entries here"));
+    }
+
+    void subtitleAndChart_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<bool>("chart");
+        QTest::newRow("this week, from Monday") << "This Week" << QDate() << QDate()
+                                                << "Jun 2, 2025 – Jun 8, 2025" << true;
+        QTest::newRow("unknown title reads as this week") << "Fortnight" << QDate() << QDate()
+                                                          << "Jun 2, 2025 – Jun 8, 2025" << true;
+        QTest::newRow("this month") << "This Month" << QDate() << QDate() << "Jun 1, 2025 – Jun 30, 2025" << true;
+        QTest::newRow("this year: no chart") << "This Year" << QDate() << QDate()
+                                             << "Jan 1, 2025 – Dec 31, 2025" << false;
+        QTest::newRow("custom 32 days") << "Custom" << QDate(2025, 5, 4) << QDate(2025, 6, 4)
+                                        << "May 4, 2025 – Jun 4, 2025" << true;
+        QTest::newRow("custom 33 days, dates in either order") << "Custom" << QDate(2025, 6, 4) << QDate(2025, 5, 3)
+                                                               << "May 3, 2025 – Jun 4, 2025" << false;
+    }
+
+    void subtitleAndChart()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QString, subtitle);
+        QFETCH(bool, chart);
+        Screen s;
+        s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site);
+        s.preferences.setValue(PreferenceKey::timesheetRange, preset);
+        s.show();
+        if (from.isValid()) {
+            s.view->model().setCustomFrom(s.at(from.year(), from.month(), from.day(), 15));
+            s.view->model().setCustomTo(s.at(to.year(), to.month(), to.day(), 8));
+        }
+        QCOMPARE(s.view->rangeSubtitle(), subtitle);
+        QCOMPARE(s.view->chart()->isVisible(), chart);
+    }
+
+    void daysNewestFirstWithTheirNames()
+    {
+        Screen s;
+        s.finished(s.at(2025, 6, 2, 9), s.at(2025, 6, 2, 10), s.site);
+        s.finished(s.at(2025, 6, 3, 23), s.at(2025, 6, 4, 1), s.docs, QStringLiteral("late"));
+        s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site);
+        s.show();
+        QStringList titles;
+        QStringList totals;
+        for (DayCard* card : s.view->dayCards())
+            titles << card->titleText() + QLatin1Char(' ') + card->dateText();
+        QCOMPARE(titles, (QStringList{"Today Jun 4", "Yesterday Jun 3", "Monday Jun 2"}));
+        QCOMPARE(s.view->dayCards().front()->rows().size(), size_t(2));
+    }
+
+    void keysActOnlyWhileTheScrollAreaHasTheFocus()
+    {
+        Screen s;
+        const TimeEntryPtr entry = s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site);
+        s.show();
+        // A click selects the row and gives the scroll area the focus.
+        QTest::mouseClick(s.rowOf(entry), Qt::LeftButton, {}, QPoint(40, 10));
+        QCOMPARE(s.view->model().selection(), EntryIds{entry->persistentModelID()});
+        QVERIFY(s.view->scrollArea()->hasFocus());
+
+        // In the search field, Delete, Backspace and Return are the field's.
+        QTest::keyClick(s.view.get(), Qt::Key_F, Qt::ControlModifier);
+        QLineEdit* search = s.view->filterBar()->searchPill()->field();
+        QVERIFY(search->hasFocus());
+        for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Return})
+            s.pressKey(key);
+        QVERIFY(!s.view->deleteConfirmation());
+        QVERIFY(!s.view->editor());
+        // Esc empties the field and leaves it.
+        QTest::keyClicks(search, QStringLiteral("zzz"));
+        QCOMPARE(s.view->model().search(), QStringLiteral("zzz"));
+        s.pressKey(Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        QVERIFY(!search->hasFocus());
+
+        // Back in the scroll area: Return opens the one selected entry, Delete asks first.
+        s.view->model().setSelection({entry->persistentModelID()});
+        s.view->scrollArea()->setFocus();
+        s.pressKey(Qt::Key_Return);
+        QVERIFY(s.view->editor());
+        QCOMPARE(s.view->editor()->entry(), entry);
+        s.view->editor()->reject();
+        s.view->scrollArea()->setFocus();
+        s.pressKey(Qt::Key_Backspace);
+        QVERIFY(s.view->deleteConfirmation());
+        QCOMPARE(s.view->deleteConfirmation()->title(), QStringLiteral("Delete this entry?"));
+        s.view->deleteConfirmation()->cancelButton()->click();
+        QVERIFY(s.exists(entry));
+    }
+
+    void returnNeedsExactlyOneShownEntry()
+    {
+        Screen s;
+        const TimeEntryPtr a = s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site);
+        const TimeEntryPtr b = s.finished(s.at(2025, 6, 4, 11), s.at(2025, 6, 4, 12), s.docs);
+        s.show();
+        s.view->scrollArea()->setFocus();
+        s.view->model().setSelection({a->persistentModelID(), b->persistentModelID()});
+        s.pressKey(Qt::Key_Return);
+        QVERIFY(!s.view->editor());
+        s.view->model().setProjectFilter(s.docs);
+        s.view->model().setSelection({a->persistentModelID()});
+        s.pressKey(Qt::Key_Return);
+        s.pressKey(Qt::Key_Delete);
+        QVERIFY(!s.view->editor());
+        QVERIFY(!s.view->deleteConfirmation());
+    }
+
+    void deleteKeyConfirmsAndKeepsBilledEntries()
+    {
+        Screen s;
+        const TimeEntryPtr a = s.finished(s.at(2025, 6, 4, 8), s.at(2025, 6, 4, 9), s.site);
+        const TimeEntryPtr b = s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site);
+        const TimeEntryPtr billed = s.finished(s.at(2025, 6, 3, 9), s.at(2025, 6, 3, 10), s.site);
+        s.bill({billed}, QStringLiteral("INV-2025-003"));
+        s.show();
+        s.view->model().setSelection({a->persistentModelID(), b->persistentModelID(), billed->persistentModelID()});
+        s.view->scrollArea()->setFocus();
+        s.pressKey(Qt::Key_Delete);
+        QCOMPARE(s.view->deleteConfirmation()->title(), QStringLiteral("Delete 3 entries?"));
+        s.view->deleteConfirmation()->actionButton()->click();
+        QVERIFY(!s.exists(a));
+        QVERIFY(!s.exists(b));
+        QVERIFY(s.exists(billed));
+        QVERIFY(!s.context().hasChanges());
+        QVERIFY(s.view->model().selection().empty());
+        QVERIFY(s.view->billedNotice());
+        QCOMPARE(s.view->billedNotice()->title(), QStringLiteral("Billed entries are read-only"));
+        s.settle();
+        QCOMPARE(s.view->dayCards().size(), size_t(1));
+    }
+
+    void deletingTheRunningEntryFromItsMenu()
+    {
+        Screen s;
+        const TimeEntryPtr running = s.running(s.at(2025, 6, 4, 12), s.site);
+        s.show();
+        QVERIFY(s.view->banner());
+        QVERIFY(s.view->runningGroup()->isVisible());
+        // The menu deletes at once, without asking. The day card goes with its last entry and
+        // takes its menu along.
+        QPointer<QMenu> menu = s.cardOf(running)->makeContextMenu(running);
+        actionNamed(menu, QStringLiteral("Delete"))->trigger();
+        QVERIFY(!s.exists(running));
+        QVERIFY(!s.timer.running());
+        QTRY_VERIFY(!s.view->runningGroup()->isVisible());
+        QVERIFY(!s.view->banner());
+        delete menu.data();
+    }
+
+    void continueDuplicateAndMoveFromTheMenu()
+    {
+        Screen s;
+        const TimeEntryPtr entry = s.finished(s.at(2025, 6, 3, 9), s.at(2025, 6, 3, 10), s.site, QStringLiteral("Fix"));
+        const TimeEntryPtr billed = s.finished(s.at(2025, 6, 3, 11), s.at(2025, 6, 3, 12), s.site);
+        s.bill({billed});
+        s.show();
+        DayCard* card = s.cardOf(entry);
+
+        std::unique_ptr<QMenu> menu(card->makeContextMenu(entry));
+        actionNamed(menu.get(), QStringLiteral("Duplicate to Today"))->trigger();
+        s.settle();
+        const TimeEntryPtr copy = s.view->model().entries().front();
+        QCOMPARE(copy->start(), s.at(2025, 6, 4, 9));
+        QCOMPARE(copy->notes(), QStringLiteral("Fix"));
+        QVERIFY(!s.context().hasChanges());
+
+        // Moving a selection with a billed entry moves the others, tells, and keeps the selection.
+        const EntryIds selection{entry->persistentModelID(), billed->persistentModelID()};
+        s.view->model().setSelection(selection);
+        card = s.cardOf(entry);
+        menu.reset(card->makeContextMenu(entry));
+        QMenu* move = actionNamed(menu.get(), QStringLiteral("Move to Project"))->menu();
+        QCOMPARE(move->actions().size(), 2);
+        actionNamed(move, QStringLiteral("Docs"))->trigger();
+        QCOMPARE(entry->project(), s.docs);
+        QCOMPARE(billed->project(), s.site);
+        QVERIFY(s.view->billedNotice());
+        QCOMPARE(s.view->model().selection(), selection);
+
+        menu.reset(card->makeContextMenu(entry));
+        actionNamed(menu.get(), QStringLiteral("Continue Tracking"))->trigger();
+        QVERIFY(s.timer.running());
+        QCOMPARE(s.timer.running()->project(), s.docs);
+        QCOMPARE(s.timer.running()->notes(), QStringLiteral("Fix"));
+        QCOMPARE(s.view->model().selection(), selection);
+        s.settle();
+        QVERIFY(s.view->banner());
+    }
+
+    void runningGroupFollowsTheTimer()
+    {
+        Screen s;
+        s.show();
+        QVERIFY(!s.view->runningGroup()->isVisible());
+        s.timer.startTracking(s.site);
+        QVERIFY(s.view->runningGroup()->isVisible());
+        QCOMPARE(s.view->banner()->entry(), s.timer.running());
+        s.timer.stopTracking();
+        // It slides out, then goes.
+        QTRY_VERIFY(!s.view->runningGroup()->isVisible());
+        QVERIFY(!s.view->banner());
+        s.timer.startTracking(s.docs);
+        QTRY_COMPARE(s.view->runningGroup()->height(), s.view->runningGroup()->sizeHint().height());
+    }
+
+    void csvExportOfTheShownEntries()
+    {
+        Screen s;
+        const ClientPtr harbor = s.client(QStringLiteral("Blue Harbor"));
+        const ProjectPtr brochure = s.project(QStringLiteral("Brochure"), harbor);
+        s.finished(s.at(2025, 6, 3, 9), s.at(2025, 6, 3, 10, 30), brochure, QStringLiteral("Layout review"));
+        s.finished(s.at(2025, 6, 2, 9), s.at(2025, 6, 2, 10), s.docs, QStringLiteral("hidden by the filter"));
+        s.running(s.at(2025, 6, 4, 12), brochure);
+        s.show();
+        s.view->model().setClientFilter(harbor);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.csv"));
+        s.desktop.answer = path;
+        s.view->exportButton()->click();
+        QCOMPARE(s.desktop.panels.size(), 1);
+        QCOMPARE(s.desktop.panels[0].text, QStringLiteral("Pellwick Timesheet.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()),
+                 QStringLiteral("Date,Start,End,Client,Project,Notes,Hours\r\n"
+                                "2025-06-03,2025-06-03T09:00:00+02:00,2025-06-03T10:30:00+02:00,Blue Harbor,Brochure,"
+                                "Layout review,1.50\r\n"));
+        QVERIFY(!s.view->findChild<AlertDialog*>());
+
+        // Cancelled: nothing written, nothing said. Failed: said.
+        s.desktop.answer.clear();
+        s.view->exportButton()->click();
+        s.desktop.answer = folder.filePath(QStringLiteral("missing/out.csv"));
+        s.view->exportButton()->click();
+        QVERIFY(s.view->findChild<AlertDialog*>());
+    }
+};
+
+QTEST_MAIN(TimesheetViewTest)
+#include "tst_timesheetview.moc"

@@ -1,0 +1,381 @@
+#include "model/ChangeCursor.h"
+#include "model/Client.h"
+#include "model/ModelContainer.h"
+#include "model/ModelContext.h"
+#include "ui/AdaptiveGrid.h"
+#include "ui/AppBackground.h"
+#include "ui/Appearance.h"
+#include "ui/LazyList.h"
+#include "ui/ListRow.h"
+#include "ui/Palette.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// Records a screen would list, and a row factory over them that counts what it builds.
+struct FakeSource
+{
+    QHash<qint64, int> heights; // by record id; 40 when not given
+    int builds = 0;
+    bool listRows = false;
+
+    LazyList::RowFactory factory()
+    {
+        return [this](const RowKey& key) -> QWidget* {
+            ++builds;
+            QWidget* row = listRows ? new ListRow(10) : new QWidget;
+            row->setFixedHeight(heights.value(key.id, 40));
+            row->setObjectName(QString::number(key.id));
+            return row;
+        };
+    }
+};
+
+QList<RowKey> keys(int count, qint64 first = 0)
+{
+    QList<RowKey> list;
+    for (qint64 i = 0; i < count; ++i)
+        list.append({0, first + i});
+    return list;
+}
+
+// A screen's page: a header above the list, in a scroll area of a given viewport size.
+struct Page
+{
+    Page(LazyList* list, QSize viewport)
+    {
+        area.setFrameShape(QFrame::NoFrame);
+        area.setWidgetResizable(true);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* header = new QWidget;
+        header->setFixedHeight(100);
+        column->addWidget(header);
+        column->addWidget(list);
+        column->addStretch(1);
+        area.setWidget(content);
+        area.resize(viewport + QSize(area.verticalScrollBar()->sizeHint().width(), 0));
+        this->list = list;
+    }
+
+    bool show()
+    {
+        area.show();
+        return QTest::qWaitForWindowExposed(&area);
+    }
+
+    void scrollTo(int value)
+    {
+        area.verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+    }
+
+    // Where a row shows in the viewport.
+    int viewportY(const RowKey& key) const
+    {
+        return list->rowWidget(key)->mapTo(area.viewport(), QPoint(0, 0)).y();
+    }
+
+    QScrollArea area;
+    LazyList* list;
+};
+
+} // namespace
+
+class tst_LazyList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { applyAppearance(QStringLiteral("light")); }
+
+    void adaptiveGridColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("nothing") << 0 << 1;
+        QTest::newRow("narrower than one column") << 200 << 1;
+        QTest::newRow("one column") << 270 << 1;
+        QTest::newRow("just short of two") << 553 << 1;
+        QTest::newRow("two") << 554 << 2;
+        QTest::newRow("three") << 838 << 3;
+        QTest::newRow("the widest page column") << 1100 - 56 << 3;
+        QTest::newRow("four") << 1122 << 4;
+    }
+
+    void adaptiveGridColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(AdaptiveGrid::columnsFor(width), columns);
+    }
+
+    void onlyRowsNearTheViewportExist()
+    {
+        FakeSource source;
+        auto* list = new LazyList(source.factory());
+        list->setSpacing(4);
+        list->setKeys(keys(1000));
+        Page page(list, QSize(400, 500));
+        QVERIFY(page.show());
+        QCOMPARE(list->height(), 1000 * 40 + 999 * 4);
+        QVERIFY(list->builtRowCount() > 5);
+        QVERIFY(list->builtRowCount() < 30);
+        QVERIFY(list->rowWidget({0, 0}));
+        QVERIFY(!list->rowWidget({0, 999}));
+
+        page.scrollTo(page.area.verticalScrollBar()->maximum());
+        QVERIFY(list->rowWidget({0, 999}));
+        QVERIFY(!list->rowWidget({0, 0}));
+        QVERIFY(list->builtRowCount() < 40);
+        // Every built row lies within two screens of the viewport.
+        const QRect visible(list->mapFrom(page.area.viewport(), QPoint(0, 0)), page.area.viewport()->size());
+        for (const RowKey& key : list->keys()) {
+            if (QWidget* row = list->rowWidget(key)) {
+                QVERIFY(row->geometry().bottom() >= visible.top() - 2 * visible.height());
+                QVERIFY(row->geometry().top() <= visible.bottom() + 2 * visible.height());
+            }
+        }
+        QVERIFY(source.builds < 80);
+    }
+
+    void oneChangeRebuildsOneRow()
+    {
+        FakeSource source;
+        auto* list = new LazyList(source.factory());
+        list->setSpacing(4);
+        list->setKeys(keys(20));
+        Page page(list, QSize(400, 1200));
+        QVERIFY(page.show());
+        QCOMPARE(source.builds, 20);
+        QHash<qint64, QPointer<QWidget>> before;
+        for (const RowKey& key : list->keys())
+            before.insert(key.id, list->rowWidget(key));
+
+        // One record changed: its row alone is built again.
+        list->updateRow({0, 7});
+        QCOMPARE(source.builds, 21);
+        QVERIFY(list->rowWidget({0, 7}) != before.value(7));
+        for (const RowKey& key : list->keys()) {
+            if (key.id != 7)
+                QCOMPARE(list->rowWidget(key), before.value(key.id).data());
+        }
+        // One record inserted, one deleted: one row built, none rebuilt.
+        QList<RowKey> changed = list->keys();
+        changed.insert(3, {0, 100});
+        changed.removeOne({0, 12});
+        list->setKeys(changed);
+        QCOMPARE(source.builds, 22);
+        QCOMPARE(list->rowWidget({0, 100})->y(), 3 * 44);
+        QCOMPARE(list->rowWidget({0, 13})->y(), 13 * 44);
+        QVERIFY(!list->rowWidget({0, 12}));
+        QTRY_VERIFY(!before.value(12));
+        QCOMPARE(list->rowWidget({0, 19}), before.value(19).data());
+        // A key nobody shows changes nothing; a change of everything rebuilds every built row.
+        list->updateRow({0, 555});
+        QCOMPARE(source.builds, 22);
+        list->updateAllRows();
+        QCOMPARE(source.builds, 22 + list->builtRowCount());
+    }
+
+    // The way a screen follows the store: the rows of the records a change set names as updated
+    // are built again, and only those.
+    void aStoreChangeRebuildsOneRow()
+    {
+        std::unique_ptr<ModelContainer> container = ModelContainer::inMemory();
+        ModelContext& context = container->mainContext();
+        std::vector<ClientPtr> clients;
+        QList<RowKey> rowKeys;
+        for (int i = 0; i < 30; ++i) {
+            clients.push_back(Client::make(QStringLiteral("Client ") + QString::number(i)));
+            context.insert(clients.back());
+            rowKeys.append(RowKey::of(clients.back()->persistentModelID()));
+        }
+        QHash<RowKey, ClientPtr> byKey;
+        for (const ClientPtr& client : clients)
+            byKey.insert(RowKey::of(client->persistentModelID()), client);
+        int builds = 0;
+        auto* grid = new AdaptiveGrid([&](const RowKey& key) -> QWidget* {
+            ++builds;
+            auto* card = new QLabel(byKey.value(key)->name());
+            card->setFixedHeight(80);
+            return card;
+        });
+        grid->setKeys(rowKeys);
+        Page page(grid, QSize(900, 1200));
+        QVERIFY(page.show());
+        QCOMPARE(builds, 30);
+
+        ChangeCursor cursor(context);
+        connect(&context, &ModelContext::changed, grid, [&] {
+            const ChangeSet changes = cursor.take();
+            for (const RecordPtr& record : changes.updated)
+                grid->updateRow(RowKey::of(record->persistentModelID()));
+        });
+        const RowKey renamed = RowKey::of(clients[11]->persistentModelID());
+        QWidget* before = grid->rowWidget(renamed);
+        clients[11]->setName(QStringLiteral("Harbor"));
+        QTRY_COMPARE(builds, 31);
+        QCOMPARE(qobject_cast<QLabel*>(grid->rowWidget(renamed))->text(), QStringLiteral("Harbor"));
+        QVERIFY(grid->rowWidget(renamed) != before);
+        QTest::qWait(20);
+        QCOMPARE(builds, 31);
+    }
+
+    void rowsOfManyHeightsAddUp()
+    {
+        FakeSource source;
+        for (qint64 id = 0; id < 200; ++id)
+            source.heights.insert(id, id % 2 ? 90 : 30);
+        auto* list = new LazyList(source.factory());
+        list->setKeys(keys(200));
+        Page page(list, QSize(400, 500));
+        QVERIFY(page.show());
+        QScrollBar* bar = page.area.verticalScrollBar();
+        for (int value = 0; value < bar->maximum(); value += 400)
+            page.scrollTo(value);
+        page.scrollTo(bar->maximum());
+        // Once every row has been seen, the list is exactly as tall as its rows.
+        QCOMPARE(list->height(), 100 * 30 + 100 * 90);
+        QCOMPARE(list->rowGeometry({0, 199}).bottom() + 1, 12000);
+        QCOMPARE(page.viewportY({0, 199}) + 90, page.area.viewport()->height());
+    }
+
+    void changesAboveKeepTheRowsInView()
+    {
+        FakeSource source;
+        auto* list = new LazyList(source.factory());
+        list->setSpacing(4);
+        list->setKeys(keys(200));
+        Page page(list, QSize(400, 500));
+        QVERIFY(page.show());
+        page.scrollTo(3000);
+        const RowKey watched{0, 80};
+        QVERIFY(list->rowWidget(watched));
+        const int y = page.viewportY(watched);
+
+        QList<RowKey> changed = list->keys();
+        changed.prepend({0, 1000});
+        list->setKeys(changed);
+        QCOMPARE(page.viewportY(watched), y);
+        QCOMPARE(page.area.verticalScrollBar()->value(), 3044);
+
+        // A built row just above the viewport grows.
+        const RowKey above{0, 60};
+        QVERIFY(list->rowWidget(above));
+        QVERIFY(page.viewportY(above) < 0);
+        source.heights.insert(60, 140);
+        list->updateRow(above);
+        QCOMPARE(page.viewportY(watched), y);
+
+        // At the top of the page new rows show where they belong.
+        page.scrollTo(0);
+        changed.prepend({0, 1001});
+        list->setKeys(changed);
+        QCOMPARE(page.area.verticalScrollBar()->value(), 0);
+        QVERIFY(list->rowWidget({0, 1001}));
+        QCOMPARE(page.viewportY({0, 1001}), 100);
+    }
+
+    void gridLaysCardsInColumns()
+    {
+        FakeSource source;
+        for (qint64 id = 0; id < 1000; ++id)
+            source.heights.insert(id, 100 + (id % 3) * 20);
+        auto* grid = new AdaptiveGrid(source.factory());
+        grid->setKeys(keys(1000));
+        Page page(grid, QSize(900, 600));
+        QVERIFY(page.show());
+        QCOMPARE(grid->columnCount(), 3);
+        const int cell = (900 - 2 * 14) / 3;
+        QCOMPARE(grid->rowWidget({0, 0})->geometry(), QRect(0, 0, cell, 100));
+        QCOMPARE(grid->rowWidget({0, 1})->geometry(), QRect(cell + 14, 0, cell, 120));
+        QCOMPARE(grid->rowWidget({0, 2})->geometry(), QRect(2 * (cell + 14), 0, cell, 140));
+        // A row of cards is as tall as its tallest; cards sit at its top.
+        QCOMPARE(grid->rowWidget({0, 3})->geometry().topLeft(), QPoint(0, 140 + 14));
+        QVERIFY(grid->builtRowCount() < 60);
+
+        page.area.resize(600 + page.area.verticalScrollBar()->width(), 600);
+        QTRY_COMPARE(grid->columnCount(), 2);
+        QCOMPARE(grid->rowWidget({0, 2})->geometry().topLeft(), QPoint(0, 120 + 14));
+    }
+
+    void rowsReportClicksDoubleClicksAndMenus()
+    {
+        ListRow row(10);
+        row.resize(300, 40);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QSignalSpy clicked(&row, &HoverCard::clicked);
+        QSignalSpy doubled(&row, &HoverCard::doubleClicked);
+        QSignalSpy menu(&row, &HoverCard::contextMenuRequested);
+        QTest::mouseClick(&row, Qt::LeftButton, Qt::ControlModifier, QPoint(150, 20));
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(clicked.first().first().value<Qt::KeyboardModifiers>(),
+                 Qt::KeyboardModifiers(Qt::ControlModifier));
+        QTest::mouseDClick(&row, Qt::LeftButton, {}, QPoint(150, 20));
+        QCOMPARE(doubled.count(), 1);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(150, 20),
+                                  row.mapToGlobal(QPoint(150, 20)));
+        QCoreApplication::sendEvent(&row, &request);
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(menu.first().first().toPoint(), row.mapToGlobal(QPoint(150, 20)));
+    }
+
+    void listRowLooks()
+    {
+        AppBackground window;
+        window.resize(320, 60);
+        auto* row = new ListRow(10, false, false, &window);
+        row->setGeometry(10, 10, 300, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto centre = [&window] { return window.grab().toImage().pixelColor(160, 30); };
+        const auto edge = [&window] { return window.grab().toImage().pixelColor(160, 10); };
+        const QColor canvas = centre();
+        QVERIFY(canvas != Palette::surface().light());
+        QMouseEvent move(QEvent::MouseMove, QPointF(150, 20), row->mapToGlobal(QPointF(150, 20)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(row, &move);
+        // Without animation the hover look is there at once.
+        QCOMPARE(centre(), Palette::surface().light());
+        row->setSelected(true);
+        QCOMPARE(centre(), Palette::surfaceRaised().light());
+        QCOMPARE(edge(), Palette::hairlineStrong().light());
+    }
+
+    void aRebuiltRowUnderThePointerIsHovered()
+    {
+        FakeSource source;
+        source.listRows = true;
+        auto* list = new LazyList(source.factory());
+        list->setKeys(keys(5));
+        Page page(list, QSize(400, 500));
+        QVERIFY(page.show());
+        QWidget* row = list->rowWidget({0, 2});
+        const QPoint over = row->mapToGlobal(QPoint(200, 20));
+        QCursor::setPos(over);
+        if (QCursor::pos() != over)
+            QSKIP("This platform does not move the pointer");
+        list->updateRow({0, 2});
+        auto* rebuilt = qobject_cast<ListRow*>(list->rowWidget({0, 2}));
+        QVERIFY(rebuilt && rebuilt != row);
+        QTRY_VERIFY(rebuilt->isHovering());
+        QVERIFY(!qobject_cast<ListRow*>(list->rowWidget({0, 0}))->isHovering());
+    }
+};
+
+QTEST_MAIN(tst_LazyList)
+#include "tst_LazyList.moc"
