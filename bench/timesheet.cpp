@@ -120,7 +120,7 @@ struct ScreenLibrary
 void screen(benchmark::State& state, DateRangePreset preset)
 {
     static ScreenLibrary lib;
-    lib.data.preferences.setValue(Preferences::Key::timesheetRange, DateRangePresetText::title(preset));
+    lib.data.preferences.setValue(PreferenceKey::timesheetRange, rawValue(preset));
     for (auto _ : state) {
         TimesheetView view(lib.environment);
         view.resize(1000, 900);

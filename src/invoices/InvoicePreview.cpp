@@ -40,12 +40,12 @@ void InvoicePreview::setDocument(InvoiceRenderModel model, PaperSize paper)
 
 double InvoicePreview::scale() const
 {
-    return m_width / PaperSizeText::pointSize(m_paper).width();
+    return m_width / pointSize(m_paper).width();
 }
 
 QSizeF InvoicePreview::scaledPageSize() const
 {
-    return PaperSizeText::pointSize(m_paper) * scale();
+    return pointSize(m_paper) * scale();
 }
 
 QMarginsF InvoicePreview::shadowMargins() const
@@ -79,7 +79,7 @@ QSize InvoicePreview::minimumSizeHint() const
 
 QImage InvoicePreview::pageImage(int index, double scale, qreal devicePixelRatio) const
 {
-    const QSizeF size = PaperSizeText::pointSize(m_paper) * scale * devicePixelRatio;
+    const QSizeF size = pointSize(m_paper) * scale * devicePixelRatio;
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);

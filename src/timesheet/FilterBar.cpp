@@ -83,7 +83,7 @@ FilterBar::FilterBar(TimesheetModel& model, QWidget* parent)
 void FilterBar::refresh()
 {
     const DateRangePreset preset = m_model.presetSelection();
-    m_range->setText(DateRangePresetText::title(preset));
+    m_range->setText(rawValue(preset));
     m_range->setCurrentTag(QVariant::fromValue(preset));
     const bool custom = preset == DateRangePreset::custom;
     for (QWidget* item : {static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_dash), static_cast<QWidget*>(m_to)})

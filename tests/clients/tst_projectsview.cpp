@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
+const PreferenceKey mainSectionKey = PreferenceKey::mainSection;
 
 } // namespace
 

@@ -74,8 +74,6 @@
 
 namespace {
 
-const QString didOnboardKey = QString::fromLatin1(Preferences::Key::didOnboard);
-
 // One run of the program as the shell puts it together: the library file, the standard
 // preferences and the profile in them, the timer on a clock the journey moves, a desktop that
 // answers the file panels, and the real windows.
@@ -339,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(welcome->trailingButton()->text(), QStringLiteral("Get Started"));
         QTest::mouseClick(welcome->trailingButton(), Qt::LeftButton);
         QTRY_VERIFY(!s->window->mainView()->welcomeSheet());
-        QVERIFY(Preferences::standard().boolValue(didOnboardKey));
+        QVERIFY(Preferences::standard().boolValue(PreferenceKey::didOnboard));
 
         auto* timesheet = shown<TimesheetView>();
 
@@ -706,7 +704,7 @@ private Q_SLOTS:
         QCOMPARE(detail->error(), std::nullopt);
         QCOMPARE(s->desktop.openedFiles, QStringList{pdf});
         QVERIFY(QFile::exists(pdf));
-        QVERIFY(QFile::exists(InvoicePDFRenderer::invoiceCopyURL(invoice->number())));
+        QVERIFY(QFile::exists(InvoicePDFRenderer::invoiceCopyPath(invoice->number())));
 
         QCOMPARE(PopplerTools::pageSizes(pdf), QStringList{QStringLiteral("612 x 792")});
         const QString text = PopplerTools::pageText(pdf, 1);

@@ -36,7 +36,7 @@ struct Screen : TimesheetFixture
 
     void show()
     {
-        preferences.setValue(QStringLiteral("hideGettingStarted"), true);
+        preferences.setValue(PreferenceKey::hideGettingStarted, true);
         context().save();
         view = std::make_unique<TimesheetView>(environment());
         view->resize(1000, 900);
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(bool, chart);
         Screen s;
         s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site);
-        s.preferences.setValue(QStringLiteral("timesheetRange"), preset);
+        s.preferences.setValue(PreferenceKey::timesheetRange, preset);
         s.show();
         if (from.isValid()) {
             s.view->model().setCustomFrom(s.at(from.year(), from.month(), from.day(), 15));

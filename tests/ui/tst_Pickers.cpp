@@ -35,11 +35,11 @@ private Q_SLOTS:
     void presetRowsInDeclaredOrder()
     {
         const QList<PickerRow> rows = presetPickerRows();
-        const QList<DateRangePreset> presets = DateRangePresetText::allCases();
+        const QList<DateRangePreset> presets = allCases<DateRangePreset>();
         QCOMPARE(rows.size(), 8);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             QCOMPARE(rows[i].tag.value<DateRangePreset>(), presets[i]);
-            QCOMPARE(rows[i].title, DateRangePresetText::title(presets[i]));
+            QCOMPARE(rows[i].title, rawValue(presets[i]));
         }
         QCOMPARE(rows.first().title, QStringLiteral("Today"));
         QCOMPARE(rows.last().title, QStringLiteral("Custom"));
