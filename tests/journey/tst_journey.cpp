@@ -381,6 +381,8 @@ private Q_SLOTS:
         QTest::mouseClick(clients->addButton(), Qt::LeftButton);
         ClientEditor* clientEditor = clients->openEditor();
         QVERIFY(clientEditor);
+        // The sheet opens ready for typing the name.
+        QCOMPARE(clientEditor->focusWidget(), clientEditor->nameField());
         QTest::keyClicks(clientEditor->nameField(), QStringLiteral("Northwind Traders"));
         QTest::keyClicks(clientEditor->emailField(), QStringLiteral("ap@northwind.example"));
         clientEditor->rateField()->selectAll();
@@ -412,6 +414,7 @@ private Q_SLOTS:
             ProjectEditor* editor = projects->openEditor();
             QVERIFY(editor);
             QCOMPARE(editor->chosenClient(), northwind);
+            QCOMPARE(editor->focusWidget(), editor->nameField());
             QTest::keyClicks(editor->nameField(), name);
             QTest::keyClicks(editor->budgetField(), budget);
             QTest::mouseClick(editor->defaultButton(), Qt::LeftButton);
