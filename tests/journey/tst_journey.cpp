@@ -69,6 +69,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -355,6 +356,15 @@ private Q_SLOTS:
         QVERIFY(panel->rows().empty());
         QCOMPARE(s->tray->label()->symbolName(), QStringLiteral("clock"));
         s->tray->togglePanel();
+
+        // The settings have their key on every desktop.
+        QAction* settingsAction = nullptr;
+        for (QAction* menu : s->window->menuBar()->actions()) {
+            if (menu->menu() && !settingsAction)
+                settingsAction = actionStarting(menu->menu(), QStringLiteral("Settings"));
+        }
+        QVERIFY(settingsAction);
+        QCOMPARE(settingsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
 
         // "Business details" opens the settings; the name typed there is stored at once.
         QTest::mouseClick(card->stepButton(0), Qt::LeftButton);
