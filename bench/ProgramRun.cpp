@@ -99,7 +99,7 @@ int ProgramRun::runChild()
     report("mainWindow", double(std::clock()) * 1000.0 / CLOCKS_PER_SEC);
 
     // The panel as the tray opens it, then the check the snapshot timer runs.
-    MenuBarPanel panel(program.timer(), Preferences::standard(), Calendar::current());
+    MenuBarPanel panel(program.timer(), Preferences::standard(), &Calendar::current);
     panel.show();
     QApplication::processEvents();
     report("peakMB", peakResidentMB());

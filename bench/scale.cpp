@@ -42,7 +42,7 @@ struct LoadedLibrary
         timer = std::make_unique<TimerService>(container->mainContext(), [this] { return now; });
         preferences.setValue(Preferences::Key::weeklyGoalHours, 40);
         label = std::make_unique<MenuBarLabel>(*timer, preferences);
-        panel = std::make_unique<MenuBarPanel>(*timer, preferences, Calendar::current());
+        panel = std::make_unique<MenuBarPanel>(*timer, preferences, &Calendar::current);
         settle();
     }
 
