@@ -715,7 +715,11 @@ private Q_SLOTS:
         QVERIFY(detail);
         const QString pdf = QDir::home().filePath(QStringLiteral("Northwind INV-2026-001.pdf"));
         s->desktop.answer = pdf;
-        QTest::mouseClick(detail->exportButton(), Qt::LeftButton);
+        // Exported by its key, right after coming to the section by the sidebar.
+        s->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s->window.get()));
+        s->window->mainView()->sidebar()->row(SidebarItem::invoices)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(detail->error(), std::nullopt);
         QCOMPARE(s->desktop.openedFiles, QStringList{pdf});
         QVERIFY(QFile::exists(pdf));
