@@ -81,7 +81,6 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
     setWidget(content);
 
     auto* exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
-    exportShortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(exportShortcut, &QShortcut::activated, this, &InvoiceDetailView::exportPDF);
 
     connect(&environment.context, &ModelContext::changed, this, &InvoiceDetailView::refresh);
