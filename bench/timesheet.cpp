@@ -10,6 +10,7 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "platform/gui/SystemDesktopServices.h"
+#include "timesheet/DailyChart.h"
 #include "timesheet/DailyChartSeries.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetStats.h"
@@ -19,6 +20,7 @@
 #include "ui/SearchPill.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -111,6 +113,25 @@ void BM_TimesheetChartThisMonth(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TimesheetChartThisMonth)->Unit(benchmark::kMillisecond);
+
+// The chart of a 31-day month computed and painted into an image the size it has on screen.
+void BM_TimesheetChartPaintedThisMonth(benchmark::State& state)
+{
+    TimesheetModel& model = library().model;
+    model.setPresetSelection(DateRangePreset::thisMonth);
+    const DateInterval range = model.dateRange();
+    const std::vector<TimeEntryPtr> entries = model.filteredEntries(range, now);
+    DailyChart chart;
+    chart.resize(944, chart.sizeHint().height());
+    chart.show();
+    QCoreApplication::processEvents();
+    QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        chart.setSeries(DailyChartSeries(entries, range, now, berlin, QLocale()));
+        chart.render(&image);
+    }
+}
+BENCHMARK(BM_TimesheetChartPaintedThisMonth)->Unit(benchmark::kMillisecond);
 
 // The whole screen built, shown and painted on the library: the header, statistics, chart, filter
 // bar and the day cards of the range near the viewport. Taking the screen down is not timed.
