@@ -67,8 +67,12 @@ void MainWindow::showEvent(QShowEvent* event)
     // cut to what the screen offers, title bar included.
     const QSize room = ScreenRoom::of(*this);
     const QSize over = (minimumSizeHint() - room).expandedTo(QSize(0, 0));
-    if (!over.isNull())
+    if (!over.isNull()) {
         m_mainView->setMinimumSize((m_mainView->minimumSize() - over).expandedTo(QSize(1, 1)));
+        // The window's own least size follows once its layouts have taken the change.
+        centralWidget()->layout()->activate();
+        layout()->activate();
+    }
     if (width() > room.width() || height() > room.height())
         resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
 }
