@@ -4,6 +4,7 @@
 #include "model/Icu.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <charconv>
 #include <cmath>
@@ -100,36 +101,66 @@ QString joinAtLastSeparator(const QList<char32_t>& text, bool (*decimalMark)(qsi
     return QString::fromUcs4(joined.constData(), joined.size());
 }
 
+// The currency format of a locale and a code, opened once per thread: opening one costs far
+// more than formatting with it, and a screen formats many amounts. None when ICU refuses. A
+// library holds few currencies; codes read from a file could be many, so the set stays small.
+UNumberFormat* moneyFormat(const QByteArray& localeID, const QString& currencyCode)
+{
+    struct Formats
+    {
+        QHash<std::pair<QByteArray, QString>, UNumberFormat*> open;
+        void clear()
+        {
+            for (UNumberFormat* format : std::as_const(open)) {
+                if (format)
+                    unum_close(format);
+            }
+            open.clear();
+        }
+        ~Formats() { clear(); }
+    };
+    constexpr qsizetype maximumOpen = 64;
+    thread_local Formats formats;
+    const std::pair<QByteArray, QString> key{localeID, currencyCode};
+    if (const auto found = formats.open.constFind(key); found != formats.open.constEnd())
+        return *found;
+    if (formats.open.size() >= maximumOpen)
+        formats.clear();
+
+    UErrorCode status = U_ZERO_ERROR;
+    UNumberFormat* format = unum_open(UNUM_CURRENCY, nullptr, 0, localeID.constData(), nullptr, &status);
+    if (format && U_SUCCESS(status)) {
+        // An empty code means no currency ("XXX": two digits); its sign is the generic "¤" in
+        // every locale, which some would otherwise spell "XXX".
+        const bool noCurrency = currencyCode.isEmpty();
+        const QString code = noCurrency ? QStringLiteral("XXX") : currencyCode;
+        unum_setTextAttribute(format, UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(code.utf16()),
+                              static_cast<int32_t>(code.size()), &status);
+        if (noCurrency && U_SUCCESS(status))
+            unum_setSymbol(format, UNUM_CURRENCY_SYMBOL, u"\u00A4", 1, &status);
+        if (U_SUCCESS(status))
+            unum_setAttribute(format, UNUM_MIN_FRACTION_DIGITS, unum_getAttribute(format, UNUM_MAX_FRACTION_DIGITS));
+    }
+    if (U_FAILURE(status) && format) {
+        unum_close(format);
+        format = nullptr;
+    }
+    formats.open.insert(key, format);
+    return format;
+}
+
 } // namespace
 
 QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    UNumberFormat* format = unum_open(UNUM_CURRENCY, nullptr, 0, Icu::localeID(locale).constData(), nullptr, &status);
-    if (U_FAILURE(status) || !format) {
-        if (format)
-            unum_close(format);
+    UNumberFormat* format = moneyFormat(Icu::localeID(locale), currencyCode);
+    if (!format)
         return fallbackMoney(cents, currencyCode);
-    }
-    // An empty code means no currency ("XXX": two digits); its sign is the generic "¤" in every
-    // locale, which some would otherwise spell "XXX".
-    const bool noCurrency = currencyCode.isEmpty();
-    const QString code = noCurrency ? QStringLiteral("XXX") : currencyCode;
-    status = U_ZERO_ERROR;
-    unum_setTextAttribute(format, UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(code.utf16()),
-                          static_cast<int32_t>(code.size()), &status);
-    if (noCurrency && U_SUCCESS(status))
-        unum_setSymbol(format, UNUM_CURRENCY_SYMBOL, u"\u00A4", 1, &status);
-    QString text;
-    if (U_SUCCESS(status)) {
-        unum_setAttribute(format, UNUM_MIN_FRACTION_DIGITS, unum_getAttribute(format, UNUM_MAX_FRACTION_DIGITS));
-        const QByteArray amount = decimalAmount(cents);
-        text = Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
-            return unum_formatDecimal(format, amount.constData(), static_cast<int32_t>(amount.size()), buffer,
-                                      capacity, nullptr, error);
-        });
-    }
-    unum_close(format);
+    const QByteArray amount = decimalAmount(cents);
+    const QString text = Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
+        return unum_formatDecimal(format, amount.constData(), static_cast<int32_t>(amount.size()), buffer, capacity,
+                                  nullptr, error);
+    });
     return text.isEmpty() ? fallbackMoney(cents, currencyCode) : text;
 }
 
