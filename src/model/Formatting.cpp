@@ -4,6 +4,7 @@
 #include "model/Icu.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <charconv>
 #include <cmath>
