@@ -171,7 +171,7 @@ private Q_SLOTS:
         for (Instant day = first; day < s.at(2025, 6, 4); day = s.calendar.addingDays(day, 1).value())
             for (int i = 0; i < 40; ++i)
                 s.finished(day + i * 1200, day + i * 1200 + 900, s.site);
-        s.preferences.setValue(QStringLiteral("timesheetRange"), QStringLiteral("This Year"));
+        s.preferences.setValue(PreferenceKey::timesheetRange, QStringLiteral("This Year"));
         s.show();
         s.settle();
         size_t rows = 0;
