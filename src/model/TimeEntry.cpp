@@ -4,45 +4,17 @@
 #include "model/Project.h"
 #include "model/SystemClock.h"
 
-TimeEntryPtr TimeEntry::create()
-{
-    // Made here, where the constructor may be called.
-    struct Made : TimeEntry
-    {
-    };
-    return std::make_shared<Made>();
-}
-
 TimeEntryPtr TimeEntry::make(Instant start, const std::shared_ptr<Project>& project)
 {
-    TimeEntryPtr entry = create();
+    TimeEntryPtr entry(new TimeEntry);
     entry->m.start = start;
     entry->setProject(project);
     return entry;
 }
 
-void TimeEntry::setStart(Instant v)
-{
-    keepingProjectSums([&] { assign(m.start, v); });
-}
-
-void TimeEntry::setEnd(std::optional<Instant> v)
-{
-    keepingProjectSums([&] { assign(m.end, v); });
-}
-
 void TimeEntry::setProject(const std::shared_ptr<Project>& project)
 {
-    keepingProjectSums([&] { setLink(m.project, project, &Project::m_entries); });
-}
-
-void TimeEntry::keepingProjectSums(const std::function<void()>& change)
-{
-    if (m.project && m.project->holds(*this))
-        m.project->countTimes(*this, -1);
-    change();
-    if (m.project && m.project->holds(*this))
-        m.project->countTimes(*this, 1);
+    setLink(m.project, project, &Project::m_entries);
 }
 
 void TimeEntry::setInvoice(const std::shared_ptr<Invoice>& invoice)
@@ -72,11 +44,9 @@ std::shared_ptr<const void> TimeEntry::captureFields() const
 void TimeEntry::restoreFields(const void* fields)
 {
     const auto& f = *static_cast<const Fields*>(fields);
-    keepingProjectSums([&] {
-        relink(m.project, f.project, &Project::m_entries);
-        relink(m.invoice, f.invoice, &Invoice::m_entries);
-        m = f;
-    });
+    relink(m.project, f.project, &Project::m_entries);
+    relink(m.invoice, f.invoice, &Invoice::m_entries);
+    m = f;
 }
 
 void TimeEntry::forEachRelated(const std::function<void(const RecordPtr&)>& visit) const
@@ -89,13 +59,13 @@ void TimeEntry::forEachRelated(const std::function<void(const RecordPtr&)>& visi
 
 void TimeEntry::leaveInverseLists()
 {
-    keepingProjectSums([this] { leaveList(m.project, &Project::m_entries); });
+    leaveList(m.project, &Project::m_entries);
     leaveList(m.invoice, &Invoice::m_entries);
 }
 
 void TimeEntry::rejoinInverseLists()
 {
-    keepingProjectSums([this] { joinList(m.project, &Project::m_entries); });
+    joinList(m.project, &Project::m_entries);
     joinList(m.invoice, &Invoice::m_entries);
 }
 
