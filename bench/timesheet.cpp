@@ -144,7 +144,7 @@ struct ScreenLibrary
                                   data.preferences, [] { return now; }, [] { return berlin; },
                                   desktop,       [] {},    [] {}};
 
-    ScreenLibrary() { data.preferences.setValue(Preferences::Key::hideGettingStarted, true); }
+    ScreenLibrary() { data.preferences.setValue(PreferenceKey::hideGettingStarted, true); }
 };
 
 ScreenLibrary& screenLibrary()
@@ -156,7 +156,7 @@ ScreenLibrary& screenLibrary()
 std::unique_ptr<TimesheetView> showScreen(DateRangePreset preset)
 {
     ScreenLibrary& lib = screenLibrary();
-    lib.data.preferences.setValue(Preferences::Key::timesheetRange, DateRangePresetText::title(preset));
+    lib.data.preferences.setValue(PreferenceKey::timesheetRange, rawValue(preset));
     auto view = std::make_unique<TimesheetView>(lib.environment);
     view->resize(1000, 900);
     view->show();

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString hiddenKey = QString::fromLatin1(Preferences::Key::hideGettingStarted);
 constexpr int stepCount = 5;
 constexpr double stepFontSize = 12;
 
@@ -44,7 +43,7 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
                                   Palette::tertiaryLabel());
     hide->setAccessibleName(QStringLiteral("Hide checklist"));
     hide->setToolTip(QStringLiteral("Hide"));
-    connect(hide, &QAbstractButton::clicked, this, [this] { m_environment.preferences.setValue(hiddenKey, true); });
+    connect(hide, &QAbstractButton::clicked, this, [this] { m_environment.preferences.setValue(PreferenceKey::hideGettingStarted, true); });
     m_hide = hide;
     headerRow->addWidget(hide, 0, Qt::AlignVCenter);
     column->addLayout(headerRow);
@@ -85,8 +84,8 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
         connect(query, &LiveQueryBase::resultsChanged, this, &GettingStartedCard::refresh);
     connect(&m_environment.profiles, &ProfileStore::profileChanged, this, &GettingStartedCard::refresh);
     connect(&Appearance::shared(), &Appearance::changed, this, &GettingStartedCard::refresh);
-    connect(&m_environment.preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == hiddenKey)
+    connect(&m_environment.preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (key == PreferenceKey::hideGettingStarted)
             refresh();
     });
     refresh();
@@ -120,7 +119,7 @@ int GettingStartedCard::doneCount() const
 
 bool GettingStartedCard::isShown() const
 {
-    return !m_environment.preferences.boolValue(hiddenKey) && doneCount() < stepCount;
+    return !m_environment.preferences.boolValue(PreferenceKey::hideGettingStarted) && doneCount() < stepCount;
 }
 
 QString GettingStartedCard::subtitle() const

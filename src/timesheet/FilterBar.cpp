@@ -95,7 +95,7 @@ void FilterBar::makeCustomDays()
 void FilterBar::refresh()
 {
     const DateRangePreset preset = m_model.presetSelection();
-    m_range->setText(DateRangePresetText::title(preset));
+    m_range->setText(rawValue(preset));
     m_range->setCurrentTag(QVariant::fromValue(preset));
     const bool custom = preset == DateRangePreset::custom;
     if (custom && !m_customDays)

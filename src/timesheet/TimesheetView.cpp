@@ -1,7 +1,6 @@
 #include "timesheet/TimesheetView.h"
 
 #include "common/GettingStartedCard.h"
-#include "exchange/CSVDocument.h"
 #include "exchange/CSVExport.h"
 #include "menubar/AwayPrompt.h"
 #include "menubar/LongRunningWarning.h"
@@ -23,6 +22,7 @@
 #include "ui/LazyList.h"
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
+#include "ui/ProgressDialog.h"
 #include "ui/SearchPill.h"
 
 #include <QGraphicsOpacityEffect>
@@ -217,13 +217,15 @@ void TimesheetView::exportCSV()
     const std::vector<TimeEntryPtr> entries = m_model.filteredEntries();
     if (entries.empty())
         return;
-    const CSVDocument document(makeCSV(entries, m_model.calendar().timeZone));
+    const std::vector<CSVExportRow> rows = csvExportRows(entries);
+    const QTimeZone timeZone = m_model.calendar().timeZone;
     const QString path = m_environment.desktop.askSavePath(this, QStringLiteral("Pellwick Timesheet.csv"),
                                                            {QStringLiteral("CSV files (*.csv)")});
     if (path.isEmpty())
         return;
     QString error;
-    if (!document.write(path, &error)) {
+    ProgressDialog progress(QStringLiteral("Exporting\u2026"), this);
+    if (!progress.run([&] { return writeCSV(rows, timeZone, path, &error); })) {
         // A file that was not written must not pass for an export.
         (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error, this))->open();
     }

@@ -145,8 +145,8 @@ private Q_SLOTS:
             seedSampleData(f.context(), f.now0, f.calendar);
             f.timer.restoreRunning();
         }
-        f.preferences.setValue(QStringLiteral("timesheetRange"), range);
-        f.preferences.setValue(QStringLiteral("hideGettingStarted"), true);
+        f.preferences.setValue(PreferenceKey::timesheetRange, range);
+        f.preferences.setValue(PreferenceKey::hideGettingStarted, true);
         AppBackground window;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);

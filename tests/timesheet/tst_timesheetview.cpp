@@ -37,7 +37,7 @@ struct Screen : TimesheetFixture
 
     void show()
     {
-        preferences.setValue(QStringLiteral("hideGettingStarted"), true);
+        preferences.setValue(PreferenceKey::hideGettingStarted, true);
         context().save();
         view = std::make_unique<TimesheetView>(environment());
         view->resize(1000, 900);
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(bool, chart);
         Screen s;
         s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site);
-        s.preferences.setValue(QStringLiteral("timesheetRange"), preset);
+        s.preferences.setValue(PreferenceKey::timesheetRange, preset);
         s.show();
         if (from.isValid()) {
             s.view->model().setCustomFrom(s.at(from.year(), from.month(), from.day(), 15));
@@ -171,7 +171,7 @@ private Q_SLOTS:
         for (Instant day = first; day < s.at(2025, 6, 4); day = s.calendar.addingDays(day, 1).value())
             for (int i = 0; i < 40; ++i)
                 s.finished(day + i * 1200, day + i * 1200 + 900, s.site);
-        s.preferences.setValue(QStringLiteral("timesheetRange"), QStringLiteral("This Year"));
+        s.preferences.setValue(PreferenceKey::timesheetRange, QStringLiteral("This Year"));
         s.show();
         s.settle();
         size_t rows = 0;
