@@ -66,6 +66,15 @@ struct TimesheetFixture : ScreenFixture
         return entry;
     }
 
+    // Every entry, newest start first.
+    std::vector<TimeEntryPtr> entries()
+    {
+        FetchDescriptor<TimeEntry> descriptor;
+        descriptor.sortKey = [](const TimeEntry& entry) { return entry.start(); };
+        descriptor.descending = true;
+        return context().fetch(descriptor);
+    }
+
     InvoicePtr bill(const std::vector<TimeEntryPtr>& entries, const QString& number = QStringLiteral("INV-2025-001"))
     {
         InvoicePtr invoice = Invoice::make(number, now0, now0, now0 - 86400 * 30, now0);
