@@ -6,20 +6,12 @@
 #include "app/TimerCommands.h"
 #include "app/Updater.h"
 #include "menubar/SaveFailureNotice.h"
+#include "ui/ScreenRoom.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
 #include <QMenuBar>
 #include <QVBoxLayout>
-
-namespace {
-
-// What a title bar takes before the window manager has told.
-constexpr int titleBarAllowance = 32;
-
-} // namespace
 
 MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : QMainWindow(parent)
 {
@@ -50,7 +42,8 @@ MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : 
     });
     application->addSeparator();
     QAction* settings = application->addAction(QStringLiteral("Settings\u2026"));
-    settings->setShortcut(QKeySequence::Preferences);
+    // Ctrl+, everywhere: most Linux desktops have no standard key for the settings.
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     settings->setEnabled(bool(environment.openSettings));
     connect(settings, &QAction::triggered, this, [open = environment.openSettings] { open(); });
     application->addSeparator();
@@ -70,13 +63,16 @@ void MainWindow::showEvent(QShowEvent* event)
     if (m_fitted || event->spontaneous())
         return;
     m_fitted = true;
-    // On a small screen or at a large scale the first size is cut to what the screen offers,
-    // title bar included (its height is known only once the window manager framed the window).
-    const QRect available = screen()->availableGeometry();
-    QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull())
-        frame = QMargins(0, titleBarAllowance, 0, 0);
-    const QSize room = available.marginsRemoved(frame).size();
+    // On a small screen or at a large scale the window, and the least size of its content, are
+    // cut to what the screen offers, title bar included.
+    const QSize room = ScreenRoom::of(*this);
+    const QSize over = (minimumSizeHint() - room).expandedTo(QSize(0, 0));
+    if (!over.isNull()) {
+        m_mainView->setMinimumSize((m_mainView->minimumSize() - over).expandedTo(QSize(1, 1)));
+        // The window's own least size follows once its layouts have taken the change.
+        centralWidget()->layout()->activate();
+        layout()->activate();
+    }
     if (width() > room.width() || height() > room.height())
         resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
 }

@@ -5,6 +5,7 @@
 #include "app/InvoiceSettings.h"
 #include "app/Updater.h"
 #include "ui/Palette.h"
+#include "ui/ScreenRoom.h"
 #include "ui/SystemImageLabel.h"
 
 #include <QPushButton>
@@ -28,7 +29,7 @@ SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Prefer
       m_general(new GeneralSettings(profiles, context, preferences, desktop, std::move(loginItem), updater))
 {
     setWindowTitle(QStringLiteral("Settings"));
-    setFixedSize(520, 620);
+    setFixedSize(wantedSize);
     QPalette tinted = m_tabs->palette();
     tinted.setColor(QPalette::Highlight, Palette::violet());
     m_tabs->setPalette(tinted);
@@ -68,6 +69,9 @@ void SettingsView::showEvent(QShowEvent* event)
 {
     // Closed and opened again, the window is a new view: its tabs read their state afresh.
     if (!event->spontaneous()) {
+        // On a small screen or at a large scale the window takes what the screen offers; its
+        // tabs scroll.
+        setFixedSize(wantedSize.boundedTo(ScreenRoom::of(*this)));
         m_business->reload();
         m_general->reload();
     }

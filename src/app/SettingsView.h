@@ -21,6 +21,9 @@ class SettingsView : public QDialog
     Q_OBJECT
 
 public:
+    // 520 by 620 where the screen has the room.
+    static constexpr QSize wantedSize{520, 620};
+
     // `profiles` and `context` are the running program's; `preferences` the standard
     // preferences. The login item is the user's autostart entry and the update controls are
     // those of Updater::shared().

@@ -26,7 +26,8 @@ constexpr double stepFontSize = 12;
 GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWidget* parent)
     : GlassCard(16, 14, false, parent), m_environment(environment), m_clients(environment.context, {}),
       m_projects(environment.context, {}), m_invoices(environment.context, {}),
-      m_finished(environment.context, {[](const TimeEntry& entry) { return entry.end().has_value(); }})
+      // Whether any entry has ended is all that counts: one is enough.
+      m_finished(environment.context, {[](const TimeEntry& entry) { return entry.end().has_value(); }, {}, 1})
 {
     setObjectName(QStringLiteral("GettingStartedCard"));
     auto* content = new QWidget;

@@ -1,7 +1,6 @@
 #include "exchange/CSVDocument.h"
 
 #include "exchange/CSVDecoding.h"
-#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +13,4 @@ CSVDocument CSVDocument::open(const QString& filePath)
     if (!file.open(QIODevice::ReadOnly))
         return CSVDocument();
     return CSVDocument(CSVDecoding::utf8(file.readAll()).value_or(QString()));
-}
-
-bool CSVDocument::write(const QString& filePath, QString* errorString) const
-{
-    return AtomicFile::writeFile(filePath, data(), errorString);
 }

@@ -6,6 +6,7 @@
 #include "model/Client.h"
 #include "model/Formatting.h"
 #include "model/Project.h"
+#include "platform/AtomicFile.h"
 
 #include <algorithm>
 
@@ -30,34 +31,70 @@ QString quoted(const QString& cell)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-} // namespace
-
-QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZone)
+// Hands the text to `put` line by line.
+template <class Put>
+void forEachLine(const std::vector<CSVExportRow>& rows, const QTimeZone& timeZone, Put put)
 {
-    std::vector<const TimeEntry*> finished;
-    finished.reserve(entries.size());
-    for (const auto& entry : entries) {
-        if (entry->end())
-            finished.push_back(entry.get());
-    }
-    std::stable_sort(finished.begin(), finished.end(),
-                     [](const TimeEntry* a, const TimeEntry* b) { return a->start() < b->start(); });
-
     const QLatin1String lineEnd("\r\n");
     const QLatin1Char comma(',');
     WallClock wallClock(timeZone);
     auto dateTime = [&wallClock](Instant instant) { return Iso8601::format(instant, wallClock.offsetAt(instant)); };
-    QString text = QLatin1String("Date,Start,End,Client,Project,Notes,Hours") + lineEnd;
-    for (const TimeEntry* entry : finished) {
-        const Instant end = *entry->end();
-        const QString start = dateTime(entry->start());
+    put(QLatin1String("Date,Start,End,Client,Project,Notes,Hours") + lineEnd);
+    for (const CSVExportRow& row : rows) {
+        const QString start = dateTime(row.start);
+        // The date-time text begins with the day in the same zone.
+        put(QStringView(start).left(start.indexOf(QLatin1Char('T'))) + comma + start + comma + dateTime(row.end) +
+            comma + quoted(guarded(row.client)) + comma + quoted(guarded(row.project)) + comma +
+            quoted(guarded(row.notes)) + comma + formatDecimalHours(row.end - row.start) + lineEnd);
+    }
+}
+
+} // namespace
+
+std::vector<CSVExportRow> csvExportRows(const std::vector<TimeEntryPtr>& entries)
+{
+    std::vector<CSVExportRow> rows;
+    rows.reserve(entries.size());
+    for (const auto& entry : entries) {
+        if (!entry->end())
+            continue;
         const auto project = entry->project();
         const auto client = project ? project->client() : nullptr;
-        // The date-time text begins with the day in the same zone.
-        text += QStringView(start).left(start.indexOf(QLatin1Char('T'))) + comma + start + comma +
-                dateTime(end) + comma + quoted(guarded(client ? client->name() : QString())) + comma +
-                quoted(guarded(project ? project->name() : QString())) + comma + quoted(guarded(entry->notes())) + comma +
-                formatDecimalHours(end - entry->start()) + lineEnd;
+        rows.push_back({entry->start(), *entry->end(), client ? client->name() : QString(),
+                        project ? project->name() : QString(), entry->notes()});
     }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CSVExportRow& a, const CSVExportRow& b) { return a.start < b.start; });
+    return rows;
+}
+
+QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZone)
+{
+    QString text;
+    forEachLine(csvExportRows(entries), timeZone, [&text](const QString& line) { text += line; });
     return text;
+}
+
+bool writeCSV(const std::vector<CSVExportRow>& rows, const QTimeZone& timeZone, const QString& filePath,
+              QString* errorString)
+{
+    // Pieces end at line ends, so no character is split between two of them.
+    constexpr qsizetype pieceLength = 64 * 1024;
+    AtomicFile file(filePath);
+    bool written = file.open();
+    QString piece;
+    auto flush = [&] {
+        written = written && file.write(piece.toUtf8());
+        piece.clear();
+    };
+    forEachLine(rows, timeZone, [&](const QString& line) {
+        piece += line;
+        if (piece.size() >= pieceLength)
+            flush();
+    });
+    flush();
+    written = written && file.commit();
+    if (!written && errorString)
+        *errorString = file.errorString();
+    return written;
 }

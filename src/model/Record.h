@@ -47,7 +47,9 @@ protected:
     // Puts a detached record into the context of a record it is being linked to (or the other
     // way round), so links never join two stores.
     void adoptContextOf(const RecordPtr& other);
-    bool isLinkable() const { return !m_deleted; }
+    // Only records in a context appear in their targets' lists: records that were never inserted
+    // link one way, so they cannot keep each other alive. Inserting one joins the lists.
+    bool isLinkable() const { return !m_deleted && m_context; }
 
     // A to-one setter: joins the target's context, records the old state, moves this record from
     // the old target's `list` to the new one's and announces the change.

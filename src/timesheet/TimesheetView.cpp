@@ -1,7 +1,6 @@
 #include "timesheet/TimesheetView.h"
 
 #include "common/GettingStartedCard.h"
-#include "exchange/CSVDocument.h"
 #include "exchange/CSVExport.h"
 #include "menubar/AwayPrompt.h"
 #include "menubar/LongRunningWarning.h"
@@ -23,6 +22,7 @@
 #include "ui/LazyList.h"
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
+#include "ui/ProgressDialog.h"
 #include "ui/SearchPill.h"
 
 #include <QGraphicsOpacityEffect>
@@ -129,12 +129,7 @@ QWidget* TimesheetView::buildHeader()
 
 std::vector<DayCard*> TimesheetView::dayCards() const
 {
-    std::vector<DayCard*> cards;
-    for (const RowKey& key : m_days->keys()) {
-        if (auto* card = qobject_cast<DayCard*>(m_days->rowWidget(key)))
-            cards.push_back(card);
-    }
-    return cards;
+    return m_days->builtRows<DayCard>();
 }
 
 EntryEditor* TimesheetView::editor() const
@@ -222,13 +217,15 @@ void TimesheetView::exportCSV()
     const std::vector<TimeEntryPtr> entries = m_model.filteredEntries();
     if (entries.empty())
         return;
-    const CSVDocument document(makeCSV(entries, m_model.calendar().timeZone));
+    const std::vector<CSVExportRow> rows = csvExportRows(entries);
+    const QTimeZone timeZone = m_model.calendar().timeZone;
     const QString path = m_environment.desktop.askSavePath(this, QStringLiteral("Pellwick Timesheet.csv"),
                                                            {QStringLiteral("CSV files (*.csv)")});
     if (path.isEmpty())
         return;
     QString error;
-    if (!document.write(path, &error)) {
+    ProgressDialog progress(QStringLiteral("Exporting\u2026"), this);
+    if (!progress.run([&] { return writeCSV(rows, timeZone, path, &error); })) {
         // A file that was not written must not pass for an export.
         (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error, this))->open();
     }
@@ -401,6 +398,8 @@ void TimesheetView::showEmptyState(bool storeEmpty)
         connect(add, &QPushButton::clicked, this, &TimesheetView::newEntryAction);
         auto* card = new GlassCard(16, std::nullopt, false);
         card->setContent(new EmptyHero(QStringLiteral("clock.fill"), Palette::violetBlue(), title, message, {add}));
+        // In the scrolling column the empty state takes its own height, as the cards above do.
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         m_empty = card;
         m_emptyTitle = title;
         m_scroll->columnLayout()->insertWidget(m_scroll->columnLayout()->indexOf(m_days) + 1, m_empty);

@@ -94,6 +94,18 @@ QString Chip::shownText() const
     return KitText::elidedAtWords(m_text, QFontMetricsF(chipFont()), width() - textLeft() - horizontalPadding);
 }
 
+QRectF Chip::capsule() const
+{
+    QRectF frame(rect());
+    if (m_elides) {
+        const double needed =
+            std::ceil(textLeft() + QFontMetricsF(chipFont()).horizontalAdvance(shownText()) + horizontalPadding);
+        if (needed < frame.width())
+            frame.setLeft(frame.right() - needed);
+    }
+    return frame;
+}
+
 void Chip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -101,17 +113,17 @@ void Chip::paintEvent(QPaintEvent*)
     const QColor color = m_color.resolved();
     QColor fill = color;
     fill.setAlphaF(0.13f);
-    const QRectF frame(rect());
+    const QRectF frame = capsule();
     KitPainter::fillShape(painter, frame, -1, fill);
     const QColor foreground = legibleTint(color).resolved();
     if (m_icon) {
         const double box = Symbols::boxSize(iconFontSize);
-        Symbols::paint(painter, QRectF(horizontalPadding, (height() - box) / 2, box, box), *m_icon, foreground,
+        Symbols::paint(painter, QRectF(frame.left() + horizontalPadding, (height() - box) / 2, box, box), *m_icon, foreground,
                        Typography::Weight::Bold);
     }
-    const double x = textLeft();
+    const double x = frame.left() + textLeft();
     painter.setFont(chipFont());
     painter.setPen(foreground);
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter.drawText(QRectF(x, 0, frame.right() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      shownText());
 }

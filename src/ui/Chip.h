@@ -3,13 +3,16 @@
 #include "ui/AppColor.h"
 
 #include <QColor>
+#include <QRectF>
 #include <QWidget>
 #include <optional>
 
 // A small tinted capsule label: an optional symbol (8.5 points bold) 3 points before the text
 // (10.5 points medium), both in the legible tint of `color`, on `color` at 13 % opacity; a colour
 // with a dark and a light value follows the appearance. It keeps its full size unless it elides:
-// then a layout may narrow it, and its text ends at the last whole word that fits.
+// then a layout may narrow it, its text ends at the last whole word that fits, and the capsule
+// closes right after the "…" at the chip's right end, leaving the width the words did not use
+// outside it.
 class Chip : public QWidget
 {
     Q_OBJECT
@@ -28,6 +31,8 @@ public:
     void setElides(bool elides);
     // The text as drawn at the chip's width.
     QString shownText() const;
+    // The capsule as drawn, in the chip's coordinates.
+    QRectF capsule() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "SettingsFixture.h"
 
 #include "app/AboutDialog.h"
 #include "app/GeneralSettings.h"
@@ -30,6 +31,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
+#include "ui/ScreenRoom.h"
 
 #include <QDir>
 #include <QMenuBar>
@@ -117,6 +119,22 @@ private Q_SLOTS:
         QCOMPARE(window.checkForUpdatesAction()->text(), QStringLiteral("Check for Updates\u2026"));
         // No update service here: the item is greyed out.
         QVERIFY(!window.checkForUpdatesAction()->isEnabled());
+    }
+
+    // The offscreen screen is narrower than the main window wants.
+    void windowsFitASmallScreen()
+    {
+        MainWindow window(environment());
+        window.show();
+        const QSize room = ScreenRoom::of(window);
+        QVERIFY(room.width() < 1020);
+        QVERIFY(window.width() <= room.width() && window.height() <= room.height());
+        QVERIFY(window.minimumWidth() <= room.width() && window.minimumHeight() <= room.height());
+
+        SettingsFixture settings;
+        const auto view = settings.window();
+        view->show();
+        QCOMPARE(view->size(), SettingsView::wantedSize.boundedTo(ScreenRoom::of(*view)));
     }
 
     void storedSectionChoosesTheScreen_data()

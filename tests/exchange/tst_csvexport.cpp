@@ -3,6 +3,7 @@
 #include "model/ModelContainer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -135,18 +136,31 @@ private Q_SLOTS:
         QVERIFY2(csv.endsWith("," + hours + "\r\n"), qPrintable(csv));
     }
 
-    void documentIsUtf8WithoutBom()
+    void writtenFileIsTheTextInUtf8WithoutBom()
     {
+        // Enough entries for several pieces of the streamed file, with characters of two, three
+        // and four bytes in UTF-8.
+        auto client = Client::make(QStringLiteral("Café Ünïcode"));
+        context().insert(client);
+        auto project = Project::make(QStringLiteral("€ \U0001F680"), client);
+        context().insert(project);
+        std::vector<TimeEntryPtr> entries;
+        for (int i = 0; i < 3000; ++i) {
+            const Instant start = utc(2025, 3, 14, 9, 0) + i * 600.0;
+            entries.push_back(entry(start, start + 300, QStringLiteral("note %1, \"quoted\"").arg(i), project));
+        }
+        const QString text = makeCSV(entries, QTimeZone("Europe/Berlin"));
+        QVERIFY(text.size() > 3 * 64 * 1024);
+
         QTemporaryDir dir;
         const QString path = dir.filePath("time.csv");
-        const CSVDocument document(header + QStringLiteral("2025-03-14,x,y,Café,Ünïcode,€,1.00\r\n"));
-        QVERIFY(document.write(path));
+        QVERIFY(writeCSV(csvExportRows(entries), QTimeZone("Europe/Berlin"), path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.at(0), 'D');
-        QCOMPARE(bytes, document.text.toUtf8());
-        QCOMPARE(CSVDocument::open(path).text, document.text);
+        QCOMPARE(bytes, text.toUtf8());
+        QCOMPARE(CSVDocument::open(path).text, text);
     }
 
     void documentOpenGivesEmptyTextForUnreadableFiles()
@@ -162,19 +176,20 @@ private Q_SLOTS:
 
     void failedWriteLeavesTheFileAndSaysWhy()
     {
+        const std::vector<TimeEntryPtr> entries{entry(utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0))};
         QTemporaryDir dir;
         QString error;
-        QVERIFY(!CSVDocument(header).write(dir.filePath("missing/folder/time.csv"), &error));
+        QVERIFY(!writeCSV(csvExportRows(entries), QTimeZone::utc(), dir.filePath("missing/folder/time.csv"), &error));
         QVERIFY(!error.isEmpty());
 
         const QString path = dir.filePath("time.csv");
-        QVERIFY(CSVDocument(QStringLiteral("old")).write(path));
+        QVERIFY(writeCSV({}, QTimeZone::utc(), path));
         {
-            FileSizeLimit limit(8);
-            QVERIFY(!CSVDocument(header).write(path, &error));
+            FileSizeLimit limit(header.size() + 8);
+            QVERIFY(!writeCSV(csvExportRows(entries), QTimeZone::utc(), path, &error));
         }
         QVERIFY2(error.contains(FileSizeLimit::message()), qPrintable(error));
-        QCOMPARE(CSVDocument::open(path).text, QStringLiteral("old"));
+        QCOMPARE(CSVDocument::open(path).text, header);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"time.csv"});
     }
 };

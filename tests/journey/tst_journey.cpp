@@ -69,6 +69,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -354,6 +355,15 @@ private Q_SLOTS:
         QCOMPARE(s->tray->label()->symbolName(), QStringLiteral("clock"));
         s->tray->togglePanel();
 
+        // The settings have their key on every desktop.
+        QAction* settingsAction = nullptr;
+        for (QAction* menu : s->window->menuBar()->actions()) {
+            if (menu->menu() && !settingsAction)
+                settingsAction = actionStarting(menu->menu(), QStringLiteral("Settings"));
+        }
+        QVERIFY(settingsAction);
+        QCOMPARE(settingsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+
         // "Business details" opens the settings; the name typed there is stored at once.
         QTest::mouseClick(card->stepButton(0), Qt::LeftButton);
         QVERIFY(s->settings && s->settings->isVisible());
@@ -379,6 +389,8 @@ private Q_SLOTS:
         QTest::mouseClick(clients->addButton(), Qt::LeftButton);
         ClientEditor* clientEditor = clients->openEditor();
         QVERIFY(clientEditor);
+        // The sheet opens ready for typing the name.
+        QCOMPARE(clientEditor->focusWidget(), clientEditor->nameField());
         QTest::keyClicks(clientEditor->nameField(), QStringLiteral("Northwind Traders"));
         QTest::keyClicks(clientEditor->emailField(), QStringLiteral("ap@northwind.example"));
         clientEditor->rateField()->selectAll();
@@ -410,6 +422,7 @@ private Q_SLOTS:
             ProjectEditor* editor = projects->openEditor();
             QVERIFY(editor);
             QCOMPARE(editor->chosenClient(), northwind);
+            QCOMPARE(editor->focusWidget(), editor->nameField());
             QTest::keyClicks(editor->nameField(), name);
             QTest::keyClicks(editor->budgetField(), budget);
             QTest::mouseClick(editor->defaultButton(), Qt::LeftButton);
@@ -700,7 +713,11 @@ private Q_SLOTS:
         QVERIFY(detail);
         const QString pdf = QDir::home().filePath(QStringLiteral("Northwind INV-2026-001.pdf"));
         s->desktop.answer = pdf;
-        QTest::mouseClick(detail->exportButton(), Qt::LeftButton);
+        // Exported by its key, right after coming to the section by the sidebar.
+        s->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s->window.get()));
+        s->window->mainView()->sidebar()->row(SidebarItem::invoices)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(detail->error(), std::nullopt);
         QCOMPARE(s->desktop.openedFiles, QStringList{pdf});
         QVERIFY(QFile::exists(pdf));

@@ -9,6 +9,7 @@
 #include "menubar/SearchField.h"
 #include "ui/Chip.h"
 #include "ui/KitText.h"
+#include "ui/Palette.h"
 #include "ui/SectionLabel.h"
 
 #include <QLineEdit>
@@ -277,9 +278,14 @@ private Q_SLOTS:
         const QString shown = chip->shownText();
         QVERIFY2(shown.endsWith(QStringLiteral("\u2026")) && client.startsWith(shown.chopped(1) + u' '), qPrintable(shown));
         QVERIFY(chip->mapTo(card, QPoint(chip->width(), 0)).x() <= card->width());
-        // Room enough: the whole name.
+        // The capsule closes right after the "…", at the chip's right end.
+        const QRectF capsule = chip->capsule();
+        QCOMPARE(capsule.width(), double(Chip(shown, Palette::blue()).sizeHint().width()));
+        QCOMPARE(capsule.right(), double(chip->width()));
+        // Room enough: the whole name, in the whole chip.
         chip->resize(chip->sizeHint());
         QCOMPARE(chip->shownText(), client);
+        QCOMPARE(chip->capsule(), QRectF(chip->rect()));
     }
 
     void search_data()

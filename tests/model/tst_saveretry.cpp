@@ -49,6 +49,42 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 2);
     }
 
+    void timedRetriesSlowDownAndStopWhileChangesStillSave()
+    {
+        auto container = ModelContainer::inMemory();
+        ModelContext& context = container->mainContext();
+        SaveRetry retry(context, 5);
+        context.insert(Client::make(QStringLiteral("Acme")));
+        context.faults().save = true;
+        QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
+        QCOMPARE(retry.interval(), 5);
+
+        // Each failed attempt doubles the wait, and the timer gives up after the last one.
+        QTRY_VERIFY_WITH_TIMEOUT(!retry.isWaiting(), 5000);
+        QCOMPARE(retry.interval(), 5 << (SaveRetry::timedAttempts - 1));
+        QTest::qWait(retry.interval() * 3);
+        QVERIFY(!retry.isWaiting());
+        // The failure stays on show and the work in memory.
+        QCOMPARE(context.saveError(), QStringLiteral("The save failed (injected fault)."));
+        QVERIFY(context.hasChanges());
+
+        // Once the store takes the work again, the next change saves everything.
+        context.faults().save = false;
+        context.insert(Client::make(QStringLiteral("Globex")));
+        QTRY_VERIFY(!context.hasChanges());
+        QVERIFY(!retry.isWaiting());
+
+        // A later failure starts the timer again from the first wait.
+        context.faults().save = true;
+        context.insert(Client::make(QStringLiteral("Initech")));
+        QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
+        QVERIFY(retry.isWaiting());
+        QCOMPARE(retry.interval(), 5);
+        context.faults().save = false;
+        retry.retry();
+        QVERIFY(!context.hasChanges());
+    }
+
     void aReadOnlyLibraryOpensWithTheReasonAndSavesOnceWritable()
     {
         QTemporaryDir dir;

@@ -69,12 +69,12 @@ private Q_SLOTS:
         QCOMPARE(f.bar->rangeMenu()->text(), QStringLiteral("This Week"));
         QCOMPARE(itemsOf(f.bar->rangeMenu()), (QStringList{"Today", "Yesterday", "✓This Week", "Last Week",
                                                           "This Month", "Last Month", "This Year", "Custom"}));
-        QVERIFY(f.bar->fromPicker()->isHidden());
+        QVERIFY(!f.bar->fromPicker());
 
         choose(f.bar->rangeMenu(), QStringLiteral("Custom"));
         QCOMPARE(f.preferences.stringValue(PreferenceKey::timesheetRange), QStringLiteral("Custom"));
-        QVERIFY(!f.bar->fromPicker()->isHidden());
-        QVERIFY(!f.bar->toPicker()->isHidden());
+        QVERIFY(f.bar->fromPicker()->isVisibleTo(f.bar.get()));
+        QVERIFY(f.bar->toPicker()->isVisibleTo(f.bar.get()));
         const Instant from = f.at(2025, 5, 20, 9);
         f.bar->fromPicker()->setValue(from);
         Q_EMIT f.bar->fromPicker()->valueEdited(from);
@@ -84,7 +84,7 @@ private Q_SLOTS:
         choose(f.bar->rangeMenu(), QStringLiteral("Last Month"));
         QCOMPARE(f.preferences.stringValue(PreferenceKey::timesheetRange), QStringLiteral("Last Month"));
         QCOMPARE(f.bar->rangeMenu()->text(), QStringLiteral("Last Month"));
-        QVERIFY(f.bar->fromPicker()->isHidden());
+        QVERIFY(!f.bar->fromPicker()->isVisibleTo(f.bar.get()));
         QCOMPARE(f.model->customFrom(), from);
     }
 

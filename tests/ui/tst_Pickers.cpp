@@ -95,19 +95,20 @@ private Q_SLOTS:
 
     void datePickerIsTypedIntoAndPopsUpACalendar()
     {
-        DatePicker picker(DatePicker::Components::date, TestCalendars::newYork(Qt::Sunday));
+        DatePicker picker(DatePicker::Components::date, TestCalendars::newYork(Qt::Wednesday));
         picker.setValue(TestCalendars::at(TestCalendars::newYork(), 2025, 1, 31, 14, 5));
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QVERIFY(picker.focusPolicy() & Qt::TabFocus);
         QVERIFY(picker.calendarPopup());
-        QCOMPARE(picker.calendarWidget()->firstDayOfWeek(), Qt::Sunday);
         // The keyboard steps the section under the cursor: here the year, at the end.
         picker.setFocus();
         picker.setCurrentSection(QDateTimeEdit::YearSection);
         QSignalSpy edited(&picker, &DatePicker::valueEdited);
         QTest::keyClick(&picker, Qt::Key_Up);
         QCOMPARE(edited.count(), 1);
+        // The pop-up's calendar, made at the first key or click, starts the week as the calendar does.
+        QCOMPARE(picker.calendarWidget()->firstDayOfWeek(), Qt::Wednesday);
         const QDateTime shown = TestCalendars::newYork().dateTime(picker.value());
         QCOMPARE(shown, QDateTime(QDate(2026, 1, 31), QTime(14, 5), TestCalendars::newYork().timeZone));
     }
