@@ -1,6 +1,7 @@
 // Renders the timesheet's chart, entry editor and screen on the sample library, in the light and
 // the dark appearance, to PNG files under PELLWICK_TEST_OUTPUT/timesheet/ for review by eye.
 
+#include "Screenshot.h"
 #include "TimesheetFixture.h"
 
 #include "exchange/SampleData.h"
@@ -12,21 +13,10 @@
 #include "ui/Appearance.h"
 #include "ui/DatePicker.h"
 
-#include <QDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
-
-void save(QWidget& widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT "/timesheet"));
-    QImage doubled(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    doubled.setDevicePixelRatio(2);
-    doubled.fill(Qt::transparent);
-    widget.render(&doubled);
-    QVERIFY(doubled.save(QStringLiteral(PELLWICK_TEST_OUTPUT "/timesheet/") + name + QStringLiteral(".png")));
-}
 
 // The sample library in an appearance, and the timesheet's state over it.
 struct Sample : TimesheetFixture
@@ -77,8 +67,9 @@ private Q_SLOTS:
         window.resize(900, window.heightForWidth(900) > 0 ? window.heightForWidth(900) : 320);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        save(window, QStringLiteral("chart-") + range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
-                         QLatin1Char('-') + appearance);
+        const QString name = QStringLiteral("chart-") + range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
+                             QLatin1Char('-') + appearance;
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), name));
     }
 
     void editor_data()
@@ -117,7 +108,7 @@ private Q_SLOTS:
         }
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        save(editor, QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance);
+        QVERIFY(saveScreenshot(editor, QStringLiteral("timesheet"), QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance));
     }
 
     void screen_data()
@@ -156,9 +147,10 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
-        save(window, QStringLiteral("screen-") +
-                         (sample ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) : QStringLiteral("empty")) +
-                         QLatin1Char('-') + appearance);
+        const QString name = QStringLiteral("screen-") +
+                             (sample ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) : QStringLiteral("empty")) +
+                             QLatin1Char('-') + appearance;
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), name));
     }
 };
 
