@@ -495,7 +495,7 @@ qint64 SqliteStore::entryCount() const
     return count.next() ? count.integer(0) : 0;
 }
 
-void SqliteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const EntryRow&)>& visit) const
+void SqliteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const
 {
     SqliteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
                                           "WHERE project = ? ORDER BY start, id"
@@ -504,7 +504,7 @@ void SqliteStore::forEachEntry(std::optional<qint64> project, const std::functio
                                           "ORDER BY start, id");
     if (project)
         e.bind(*project);
-    EntryRow row;
+    StoredEntryRow row;
     while (e.next()) {
         row.start = e.real(0);
         row.end = e.optionalReal(1);
