@@ -20,6 +20,7 @@
 #include "ui/Typography.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -181,7 +182,11 @@ QWidget* InvoiceDetailView::makeActions()
 void InvoiceDetailView::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
-    setFocus(Qt::OtherFocusReason);
+    // Keys go to the pane (Ctrl+E exports), unless the focus is beside it already: the invoice
+    // list keeps it while the arrows move its selection.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !parentWidget() || !parentWidget()->isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void InvoiceDetailView::refresh()
