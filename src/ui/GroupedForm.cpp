@@ -3,6 +3,7 @@
 #include "ui/FormLabelColumn.h"
 #include "ui/FormSection.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@ GroupedForm::GroupedForm(QWidget* parent)
     m_scroll->setWidget(m_content);
     // setWidget gives the content a fill of its own: the background behind must show through.
     m_content->setAutoFillBackground(false);
+    m_content->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -52,4 +54,13 @@ QSize GroupedForm::sizeHint() const
 {
     // The scroll area would cap its hint; a form not given a height shows every row.
     return m_content->sizeHint();
+}
+
+bool GroupedForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A row came, went or changed its height: the form asks for another size. The scroll area
+    // in between would keep that to itself.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }

@@ -24,6 +24,9 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QScrollArea* m_scroll;
     QWidget* m_content;
