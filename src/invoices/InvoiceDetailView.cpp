@@ -52,7 +52,8 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus when shown, for its keys; Tab passes by it, as it would show no ring.
+    setFocusPolicy(Qt::ClickFocus);
     viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget;

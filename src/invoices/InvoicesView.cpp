@@ -80,6 +80,8 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
+    // Tab goes to the rows, not to the column around them.
+    m_list->setFocusPolicy(Qt::ClickFocus);
     column->setAutoFillBackground(false);
     m_list->setWidget(column);
 

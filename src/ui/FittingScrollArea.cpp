@@ -22,6 +22,8 @@ FittingScrollArea::FittingScrollArea(QWidget* content, QWidget* parent) : QScrol
     // setWidget gives the content a fill of its own: the background behind must show through.
     content->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A click lets the keys scroll it; Tab passes by it to the controls inside.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 int FittingScrollArea::contentHeight(int width) const

@@ -16,6 +16,7 @@
 #include "ui/SegmentedPicker.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
@@ -225,6 +226,12 @@ private Q_SLOTS:
             QCOMPARE(tabStops(), expected);
             QVERIFY(KitPainter::showsFocus(focused));
         }
+        // Tab leaves the list for the next control, never for a scroll area that shows nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), rows().at(3));
+
         // The ring is drawn: the row looks different once a click hides it.
         InvoiceRow* focused = rows().at(3);
         const QImage ringed = focused->grab().toImage();
