@@ -115,7 +115,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("tab");
         for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
             for (int tab = 0; tab < 3; ++tab)
-                QTest::addRow("%s-%d", qPrintable(appearance), tab) << appearance << tab;
+                QTest::newRow(qPrintable(appearance + u'-' + QString::number(tab))) << appearance << tab;
         }
     }
 
