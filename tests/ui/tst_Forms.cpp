@@ -63,10 +63,11 @@ private Q_SLOTS:
             fields << new GrowingTextEdit(3, 5);
             section->addRow(QStringLiteral("Field %1").arg(i), fields.last());
         }
-        const int wanted = form.sizeHint().height();
-        form.resize(460, wanted / 2);
+        form.resize(460, 200);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int wanted = form.sizeHint().height();
+        QVERIFY(wanted > 2 * form.height());
         for (GrowingTextEdit* field : fields)
             QCOMPARE(field->height(), field->sizeHint().height());
         QScrollBar* bar = form.findChild<QScrollArea*>()->verticalScrollBar();
