@@ -119,6 +119,7 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::f
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     listHolder->setAutoFillBackground(false);
     section->addWidget(m_scroll);
     stack->addWidget(m_projectSection);
