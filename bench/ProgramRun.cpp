@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,6 +40,48 @@ void report(const char* name, double value)
     std::printf("%s %.3f\n", name, value);
     std::fflush(stdout);
 }
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct StallMeter
+{
+    QTimer ticker;
+    QElapsedTimer sinceTick;
+    double lastCpu = 0;
+    double longestWallMs = 0;
+    double longestCpuMs = 0;
+
+    StallMeter()
+    {
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [this] { measure(); });
+    }
+    void start()
+    {
+        sinceTick.start();
+        lastCpu = threadCpuMs();
+        ticker.start();
+    }
+    void measure()
+    {
+        longestWallMs = std::max(longestWallMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        const double cpu = threadCpuMs();
+        longestCpuMs = std::max(longestCpuMs, cpu - lastCpu);
+        lastCpu = cpu;
+        sinceTick.restart();
+    }
+    void stop()
+    {
+        measure();
+        ticker.stop();
+    }
+};
 
 } // namespace
 
@@ -75,6 +118,10 @@ ProgramRun::Figures ProgramRun::measure(const QString& library)
             figures.snapshotMs = value;
         else if (words[0] == "longestStallMs")
             figures.longestStallMs = value;
+        else if (words[0] == "longestStallCpuMs")
+            figures.longestStallCpuMs = value;
+        else if (words[0] == "idleStallMs")
+            figures.idleStallMs = value;
         else if (words[0] == "peakMB")
             figures.peakMB = value;
         else if (words[0] == "peakAfterSnapshotMB")
@@ -104,28 +151,32 @@ int ProgramRun::runChild()
     QApplication::processEvents();
     report("peakMB", peakResidentMB());
 
-    QElapsedTimer sinceTick;
-    double longest = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.restart();
-    });
+    // A 1 ms timer on the main thread: the longest gap between two firings, as wall time (which
+    // includes waiting for a processor on a busy machine) and as the main thread's own
+    // processor time (what the program itself spent without returning to its events).
+    // The same second without a snapshot: what the machine's load alone costs.
+    {
+        StallMeter idle;
+        QEventLoop second;
+        QTimer::singleShot(1000, &second, &QEventLoop::quit);
+        idle.start();
+        second.exec();
+        idle.stop();
+        report("idleStallMs", idle.longestWallMs);
+    }
+    StallMeter meter;
     QElapsedTimer snapshot;
     snapshot.start();
-    sinceTick.start();
-    ticker.start();
+    meter.start();
     AutoBackup* backup = program.autoBackup();
+    QEventLoop checked;
+    QObject::connect(backup, &AutoBackup::checkFinished, &checked, &QEventLoop::quit);
     backup->runAutoBackupCheck();
-    // Checks that finish on a worker report back through the event loop; give them time.
-    while (!AutoBackup::listAutoBackups(AutoBackup::autoBackupFolder()).size() && snapshot.elapsed() < 600'000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-    ticker.stop();
+    checked.exec();
+    meter.stop();
     report("snapshotMs", double(snapshot.nsecsElapsed()) / 1e6);
-    report("longestStallMs", longest);
+    report("longestStallMs", meter.longestWallMs);
+    report("longestStallCpuMs", meter.longestCpuMs);
     report("peakAfterSnapshotMB", peakResidentMB());
     return 0;
 }

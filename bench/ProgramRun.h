@@ -16,8 +16,12 @@ public:
         // The child's processor time until then (the wall time suffers when the machine is busy).
         double mainWindowCpuMs = 0;
         double snapshotMs = 0;
-        // The longest the main thread did not run its events during the snapshot.
+        // The longest the main thread did not run its events during the snapshot: wall time, and
+        // the main thread's own processor time in that gap.
         double longestStallMs = 0;
+        double longestStallCpuMs = 0;
+        // The longest gap in a second without a snapshot, for comparison.
+        double idleStallMs = 0;
         // Peak resident memory before and after the snapshot.
         double peakMB = 0;
         double peakAfterSnapshotMB = 0;

@@ -201,6 +201,8 @@ void BM_Program(benchmark::State& state)
     state.counters["mainWindowCpuMs"] = figures.mainWindowCpuMs;
     state.counters["snapshotMs"] = figures.snapshotMs;
     state.counters["stallMs"] = figures.longestStallMs;
+    state.counters["stallCpuMs"] = figures.longestStallCpuMs;
+    state.counters["idleStallMs"] = figures.idleStallMs;
     state.counters["peakMB"] = figures.peakMB;
     state.counters["peakSnapshotMB"] = figures.peakAfterSnapshotMB;
 }

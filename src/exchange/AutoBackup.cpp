@@ -3,15 +3,18 @@
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
 #include "exchange/Iso8601.h"
-#include "exchange/JSONFileDocument.h"
 #include "model/ModelContext.h"
+#include "model/SqliteStore.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -51,6 +54,15 @@ AutoBackup::AutoBackup(ModelContext& context, Preferences& defaults, Clock clock
 {
 }
 
+AutoBackup::~AutoBackup()
+{
+    if (!m_worker)
+        return;
+    m_stopping = true;
+    m_worker->wait();
+    delete m_worker;
+}
+
 void AutoBackup::startAutoBackup()
 {
     if (m_repeatingCheck)
@@ -74,11 +86,28 @@ void AutoBackup::systemDidWake()
 
 void AutoBackup::runAutoBackupCheck()
 {
-    try {
-        writeAutoBackupIfDue(m_context, loadBusinessProfile(m_defaults), m_clock());
-    } catch (const std::exception&) {
-        // Nothing is shown; the next check tries again.
-    }
+    const SqliteStore* store = m_context.store();
+    if (m_worker || !store)
+        return;
+    // Read here: the defaults and the clock belong to this thread.
+    const BusinessProfile profile = loadBusinessProfile(m_defaults);
+    const Instant now = m_clock();
+    auto written = std::make_shared<QString>();
+    m_worker = QThread::create([this, store, profile, now, written] {
+        try {
+            if (const auto path = writeAutoBackupIfDue(*store, profile, now, {}, [this](double) { return !m_stopping; }))
+                *written = *path;
+        } catch (const std::exception&) {
+            // Nothing is shown; the next check tries again.
+        }
+    });
+    connect(m_worker, &QThread::finished, this, [this, written] {
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+        Q_EMIT checkFinished(*written);
+    });
+    m_worker->start(QThread::LowPriority);
 }
 
 QString AutoBackup::autoBackupFolder()
@@ -118,8 +147,9 @@ std::vector<AutoBackup::Snapshot> AutoBackup::listAutoBackups(const QString& fol
     return snapshots;
 }
 
-std::optional<QString> AutoBackup::writeAutoBackupIfDue(ModelContext& context, const BusinessProfile& profile,
-                                                        Instant now, const QString& folder)
+std::optional<QString> AutoBackup::writeAutoBackupIfDue(const SqliteStore& store, const BusinessProfile& profile,
+                                                        Instant now, const QString& folder,
+                                                        const BackupExporter::Progress& progress)
 {
     const QString target = folder.isEmpty() ? autoBackupFolder() : folder;
 
@@ -138,12 +168,20 @@ std::optional<QString> AutoBackup::writeAutoBackupIfDue(ModelContext& context, c
     if (!existing.empty() && existing.front().date <= now && now - existing.front().date < minimumAgeSeconds
         && isComplete(existing.front().path))
         return std::nullopt;
-    if (context.fetchCount<TimeEntry>() == 0)
+    const std::unique_ptr<SqliteStore> copy = store.makeCopy();
+    if (copy->entryCount() == 0)
         return std::nullopt;
 
-    const QByteArray bytes = BackupExporter::encodeBackup(BackupExporter::makeBackup(context, profile, now));
     const QString path = target + QLatin1Char('/') + snapshotFileName(now);
-    JSONFileDocument(bytes).write(path);
+    AtomicFile file(path);
+    const auto write = [&file](const QByteArray& bytes) {
+        if (!file.write(bytes))
+            throw BackupFileError(file.errorString());
+    };
+    if (!BackupExporter::writeBackup(*copy, profile, now, write, progress))
+        return std::nullopt;
+    if (!file.commit())
+        throw BackupFileError(file.errorString());
 
     const std::vector<Snapshot> all = trusted(listAutoBackups(target));
     for (size_t i = keptSnapshots; i < all.size(); ++i)

@@ -7,6 +7,7 @@
 #include "exchange/RestoreError.h"
 #include "model/ModelContext.h"
 #include "model/NameCollator.h"
+#include "model/SqliteStore.h"
 
 #include <QSet>
 #include <algorithm>
@@ -15,6 +16,9 @@
 namespace BackupExporter {
 
 namespace {
+
+// Progress is told after every so many entries.
+constexpr qint64 entriesPerProgress = 4096;
 
 // Plain text order: Unicode scalar values of the canonically composed text, case-sensitive.
 std::vector<ProjectPtr> sortedByPlainName(const std::vector<ProjectPtr>& projects)
@@ -56,6 +60,7 @@ std::vector<EntryDTO> entryDTOs(std::vector<TimeEntryPtr> entries)
     return dtos;
 }
 
+// A project's fields; its entries come separately.
 ProjectDTO projectDTO(const Project& project)
 {
     ProjectDTO dto;
@@ -64,17 +69,87 @@ ProjectDTO projectDTO(const Project& project)
     dto.rateOverrideCents = project.rateOverrideCents();
     dto.isArchived = project.isArchived();
     dto.budgetHours = project.budgetHours();
-    dto.entries = entryDTOs(project.entries());
     return dto;
 }
 
-std::vector<ProjectDTO> projectDTOs(const std::vector<ProjectPtr>& projects)
+// The backup without any entries, and the project each ProjectDTO was made from, so the entries
+// can be added from the records or read from a file.
+struct Outline
 {
-    std::vector<ProjectDTO> dtos;
-    dtos.reserve(projects.size());
-    for (const auto& project : sortedByPlainName(projects))
+    Backup backup;
+    // Parallel to backup.clients[c].projects.
+    std::vector<std::vector<ProjectPtr>> projectsOfClients;
+    // Parallel to backup.projectsWithoutClient.
+    std::vector<ProjectPtr> projectsWithoutClient;
+};
+
+void addProjects(std::vector<ProjectDTO>& dtos, std::vector<ProjectPtr>& sources, const std::vector<ProjectPtr>& projects)
+{
+    sources = sortedByPlainName(projects);
+    dtos.reserve(sources.size());
+    for (const auto& project : sources)
         dtos.push_back(projectDTO(*project));
-    return dtos;
+}
+
+Outline makeOutline(ModelContext& context, const BusinessProfile& profile, Instant now)
+{
+    const NameCollator& collator = NameCollator::shared();
+    const auto clients = context.fetch<Client>(
+        {.sortBy = [&collator](const Client& a, const Client& b) { return collator.lessThan(a.name(), b.name()); }});
+    std::unordered_map<PersistentIdentifier, qint64> clientIndex;
+    for (size_t i = 0; i < clients.size(); ++i)
+        clientIndex.emplace(clients[i]->persistentModelID(), static_cast<qint64>(i));
+    const auto invoices = context.fetch<Invoice>({.sortBy = [&collator](const Invoice& a, const Invoice& b) {
+        return collator.lessThan(a.number(), b.number());
+    }});
+
+    Outline outline;
+    Backup& backup = outline.backup;
+    backup.exportedAt = now;
+    backup.profile = profile;
+    backup.clients.reserve(clients.size());
+    outline.projectsOfClients.resize(clients.size());
+    for (size_t c = 0; c < clients.size(); ++c) {
+        const Client& client = *clients[c];
+        ClientDTO dto;
+        dto.name = client.name();
+        dto.email = client.email();
+        dto.address = client.address();
+        dto.currencyCode = client.currencyCode();
+        dto.hourlyRateCents = client.hourlyRateCents();
+        dto.dueDays = client.dueDays();
+        dto.taxBasisPoints = client.taxBasisPoints();
+        addProjects(dto.projects, outline.projectsOfClients[c], client.projects());
+        backup.clients.push_back(std::move(dto));
+    }
+    backup.invoices.reserve(invoices.size());
+    for (const auto& invoice : invoices) {
+        InvoiceDTO dto;
+        dto.number = invoice->number();
+        const ClientPtr client = invoice->client();
+        dto.client = client ? client->name() : QString();
+        dto.status = invoice->statusRaw();
+        dto.currencyCode = invoice->invoiceCurrency();
+        dto.notes = invoice->notes();
+        dto.issueDate = invoice->issueDate();
+        dto.dueDate = invoice->dueDate();
+        dto.periodStart = invoice->periodStart();
+        dto.periodEnd = invoice->periodEnd();
+        dto.taxRateBasisPoints = invoice->taxRateBasisPoints();
+        dto.roundingMinutes = invoice->roundingMinutes();
+        dto.paidAt = invoice->paidAt();
+        dto.showsEntryDetails = invoice->showsEntryDetails();
+        if (const auto snapshot = invoice->businessSnapshot())
+            dto.business = BusinessProfile::fromJSON(*snapshot);
+        if (client) {
+            if (const auto it = clientIndex.find(client->persistentModelID()); it != clientIndex.end())
+                dto.clientIndex = it->second;
+        }
+        backup.invoices.push_back(std::move(dto));
+    }
+    addProjects(backup.projectsWithoutClient, outline.projectsWithoutClient,
+                context.fetch<Project>({.predicate = [](const Project& p) { return !p.client(); }}));
+    return outline;
 }
 
 void writeInstant(JsonTextWriter& out, const char* key, Instant instant)
@@ -125,30 +200,46 @@ void writeProfile(JsonTextWriter& out, const BusinessProfile& p)
     out.endObject();
 }
 
-void writeEntries(JsonTextWriter& out, const std::vector<EntryDTO>& entries)
+// Where a list of entries sits in the backup: in clients[client].projects[project], in
+// projectsWithoutClient[project] when there is no client, in entriesWithoutProject with neither.
+struct EntryList
+{
+    std::optional<size_t> client;
+    std::optional<size_t> project;
+};
+using EntryWriter = std::function<void(const EntryDTO&)>;
+// Writes a list's entries, oldest first, through the writer it is given.
+using EntrySource = std::function<void(const EntryList&, const EntryWriter&)>;
+
+void writeEntry(JsonTextWriter& out, const EntryDTO& e)
+{
+    out.beginObject();
+    writeOptional(out, "billedRateCents", e.billedRateCents);
+    writeOptionalInstant(out, "end", e.end);
+    writeOptional(out, "invoiceNumber", e.invoiceNumber);
+    writeValue(out, "notes", e.notes);
+    writeInstant(out, "start", e.start);
+    out.endObject();
+}
+
+void writeEntries(JsonTextWriter& out, const EntryList& list, const EntrySource& entries)
 {
     out.beginArray();
-    for (const EntryDTO& e : entries) {
-        out.beginObject();
-        writeOptional(out, "billedRateCents", e.billedRateCents);
-        writeOptionalInstant(out, "end", e.end);
-        writeOptional(out, "invoiceNumber", e.invoiceNumber);
-        writeValue(out, "notes", e.notes);
-        writeInstant(out, "start", e.start);
-        out.endObject();
-    }
+    entries(list, [&out](const EntryDTO& e) { writeEntry(out, e); });
     out.endArray();
 }
 
-void writeProjects(JsonTextWriter& out, const std::vector<ProjectDTO>& projects)
+void writeProjects(JsonTextWriter& out, const std::vector<ProjectDTO>& projects, std::optional<size_t> client,
+                   const EntrySource& entries)
 {
     out.beginArray();
-    for (const ProjectDTO& p : projects) {
+    for (size_t i = 0; i < projects.size(); ++i) {
+        const ProjectDTO& p = projects[i];
         out.beginObject();
         writeOptional(out, "budgetHours", p.budgetHours);
         writeValue(out, "colorHex", p.colorHex);
         out.key("entries");
-        writeEntries(out, p.entries);
+        writeEntries(out, {client, i}, entries);
         writeValue(out, "isArchived", p.isArchived);
         writeValue(out, "name", p.name);
         writeOptional(out, "rateOverrideCents", p.rateOverrideCents);
@@ -157,10 +248,11 @@ void writeProjects(JsonTextWriter& out, const std::vector<ProjectDTO>& projects)
     out.endArray();
 }
 
-void writeClients(JsonTextWriter& out, const std::vector<ClientDTO>& clients)
+void writeClients(JsonTextWriter& out, const std::vector<ClientDTO>& clients, const EntrySource& entries)
 {
     out.beginArray();
-    for (const ClientDTO& c : clients) {
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const ClientDTO& c = clients[i];
         out.beginObject();
         writeValue(out, "address", c.address);
         writeValue(out, "currencyCode", c.currencyCode);
@@ -169,7 +261,7 @@ void writeClients(JsonTextWriter& out, const std::vector<ClientDTO>& clients)
         writeValue(out, "hourlyRateCents", c.hourlyRateCents);
         writeValue(out, "name", c.name);
         out.key("projects");
-        writeProjects(out, c.projects);
+        writeProjects(out, c.projects, i, entries);
         writeOptional(out, "taxBasisPoints", c.taxBasisPoints);
         out.endObject();
     }
@@ -204,6 +296,30 @@ void writeInvoices(JsonTextWriter& out, const std::vector<InvoiceDTO>& invoices)
     out.endArray();
 }
 
+// The whole file, the entries taken from `entries`; the key of the entries without project is
+// written only when there are some.
+void writeDocument(JsonTextWriter& out, const Backup& backup, bool hasEntriesWithoutProject, const EntrySource& entries)
+{
+    out.beginObject();
+    out.key("clients");
+    writeClients(out, backup.clients, entries);
+    if (hasEntriesWithoutProject) {
+        out.key("entriesWithoutProject");
+        writeEntries(out, {}, entries);
+    }
+    writeInstant(out, "exportedAt", backup.exportedAt);
+    out.key("invoices");
+    writeInvoices(out, backup.invoices);
+    out.key("profile");
+    writeProfile(out, backup.profile);
+    if (!backup.projectsWithoutClient.empty()) {
+        out.key("projectsWithoutClient");
+        writeProjects(out, backup.projectsWithoutClient, std::nullopt, entries);
+    }
+    writeValue(out, "version", backup.version);
+    out.endObject();
+}
+
 // The library holds one invoice per number, so a file with two cannot be restored whole.
 void refuseDuplicateInvoiceNumbers(const Backup& backup)
 {
@@ -220,63 +336,17 @@ void refuseDuplicateInvoiceNumbers(const Backup& backup)
 
 Backup makeBackup(ModelContext& context, const BusinessProfile& profile, Instant now)
 {
-    const NameCollator& collator = NameCollator::shared();
-    const auto clients = context.fetch<Client>(
-        {.sortBy = [&collator](const Client& a, const Client& b) { return collator.lessThan(a.name(), b.name()); }});
-    std::unordered_map<PersistentIdentifier, qint64> clientIndex;
-    for (size_t i = 0; i < clients.size(); ++i)
-        clientIndex.emplace(clients[i]->persistentModelID(), static_cast<qint64>(i));
-    const auto invoices = context.fetch<Invoice>({.sortBy = [&collator](const Invoice& a, const Invoice& b) {
-        return collator.lessThan(a.number(), b.number());
-    }});
-    const auto projectsWithoutClient = context.fetch<Project>({.predicate = [](const Project& p) { return !p.client(); }});
-    const auto entriesWithoutProject =
-        context.fetch<TimeEntry>({.predicate = [](const TimeEntry& e) { return !e.project(); }});
-
-    Backup backup;
-    backup.exportedAt = now;
-    backup.profile = profile;
-    backup.clients.reserve(clients.size());
-    for (const auto& client : clients) {
-        ClientDTO dto;
-        dto.name = client->name();
-        dto.email = client->email();
-        dto.address = client->address();
-        dto.currencyCode = client->currencyCode();
-        dto.hourlyRateCents = client->hourlyRateCents();
-        dto.dueDays = client->dueDays();
-        dto.taxBasisPoints = client->taxBasisPoints();
-        dto.projects = projectDTOs(client->projects());
-        backup.clients.push_back(std::move(dto));
+    Outline outline = makeOutline(context, profile, now);
+    Backup& backup = outline.backup;
+    for (size_t c = 0; c < backup.clients.size(); ++c) {
+        for (size_t p = 0; p < backup.clients[c].projects.size(); ++p)
+            backup.clients[c].projects[p].entries = entryDTOs(outline.projectsOfClients[c][p]->entries());
     }
-    backup.invoices.reserve(invoices.size());
-    for (const auto& invoice : invoices) {
-        InvoiceDTO dto;
-        dto.number = invoice->number();
-        const ClientPtr client = invoice->client();
-        dto.client = client ? client->name() : QString();
-        dto.status = invoice->statusRaw();
-        dto.currencyCode = invoice->invoiceCurrency();
-        dto.notes = invoice->notes();
-        dto.issueDate = invoice->issueDate();
-        dto.dueDate = invoice->dueDate();
-        dto.periodStart = invoice->periodStart();
-        dto.periodEnd = invoice->periodEnd();
-        dto.taxRateBasisPoints = invoice->taxRateBasisPoints();
-        dto.roundingMinutes = invoice->roundingMinutes();
-        dto.paidAt = invoice->paidAt();
-        dto.showsEntryDetails = invoice->showsEntryDetails();
-        if (const auto snapshot = invoice->businessSnapshot())
-            dto.business = BusinessProfile::fromJSON(*snapshot);
-        if (client) {
-            if (const auto it = clientIndex.find(client->persistentModelID()); it != clientIndex.end())
-                dto.clientIndex = it->second;
-        }
-        backup.invoices.push_back(std::move(dto));
-    }
-    backup.projectsWithoutClient = projectDTOs(projectsWithoutClient);
-    backup.entriesWithoutProject = entryDTOs(entriesWithoutProject);
-    return backup;
+    for (size_t p = 0; p < backup.projectsWithoutClient.size(); ++p)
+        backup.projectsWithoutClient[p].entries = entryDTOs(outline.projectsWithoutClient[p]->entries());
+    backup.entriesWithoutProject =
+        entryDTOs(context.fetch<TimeEntry>({.predicate = [](const TimeEntry& e) { return !e.project(); }}));
+    return std::move(backup);
 }
 
 QByteArray encodeBackup(const Backup& backup)
@@ -290,25 +360,69 @@ QByteArray encodeBackup(const Backup& backup)
     for (const ProjectDTO& project : backup.projectsWithoutClient)
         entries += static_cast<qsizetype>(project.entries.size());
     JsonTextWriter out(4096 + 320 * entries + 1536 * static_cast<qsizetype>(backup.invoices.size()));
-    out.beginObject();
-    out.key("clients");
-    writeClients(out, backup.clients);
-    if (!backup.entriesWithoutProject.empty()) {
-        out.key("entriesWithoutProject");
-        writeEntries(out, backup.entriesWithoutProject);
-    }
-    writeInstant(out, "exportedAt", backup.exportedAt);
-    out.key("invoices");
-    writeInvoices(out, backup.invoices);
-    out.key("profile");
-    writeProfile(out, backup.profile);
-    if (!backup.projectsWithoutClient.empty()) {
-        out.key("projectsWithoutClient");
-        writeProjects(out, backup.projectsWithoutClient);
-    }
-    writeValue(out, "version", backup.version);
-    out.endObject();
+    writeDocument(out, backup, !backup.entriesWithoutProject.empty(), [&backup](const EntryList& list, const EntryWriter& write) {
+        const std::vector<EntryDTO>& entries =
+            !list.project ? backup.entriesWithoutProject
+            : list.client ? backup.clients[*list.client].projects[*list.project].entries
+                          : backup.projectsWithoutClient[*list.project].entries;
+        for (const EntryDTO& e : entries)
+            write(e);
+    });
     return out.finish();
+}
+
+bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now,
+                 const std::function<void(const QByteArray&)>& write, const Progress& progress)
+{
+    // The records the entries link to come from the copy; the entries are read list by list.
+    ModelContext owners(nullptr);
+    store.load(owners, SqliteStore::Contents::withoutEntries);
+    const Outline outline = makeOutline(owners, profile, now);
+    std::unordered_map<qint64, QString> invoiceNumbers;
+    for (const auto& invoice : owners.fetch<Invoice>())
+        invoiceNumbers.emplace(invoice->persistentModelID().rowId, invoice->number());
+
+    struct Stopped
+    {
+    };
+    const double total = static_cast<double>(std::max<qint64>(1, store.entryCount()));
+    qint64 done = 0;
+    const auto entries = [&](const EntryList& list, const EntryWriter& writeEntry) {
+        std::optional<qint64> project;
+        if (list.project) {
+            const ProjectPtr& record = list.client ? outline.projectsOfClients[*list.client][*list.project]
+                                                   : outline.projectsWithoutClient[*list.project];
+            project = record->persistentModelID().rowId;
+        }
+        store.forEachEntry(project, [&](const EntryRow& row) {
+            EntryDTO dto;
+            dto.start = row.start;
+            dto.end = row.end;
+            dto.notes = row.notes;
+            if (row.invoice) {
+                if (const auto it = invoiceNumbers.find(*row.invoice); it != invoiceNumbers.end())
+                    dto.invoiceNumber = it->second;
+            }
+            dto.billedRateCents = row.billedRateCents;
+            writeEntry(dto);
+            if (++done % entriesPerProgress == 0 && progress && !progress(static_cast<double>(done) / total))
+                throw Stopped();
+            return true;
+        });
+    };
+    bool hasEntriesWithoutProject = false;
+    store.forEachEntry(std::nullopt, [&](const EntryRow&) {
+        hasEntriesWithoutProject = true;
+        return false;
+    });
+    JsonTextWriter out(write);
+    try {
+        writeDocument(out, outline.backup, hasEntriesWithoutProject, entries);
+    } catch (const Stopped&) {
+        return false;
+    }
+    out.finish();
+    return true;
 }
 
 Backup decodeBackup(const QByteArray& bytes)

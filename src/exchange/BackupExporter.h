@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class ModelContext;
+class SqliteStore;
 
 // The JSON backup: the whole library as a tree (projects inside their client, entries inside
 // their project, invoices beside the clients) plus the business profile. No store identifiers:
@@ -109,6 +111,15 @@ Backup makeBackup(ModelContext& context, const BusinessProfile& profile, Instant
 // The backup file's bytes: UTF-8 JSON, keys sorted, pretty printed, instants as UTC ISO-8601 with
 // whole seconds, absent fields left out (never null).
 QByteArray encodeBackup(const Backup& backup);
+
+// Told the share of the work done, from 0 to 1; answering false stops the work.
+using Progress = std::function<bool(double done)>;
+// The backup of the library that `store` holds, handed to `write` piece by piece: the bytes that
+// encodeBackup(makeBackup(...)) gives for that library, without the whole text in memory. For a
+// copy from SqliteStore::makeCopy, on the thread that made it. False when `progress` stopped it.
+// Throws StoreError, and what `write` throws.
+bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now,
+                 const std::function<void(const QByteArray&)>& write, const Progress& progress = {});
 // Reads a backup file strictly; throws DecodingError on anything that is not one.
 Backup decodeBackup(const QByteArray& bytes);
 // Loads `backup` into a library without clients and time entries and saves once; all or nothing.

@@ -4,13 +4,28 @@
 #include <charconv>
 #include <cstring>
 
+namespace {
+
+constexpr qsizetype sinkPieceSize = 1 << 20;
+
+} // namespace
+
 JsonTextWriter::JsonTextWriter(qsizetype expectedSize)
 {
     m_out.reserve(expectedSize);
 }
 
+JsonTextWriter::JsonTextWriter(std::function<void(const QByteArray&)> sink) : m_sink(std::move(sink))
+{
+    m_out.reserve(sinkPieceSize + sinkPieceSize / 4);
+}
+
 void JsonTextWriter::append(const char* data, qsizetype size)
 {
+    if (m_sink && m_out.size() >= sinkPieceSize) {
+        m_sink(m_out);
+        m_out.resize(0);
+    }
     if (m_out.capacity() - m_out.size() < size)
         m_out.reserve(2 * (m_out.size() + size));
     m_out.append(data, size);
@@ -149,5 +164,9 @@ void JsonTextWriter::appendString(const QString& text)
 QByteArray JsonTextWriter::finish()
 {
     append('\n');
-    return m_out;
+    if (!m_sink)
+        return m_out;
+    m_sink(m_out);
+    m_out.resize(0);
+    return {};
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 // Writes pretty-printed JSON text in exactly the order of the calls: one member or element per
 // line, two spaces per level, "key": value. The caller gives the key order; nothing is sorted.
@@ -11,6 +12,8 @@ class JsonTextWriter
 public:
     // Reserves room for about `expectedSize` bytes up front.
     explicit JsonTextWriter(qsizetype expectedSize = 0);
+    // Hands the text to `sink` in pieces of about a megabyte instead of keeping it.
+    explicit JsonTextWriter(std::function<void(const QByteArray&)> sink);
 
     void beginObject();
     void endObject();
@@ -22,7 +25,8 @@ public:
     void value(qint64 number);
     void value(bool flag);
 
-    // The text written so far, followed by a line break.
+    // The text written so far, followed by a line break; with a sink, the rest goes there and
+    // the result is empty.
     QByteArray finish();
 
 private:
@@ -34,6 +38,7 @@ private:
     void append(char c) { append(&c, 1); }
 
     QByteArray m_out;
+    std::function<void(const QByteArray&)> m_sink;
     int m_depth = 0;
     // The container just opened has no member yet.
     bool m_empty = false;

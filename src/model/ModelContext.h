@@ -71,6 +71,8 @@ public:
     qsizetype fetchCount(const FetchDescriptor<T>& descriptor = {}) const;
 
     FaultInjection& faults() { return m_faults; }
+    // The library file behind the context; none for a store in memory only.
+    SqliteStore* store() const { return m_store; }
 
     // Coalesces change notifications into one queued `changed`.
     void markChanged();

@@ -5,17 +5,26 @@
 #include "model/SqliteStatement.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDriver>
+#include <QTemporaryFile>
 #include <QVariant>
+#include <atomic>
+#include <chrono>
 #include <sqlite3.h>
+#include <thread>
 #include <unordered_map>
 
 namespace {
 
 const QString metaTable = QStringLiteral("pellwick_meta");
+
+// A copy moves 1 MB under the lock, then lets a waiting save go first.
+constexpr int copyPagesPerStep = 256;
+constexpr auto pauseBetweenCopySteps = std::chrono::milliseconds(1);
 
 const char* const tableDefinitions[] = {
     "CREATE TABLE Client (id INTEGER PRIMARY KEY, name TEXT NOT NULL, email TEXT NOT NULL, "
@@ -73,6 +82,13 @@ void execute(sqlite3* db, const char* sql)
     }
 }
 
+// The database and the journal files SQLite keeps beside it.
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 [[noreturn]] void fail(const QString& what, const QSqlError& error)
 {
     throw StoreError(what + QStringLiteral(": ") + error.text());
@@ -98,7 +114,7 @@ QString writeFailureReason(sqlite3* db, const QString& message)
 
 SqliteStore::SqliteStore(const QString& path) : m_path(path)
 {
-    static int connections = 0;
+    static std::atomic<int> connections = 0;
     m_connectionName = QStringLiteral("pellwick-store-%1").arg(++connections);
     const QFileInfo info(path);
     if (info.isDir())
@@ -152,8 +168,12 @@ void SqliteStore::configureConnection()
 
 QString SqliteStore::writeProblem()
 {
+    const std::lock_guard lock(m_connectionLock);
     if (sqlite3_db_readonly(handle(), "main") != 1)
         return QString();
+    // A copy under way reads through this connection; it is opened again once the copy is done.
+    if (m_copying > 0)
+        return readOnlyProblem();
     // SQLite opens a file it may not write read-only and never upgrades that connection.
     m_db.close();
     if (!m_db.open())
@@ -166,6 +186,11 @@ QString SqliteStore::writeProblem()
     }
     if (sqlite3_db_readonly(handle(), "main") != 1)
         return QString();
+    return readOnlyProblem();
+}
+
+QString SqliteStore::readOnlyProblem() const
+{
     return QStringLiteral("the library file %1 is read-only.").arg(QDir::toNativeSeparators(m_path));
 }
 
@@ -174,6 +199,8 @@ SqliteStore::~SqliteStore()
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_removeWhenClosed)
+        removeDatabaseFiles(m_path);
 }
 
 void SqliteStore::checkSchema()
@@ -228,7 +255,7 @@ void SqliteStore::createSchema()
         fail(QStringLiteral("Could not create the library"), m_db.lastError());
 }
 
-void SqliteStore::load(ModelContext& context)
+void SqliteStore::load(ModelContext& context, Contents contents) const
 {
     sqlite3* db = handle();
     auto adopt = [&context](Record* record, qint64 rowId) {
@@ -316,6 +343,8 @@ void SqliteStore::load(ModelContext& context)
             context.m_invoices.push_back(invoice);
         }
 
+        if (contents == Contents::withoutEntries)
+            return;
         SqliteStatement count(db, "SELECT count(*) FROM TimeEntry");
         if (count.next())
             context.m_entries.reserve(static_cast<size_t>(count.integer(0)));
@@ -350,6 +379,7 @@ void SqliteStore::load(ModelContext& context)
 
 void SqliteStore::write(const SaveBatch& batch)
 {
+    const std::lock_guard lock(m_connectionLock);
     if (const QString problem = writeProblem(); !problem.isEmpty())
         throw StoreError(problem);
     sqlite3* db = handle();
@@ -388,6 +418,87 @@ void SqliteStore::write(const SaveBatch& batch)
         const QString reason = writeFailureReason(db, error.message());
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw StoreError(reason);
+    }
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
+{
+    // Hidden beside the library, so it shares its disk and never looks like a document.
+    QString path;
+    {
+        QTemporaryFile reserved(QFileInfo(m_path).absolutePath() + QStringLiteral("/.Pellwick-copy-XXXXXX.sqlite"));
+        reserved.setAutoRemove(false);
+        if (!reserved.open())
+            throw StoreError(QStringLiteral("Could not copy the library: ") + reserved.errorString());
+        path = reserved.fileName();
+    }
+    sqlite3* copy = nullptr;
+    try {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw StoreError(QString::fromUtf8(sqlite3_errmsg(copy)));
+        // SQLite's online backup: a save between two steps reaches the copy as well.
+        sqlite3_backup* backup = nullptr;
+        {
+            const std::lock_guard lock(m_connectionLock);
+            backup = sqlite3_backup_init(copy, "main", handle(), "main");
+            if (backup)
+                ++m_copying;
+        }
+        if (!backup)
+            throw StoreError(QString::fromUtf8(sqlite3_errmsg(copy)));
+        int step = SQLITE_OK;
+        while (step == SQLITE_OK || step == SQLITE_BUSY || step == SQLITE_LOCKED) {
+            {
+                const std::lock_guard lock(m_connectionLock);
+                step = sqlite3_backup_step(backup, copyPagesPerStep);
+            }
+            if (step != SQLITE_DONE)
+                std::this_thread::sleep_for(pauseBetweenCopySteps);
+        }
+        {
+            const std::lock_guard lock(m_connectionLock);
+            sqlite3_backup_finish(backup);
+            --m_copying;
+        }
+        if (step != SQLITE_DONE)
+            throw StoreError(QString::fromUtf8(sqlite3_errstr(step)));
+        execute(copy, "CREATE INDEX entriesByProject ON TimeEntry (project, start)");
+        sqlite3_close(copy);
+        copy = nullptr;
+        auto store = std::make_unique<SqliteStore>(path);
+        store->m_removeWhenClosed = true;
+        return store;
+    } catch (const StoreError& error) {
+        sqlite3_close(copy);
+        removeDatabaseFiles(path);
+        throw StoreError(QStringLiteral("Could not copy the library: ") + error.message());
+    }
+}
+
+qint64 SqliteStore::entryCount() const
+{
+    SqliteStatement count(handle(), "SELECT count(*) FROM TimeEntry");
+    return count.next() ? count.integer(0) : 0;
+}
+
+void SqliteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const EntryRow&)>& visit) const
+{
+    SqliteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
+                                          "WHERE project = ? ORDER BY start, id"
+                                        : "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
+                                          "WHERE project IS NULL OR project NOT IN (SELECT id FROM Project) "
+                                          "ORDER BY start, id");
+    if (project)
+        e.bind(*project);
+    EntryRow row;
+    while (e.next()) {
+        row.start = e.real(0);
+        row.end = e.optionalReal(1);
+        row.notes = e.text(2);
+        row.invoice = e.optionalInteger(3);
+        row.billedRateCents = e.optionalInteger(4);
+        if (!visit(row))
+            return;
     }
 }
 

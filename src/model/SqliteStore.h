@@ -1,9 +1,14 @@
 #pragma once
 
+#include "model/Instant.h"
 #include "model/Record.h"
 
 #include <QString>
 #include <QSqlDatabase>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 class ModelContext;
 class SqliteStatement;
@@ -17,10 +22,23 @@ struct SaveBatch
     std::vector<RecordPtr> inserts;
 };
 
+// A time entry as the file holds it, its invoice as a row.
+struct EntryRow
+{
+    Instant start = 0;
+    std::optional<Instant> end;
+    QString notes;
+    std::optional<qint64> invoice;
+    std::optional<qint64> billedRateCents;
+};
+
 // The library file: one SQLite database holding the four record tables and the schema version.
+// A store is used on the thread that opened it; only makeCopy may be called from another.
 class SqliteStore
 {
 public:
+    enum class Contents { everything, withoutEntries };
+
     // Opens (creating when new) the library at `path`. A file that is not a library of this
     // schema is refused and left untouched.
     explicit SqliteStore(const QString& path);
@@ -28,13 +46,24 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    // Loads every record into the context, links included.
-    void load(ModelContext& context);
+    // Loads every record into the context, links included; without entries, only what they
+    // link to.
+    void load(ModelContext& context, Contents contents = Contents::everything) const;
     // Writes one batch in one transaction; throws StoreError and changes nothing on failure.
     void write(const SaveBatch& batch);
     // Why the library cannot be written (it opened read-only), or empty. A library made
     // writable since is opened again and then has no problem.
     QString writeProblem();
+
+    // A private copy of the library as saved, for reading on another thread: made from any
+    // thread while this store goes on saving (a save waits for at most one short step of the
+    // copy), and indexed for reading the entries project by project. Its file goes with it.
+    // Throws StoreError.
+    std::unique_ptr<SqliteStore> makeCopy() const;
+    qint64 entryCount() const;
+    // The entries of `project`, or with none those whose project is not in the library, oldest
+    // first (row order among equal starts), while `visit` answers true.
+    void forEachEntry(std::optional<qint64> project, const std::function<bool(const EntryRow&)>& visit) const;
 
     QString path() const { return m_path; }
 
@@ -44,9 +73,16 @@ private:
     void createSchema();
     void checkSchema();
     sqlite3* handle() const;
+    QString readOnlyProblem() const;
     static void bindFields(SqliteStatement& statement, const Record& record);
 
     QString m_path;
     QString m_connectionName;
     QSqlDatabase m_db;
+    // Held by every use of the connection that may meet a copy made on another thread.
+    // Recursive: a save asks writeProblem under it.
+    mutable std::recursive_mutex m_connectionLock;
+    // Copies reading through the connection; it is not opened again while there are any.
+    mutable int m_copying = 0;
+    bool m_removeWhenClosed = false;
 };

@@ -3,6 +3,7 @@
 #include "exchange/BackupFileError.h"
 #include "exchange/Iso8601.h"
 #include "model/ModelContainer.h"
+#include "model/SqliteStore.h"
 #include "platform/AppPaths.h"
 #include "platform/Preferences.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -45,35 +47,54 @@ class TestAutoBackup : public QObject
     Q_OBJECT
 
 private:
+    std::unique_ptr<QTemporaryDir> m_library;
     std::unique_ptr<ModelContainer> m_container;
     std::unique_ptr<QTemporaryDir> m_folder;
 
     ModelContext& context() { return m_container->mainContext(); }
+    // Snapshots are made from the saved library.
+    const SqliteStore& store() { return *context().store(); }
     QString folder() const { return m_folder->path(); }
-    void addEntry()
+    void addEntry(int count = 1)
     {
-        auto entry = TimeEntry::make(at("2025-03-01T09:00:00Z"), nullptr);
-        entry->setEnd(at("2025-03-01T10:00:00Z"));
-        context().insert(entry);
+        for (int i = 0; i < count; ++i) {
+            auto entry = TimeEntry::make(at("2025-03-01T09:00:00Z") + i, nullptr);
+            entry->setEnd(at("2025-03-01T10:00:00Z"));
+            context().insert(entry);
+        }
+        context().save();
+    }
+
+    // Runs one check the way the timers do and waits for it.
+    QString check(AutoBackup& autoBackup, void (AutoBackup::*start)())
+    {
+        QSignalSpy finished(&autoBackup, &AutoBackup::checkFinished);
+        (autoBackup.*start)();
+        if (!autoBackup.isChecking())
+            return {};
+        if (!finished.wait(60'000))
+            return QStringLiteral("(still checking)");
+        return finished.front().front().toString();
     }
 
 private Q_SLOTS:
     void init()
     {
-        m_container = ModelContainer::inMemory();
+        m_library = std::make_unique<QTemporaryDir>();
+        m_container = ModelContainer::open(m_library->filePath(QStringLiteral("Pellwick.sqlite")));
         m_folder = std::make_unique<QTemporaryDir>();
     }
 
     void writesANamedSnapshotOnlyWithEntries()
     {
         const Instant now = at("2025-03-14T09:05:07Z") + 0.6;
-        QCOMPARE(AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, now, folder()), std::nullopt);
+        QCOMPARE(AutoBackup::writeAutoBackupIfDue(store(), BusinessProfile{}, now, folder()), std::nullopt);
         QVERIFY(QDir(folder()).isEmpty());
 
         addEntry();
         BusinessProfile profile;
         profile.name = QStringLiteral("Sender");
-        const auto path = AutoBackup::writeAutoBackupIfDue(context(), profile, now, folder());
+        const auto path = AutoBackup::writeAutoBackupIfDue(store(), profile, now, folder());
         QCOMPARE(path, folder() + QStringLiteral("/Pellwick-2025-03-14T09-05-07.json"));
         QFile file(*path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -98,7 +119,7 @@ private Q_SLOTS:
         addEntry();
         const Instant last = at("2025-03-14T09:05:07Z");
         touch(folder() + QLatin1Char('/') + AutoBackup::snapshotFileName(last));
-        const auto path = AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, last + age, folder());
+        const auto path = AutoBackup::writeAutoBackupIfDue(store(), BusinessProfile{}, last + age, folder());
         QCOMPARE(path.has_value(), written);
         QCOMPARE(AutoBackup::listAutoBackups(folder()).size(), size_t(written ? 2 : 1));
     }
@@ -118,18 +139,19 @@ private Q_SLOTS:
         addEntry();
         const Instant last = at("2025-03-14T09:05:07Z");
         touch(folder() + QLatin1Char('/') + AutoBackup::snapshotFileName(last), contents);
-        QVERIFY(AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, last + 3600, folder()));
+        QVERIFY(AutoBackup::writeAutoBackupIfDue(store(), BusinessProfile{}, last + 3600, folder()));
     }
 
     void aSnapshotThatDoesNotFitLeavesNoFile()
     {
-        addEntry();
+        // Enough entries that the snapshot outgrows the limit while the library's copy fits in it.
+        addEntry(5000);
         const Instant now = at("2025-03-14T09:05:07Z");
         const QString old = folder() + QLatin1Char('/') + AutoBackup::snapshotFileName(now - 86400.0);
         touch(old);
         try {
-            FileSizeLimit limit(64);
-            AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, now, folder());
+            FileSizeLimit limit(400'000);
+            AutoBackup::writeAutoBackupIfDue(store(), BusinessProfile{}, now, folder());
             QFAIL("no error");
         } catch (const BackupFileError& error) {
             QVERIFY2(error.message().contains(FileSizeLimit::message()), qPrintable(error.message()));
@@ -139,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("{\n}\n"));
         // The next check, with room again, writes today's snapshot.
-        QVERIFY(AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, now + 60, folder()));
+        QVERIFY(AutoBackup::writeAutoBackupIfDue(store(), BusinessProfile{}, now + 60, folder()));
     }
 
     void listsOnlyRegularFilesWithAStamp()
@@ -169,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(folder() + QStringLiteral("/elsewhere"), link));
 
         const Instant now = first + 14 * 86400.0;
-        QVERIFY(AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, now, folder()));
+        QVERIFY(AutoBackup::writeAutoBackupIfDue(store(), BusinessProfile{}, now, folder()));
         const auto snapshots = AutoBackup::listAutoBackups(folder());
         QCOMPARE(snapshots.size(), size_t(14));
         QCOMPARE(snapshots.front().date, now);
@@ -187,7 +209,7 @@ private Q_SLOTS:
         touch(future);
         for (int day = 1; day <= 13; ++day)
             touch(folder() + QLatin1Char('/') + AutoBackup::snapshotFileName(now - day * 86400.0));
-        const auto path = AutoBackup::writeAutoBackupIfDue(context(), BusinessProfile{}, now, folder());
+        const auto path = AutoBackup::writeAutoBackupIfDue(store(), BusinessProfile{}, now, folder());
         QVERIFY(path);
         QVERIFY(QFile::exists(*path));
         // The untrustworthy date goes first when there are too many.
@@ -211,10 +233,11 @@ private Q_SLOTS:
         QCOMPARE(snapshots, folder() + QStringLiteral("/data/Pellwick/Backups"));
         QDir(snapshots).removeRecursively();
         // A wake before the checks are started does nothing.
-        autoBackup.systemDidWake();
+        QCOMPARE(check(autoBackup, &AutoBackup::systemDidWake), QString());
         QVERIFY(!QFileInfo::exists(snapshots));
 
-        autoBackup.runAutoBackupCheck();
+        QCOMPARE(check(autoBackup, &AutoBackup::runAutoBackupCheck),
+                 snapshots + QStringLiteral("/Pellwick-2025-03-14T09-05-07.json"));
         QCOMPARE(fileNames(snapshots), QStringList({"Pellwick-2025-03-14T09-05-07.json"}));
         QFile file(snapshots + QStringLiteral("/Pellwick-2025-03-14T09-05-07.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -224,12 +247,46 @@ private Q_SLOTS:
         QDir(snapshots).removeRecursively();
         autoBackup.startAutoBackup();
         clock.advance(3600);
-        autoBackup.systemDidWake();
+        check(autoBackup, &AutoBackup::systemDidWake);
         QCOMPARE(fileNames(snapshots), QStringList({"Pellwick-2025-03-14T10-05-07.json"}));
         // Less than 20 hours later a wake writes nothing.
         clock.advance(3600);
-        autoBackup.systemDidWake();
+        QCOMPARE(check(autoBackup, &AutoBackup::systemDidWake), QString());
         QCOMPARE(AutoBackup::listAutoBackups(snapshots).size(), size_t(1));
+    }
+
+    // The check runs beside the event loop: a timer keeps firing and the library keeps saving
+    // while the snapshot is written, and the snapshot is whole.
+    void aCheckLeavesTheEventLoopRunning()
+    {
+        addEntry(30'000);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder() + QStringLiteral("/data")));
+        Preferences defaults(folder() + QStringLiteral("/Pellwick.conf"));
+        AutoBackup autoBackup(context(), defaults, FakeClock(at("2025-03-14T09:05:07Z")).clock());
+        QSignalSpy finished(&autoBackup, &AutoBackup::checkFinished);
+        int ticks = 0;
+        int saves = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (ticks % 10 == 0 && autoBackup.isChecking()) {
+                addEntry();
+                ++saves;
+            }
+        });
+        autoBackup.runAutoBackupCheck();
+        QVERIFY(autoBackup.isChecking());
+        timer.start();
+        QVERIFY(finished.wait(120'000));
+        timer.stop();
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+
+        QFile file(finished.front().front().toString());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto backup = BackupExporter::decodeBackup(file.readAll());
+        const size_t entries = backup.entriesWithoutProject.size();
+        QVERIFY2(entries >= 30'000 && entries <= 30'000 + size_t(saves), qPrintable(QString::number(entries)));
     }
 
     void startsItsChecksOnce()

@@ -4,10 +4,12 @@
 #include "exchange/Iso8601.h"
 #include "exchange/JsonTextReader.h"
 #include "model/ModelContainer.h"
+#include "model/SqliteStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,6 +136,92 @@ private Q_SLOTS:
                                                     "periodStart", "roundingMinutes", "showsEntryDetails", "status",
                                                     "taxRateBasisPoints"}));
         QCOMPARE(invoiceObject.value(QLatin1String("business")).toObject().size(), 14);
+    }
+
+    // The snapshot's writer reads a copy of the file, entries list by list, and hands out the text
+    // in pieces: byte for byte what the library loaded from that file gives, on a library with
+    // every kind of record and link (more than one piece of text long).
+    void aCopyOfTheFileGivesTheSameBytes()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+        auto container = ModelContainer::open(path);
+        ModelContext& context = container->mainContext();
+        QRandomGenerator random(17);
+        const QStringList names{QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("Project 10"),
+                                QStringLiteral("Project 2"), QStringLiteral("\u00c9t\u00e9 \"quoted\"\n"),
+                                QStringLiteral("Zulu")};
+        std::vector<ClientPtr> clients;
+        std::vector<ProjectPtr> projects{nullptr};
+        for (int c = 0; c < 4; ++c) {
+            clients.push_back(Client::make(names[c + 1] + QString::number(c)));
+            clients.back()->setCurrencyCode(c == 2 ? QString() : QStringLiteral("EUR"));
+            context.insert(clients.back());
+        }
+        for (int p = 0; p < 12; ++p) {
+            const ClientPtr client = p % 4 == 3 ? nullptr : clients[size_t(p) % clients.size()];
+            projects.push_back(Project::make(names[size_t(p) % names.size()], client));
+            projects.back()->setArchived(p % 5 == 0);
+            if (p % 3 == 0)
+                projects.back()->setBudgetHours(p);
+            context.insert(projects.back());
+        }
+        std::vector<InvoicePtr> invoices;
+        for (int i = 0; i < 6; ++i) {
+            invoices.push_back(Invoice::make(QStringLiteral("INV-%1").arg(10 - i), i, i + 1, i + 2, i + 3));
+            invoices.back()->setClient(i % 3 == 2 ? nullptr : clients[size_t(i) % clients.size()]);
+            if (i % 2)
+                invoices.back()->setBusinessSnapshot(BusinessProfile{}.toJSON());
+            context.insert(invoices.back());
+        }
+        for (int e = 0; e < 7000; ++e) {
+            // Equal starts now and then, so row order decides among them.
+            const Instant start = 1.7e9 + double(random.bounded(400'000)) + (e % 3 == 0 ? 0.0 : 0.25);
+            auto entry = TimeEntry::make(start, projects[random.bounded(int(projects.size()))]);
+            context.insert(entry);
+            if (e % 97 != 0)
+                entry->setEnd(start + random.bounded(10'000));
+            entry->setNotes(e % 4 ? QStringLiteral("Task \"%1\"\t\u2713").arg(e % 50) : QString());
+            if (e % 7 == 0) {
+                entry->setInvoice(invoices[size_t(e) % invoices.size()]);
+                entry->setBilledRateCents(100 * (e % 11));
+            }
+        }
+        context.save();
+
+        BusinessProfile profile;
+        profile.name = QStringLiteral("Sender");
+        const Instant now = at("2025-03-14T09:05:07Z");
+        // The library as loaded from its file; a library is open in one place at a time.
+        container.reset();
+        auto reopened = ModelContainer::open(path);
+        const QByteArray expected = encodeBackup(makeBackup(reopened->mainContext(), profile, now));
+        QVERIFY(expected.size() > 1024 * 1024);
+
+        std::unique_ptr<SqliteStore> copy = reopened->mainContext().store()->makeCopy();
+        QByteArray streamed;
+        int pieces = 0;
+        std::vector<double> told;
+        const bool written = writeBackup(*copy, profile, now, [&](const QByteArray& piece) {
+            streamed += piece;
+            ++pieces;
+        }, [&](double done) {
+            told.push_back(done);
+            return true;
+        });
+        QVERIFY(written);
+        QVERIFY(pieces > 1);
+        QCOMPARE(streamed, expected);
+        QVERIFY(!told.empty() && std::is_sorted(told.begin(), told.end()) && told.back() <= 1.0);
+
+        // Progress can stop the writing.
+        QVERIFY(!writeBackup(*copy, profile, now, [](const QByteArray&) {}, [](double) { return false; }));
+        // The copy goes with its store.
+        const QString copyPath = copy->path();
+        QVERIFY(QFile::exists(copyPath));
+        copy.reset();
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral(".Pellwick-copy*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void listsAreOrdered()
