@@ -135,8 +135,8 @@ int ProgramRun::runChild()
 {
     QApplication::setApplicationName(QStringLiteral("Pellwick"));
     QApplication::setQuitOnLastWindowClosed(false);
-    Preferences::standard().setValue(Preferences::Key::didOnboard, true);
-    Preferences::standard().setValue(Preferences::Key::weeklyGoalHours, 40);
+    Preferences::standard().setValue(PreferenceKey::didOnboard, true);
+    Preferences::standard().setValue(PreferenceKey::weeklyGoalHours, 40);
     Typography::applyInterfaceFont();
 
     PellwickApp program(LaunchOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment()));

@@ -17,8 +17,7 @@
 #include "platform/gui/DesktopServices.h"
 
 #include <QCoreApplication>
-#include <QPainter>
-#include <QPixmap>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -118,16 +117,23 @@ void BM_InvoicePreviewFirstPage(benchmark::State& state)
         invoice->setShowsEntryDetails(true);
         return invoice;
     }();
-    QPixmap target(430, 600);
     int pages = 0;
     int held = 0;
     for (auto _ : state) {
-        InvoicePreview preview(makeRenderModel(*large, BusinessProfile(), QLocale(), berlin), PaperSize::letter, 430);
-        preview.resize(preview.sizeHint().width(), preview.sizeHint().height());
-        QPainter painter(&target);
-        preview.render(&painter, QPoint(), QRegion(0, 0, 430, 600));
-        pages = preview.pageCount();
-        held = preview.cachedPageCount();
+        // As in the pane: a scroll view 600 high, shown and painted.
+        auto area = std::make_unique<QScrollArea>();
+        area->resize(480, 600);
+        auto* preview = new InvoicePreview(makeRenderModel(*large, BusinessProfile(), QLocale(), berlin),
+                                           PaperSize::letter, 430);
+        area->setWidget(preview);
+        area->show();
+        QCoreApplication::processEvents();
+        pages = preview->pageCount();
+        held = preview->cachedPageCount();
+        state.PauseTiming();
+        area.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
     state.counters["held"] = held;
@@ -139,13 +145,15 @@ void BM_InvoicesListBuild(benchmark::State& state)
 {
     InvoicesLibrary& library = InvoicesLibrary::shared();
     for (auto _ : state) {
-        InvoicesView view(library.environment());
-        view.resize(1180, 820);
-        view.show();
-        view.appear();
+        auto view = std::make_unique<InvoicesView>(library.environment());
+        view->resize(1180, 820);
+        view->show();
+        view->appear();
         QCoreApplication::processEvents();
+        // Taking the screen down is no part of building it.
         state.PauseTiming();
-        view.hide();
+        view.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -27,7 +27,7 @@ struct PanelLibrary
     PanelLibrary()
     {
         LibraryGenerator::generate(container->mainContext());
-        preferences.setValue(Preferences::Key::weeklyGoalHours, 40);
+        preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
     }
 };
 

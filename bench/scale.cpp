@@ -40,7 +40,7 @@ struct LoadedLibrary
         QFile::copy(LibraryGenerator::cachedLibrary(entries), path);
         container = ModelContainer::open(path);
         timer = std::make_unique<TimerService>(container->mainContext(), [this] { return now; });
-        preferences.setValue(Preferences::Key::weeklyGoalHours, 40);
+        preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         label = std::make_unique<MenuBarLabel>(*timer, preferences);
         panel = std::make_unique<MenuBarPanel>(*timer, preferences, &Calendar::current);
         settle();

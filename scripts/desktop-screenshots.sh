@@ -188,6 +188,11 @@ write_history() {
   } >"$STATE/history.csv"
 }
 
+# scripts/journey-screenshots.sh sources the desktop above and takes its own tour.
+if [[ ${BASH_SOURCE[0]} != "$0" ]]; then
+  return 0
+fi
+
 [[ -x $PELLWICK ]] || { echo "no $PELLWICK: build first" >&2; exit 1; }
 need
 mkdir -p "$OUT" "$STATE"

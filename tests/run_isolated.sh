@@ -11,5 +11,5 @@ export HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data"
 export XDG_CACHE_HOME="$dir/cache" XDG_RUNTIME_DIR="$dir/runtime" TMPDIR="$dir"
 locale=${PELLWICK_TEST_LOCALE:-en_US.UTF-8}
 export QT_QPA_PLATFORM=offscreen LANG="$locale" LC_ALL="$locale" LANGUAGE="${locale%%.*}" TZ=Europe/Berlin
-unset PELLWICK_TEST_LOCALE DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY XCTestConfigurationFilePath
+unset PELLWICK_TEST_LOCALE DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY PELLWICK_TEST_RUN
 "$@"

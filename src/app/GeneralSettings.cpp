@@ -7,13 +7,11 @@
 #include "exchange/BackupFileError.h"
 #include "exchange/CSVDecoding.h"
 #include "exchange/CSVImporter.h"
-#include "exchange/DecodingError.h"
 #include "exchange/JSONFileDocument.h"
-#include "exchange/RestoreError.h"
 #include "menubar/MenuBarStyle.h"
 #include "model/ProfileStore.h"
-#include "model/StoreError.h"
 #include "model/SystemClock.h"
+#include "model/UserError.h"
 #include "platform/Preferences.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/AlertDialog.h"
@@ -106,7 +104,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
       m_loginItem(std::move(loginItem)),
       m_appearance(new SegmentedPicker([] {
           QStringList titles;
-          for (AppearanceSetting setting : allAppearanceSettings())
+          for (AppearanceSetting setting : allCases<AppearanceSetting>())
               titles << capitalized(rawValue(setting));
           return titles;
       }())),
@@ -122,7 +120,7 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     m_weeklyGoal->setObjectName(QStringLiteral("weeklyGoal"));
     m_launchAtLogin->setObjectName(QStringLiteral("launchAtLogin"));
     m_launchAtLogin->setAccessibleName(QStringLiteral("Launch Pellwick at login"));
-    for (MenuBarStyle style : allMenuBarStyles())
+    for (MenuBarStyle style : allCases<MenuBarStyle>())
         m_menuBarStyle->addItem(menuBarStyleTitle(style), rawValue(style));
     m_menuBarStyle->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
@@ -188,13 +186,13 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     refreshOptions();
 
     connect(m_appearance, &SegmentedPicker::picked, this, [this](int index) {
-        m_preferences.setValue(Preferences::Key::appearance, rawValue(allAppearanceSettings().at(index)));
+        m_preferences.setValue(PreferenceKey::appearance, rawValue(allCases<AppearanceSetting>().at(index)));
     });
     connect(m_menuBarStyle, &QComboBox::activated, this, [this](int index) {
-        m_preferences.setValue(Preferences::Key::menuBarStyle, m_menuBarStyle->itemData(index).toString());
+        m_preferences.setValue(PreferenceKey::menuBarStyle, m_menuBarStyle->itemData(index).toString());
     });
     connect(m_weeklyGoal, &FormStepper::stepped, this,
-            [this](qint64 goal) { m_preferences.setValue(Preferences::Key::weeklyGoalHours, goal); });
+            [this](qint64 goal) { m_preferences.setValue(PreferenceKey::weeklyGoalHours, goal); });
     connect(m_launchAtLogin, &ToggleSwitch::toggled, this, &GeneralSettings::launchAtLoginDidChange);
     connect(&m_preferences, &Preferences::changed, this, &GeneralSettings::refreshOptions);
     connect(importButton, &QPushButton::clicked, this, &GeneralSettings::importCSV);
@@ -326,16 +324,7 @@ void GeneralSettings::restoreFrom(const QString& path)
         ProgressDialog progress(QStringLiteral("Restoring the backup\u2026"), this);
         backup = progress.run([&path] { return BackupExporter::decodeBackup(JSONFileDocument::read(path).data()); });
         result = BackupExporter::restoreBackup(backup, m_context);
-    } catch (const BackupFileError& error) {
-        showImportMessage(error.message());
-        return;
-    } catch (const BackupExporter::DecodingError& error) {
-        showImportMessage(error.message());
-        return;
-    } catch (const BackupExporter::RestoreError& error) {
-        showImportMessage(error.message());
-        return;
-    } catch (const StoreError& error) {
+    } catch (const UserError& error) {
         showImportMessage(error.message());
         return;
     }
@@ -362,10 +351,7 @@ void GeneralSettings::importCSVFrom(const QString& path)
             result = CSVImporter::importRows(parsed.rows, m_context);
             result.skipped += parsed.clockChangeRows;
         }
-    } catch (const CSVImporter::ImportError& error) {
-        showImportMessage(error.description());
-        return;
-    } catch (const StoreError& error) {
+    } catch (const UserError& error) {
         showImportMessage(error.message());
         return;
     }
@@ -409,8 +395,8 @@ void GeneralSettings::showImportMessage(const QString& message)
 void GeneralSettings::refreshOptions()
 {
     const std::optional<AppearanceSetting> appearance =
-        appearanceSettingFromRaw(m_preferences.stringValue(Preferences::Key::appearance));
-    m_appearance->setCurrentIndex(appearance ? int(allAppearanceSettings().indexOf(*appearance)) : -1);
-    m_menuBarStyle->setCurrentIndex(m_menuBarStyle->findData(m_preferences.stringValue(Preferences::Key::menuBarStyle)));
-    m_weeklyGoal->setValue(m_preferences.integerValue(Preferences::Key::weeklyGoalHours));
+        fromRawValue<AppearanceSetting>(m_preferences.stringValue(PreferenceKey::appearance));
+    m_appearance->setCurrentIndex(appearance ? int(allCases<AppearanceSetting>().indexOf(*appearance)) : -1);
+    m_menuBarStyle->setCurrentIndex(m_menuBarStyle->findData(m_preferences.stringValue(PreferenceKey::menuBarStyle)));
+    m_weeklyGoal->setValue(m_preferences.integerValue(PreferenceKey::weeklyGoalHours));
 }

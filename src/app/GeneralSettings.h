@@ -32,7 +32,7 @@ public:
     // Imported files larger than this are refused before they are read.
     static constexpr qint64 maximumImportBytes = 256 * 1024 * 1024;
 
-    // The options are read from and written to `preferences` (the standard user defaults, also in
+    // The options are read from and written to `preferences` (the standard preferences, also in
     // sample-data mode); the library and the profile are those of the running program. Without
     // an enabled `updater` the update controls are not shown.
     GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences, DesktopServices& desktop,

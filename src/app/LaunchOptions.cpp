@@ -19,5 +19,5 @@ bool LaunchOptions::isDemo() const
 
 bool LaunchOptions::isTestRun() const
 {
-    return m_environment.contains(QStringLiteral("XCTestConfigurationFilePath"));
+    return m_environment.contains(QStringLiteral("PELLWICK_TEST_RUN"));
 }

@@ -14,7 +14,7 @@ public:
 
     // "-demo" given as a whole argument: sample data in memory.
     bool isDemo() const;
-    // "XCTestConfigurationFilePath" present in the environment, whatever its value.
+    // "PELLWICK_TEST_RUN" present in the environment, whatever its value: a test drives the program.
     bool isTestRun() const;
 
     QStringList arguments() const { return m_arguments; }

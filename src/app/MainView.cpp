@@ -16,11 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
-const QString didOnboardKey = QString::fromLatin1(Preferences::Key::didOnboard);
-} // namespace
-
 MainView::MainView(const ScreenEnvironment& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment)
 {
@@ -51,12 +46,12 @@ MainView::MainView(const ScreenEnvironment& environment, QWidget* parent)
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({214, 866});
 
-    m_shownSection = sidebarItemOrTimesheet(m_environment.preferences.stringValue(mainSectionKey));
+    m_shownSection = sidebarItemOrTimesheet(m_environment.preferences.stringValue(PreferenceKey::mainSection));
     m_screen = makeScreen(m_shownSection);
     detailLayout->addWidget(m_screen);
 
-    connect(&m_environment.preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == mainSectionKey)
+    connect(&m_environment.preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (key == PreferenceKey::mainSection)
             scheduleSectionSwitch();
     });
 }
@@ -74,7 +69,7 @@ void MainView::scheduleSectionSwitch()
 void MainView::showStoredSection()
 {
     m_switchPending = false;
-    const SidebarItem wanted = sidebarItemOrTimesheet(m_environment.preferences.stringValue(mainSectionKey));
+    const SidebarItem wanted = sidebarItemOrTimesheet(m_environment.preferences.stringValue(PreferenceKey::mainSection));
     if (wanted == m_shownSection && m_screen)
         return;
     // The screen that is left is discarded with its state.
@@ -114,7 +109,7 @@ void MainView::showEvent(QShowEvent* event)
         return;
     if (m_screen)
         m_screen->appear();
-    if (!m_environment.preferences.boolValue(didOnboardKey) && !m_welcome)
+    if (!m_environment.preferences.boolValue(PreferenceKey::didOnboard) && !m_welcome)
         presentWelcome();
 }
 
@@ -124,7 +119,7 @@ void MainView::presentWelcome()
     m_welcome->setAttribute(Qt::WA_DeleteOnClose);
     m_welcome->setWindowModality(Qt::WindowModal);
     connect(m_welcome, &QDialog::finished, this,
-            [this] { m_environment.preferences.setValue(didOnboardKey, true); });
+            [this] { m_environment.preferences.setValue(PreferenceKey::didOnboard, true); });
     // Shown once the window itself is up, so the sheet sits over it.
     QTimer::singleShot(0, m_welcome, [sheet = m_welcome] { sheet->open(); });
 }

@@ -42,7 +42,8 @@ MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : 
     });
     application->addSeparator();
     QAction* settings = application->addAction(QStringLiteral("Settings\u2026"));
-    settings->setShortcut(QKeySequence::Preferences);
+    // Ctrl+, everywhere: most Linux desktops have no standard key for the settings.
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     settings->setEnabled(bool(environment.openSettings));
     connect(settings, &QAction::triggered, this, [open = environment.openSettings] { open(); });
     application->addSeparator();

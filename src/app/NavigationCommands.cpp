@@ -3,7 +3,7 @@
 NavigationCommands::NavigationCommands(const ScreenEnvironment& environment, QWidget* parent)
     : QMenu(QStringLiteral("Go"), parent)
 {
-    const QList<SidebarItem> items = allSidebarItems();
+    const QList<SidebarItem> items = allCases<SidebarItem>();
     for (qsizetype i = 0; i < items.size(); ++i) {
         const SidebarItem item = items.at(i);
         QAction* action = addAction(rawValue(item));

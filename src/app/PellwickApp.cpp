@@ -57,12 +57,12 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
         m_startupSteps << QStringLiteral("seedSampleData");
     }
 
-    m_profileDefaults = m_options.isDemo() ? &sampleDefaults() : &Preferences::standard();
-    m_startupSteps << (m_options.isDemo() ? QStringLiteral("sampleDefaults") : QStringLiteral("standardDefaults"));
+    m_profilePreferences = m_options.isDemo() ? &sampleDefaults() : &Preferences::standard();
+    m_startupSteps << (m_options.isDemo() ? QStringLiteral("sampleDefaults") : QStringLiteral("standardPreferences"));
 
-    m_profiles = std::make_unique<ProfileStore>(*m_profileDefaults);
+    m_profiles = std::make_unique<ProfileStore>(*m_profilePreferences);
     // A settings write that fails is said once.
-    for (Preferences* preferences : {&Preferences::standard(), m_profileDefaults}) {
+    for (Preferences* preferences : {&Preferences::standard(), m_profilePreferences}) {
         connect(preferences, &Preferences::writeErrorChanged, this, [this, preferences] {
             if (!preferences->writeError().isEmpty())
                 m_warn(QStringLiteral("Pellwick can't save your settings: ") + preferences->writeError());
@@ -83,7 +83,7 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     }
 
     if (!m_options.isTestRun() && !m_options.isDemo()) {
-        m_autoBackup = std::make_unique<AutoBackup>(sharedModelContainer().mainContext(), *m_profileDefaults,
+        m_autoBackup = std::make_unique<AutoBackup>(sharedModelContainer().mainContext(), *m_profilePreferences,
                                                     SystemClock::clock());
         m_autoBackup->startAutoBackup();
         // One watcher (and one logind lock) serves both the timer and the snapshots.
@@ -124,8 +124,8 @@ ScreenEnvironment PellwickApp::screenEnvironment()
 void PellwickApp::showSettings()
 {
     if (!m_settings) {
-        // The options live in the standard user defaults even in sample-data mode; only the
-        // profile comes from the sample suite.
+        // The options live in the standard preferences even in sample-data mode; only the
+        // profile comes from the sample set.
         m_settings = std::make_unique<SettingsView>(*m_profiles, sharedModelContainer().mainContext(),
                                                     Preferences::standard(), *m_desktop);
         new AppAppearance(Preferences::standard(), m_settings.get());

@@ -37,8 +37,8 @@ public:
     // The store, created on the first call: in memory under a test run or with "-demo", else
     // the library file.
     ModelContainer& sharedModelContainer();
-    // The user defaults the business profile lives in: the sample suite with "-demo".
-    Preferences& profileDefaults() const { return *m_profileDefaults; }
+    // The preferences the business profile lives in: the sample set's own file with "-demo".
+    Preferences& profilePreferences() const { return *m_profilePreferences; }
     ProfileStore& profiles() const { return *m_profiles; }
     TimerService& timer() const { return *m_timer; }
     Updater& updater() const { return *m_updater; }
@@ -74,7 +74,7 @@ public:
 private:
     LaunchOptions m_options;
     std::unique_ptr<ModelContainer> m_container;
-    Preferences* m_profileDefaults = nullptr;
+    Preferences* m_profilePreferences = nullptr;
     std::unique_ptr<ProfileStore> m_profiles;
     std::unique_ptr<TimerService> m_timer;
     std::unique_ptr<SaveRetry> m_saveRetry;

@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
 constexpr int cardAnimationMs = 350;
 
 // Fades `card` in while it rises from the bottom edge of its slot, or the reverse.
@@ -72,7 +71,7 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(10, 0, 10, 0);
     rows->setSpacing(3);
-    for (SidebarItem item : allSidebarItems()) {
+    for (SidebarItem item : allCases<SidebarItem>()) {
         auto* row = new SidebarRow(item);
         connect(row, &QAbstractButton::clicked, this, [this, item] { setSelection(item); });
         row->installEventFilter(this);
@@ -86,8 +85,8 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
     m_cardSlot->setContentsMargins(10, 10, 10, 10);
     column->addLayout(m_cardSlot);
 
-    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == mainSectionKey)
+    connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (key == PreferenceKey::mainSection)
             followSelection();
     });
     connect(&m_timer, &TimerService::runningChanged, this, &Sidebar::scheduleFollowRunning);
@@ -97,12 +96,12 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
 
 SidebarItem Sidebar::selection() const
 {
-    return sidebarItemOrTimesheet(m_preferences.stringValue(mainSectionKey));
+    return sidebarItemOrTimesheet(m_preferences.stringValue(PreferenceKey::mainSection));
 }
 
 void Sidebar::setSelection(SidebarItem item)
 {
-    m_preferences.setValue(mainSectionKey, rawValue(item));
+    m_preferences.setValue(PreferenceKey::mainSection, rawValue(item));
 }
 
 void Sidebar::followSelection()
@@ -125,7 +124,7 @@ bool Sidebar::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            const QList<SidebarItem> items = allSidebarItems();
+            const QList<SidebarItem> items = allCases<SidebarItem>();
             const qsizetype at = items.indexOf(static_cast<SidebarRow*>(watched)->item()) + (key == Qt::Key_Up ? -1 : 1);
             if (at >= 0 && at < items.size())
                 setSelection(items.at(at));

@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString automaticDownloadsKey = QStringLiteral("automaticallyDownloadsUpdates");
 constexpr int firstCheckDelayMs = 60'000;
 constexpr int checkIntervalMs = 86'400'000;
 constexpr int transferTimeoutMs = 30'000;
@@ -38,7 +37,7 @@ QString downloadFileName(const QUrl& url)
 
 UpdateController::UpdateController(const QString& feedURL, bool startUpdater, QObject* parent)
     : QObject(parent), m_feedURL(feedURL), m_started(startUpdater),
-      m_settings(Preferences::suiteFilePath(QStringLiteral("Updates")))
+      m_settings(Preferences::namedFilePath(QStringLiteral("Updates")))
 {
     m_network.setTransferTimeout(transferTimeoutMs);
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -68,12 +67,12 @@ void UpdateController::setFirstCheckDelay(int milliseconds)
 
 bool UpdateController::automaticallyDownloadsUpdates() const
 {
-    return m_settings.value(automaticDownloadsKey).toBool();
+    return m_settings.value(PreferenceKey::automaticallyDownloadsUpdates).toBool();
 }
 
 void UpdateController::setAutomaticallyDownloadsUpdates(bool value)
 {
-    m_settings.setValue(automaticDownloadsKey, value);
+    m_settings.setValue(PreferenceKey::automaticallyDownloadsUpdates, value);
 }
 
 void UpdateController::checkForUpdates()

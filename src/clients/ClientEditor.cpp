@@ -77,6 +77,8 @@ ClientEditor::ClientEditor(const ScreenEnvironment& environment, const ClientPtr
     m_rate->setText(QStringLiteral("100"));
     loadClientFields();
     refresh();
+    // Typing starts in the name, not in the scroll area around the form.
+    m_name->setFocus();
 
     for (QLineEdit* field : {m_name, m_rate, m_tax})
         connect(field, &QLineEdit::textChanged, this, &ClientEditor::refresh);

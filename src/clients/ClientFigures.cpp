@@ -12,14 +12,16 @@ ClientFigures ClientFigures::of(const Client& client)
     for (const auto& project : client.projects()) {
         if (!project->isArchived())
             figures.activeProjects.push_back(project);
+        // Each entry's own rate, read once for the project: a card walks years of entries.
+        const qint64 projectRate = project->effectiveRateCents();
         for (const auto& entry : project->entries()) {
             const std::optional<Instant> end = entry->end();
             if (!end || entry->invoice())
                 continue;
             const double seconds = *end - entry->start();
             figures.unbilledSeconds += seconds;
-            figures.unbilledCents = TimeValue::addCents(figures.unbilledCents,
-                                                        TimeValue::valueOfTime(seconds, entry->effectiveRateCents()));
+            figures.unbilledCents = TimeValue::addCents(
+                figures.unbilledCents, TimeValue::valueOfTime(seconds, entry->billedRateCents().value_or(projectRate)));
         }
     }
     const NameCollator& collator = NameCollator::shared();

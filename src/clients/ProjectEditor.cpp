@@ -100,6 +100,8 @@ ProjectEditor::ProjectEditor(const ScreenEnvironment& environment, const Project
     showClients();
     loadProjectFields();
     refresh();
+    // Typing starts in the name, not in the scroll area around the form.
+    m_name->setFocus();
 
     for (QLineEdit* field : {m_name, m_budget, m_rate})
         connect(field, &QLineEdit::textChanged, this, &ProjectEditor::refresh);

@@ -1,5 +1,6 @@
 #include "clients/ProjectsView.h"
 
+#include "clients/ProjectCardSlice.h"
 #include "clients/ProjectDeletion.h"
 #include "clients/ProjectEditor.h"
 #include "clients/ProjectListing.h"
@@ -14,6 +15,7 @@
 #include "ui/GlowButtonStyle.h"
 #include "ui/InitialTile.h"
 #include "ui/KitText.h"
+#include "ui/LazyList.h"
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
 #include "ui/Palette.h"
@@ -30,6 +32,15 @@
 namespace {
 
 constexpr size_t searchFieldThreshold = 6;
+constexpr int groupSpacing = 18;
+constexpr int headerSpacing = 8;
+// Group headers are named by their client's row id; 0 is the group without a client.
+constexpr int groupHeaderKind = RowKey::firstFreeKind;
+
+RowKey headerKey(const ClientPtr& client)
+{
+    return {groupHeaderKind, client ? client->persistentModelID().rowId : 0};
+}
 
 template <class T>
 FetchDescriptor<T> byName()
@@ -47,7 +58,11 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
       m_search(new SearchPill(QStringLiteral("Search projects"))),
       m_showArchivedControl(new QWidget),
       m_showArchived(new ToggleSwitch),
-      m_add(GlowButtonStyle::makeButton(QStringLiteral("Add Project"), QStringLiteral("plus"), true))
+      m_add(GlowButtonStyle::makeButton(QStringLiteral("Add Project"), QStringLiteral("plus"), true)),
+      m_noClientsHero(makeEmptyHero(true)),
+      m_noProjectsHero(makeEmptyHero(false)),
+      m_noMatch(new KitText(QString(), Typography::body(), Palette::secondaryLabel())),
+      m_list(new LazyList([this](const RowKey& key) { return makeLine(key); }))
 {
     setObjectName(QStringLiteral("ProjectsView"));
     auto* toggleRow = new QHBoxLayout(m_showArchivedControl);
@@ -59,8 +74,9 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
     m_header = new PageHeader(QStringLiteral("Projects"), QString(), {m_search, m_showArchivedControl, m_add});
 
     auto* page = new PageScaffold;
-    page->addItem(m_header);
-    m_column = page->columnLayout();
+    for (QWidget* item : {static_cast<QWidget*>(m_header), m_noClientsHero, m_noProjectsHero,
+                          static_cast<QWidget*>(m_noMatch), static_cast<QWidget*>(m_list)})
+        page->addItem(item);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -81,16 +97,23 @@ QString ProjectsView::subtitle() const
 
 QString ProjectsView::noMatchText() const
 {
-    return m_noMatchText;
+    return m_content == Content::noMatch ? m_noMatch->text() : QString();
+}
+
+QList<ProjectRow*> ProjectsView::rows() const
+{
+    QList<ProjectRow*> rows;
+    for (const RowKey& key : m_list->keys()) {
+        if (auto* slice = qobject_cast<ProjectCardSlice*>(m_list->rowWidget(key)))
+            rows.append(qobject_cast<ProjectRow*>(slice->content()));
+    }
+    return rows;
 }
 
 ProjectRow* ProjectsView::rowFor(const ProjectPtr& project) const
 {
-    for (ProjectRow* row : m_rows) {
-        if (row->project() == project)
-            return row;
-    }
-    return nullptr;
+    auto* slice = qobject_cast<ProjectCardSlice*>(m_list->rowWidget(RowKey::of(project->persistentModelID())));
+    return slice ? qobject_cast<ProjectRow*>(slice->content()) : nullptr;
 }
 
 void ProjectsView::scheduleRebuild()
@@ -115,29 +138,18 @@ void ProjectsView::rebuild()
     const bool noClients = m_clients.results().empty();
     m_add->setEnabled(!noClients);
 
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_rows.clear();
-    m_groupTitles.clear();
-    m_noMatchText.clear();
-    if (noClients) {
+    if (noClients)
         m_content = Content::noClients;
-        m_body = makeEmptyHero(true);
-    } else if (filtered.empty() && !typed.isEmpty()) {
-        m_content = Content::noMatch;
-        m_noMatchText = u"No projects match “" + typed + u"”.";
-        m_body = new KitText(m_noMatchText, Typography::body(), Palette::secondaryLabel());
-    } else if (filtered.empty()) {
-        m_content = Content::noProjects;
-        m_body = makeEmptyHero(false);
-    } else {
+    else if (filtered.empty())
+        m_content = typed.isEmpty() ? Content::noProjects : Content::noMatch;
+    else
         m_content = Content::groups;
-        m_body = makeGroups(filtered);
-    }
-    m_column->insertWidget(1, m_body);
+    m_noClientsHero->setVisible(m_content == Content::noClients);
+    m_noProjectsHero->setVisible(m_content == Content::noProjects);
+    m_noMatch->setText(u"No projects match “" + typed + u"”.");
+    m_noMatch->setVisible(m_content == Content::noMatch);
+    showGroups(m_content == Content::groups ? filtered : std::vector<ProjectPtr>());
+    m_list->setVisible(m_content == Content::groups);
 }
 
 QWidget* ProjectsView::makeEmptyHero(bool noClients)
@@ -160,48 +172,58 @@ QWidget* ProjectsView::makeEmptyHero(bool noClients)
     return card;
 }
 
-QWidget* ProjectsView::makeGroups(const std::vector<ProjectPtr>& filtered)
+void ProjectsView::showGroups(const std::vector<ProjectPtr>& filtered)
 {
-    auto* groups = new QWidget;
-    auto* stack = new QVBoxLayout(groups);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(18);
+    m_lines.clear();
+    m_groupTitles.clear();
+    QList<RowKey> keys;
     for (const ProjectListing::ProjectGroup& group : ProjectListing::groupedProjects(filtered, m_clients.results())) {
-        auto* section = new QVBoxLayout;
-        section->setSpacing(8);
-        auto* header = new QHBoxLayout;
-        header->setSpacing(8);
-        const QString title = group.client ? group.client->name() : QStringLiteral("No client");
-        if (group.client)
-            header->addWidget(new InitialTile(title, Palette::clientAvatarColors(title), 22));
-        header->addWidget(new KitText(title, Typography::font(14, Typography::Weight::Semibold),
-                                      group.client ? Palette::primaryLabel() : Palette::secondaryLabel()));
-        if (group.client) {
-            auto* rate = new KitText(formatMoney(group.client->hourlyRateCents(), group.client->currencyCode(), QLocale()) + u"/h",
-                                     Typography::caption(), Palette::secondaryLabel());
-            rate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            header->addWidget(rate);
+        const RowKey header = headerKey(group.client);
+        keys.append(header);
+        m_lines.insert(header, {group.client, nullptr});
+        m_groupTitles << (group.client ? group.client->name() : QStringLiteral("No client"));
+        for (size_t i = 0; i < group.projects.size(); ++i) {
+            const ProjectPtr& project = group.projects[i];
+            const RowKey key = RowKey::of(project->persistentModelID());
+            keys.append(key);
+            m_lines.insert(key, {group.client, project, i == 0, i + 1 == group.projects.size()});
         }
-        header->addStretch(1);
-        section->addLayout(header);
-        m_groupTitles << title;
-
-        auto* card = new GlassCard(16, 6, false);
-        auto* rows = new QWidget;
-        auto* rowStack = new QVBoxLayout(rows);
-        rowStack->setContentsMargins(0, 0, 0, 0);
-        rowStack->setSpacing(4);
-        for (const ProjectPtr& project : group.projects)
-            addRow(rowStack, project);
-        card->setContent(rows);
-        section->addWidget(card);
-        stack->addLayout(section);
     }
-    return groups;
+    m_list->setKeys(keys);
+    // A row shows its figures, and its place in the card, as they were when it was built.
+    m_list->updateAllRows();
 }
 
-void ProjectsView::addRow(QVBoxLayout* card, const ProjectPtr& project)
+QWidget* ProjectsView::makeLine(const RowKey& key)
 {
+    const Line line = m_lines.value(key);
+    return line.project ? makeRow(line) : makeGroupHeader(line.client, m_list->keys().constFirst() == key);
+}
+
+QWidget* ProjectsView::makeGroupHeader(const ClientPtr& client, bool firstGroup)
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, firstGroup ? 0 : groupSpacing, 0, headerSpacing);
+    row->setSpacing(8);
+    const QString title = client ? client->name() : QStringLiteral("No client");
+    if (client)
+        row->addWidget(new InitialTile(title, Palette::clientAvatarColors(title), 22));
+    row->addWidget(new KitText(title, Typography::font(14, Typography::Weight::Semibold),
+                               client ? Palette::primaryLabel() : Palette::secondaryLabel()));
+    if (client) {
+        auto* rate = new KitText(formatMoney(client->hourlyRateCents(), client->currencyCode(), QLocale()) + u"/h",
+                                 Typography::caption(), Palette::secondaryLabel());
+        rate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        row->addWidget(rate);
+    }
+    row->addStretch(1);
+    return header;
+}
+
+QWidget* ProjectsView::makeRow(const Line& line)
+{
+    const ProjectPtr project = line.project;
     const TimeEntryPtr running = m_environment.timer.running();
     const bool isRunning = running && running->project() == project;
     auto* row = new ProjectRow(project, isRunning, m_environment.clock(),
@@ -209,8 +231,7 @@ void ProjectsView::addRow(QVBoxLayout* card, const ProjectPtr& project)
     connect(row, &HoverCard::doubleClicked, this, [this, project] { editProject(project); });
     connect(row, &HoverCard::contextMenuRequested, this,
             [this, project](const QPoint& position) { makeRowMenu(project)->popup(position); });
-    card->addWidget(row);
-    m_rows.append(row);
+    return new ProjectCardSlice(row, line.firstInGroup, line.lastInGroup);
 }
 
 QMenu* ProjectsView::makeRowMenu(const ProjectPtr& project)

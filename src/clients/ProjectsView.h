@@ -3,16 +3,19 @@
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
 #include "model/LiveQuery.h"
+#include "ui/RowKey.h"
 
+#include <QHash>
 #include <QPointer>
 
 class ConfirmationDialog;
+class KitText;
+class LazyList;
 class PageHeader;
 class ProjectEditor;
 class ProjectRow;
 class QMenu;
 class QPushButton;
-class QVBoxLayout;
 class SearchPill;
 class ToggleSwitch;
 
@@ -36,7 +39,10 @@ public:
     QPushButton* addButton() const { return m_add; }
     // The group titles in order: client names, "No client" for projects without one.
     QStringList groupTitles() const { return m_groupTitles; }
-    QList<ProjectRow*> rows() const { return m_rows; }
+    LazyList* list() const { return m_list; }
+    // The rows built, in order: only those near the viewport are.
+    QList<ProjectRow*> rows() const;
+    // The project's row while it is built.
     ProjectRow* rowFor(const ProjectPtr& project) const;
     QString noMatchText() const;
 
@@ -49,11 +55,23 @@ public:
     ConfirmationDialog* openConfirmation() const;
 
 private:
+    // What one line of the list shows: a group's header (its client, none for the projects
+    // without one), or a project's row with its place in the group's card.
+    struct Line
+    {
+        ClientPtr client;
+        ProjectPtr project;
+        bool firstInGroup = false;
+        bool lastInGroup = false;
+    };
+
     void scheduleRebuild();
     void rebuild();
-    QWidget* makeGroups(const std::vector<ProjectPtr>& filtered);
+    void showGroups(const std::vector<ProjectPtr>& filtered);
+    QWidget* makeLine(const RowKey& key);
+    QWidget* makeGroupHeader(const ClientPtr& client, bool firstGroup);
+    QWidget* makeRow(const Line& line);
     QWidget* makeEmptyHero(bool noClients);
-    void addRow(QVBoxLayout* card, const ProjectPtr& project);
 
     ScreenEnvironment m_environment;
     LiveQuery<Project> m_projects;
@@ -63,13 +81,14 @@ private:
     QWidget* m_showArchivedControl;
     ToggleSwitch* m_showArchived;
     QPushButton* m_add;
-    QVBoxLayout* m_column;
-    QWidget* m_body = nullptr;
-    QString m_noMatchText;
+    QWidget* m_noClientsHero;
+    QWidget* m_noProjectsHero;
+    KitText* m_noMatch;
+    LazyList* m_list;
+    QHash<RowKey, Line> m_lines;
     Content m_content = Content::noClients;
     size_t m_shownCount = 0;
     QStringList m_groupTitles;
-    QList<ProjectRow*> m_rows;
     bool m_rebuildPending = false;
     QPointer<ProjectEditor> m_editor;
     QPointer<ConfirmationDialog> m_confirmation;

@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString hiddenKey = QString::fromLatin1(Preferences::Key::hideGettingStarted);
 constexpr int stepCount = 5;
 constexpr double stepFontSize = 12;
 
@@ -27,7 +26,8 @@ constexpr double stepFontSize = 12;
 GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWidget* parent)
     : GlassCard(16, 14, false, parent), m_environment(environment), m_clients(environment.context, {}),
       m_projects(environment.context, {}), m_invoices(environment.context, {}),
-      m_finished(environment.context, {[](const TimeEntry& entry) { return entry.end().has_value(); }})
+      // Whether any entry has ended is all that counts: one is enough.
+      m_finished(environment.context, {[](const TimeEntry& entry) { return entry.end().has_value(); }, {}, 1})
 {
     setObjectName(QStringLiteral("GettingStartedCard"));
     auto* content = new QWidget;
@@ -43,7 +43,7 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
                                   Palette::tertiaryLabel());
     hide->setAccessibleName(QStringLiteral("Hide checklist"));
     hide->setToolTip(QStringLiteral("Hide"));
-    connect(hide, &QAbstractButton::clicked, this, [this] { m_environment.preferences.setValue(hiddenKey, true); });
+    connect(hide, &QAbstractButton::clicked, this, [this] { m_environment.preferences.setValue(PreferenceKey::hideGettingStarted, true); });
     m_hide = hide;
     headerRow->addWidget(hide, 0, Qt::AlignVCenter);
     column->addLayout(headerRow);
@@ -84,8 +84,8 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
         connect(query, &LiveQueryBase::resultsChanged, this, &GettingStartedCard::refresh);
     connect(&m_environment.profiles, &ProfileStore::profileChanged, this, &GettingStartedCard::refresh);
     connect(&Appearance::shared(), &Appearance::changed, this, &GettingStartedCard::refresh);
-    connect(&m_environment.preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == hiddenKey)
+    connect(&m_environment.preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (key == PreferenceKey::hideGettingStarted)
             refresh();
     });
     refresh();
@@ -119,7 +119,7 @@ int GettingStartedCard::doneCount() const
 
 bool GettingStartedCard::isShown() const
 {
-    return !m_environment.preferences.boolValue(hiddenKey) && doneCount() < stepCount;
+    return !m_environment.preferences.boolValue(PreferenceKey::hideGettingStarted) && doneCount() < stepCount;
 }
 
 QString GettingStartedCard::subtitle() const

@@ -4,5 +4,5 @@
 
 void ScreenEnvironment::navigate(SidebarItem item) const
 {
-    preferences.setValue(QString::fromLatin1(Preferences::Key::mainSection), rawValue(item));
+    preferences.setValue(PreferenceKey::mainSection, rawValue(item));
 }

@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <optional>
+#include "model/TextBackedEnum.h"
 
-// The main window's sections, stored by their text under "mainSection".
+// The main window's sections, stored by their text under "mainSection"; the text is also the
+// row's title.
 enum class SidebarItem { timesheet, clients, projects, invoices };
 
-// "Timesheet", "Clients", "Projects", "Invoices": stored and shown.
-QString rawValue(SidebarItem item);
-// Exactly one of the four texts (case matters); anything else makes no item.
-std::optional<SidebarItem> sidebarItemFromRaw(const QString& raw);
+template <>
+struct TextBackedEnum<SidebarItem>
+{
+    static constexpr std::array<TextCase<SidebarItem>, 4> cases{{{SidebarItem::timesheet, u"Timesheet"},
+                                                                  {SidebarItem::clients, u"Clients"},
+                                                                  {SidebarItem::projects, u"Projects"},
+                                                                  {SidebarItem::invoices, u"Invoices"}}};
+};
+
 // The stored text as a section; any unknown text shows the timesheet.
 SidebarItem sidebarItemOrTimesheet(const QString& raw);
 // The row's symbol name.
 QString symbolName(SidebarItem item);
-// Table order: timesheet, clients, projects, invoices.
-QList<SidebarItem> allSidebarItems();

@@ -7,6 +7,7 @@
 #include "exchange/RestoreError.h"
 #include "model/ModelContext.h"
 #include "model/NameCollator.h"
+#include "model/SavepointGuard.h"
 #include "model/SqliteStore.h"
 
 #include <QSet>
@@ -191,7 +192,7 @@ void writeProfile(JsonTextWriter& out, const BusinessProfile& p)
     writeValue(out, "name", p.name);
     writeValue(out, "nextInvoiceNumber", p.nextInvoiceNumber);
     writeValue(out, "numberingYear", p.numberingYear);
-    writeValue(out, "paperSize", PaperSizeText::rawValue(p.paperSize));
+    writeValue(out, "paperSize", rawValue(p.paperSize));
     writeValue(out, "paymentInstructions", p.paymentInstructions);
     writeValue(out, "resetNumberingYearly", p.resetNumberingYearly);
     writeValue(out, "roundingMinutes", p.roundingMinutes);
@@ -436,15 +437,11 @@ RestoreResult restoreBackup(const Backup& backup, ModelContext& context)
         throw RestoreError(RestoreError::Code::notEmpty);
     refuseDuplicateInvoiceNumbers(backup);
 
-    const ModelContext::Savepoint savepoint = context.beginSavepoint();
-    try {
-        const qint64 unlinked = BackupRestorer(backup, context).insertContents();
-        context.save();
-        return {backup.profile, unlinked};
-    } catch (...) {
-        context.rollbackToSavepoint(savepoint);
-        throw;
-    }
+    SavepointGuard savepoint(context);
+    const qint64 unlinked = BackupRestorer(backup, context).insertContents();
+    context.save();
+    savepoint.keep();
+    return {backup.profile, unlinked};
 }
 
 } // namespace BackupExporter

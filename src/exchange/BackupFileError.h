@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "model/UserError.h"
 
 // A backup or snapshot file, or its folder, could not be read or written.
-class BackupFileError : public std::runtime_error
+class BackupFileError : public UserError
 {
 public:
-    explicit BackupFileError(const QString& message);
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };

@@ -5,6 +5,7 @@
 #include "exchange/ProjectPalette.h"
 #include "exchange/WallClock.h"
 #include "model/ModelContext.h"
+#include "model/SavepointGuard.h"
 #include "model/TextTrimming.h"
 
 #include <QHash>
@@ -390,21 +391,23 @@ CSVImporter::ImportResult insertRows(const std::vector<CSVImporter::Row>& rows, 
 
 namespace CSVImporter {
 
-QString ImportError::description() const
-{
-    return QString::fromUtf8(what());
-}
+namespace {
 
-const char* ImportError::what() const noexcept
+QString importMessage(ImportError::Code code)
 {
-    switch (m_code) {
-    case unrecognizedFormat:
-        return "This CSV isn't in a format Pellwick knows. Use a Pellwick export or a Toggl Track detailed report.";
-    case empty:
+    switch (code) {
+    case ImportError::unrecognizedFormat:
+        return QStringLiteral(
+            "This CSV isn't in a format Pellwick knows. Use a Pellwick export or a Toggl Track detailed report.");
+    case ImportError::empty:
         break;
     }
-    return "No time entries were found in this file.";
+    return QStringLiteral("No time entries were found in this file.");
 }
+
+} // namespace
+
+ImportError::ImportError(Code code) : UserError(importMessage(code)), m_code(code) {}
 
 std::vector<QStringList> parseCSVRecords(QStringView text)
 {
@@ -428,15 +431,10 @@ std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetyp
 
 ImportResult importRows(const std::vector<Row>& rows, ModelContext& context)
 {
-    const ModelContext::Savepoint savepoint = context.beginSavepoint();
-    try {
-        ImportResult result = insertRows(rows, context);
-        context.releaseSavepoint(savepoint);
-        return result;
-    } catch (...) {
-        context.rollbackToSavepoint(savepoint);
-        throw;
-    }
+    SavepointGuard savepoint(context);
+    ImportResult result = insertRows(rows, context);
+    savepoint.keep();
+    return result;
 }
 
 QString entryFingerprint(const TimeEntry& entry, Instant end)

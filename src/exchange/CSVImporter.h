@@ -1,12 +1,12 @@
 #pragma once
 
 #include "model/Instant.h"
+#include "model/UserError.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
 
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -30,16 +30,13 @@ struct Row
 };
 
 // Why a file gives no rows.
-class ImportError : public std::exception
+class ImportError : public UserError
 {
 public:
     enum Code { unrecognizedFormat, empty };
 
-    explicit ImportError(Code code) : m_code(code) {}
+    explicit ImportError(Code code);
     Code code() const { return m_code; }
-    // The text the settings show.
-    QString description() const;
-    const char* what() const noexcept override;
 
 private:
     Code m_code;

@@ -19,11 +19,6 @@ QString text(DecodingError::Reason reason)
 
 } // namespace
 
-DecodingError::DecodingError(Reason reason) : std::runtime_error(text(reason).toStdString()), m_reason(reason) {}
-
-QString DecodingError::message() const
-{
-    return text(m_reason);
-}
+DecodingError::DecodingError(Reason reason) : UserError(text(reason)), m_reason(reason) {}
 
 } // namespace BackupExporter

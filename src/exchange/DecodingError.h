@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "model/UserError.h"
 
 namespace BackupExporter {
 
 // Bytes that are not a backup file.
-class DecodingError : public std::runtime_error
+class DecodingError : public UserError
 {
 public:
     enum class Reason {
@@ -20,7 +19,6 @@ public:
 
     explicit DecodingError(Reason reason);
     Reason reason() const { return m_reason; }
-    QString message() const;
 
 private:
     Reason m_reason;

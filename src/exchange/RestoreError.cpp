@@ -20,7 +20,7 @@ QString text(RestoreError::Code code, const QString& invoiceNumber)
 } // namespace
 
 RestoreError::RestoreError(Code code, const QString& invoiceNumber)
-    : std::runtime_error(text(code, invoiceNumber).toStdString()), m_code(code), m_message(text(code, invoiceNumber))
+    : UserError(text(code, invoiceNumber)), m_code(code)
 {
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "model/UserError.h"
 
 namespace BackupExporter {
 
 // A backup that cannot be restored here; nothing was changed.
-class RestoreError : public std::runtime_error
+class RestoreError : public UserError
 {
 public:
     enum class Code {
@@ -19,11 +18,9 @@ public:
     // `invoiceNumber` names the shared number of duplicateInvoiceNumber.
     explicit RestoreError(Code code, const QString& invoiceNumber = {});
     Code code() const { return m_code; }
-    QString message() const { return m_message; }
 
 private:
     Code m_code;
-    QString m_message;
 };
 
 } // namespace BackupExporter

@@ -133,10 +133,10 @@ void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar
 
 Preferences& sampleDefaults()
 {
-    static Preferences* suite = [] {
-        auto* preferences = new Preferences(Preferences::suiteFilePath(QStringLiteral("PellwickDemo")));
+    static Preferences* sample = [] {
+        auto* preferences = new Preferences(Preferences::namedFilePath(QStringLiteral("PellwickDemo")));
         preferences->clear();
         return preferences;
     }();
-    return *suite;
+    return *sample;
 }

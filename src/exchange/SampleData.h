@@ -12,5 +12,6 @@ class Preferences;
 // into sampleDefaults().
 void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar);
 
-// The preferences suite "PellwickDemo", emptied when first used in the process.
+// The preferences of sample-data mode, in the file "PellwickDemo" next to the standard one, emptied
+// when first used in the process.
 Preferences& sampleDefaults();

@@ -52,7 +52,7 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
     const auto error = writeDocuments([&] {
         InvoicePDFRenderer::renderInvoicePDF(model, paper, path);
         InvoicePDFRenderer::renderInvoicePDF(model, paper,
-                                             InvoicePDFRenderer::invoiceCopyURL(m_invoice->number()));
+                                             InvoicePDFRenderer::invoiceCopyPath(m_invoice->number()));
     });
     if (error)
         return error;
@@ -64,7 +64,7 @@ std::optional<QString> InvoiceActions::revealPDF() const
 {
     QString copy;
     const auto error = writeDocuments([&] {
-        copy = InvoicePDFRenderer::invoiceCopyURL(m_invoice->number());
+        copy = InvoicePDFRenderer::invoiceCopyPath(m_invoice->number());
         // What was sent stays as it was sent.
         if (m_invoice->status() == InvoiceStatus::draft || !QFile::exists(copy))
             InvoicePDFRenderer::renderInvoicePDF(renderModel(), m_environment.profiles.profile().paperSize,
@@ -115,7 +115,7 @@ std::optional<QString> InvoiceActions::deleteInvoice() const
 void InvoiceActions::removeCopy(const QString& number)
 {
     try {
-        QFile::remove(InvoicePDFRenderer::invoiceCopyURL(number));
+        QFile::remove(InvoicePDFRenderer::invoiceCopyPath(number));
     } catch (const FileError&) {
         // No folder, no copy.
     }

@@ -40,7 +40,7 @@ std::optional<NextStep> nextStepAction(const Invoice& invoice)
 
 QString statusTitle(InvoiceStatus status)
 {
-    const QString raw = InvoiceStatusText::rawValue(status);
+    const QString raw = rawValue(status);
     return raw.left(1).toUpper() + raw.mid(1);
 }
 

@@ -74,18 +74,18 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
     column->addWidget(m_notes);
     column->addSpacing(4);
     column->addWidget(new SectionLabel(QStringLiteral("Preview")));
-    m_preview = new InvoicePreview(m_actions.renderModel(), environment.profiles.profile().paperSize, previewWidth);
+    const InvoiceRenderModel model = m_actions.renderModel();
+    m_preview = new InvoicePreview(model, environment.profiles.profile().paperSize, previewWidth);
     column->addWidget(m_preview);
     column->addStretch(1);
     setWidget(content);
 
     auto* exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
-    exportShortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(exportShortcut, &QShortcut::activated, this, &InvoiceDetailView::exportPDF);
 
     connect(&environment.context, &ModelContext::changed, this, &InvoiceDetailView::refresh);
     connect(&environment.profiles, &ProfileStore::profileChanged, this, &InvoiceDetailView::refresh);
-    refresh();
+    showInvoice(model);
 }
 
 QWidget* InvoiceDetailView::makeHeader()
@@ -189,6 +189,11 @@ void InvoiceDetailView::refresh()
     // A deleted invoice is the list's to replace; nothing of it is shown again.
     if (m_invoice->isDeleted() || !m_invoice->modelContext())
         return;
+    showInvoice(m_actions.renderModel());
+}
+
+void InvoiceDetailView::showInvoice(const InvoiceRenderModel& model)
+{
     const Instant now = m_environment.clock();
     const Calendar calendar = m_environment.calendar();
     const bool draft = m_invoice->status() == InvoiceStatus::draft;
@@ -196,7 +201,6 @@ void InvoiceDetailView::refresh()
         stopRenaming();
     m_number->setText(m_invoice->number());
     m_badge->setInvoice(*m_invoice, now, calendar);
-    const InvoiceRenderModel model = m_actions.renderModel();
     m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, model));
     m_statusMenu->setCurrentTag(QVariant::fromValue(int(m_invoice->status())));
     m_statistics->showInvoice(*m_invoice, now, calendar);

@@ -62,6 +62,8 @@ private:
     QWidget* makeHeader();
     QWidget* makeActions();
     void refresh();
+    // Shows the invoice, its document being `model`.
+    void showInvoice(const InvoiceRenderModel& model);
     void setError(const std::optional<QString>& error);
     void pickStatus(const QVariant& tag);
     void takeNextStep();

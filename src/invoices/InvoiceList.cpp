@@ -23,6 +23,26 @@ template <class Keep> std::vector<InvoicePtr> kept(const std::vector<InvoicePtr>
     return result;
 }
 
+// Cents per currency code; the map keeps the codes in code-point order (QString compares UTF-16
+// code units, which is code-point order for currency codes).
+using CurrencySums = std::map<QString, qint64>;
+
+void add(CurrencySums& sums, const Invoice& invoice, qint64 cents)
+{
+    qint64& sum = sums[invoice.invoiceCurrency()];
+    sum = TimeValue::addCents(sum, cents);
+}
+
+QString formattedSums(const CurrencySums& sums, const QLocale& locale)
+{
+    if (sums.empty())
+        return QStringLiteral("\u2014");
+    QStringList texts;
+    for (const auto& [code, cents] : sums)
+        texts << formatMoney(cents, code, locale);
+    return texts.join(QStringLiteral(" \u00b7 "));
+}
+
 } // namespace
 
 QList<StatusFilter> allStatusFilters()
@@ -75,31 +95,29 @@ std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices
     return kept(invoices, [&](const Invoice& invoice) { return keeps(filter, invoice, now, calendar); });
 }
 
-std::vector<InvoicePtr> outstandingInvoices(const std::vector<InvoicePtr>& invoices)
-{
-    return kept(invoices, [](const Invoice& invoice) { return invoice.statusRaw() == sentRaw; });
-}
-
-std::vector<InvoicePtr> overdueInvoices(const std::vector<InvoicePtr>& invoices, Instant now,
-                                        const Calendar& calendar)
-{
-    return filteredInvoices(invoices, StatusFilter::overdue, now, calendar);
-}
-
 QString formattedTotal(const std::vector<InvoicePtr>& invoices, const QLocale& locale)
 {
-    if (invoices.empty())
-        return QStringLiteral("\u2014");
-    // QString orders by UTF-16 code units, which is code-point order for currency codes.
-    std::map<QString, qint64> sums;
+    CurrencySums sums;
+    for (const InvoicePtr& invoice : invoices)
+        add(sums, *invoice, InvoiceCalculator::invoiceTotals(*invoice).totalCents);
+    return formattedSums(sums, locale);
+}
+
+SummaryTexts summaryTexts(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar,
+                          const QLocale& locale)
+{
+    // Only sent invoices are ever overdue, so each total is worked out once for both tiles.
+    CurrencySums outstanding;
+    CurrencySums overdue;
     for (const InvoicePtr& invoice : invoices) {
-        qint64& sum = sums[invoice->invoiceCurrency()];
-        sum = TimeValue::addCents(sum, InvoiceCalculator::invoiceTotals(*invoice).totalCents);
+        if (invoice->statusRaw() != sentRaw)
+            continue;
+        const qint64 total = InvoiceCalculator::invoiceTotals(*invoice).totalCents;
+        add(outstanding, *invoice, total);
+        if (invoice->isOverdue(now, calendar))
+            add(overdue, *invoice, total);
     }
-    QStringList texts;
-    for (const auto& [code, cents] : sums)
-        texts << formatMoney(cents, code, locale);
-    return texts.join(QStringLiteral(" \u00b7 "));
+    return {formattedSums(outstanding, locale), formattedSums(overdue, locale)};
 }
 
 } // namespace InvoiceList

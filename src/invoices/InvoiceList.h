@@ -30,14 +30,18 @@ bool keeps(StatusFilter filter, const Invoice& invoice, Instant now, const Calen
 std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices, StatusFilter filter,
                                          Instant now, const Calendar& calendar);
 
-// Invoices of the "Outstanding" tile: the sent ones, overdue or not.
-std::vector<InvoicePtr> outstandingInvoices(const std::vector<InvoicePtr>& invoices);
-// Invoices of the "Overdue" tile.
-std::vector<InvoicePtr> overdueInvoices(const std::vector<InvoicePtr>& invoices, Instant now,
-                                        const Calendar& calendar);
-
 // The invoices' totals summed per currency, the codes in code-point order ("CHF", "EUR", "USD"),
 // each as money in `locale`, joined by " · "; "—" for no invoice.
 QString formattedTotal(const std::vector<InvoicePtr>& invoices, const QLocale& locale);
+
+// The values of the summary's tiles: the formatted total of the sent invoices, overdue or not,
+// and of the overdue ones.
+struct SummaryTexts
+{
+    QString outstanding;
+    QString overdue;
+};
+SummaryTexts summaryTexts(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar,
+                          const QLocale& locale);
 
 } // namespace InvoiceList

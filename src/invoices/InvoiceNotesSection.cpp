@@ -49,12 +49,15 @@ void InvoiceNotesSection::takeEdit()
     const QString text = m_field->toPlainText();
     const QString kept = InvoiceDetail::limitedNotes(text);
     if (kept.size() < text.size()) {
-        // Only the tail goes, so the cursor stays where the user typed or pasted.
+        // Only the tail goes, so the cursor stays where the user typed or pasted; the cut joins
+        // the edit that overran, so one undo takes both back.
         const QSignalBlocker quiet(m_field);
         QTextCursor tail(m_field->document());
+        tail.joinPreviousEditBlock();
         tail.setPosition(int(kept.size()));
         tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         tail.removeSelectedText();
+        tail.endEditBlock();
     }
     InvoiceDetail::setNotes(*m_invoice, kept, m_environment.context);
     m_counter->setText(InvoiceDetail::notesCounter(kept));

@@ -14,6 +14,20 @@ constexpr double shadowBlur = 16;
 constexpr double shadowOffset = 8;
 constexpr double shadowOpacity = 0.3;
 
+// One shadow serves every preview of a page size: blurring it is the dearest part of showing a
+// freshly selected invoice.
+const QImage& pageShadow(const QSizeF& page, qreal ratio)
+{
+    static QImage shadow;
+    static QSizeF shadowPage;
+    if (shadow.isNull() || shadowPage != page || shadow.devicePixelRatio() != ratio) {
+        shadow = KitPainter::shadow(page, corner, shadowBlur, QColor(0, 0, 0, int(std::lround(255 * shadowOpacity))),
+                                    ratio);
+        shadowPage = page;
+    }
+    return shadow;
+}
+
 } // namespace
 
 InvoicePreview::InvoicePreview(InvoiceRenderModel model, PaperSize paper, double width, QWidget* parent)
@@ -31,8 +45,6 @@ void InvoicePreview::setDocument(InvoiceRenderModel model, PaperSize paper)
     const qsizetype before = m_pages.size();
     m_pages = makePages(m_model);
     m_cache.clear();
-    if (resized)
-        m_shadow = QImage();
     if (resized || before != m_pages.size())
         updateGeometry();
     update();
@@ -40,12 +52,12 @@ void InvoicePreview::setDocument(InvoiceRenderModel model, PaperSize paper)
 
 double InvoicePreview::scale() const
 {
-    return m_width / PaperSizeText::pointSize(m_paper).width();
+    return m_width / pointSize(m_paper).width();
 }
 
 QSizeF InvoicePreview::scaledPageSize() const
 {
-    return PaperSizeText::pointSize(m_paper) * scale();
+    return pointSize(m_paper) * scale();
 }
 
 QMarginsF InvoicePreview::shadowMargins() const
@@ -79,7 +91,7 @@ QSize InvoicePreview::minimumSizeHint() const
 
 QImage InvoicePreview::pageImage(int index, double scale, qreal devicePixelRatio) const
 {
-    const QSizeF size = PaperSizeText::pointSize(m_paper) * scale * devicePixelRatio;
+    const QSizeF size = pointSize(m_paper) * scale * devicePixelRatio;
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -104,9 +116,7 @@ void InvoicePreview::paintEvent(QPaintEvent* event)
         else
             ++it;
     }
-    if (m_shadow.isNull() || m_shadow.devicePixelRatio() != ratio)
-        m_shadow = KitPainter::shadow(scaledPageSize(), corner, shadowBlur,
-                                      QColor(0, 0, 0, int(std::lround(255 * shadowOpacity))), ratio);
+    const QImage& shadow = pageShadow(scaledPageSize(), ratio);
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -114,7 +124,7 @@ void InvoicePreview::paintEvent(QPaintEvent* event)
         const QRectF& frame = frames.at(i);
         if (!frame.marginsAdded(shadowMargins()).intersects(event->rect()))
             continue;
-        painter.drawImage(frame.topLeft() - QPointF(shadowBlur, shadowBlur - shadowOffset), m_shadow);
+        painter.drawImage(frame.topLeft() - QPointF(shadowBlur, shadowBlur - shadowOffset), shadow);
         if (!frame.intersects(event->rect()))
             continue;
         // Pages drawn off screen (a grab) are not kept.

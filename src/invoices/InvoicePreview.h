@@ -50,5 +50,4 @@ private:
     double m_width;
     QList<InvoicePage> m_pages;
     QHash<int, QPixmap> m_cache;
-    QImage m_shadow;
 };

@@ -32,4 +32,5 @@ void InvoiceStatisticsRow::showInvoice(const Invoice& invoice, Instant now, cons
     const DateFormatter& monthDay = monthDayFormatter();
     m_due->setValue(monthDay.string(invoice.dueDate()));
     m_due->setDetail(InvoiceDetail::dueCaption(invoice, now, calendar, monthDay));
+    m_due->setColors(invoice.isOverdue(now, calendar) ? Palette::orangePink() : Palette::violetPurple());
 }

@@ -51,10 +51,9 @@ InvoiceSummary::InvoiceSummary(QWidget* parent)
 
 void InvoiceSummary::setInvoices(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar)
 {
-    const QLocale locale;
-    m_outstanding->setText(InvoiceList::formattedTotal(InvoiceList::outstandingInvoices(invoices), locale));
-    m_overdue->setText(
-        InvoiceList::formattedTotal(InvoiceList::overdueInvoices(invoices, now, calendar), locale));
+    const InvoiceList::SummaryTexts texts = InvoiceList::summaryTexts(invoices, now, calendar, QLocale());
+    m_outstanding->setText(texts.outstanding);
+    m_overdue->setText(texts.overdue);
 }
 
 QString InvoiceSummary::outstandingText() const

@@ -41,7 +41,6 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     add->setToolTip(QStringLiteral("New Invoice (%1)").arg(newKeys.toString(QKeySequence::NativeText)));
     connect(add, &QPushButton::clicked, this, &InvoicesView::openNewInvoiceSheet);
     auto* shortcut = new QShortcut(newKeys, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, &InvoicesView::openNewInvoiceSheet);
     m_header = new PageHeader(QStringLiteral("Invoices"), QString(), {add});
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "model/UserError.h"
 
 // A failure of building or renumbering an invoice that the user can act on; the screens show its
 // message as it stands.
-class BuildError : public std::runtime_error
+class BuildError : public UserError
 {
 public:
     enum class Kind { noEntries, emptyNumber, duplicateNumber, notDraft };
@@ -13,7 +12,6 @@ public:
     explicit BuildError(Kind kind);
 
     Kind kind() const { return m_kind; }
-    QString message() const;
 
     bool operator==(const BuildError& other) const { return m_kind == other.m_kind; }
 

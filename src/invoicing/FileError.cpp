@@ -2,7 +2,7 @@
 
 namespace {
 
-QString message(FileError::Code code, const QString& detail)
+QString messageOf(FileError::Code code, const QString& detail)
 {
     switch (code) {
     case FileError::Code::fileReadCorruptFile:
@@ -17,6 +17,4 @@ QString message(FileError::Code code, const QString& detail)
 
 } // namespace
 
-FileError::FileError(Code code, const QString& detail) : std::runtime_error(message(code, detail).toStdString()), m_code(code)
-{
-}
+FileError::FileError(Code code, const QString& detail) : UserError(messageOf(code, detail)), m_code(code) {}

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "model/UserError.h"
 
 // A failure reading or writing one of the program's documents (the logo, the invoice folder).
-class FileError : public std::runtime_error
+class FileError : public UserError
 {
 public:
     enum class Code {

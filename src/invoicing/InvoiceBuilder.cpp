@@ -4,6 +4,7 @@
 #include "model/Invoice.h"
 #include "model/ModelContext.h"
 #include "model/Project.h"
+#include "model/SavepointGuard.h"
 #include "model/TimeEntry.h"
 
 #include <limits>
@@ -22,15 +23,10 @@ InvoiceBuilder::InvoiceBuilder(ModelContext& context, Clock now, Calendar calend
 template <class Change>
 void InvoiceBuilder::saveOrUndo(Change change)
 {
-    const ModelContext::Savepoint savepoint = m_context.beginSavepoint();
-    try {
-        change();
-        m_context.save();
-    } catch (...) {
-        m_context.rollbackToSavepoint(savepoint);
-        throw;
-    }
-    m_context.releaseSavepoint(savepoint);
+    SavepointGuard savepoint(m_context);
+    change();
+    m_context.save();
+    savepoint.keep();
 }
 
 std::vector<std::shared_ptr<TimeEntry>> InvoiceBuilder::eligibleEntries(const std::shared_ptr<Client>& client,

@@ -22,8 +22,8 @@ constexpr qsizetype maximumFileNameBytes = 255;
 } // namespace
 
 RenderError::RenderError(Kind kind, const QString& reason)
-    : std::runtime_error(reason.isEmpty() ? std::string("Could not create the PDF file.")
-                                          : "Could not create the PDF file. " + reason.toStdString()),
+    : UserError(reason.isEmpty() ? QStringLiteral("Could not create the PDF file.")
+                                 : QStringLiteral("Could not create the PDF file. ") + reason),
       m_kind(kind)
 {
 }
@@ -38,7 +38,7 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(72);
-        writer.setPageSize(QPageSize(PaperSizeText::pointSize(paper), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageSize(QPageSize(pointSize(paper), QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QString());
         QPainter painter;
@@ -85,7 +85,7 @@ QString invoiceCopyFileName(const QString& number)
     return name + suffix;
 }
 
-QString invoiceCopyURL(const QString& number)
+QString invoiceCopyPath(const QString& number)
 {
     return invoicesFolderURL() + QLatin1Char('/') + invoiceCopyFileName(number);
 }

@@ -2,14 +2,14 @@
 
 #include "invoicing/InvoiceRenderModel.h"
 #include "model/PaperSize.h"
+#include "model/UserError.h"
 
 #include <QString>
-#include <stdexcept>
 
 // Writes invoice documents as PDF files and keeps their copies in the Invoices folder.
 namespace InvoicePDFRenderer {
 
-class RenderError : public std::runtime_error
+class RenderError : public UserError
 {
 public:
     enum class Kind { cannotCreateContext };
@@ -32,6 +32,6 @@ QString invoicesFolderURL();
 // long numbers are shortened so the name stays within the file system's limit.
 QString invoiceCopyFileName(const QString& number);
 // invoicesFolderURL() + "/" + invoiceCopyFileName(number).
-QString invoiceCopyURL(const QString& number);
+QString invoiceCopyPath(const QString& number);
 
 } // namespace InvoicePDFRenderer

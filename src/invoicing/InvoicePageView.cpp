@@ -476,7 +476,7 @@ InvoicePageView InvoicePageView::printed(InvoicePage page, InvoiceRenderModel mo
 
 QSizeF InvoicePageView::pageSize() const
 {
-    return PaperSizeText::pointSize(m_paper);
+    return pointSize(m_paper);
 }
 
 InvoicePageView::Layout InvoicePageView::layout() const

@@ -21,8 +21,8 @@ MenuBarLabel::MenuBarLabel(TimerService& timer, Preferences& preferences, QObjec
 {
     connect(&m_timer, &TimerService::runningChanged, this, &MenuBarLabel::changed);
     connect(&m_timer, &TimerService::elapsedTextChanged, this, &MenuBarLabel::changed);
-    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(Preferences::Key::menuBarStyle))
+    connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (key == PreferenceKey::menuBarStyle)
             Q_EMIT changed();
     });
 }
@@ -41,7 +41,7 @@ QString MenuBarLabel::text() const
 {
     if (!m_timer.running())
         return {};
-    switch (menuBarStyleFromRaw(m_preferences.stringValue(Preferences::Key::menuBarStyle)).value_or(MenuBarStyle::time)) {
+    switch (fromRawValue<MenuBarStyle>(m_preferences.stringValue(PreferenceKey::menuBarStyle)).value_or(MenuBarStyle::time)) {
     case MenuBarStyle::icon:
         return {};
     case MenuBarStyle::timeAndProject:

@@ -272,7 +272,7 @@ void MenuBarPanel::continueLastEntry()
 
 void MenuBarPanel::openMainWindow(const QString& section)
 {
-    m_preferences.setValue(Preferences::Key::mainSection, section);
+    m_preferences.setValue(PreferenceKey::mainSection, section);
     Q_EMIT openMainWindowRequested();
 }
 

@@ -48,8 +48,8 @@ WeeklyGoalBar::WeeklyGoalBar(TimerService& timer, Preferences& preferences, std:
 
     connect(&m_timer, &TimerService::elapsedTextChanged, this, &WeeklyGoalBar::refresh);
     connect(&m_timer, &TimerService::runningChanged, this, &WeeklyGoalBar::refresh);
-    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(Preferences::Key::weeklyGoalHours))
+    connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (key == PreferenceKey::weeklyGoalHours)
             refresh();
     });
     refresh();
@@ -57,7 +57,7 @@ WeeklyGoalBar::WeeklyGoalBar(TimerService& timer, Preferences& preferences, std:
 
 qint64 WeeklyGoalBar::goal() const
 {
-    return m_preferences.integerValue(Preferences::Key::weeklyGoalHours);
+    return m_preferences.integerValue(PreferenceKey::weeklyGoalHours);
 }
 
 QString WeeklyGoalBar::valueText() const

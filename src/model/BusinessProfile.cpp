@@ -56,7 +56,7 @@ QByteArray BusinessProfile::toJSON() const
     o.insert(QStringLiteral("paymentInstructions"), paymentInstructions);
     o.insert(QStringLiteral("invoicePrefix"), invoicePrefix);
     o.insert(QStringLiteral("nextInvoiceNumber"), nextInvoiceNumber);
-    o.insert(QStringLiteral("paperSize"), PaperSizeText::rawValue(paperSize));
+    o.insert(QStringLiteral("paperSize"), rawValue(paperSize));
     o.insert(QStringLiteral("roundingMinutes"), roundingMinutes);
     o.insert(QStringLiteral("defaultDueDays"), defaultDueDays);
     o.insert(QStringLiteral("defaultTaxBasisPoints"), defaultTaxBasisPoints);
@@ -74,7 +74,7 @@ std::optional<BusinessProfile> BusinessProfile::fromJSON(const QByteArray& json)
         return std::nullopt;
     const QJsonObject o = doc.object();
     BusinessProfile p;
-    QString paper = PaperSizeText::rawValue(p.paperSize);
+    QString paper = rawValue(p.paperSize);
     const bool ok = readText(o, "name", p.name) && readText(o, "address", p.address) &&
                     readText(o, "taxID", p.taxID) && readText(o, "email", p.email) &&
                     readText(o, "paymentInstructions", p.paymentInstructions) &&
@@ -87,7 +87,7 @@ std::optional<BusinessProfile> BusinessProfile::fromJSON(const QByteArray& json)
                     readInteger(o, "numberingYear", p.numberingYear);
     if (!ok)
         return std::nullopt;
-    const auto size = PaperSizeText::fromRawValue(paper);
+    const auto size = fromRawValue<PaperSize>(paper);
     if (!size)
         return std::nullopt;
     p.paperSize = *size;
@@ -105,14 +105,14 @@ QString formattedInvoiceNumber(const BusinessProfile& profile, qint64 year)
     return profile.invoicePrefix + QLatin1Char('-') + QString::number(year) + QLatin1Char('-') + digits;
 }
 
-void saveBusinessProfile(const BusinessProfile& profile, Preferences& defaults)
+void saveBusinessProfile(const BusinessProfile& profile, Preferences& preferences)
 {
-    defaults.setValue(QString::fromLatin1(Preferences::Key::businessProfile), profile.toJSON());
+    preferences.setValue(PreferenceKey::businessProfile, profile.toJSON());
 }
 
-BusinessProfile loadBusinessProfile(const Preferences& defaults)
+BusinessProfile loadBusinessProfile(const Preferences& preferences)
 {
-    const QVariant stored = defaults.value(QString::fromLatin1(Preferences::Key::businessProfile));
+    const QVariant stored = preferences.value(PreferenceKey::businessProfile);
     if (stored.typeId() != QMetaType::QByteArray)
         return {};
     return BusinessProfile::fromJSON(stored.toByteArray()).value_or(BusinessProfile{});

@@ -36,9 +36,9 @@ struct BusinessProfile
 class Preferences;
 
 // Stores the profile's JSON under "businessProfile".
-void saveBusinessProfile(const BusinessProfile& profile, Preferences& defaults);
+void saveBusinessProfile(const BusinessProfile& profile, Preferences& preferences);
 // The stored profile; the default profile when nothing readable is stored.
-BusinessProfile loadBusinessProfile(const Preferences& defaults);
+BusinessProfile loadBusinessProfile(const Preferences& preferences);
 
 // "INV-2025-001": prefix, year and the next number padded with zeros to at least three characters,
 // a minus sign counting as one ("INV-2025--05").

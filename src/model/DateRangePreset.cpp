@@ -2,49 +2,6 @@
 
 #include <algorithm>
 
-namespace DateRangePresetText {
-
-QList<DateRangePreset> allCases()
-{
-    return {DateRangePreset::today,     DateRangePreset::yesterday, DateRangePreset::thisWeek,
-            DateRangePreset::lastWeek,  DateRangePreset::thisMonth, DateRangePreset::lastMonth,
-            DateRangePreset::thisYear,  DateRangePreset::custom};
-}
-
-QString title(DateRangePreset preset)
-{
-    switch (preset) {
-    case DateRangePreset::today:
-        return QStringLiteral("Today");
-    case DateRangePreset::yesterday:
-        return QStringLiteral("Yesterday");
-    case DateRangePreset::thisWeek:
-        return QStringLiteral("This Week");
-    case DateRangePreset::lastWeek:
-        return QStringLiteral("Last Week");
-    case DateRangePreset::thisMonth:
-        return QStringLiteral("This Month");
-    case DateRangePreset::lastMonth:
-        return QStringLiteral("Last Month");
-    case DateRangePreset::thisYear:
-        return QStringLiteral("This Year");
-    case DateRangePreset::custom:
-        break;
-    }
-    return QStringLiteral("Custom");
-}
-
-std::optional<DateRangePreset> fromTitle(const QString& text)
-{
-    for (DateRangePreset preset : allCases()) {
-        if (title(preset) == text)
-            return preset;
-    }
-    return std::nullopt;
-}
-
-} // namespace DateRangePresetText
-
 std::optional<Calendar::Interval> presetInterval(DateRangePreset preset, Instant reference, const Calendar& calendar)
 {
     // Stepping back works on the date: only the unit that contains the moved instant matters, and

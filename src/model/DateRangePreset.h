@@ -1,22 +1,26 @@
 #pragma once
 
 #include "model/Calendar.h"
+#include "model/TextBackedEnum.h"
 
-#include <QList>
-#include <QString>
-#include <optional>
-
-// The named periods the range filters offer, stored by their title.
+// The named periods the range filters offer, stored by their title, which is also what the
+// screens show.
 enum class DateRangePreset { today, yesterday, thisWeek, lastWeek, thisMonth, lastMonth, thisYear, custom };
 
-namespace DateRangePresetText {
-// Every case, in the order the screens list them.
-QList<DateRangePreset> allCases();
-// "Today", "Yesterday", "This Week", ...: the display text and the stored form.
-QString title(DateRangePreset preset);
-// The preset with exactly this title ("this week" is none).
-std::optional<DateRangePreset> fromTitle(const QString& title);
-} // namespace DateRangePresetText
+template <>
+struct TextBackedEnum<DateRangePreset>
+{
+    static constexpr std::array<TextCase<DateRangePreset>, 8> cases{{
+        {DateRangePreset::today, u"Today"},
+        {DateRangePreset::yesterday, u"Yesterday"},
+        {DateRangePreset::thisWeek, u"This Week"},
+        {DateRangePreset::lastWeek, u"Last Week"},
+        {DateRangePreset::thisMonth, u"This Month"},
+        {DateRangePreset::lastMonth, u"Last Month"},
+        {DateRangePreset::thisYear, u"This Year"},
+        {DateRangePreset::custom, u"Custom"},
+    }};
+};
 
 // The preset's half-open interval around `reference` in `calendar`; none for custom, and none when
 // the calendar cannot reach the period.

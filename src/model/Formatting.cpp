@@ -4,9 +4,12 @@
 #include "model/Icu.h"
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <unicode/unum.h>
 
 namespace {
@@ -100,36 +103,56 @@ QString joinAtLastSeparator(const QList<char32_t>& text, bool (*decimalMark)(qsi
     return QString::fromUcs4(joined.constData(), joined.size());
 }
 
-} // namespace
-
-QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale)
+struct CloseFormat
 {
+    void operator()(UNumberFormat* format) const { unum_close(format); }
+};
+
+// The currency formatter of a locale and a code, with all of the currency's fraction digits;
+// none when ICU has none. Opening one costs far more than formatting with it, so each thread
+// keeps the few it has made (a formatter must not be shared between threads).
+UNumberFormat* moneyFormat(const QByteArray& localeID, const QString& currencyCode)
+{
+    thread_local std::map<std::pair<QByteArray, QString>, std::unique_ptr<UNumberFormat, CloseFormat>> formats;
+    const auto key = std::pair(localeID, currencyCode);
+    if (const auto found = formats.find(key); found != formats.end())
+        return found->second.get();
     UErrorCode status = U_ZERO_ERROR;
-    UNumberFormat* format = unum_open(UNUM_CURRENCY, nullptr, 0, Icu::localeID(locale).constData(), nullptr, &status);
-    if (U_FAILURE(status) || !format) {
-        if (format)
-            unum_close(format);
-        return fallbackMoney(cents, currencyCode);
-    }
+    std::unique_ptr<UNumberFormat, CloseFormat> format(
+        unum_open(UNUM_CURRENCY, nullptr, 0, localeID.constData(), nullptr, &status));
+    if (U_FAILURE(status) || !format)
+        return nullptr;
     // An empty code means no currency ("XXX": two digits); its sign is the generic "¤" in every
     // locale, which some would otherwise spell "XXX".
     const bool noCurrency = currencyCode.isEmpty();
     const QString code = noCurrency ? QStringLiteral("XXX") : currencyCode;
     status = U_ZERO_ERROR;
-    unum_setTextAttribute(format, UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(code.utf16()),
+    unum_setTextAttribute(format.get(), UNUM_CURRENCY_CODE, reinterpret_cast<const UChar*>(code.utf16()),
                           static_cast<int32_t>(code.size()), &status);
     if (noCurrency && U_SUCCESS(status))
-        unum_setSymbol(format, UNUM_CURRENCY_SYMBOL, u"\u00A4", 1, &status);
-    QString text;
-    if (U_SUCCESS(status)) {
-        unum_setAttribute(format, UNUM_MIN_FRACTION_DIGITS, unum_getAttribute(format, UNUM_MAX_FRACTION_DIGITS));
-        const QByteArray amount = decimalAmount(cents);
-        text = Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
-            return unum_formatDecimal(format, amount.constData(), static_cast<int32_t>(amount.size()), buffer,
-                                      capacity, nullptr, error);
-        });
-    }
-    unum_close(format);
+        unum_setSymbol(format.get(), UNUM_CURRENCY_SYMBOL, u"\u00A4", 1, &status);
+    if (U_FAILURE(status))
+        return nullptr;
+    unum_setAttribute(format.get(), UNUM_MIN_FRACTION_DIGITS,
+                      unum_getAttribute(format.get(), UNUM_MAX_FRACTION_DIGITS));
+    // Codes typed by the user could otherwise pile up without end.
+    if (formats.size() >= 64)
+        formats.clear();
+    return formats.emplace(key, std::move(format)).first->second.get();
+}
+
+} // namespace
+
+QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale)
+{
+    UNumberFormat* format = moneyFormat(Icu::localeID(locale), currencyCode);
+    if (!format)
+        return fallbackMoney(cents, currencyCode);
+    const QByteArray amount = decimalAmount(cents);
+    const QString text = Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
+        return unum_formatDecimal(format, amount.constData(), static_cast<int32_t>(amount.size()), buffer, capacity,
+                                  nullptr, error);
+    });
     return text.isEmpty() ? fallbackMoney(cents, currencyCode) : text;
 }
 

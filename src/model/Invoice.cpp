@@ -23,7 +23,7 @@ void Invoice::setClient(const std::shared_ptr<Client>& client)
 
 InvoiceStatus Invoice::status() const
 {
-    return InvoiceStatusText::fromRawValue(m.statusRaw).value_or(InvoiceStatus::draft);
+    return fromRawValue<InvoiceStatus>(m.statusRaw).value_or(InvoiceStatus::draft);
 }
 
 QString Invoice::invoiceCurrency() const
@@ -37,7 +37,7 @@ QString Invoice::invoiceCurrency() const
 
 void Invoice::setStatus(InvoiceStatus status)
 {
-    setStatusRaw(InvoiceStatusText::rawValue(status));
+    setStatusRaw(rawValue(status));
     if (status != InvoiceStatus::paid)
         setPaidAt(std::nullopt);
     else if (!m.paidAt)
@@ -46,7 +46,7 @@ void Invoice::setStatus(InvoiceStatus status)
 
 bool Invoice::isOverdue(Instant now, const Calendar& calendar) const
 {
-    if (InvoiceStatusText::fromRawValue(m.statusRaw) != InvoiceStatus::sent)
+    if (fromRawValue<InvoiceStatus>(m.statusRaw) != InvoiceStatus::sent)
         return false;
     return calendar.startOfDay(m.dueDate) < calendar.startOfDay(now);
 }

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <optional>
+#include "model/TextBackedEnum.h"
 
 // The status of an invoice, stored by its text.
 enum class InvoiceStatus { draft, sent, paid };
 
-namespace InvoiceStatusText {
-// Every case, in the order they are offered.
-QList<InvoiceStatus> allCases();
-QString rawValue(InvoiceStatus status);
-// The case with exactly this text ("Sent" is none).
-std::optional<InvoiceStatus> fromRawValue(const QString& text);
-} // namespace InvoiceStatusText
+template <>
+struct TextBackedEnum<InvoiceStatus>
+{
+    static constexpr std::array<TextCase<InvoiceStatus>, 3> cases{
+        {{InvoiceStatus::draft, u"draft"}, {InvoiceStatus::sent, u"sent"}, {InvoiceStatus::paid, u"paid"}}};
+};

@@ -32,14 +32,6 @@ public:
         bool save = false;
     };
 
-    // A point to roll back to without touching changes made before it.
-    struct Savepoint
-    {
-        size_t journalIndex = 0;
-        size_t depth = 0;
-        quint64 generation = 0;
-    };
-
     explicit ModelContext(SqliteStore* store, QObject* parent = nullptr);
     ~ModelContext() override;
 
@@ -59,11 +51,6 @@ public:
     // Undoes every unsaved change.
     void rollback();
     bool hasChanges() const { return !m_journal.empty(); }
-
-    Savepoint beginSavepoint();
-    // Undoes only the changes made since the savepoint.
-    void rollbackToSavepoint(const Savepoint& savepoint);
-    void releaseSavepoint(const Savepoint& savepoint);
 
     template <class T>
     std::vector<std::shared_ptr<T>> fetch(const FetchDescriptor<T>& descriptor = {}) const;
@@ -89,6 +76,7 @@ Q_SIGNALS:
 private:
     friend class ChangeCursor;
     friend class Record;
+    friend class SavepointGuard;
     friend class SqliteStore;
     friend class TimeEntryIndex;
 
@@ -97,6 +85,19 @@ private:
         enum Kind { Insert, Update, Delete } kind;
         RecordPtr record;
     };
+
+    // A point to roll back to without touching changes made before it; SavepointGuard holds one.
+    struct Savepoint
+    {
+        size_t journalIndex = 0;
+        size_t depth = 0;
+        quint64 generation = 0;
+    };
+
+    Savepoint beginSavepoint();
+    // Undoes only the changes made since the savepoint.
+    void rollbackToSavepoint(const Savepoint& savepoint);
+    void releaseSavepoint(const Savepoint& savepoint);
 
     struct JournalEntry
     {

@@ -8,13 +8,12 @@
 #include <QDir>
 #include <QFile>
 
-ProfileStore::ProfileStore(Preferences& defaults, QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_profile(loadBusinessProfile(defaults))
+ProfileStore::ProfileStore(Preferences& preferences, QObject* parent)
+    : QObject(parent), m_preferences(preferences), m_profile(loadBusinessProfile(preferences))
 {
-    const QString key = QString::fromLatin1(Preferences::Key::businessProfile);
-    if (!defaults.contains(key))
+    if (!preferences.contains(PreferenceKey::businessProfile))
         return;
-    const QVariant stored = defaults.value(key);
+    const QVariant stored = preferences.value(PreferenceKey::businessProfile);
     const QByteArray bytes =
         stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : stored.toString().toUtf8();
     if (stored.typeId() != QMetaType::QByteArray || !BusinessProfile::fromJSON(bytes))
@@ -47,6 +46,6 @@ void ProfileStore::setProfile(const BusinessProfile& profile)
     if (profile == m_profile)
         return;
     m_profile = profile;
-    saveBusinessProfile(m_profile, m_defaults);
+    saveBusinessProfile(m_profile, m_preferences);
     Q_EMIT profileChanged();
 }

@@ -7,14 +7,14 @@
 class Preferences;
 
 // The one observable holder of the business profile. Assigning a different profile writes it to
-// the user defaults at once; assigning an equal one neither notifies nor writes.
+// the preferences at once; assigning an equal one neither notifies nor writes.
 class ProfileStore : public QObject
 {
     Q_OBJECT
 
 public:
-    // Loads the profile stored in `defaults`, which must outlive the store.
-    explicit ProfileStore(Preferences& defaults, QObject* parent = nullptr);
+    // Loads the profile stored in `preferences`, which must outlive the store.
+    explicit ProfileStore(Preferences& preferences, QObject* parent = nullptr);
 
     const BusinessProfile& profile() const { return m_profile; }
     // Where a stored profile that did not read was copied at creation, before anything could
@@ -23,7 +23,7 @@ public:
     // Why that copy could not be made, or empty.
     QString unreadableCopyError() const { return m_unreadableCopyError; }
     void setProfile(const BusinessProfile& profile);
-    Preferences& defaults() const { return m_defaults; }
+    Preferences& preferences() const { return m_preferences; }
 
 Q_SIGNALS:
     void profileChanged();
@@ -31,7 +31,7 @@ Q_SIGNALS:
 private:
     void keepAside(const QByteArray& stored);
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     BusinessProfile m_profile;
     QString m_unreadableCopy;
     QString m_unreadableCopyError;

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "model/UserError.h"
 
 // A failure of the object store: opening, fetching, counting, deleting or saving.
-class StoreError : public std::runtime_error
+class StoreError : public UserError
 {
 public:
-    explicit StoreError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };

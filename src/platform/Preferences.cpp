@@ -5,26 +5,52 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
-const QHash<QString, QVariant>& defaults()
+struct KeyInfo
 {
-    static const QHash<QString, QVariant> table{
-        {QString::fromLatin1(Preferences::Key::mainSection), QStringLiteral("Timesheet")},
-        {QString::fromLatin1(Preferences::Key::didOnboard), false},
-        {QString::fromLatin1(Preferences::Key::hideGettingStarted), false},
-        {QString::fromLatin1(Preferences::Key::menuBarStyle), QStringLiteral("time")},
-        {QString::fromLatin1(Preferences::Key::appearance), QStringLiteral("system")},
-        {QString::fromLatin1(Preferences::Key::weeklyGoalHours), 0},
-        {QString::fromLatin1(Preferences::Key::timesheetRange), QStringLiteral("This Week")},
-        {QString::fromLatin1(Preferences::Key::timesheetUnbilledOnly), false},
-    };
+    PreferenceKey key;
+    const char16_t* name;
+    QVariant defaultValue;
+};
+
+const std::array<KeyInfo, 10>& keys()
+{
+    static const std::array<KeyInfo, 10> table{{
+        {PreferenceKey::businessProfile, u"businessProfile", QVariant()},
+        {PreferenceKey::mainSection, u"mainSection", QStringLiteral("Timesheet")},
+        {PreferenceKey::didOnboard, u"didOnboard", false},
+        {PreferenceKey::hideGettingStarted, u"hideGettingStarted", false},
+        {PreferenceKey::menuBarStyle, u"menuBarStyle", QStringLiteral("time")},
+        {PreferenceKey::appearance, u"appearance", QStringLiteral("system")},
+        {PreferenceKey::weeklyGoalHours, u"weeklyGoalHours", 0},
+        {PreferenceKey::timesheetRange, u"timesheetRange", QStringLiteral("This Week")},
+        {PreferenceKey::timesheetUnbilledOnly, u"timesheetUnbilledOnly", false},
+        {PreferenceKey::automaticallyDownloadsUpdates, u"automaticallyDownloadsUpdates", false},
+    }};
     return table;
+}
+
+const KeyInfo& info(PreferenceKey key)
+{
+    const KeyInfo& entry = keys()[static_cast<size_t>(key)];
+    Q_ASSERT(entry.key == key);
+    return entry;
+}
+
+std::optional<PreferenceKey> keyNamed(const QString& name)
+{
+    for (const KeyInfo& entry : keys()) {
+        if (name == QStringView(entry.name))
+            return entry.key;
+    }
+    return std::nullopt;
 }
 
 // Whether writing `value` would leave what is stored as it is. The INI file gives plain values
@@ -41,10 +67,10 @@ bool sameStoredValue(const QVariant& stored, const QVariant& value)
 bool holds(const QString& path, const QVariantMap& values)
 {
     const QSettings written(path, QSettings::IniFormat);
-    const QStringList keys = written.allKeys();
-    if (written.status() != QSettings::NoError || keys.size() != values.size())
+    const QStringList names = written.allKeys();
+    if (written.status() != QSettings::NoError || names.size() != values.size())
         return false;
-    return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
+    return std::all_of(names.begin(), names.end(), [&](const QString& key) {
         return values.contains(key) && sameStoredValue(written.value(key), values.value(key));
     });
 }
@@ -68,43 +94,49 @@ Preferences& Preferences::standard()
 
 QString Preferences::standardFilePath()
 {
-    return suiteFilePath(QStringLiteral("Pellwick"));
+    return namedFilePath(QStringLiteral("Pellwick"));
 }
 
-QString Preferences::suiteFilePath(const QString& suiteName)
+QString Preferences::namedFilePath(const QString& name)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pellwick/") +
-           suiteName + QStringLiteral(".conf");
+           name + QStringLiteral(".conf");
 }
 
-QVariant Preferences::defaultValue(const QString& key)
+QString Preferences::name(PreferenceKey key)
 {
-    return defaults().value(key);
+    return QString::fromUtf16(info(key).name);
 }
 
-bool Preferences::contains(const QString& key) const
+QVariant Preferences::defaultValue(PreferenceKey key)
 {
-    return m_values.contains(key);
+    return info(key).defaultValue;
 }
 
-QVariant Preferences::value(const QString& key) const
+bool Preferences::contains(PreferenceKey key) const
 {
-    return m_values.value(key, defaultValue(key));
+    return m_values.contains(name(key));
 }
 
-void Preferences::setValue(const QString& key, const QVariant& value)
+QVariant Preferences::value(PreferenceKey key) const
 {
-    const auto stored = m_values.constFind(key);
-    if (stored != m_values.cend() && sameStoredValue(*stored, value))
+    return m_values.value(name(key), defaultValue(key));
+}
+
+void Preferences::setValue(PreferenceKey key, const QVariant& value)
+{
+    const QString stored = name(key);
+    const auto found = m_values.constFind(stored);
+    if (found != m_values.cend() && sameStoredValue(*found, value))
         return;
-    m_values.insert(key, value);
+    m_values.insert(stored, value);
     writeAndCheck();
     Q_EMIT changed(key);
 }
 
-void Preferences::remove(const QString& key)
+void Preferences::remove(PreferenceKey key)
 {
-    if (m_values.remove(key) == 0)
+    if (m_values.remove(name(key)) == 0)
         return;
     writeAndCheck();
     Q_EMIT changed(key);
@@ -112,11 +144,13 @@ void Preferences::remove(const QString& key)
 
 void Preferences::clear()
 {
-    const QStringList keys = m_values.keys();
+    const QStringList names = m_values.keys();
     m_values.clear();
     writeAndCheck();
-    for (const QString& key : keys)
-        Q_EMIT changed(key);
+    for (const QString& stored : names) {
+        if (const std::optional<PreferenceKey> key = keyNamed(stored))
+            Q_EMIT changed(*key);
+    }
 }
 
 void Preferences::writeAndCheck()

@@ -4,62 +4,64 @@
 #include <QSettings>
 #include <QVariant>
 
-// The user defaults: typed keys over an INI file, with one table of defaults and a signal for
-// every real change. The standard file is ~/.config/Pellwick/Pellwick.conf; a suite such as
-// "PellwickDemo" is a second file next to it. The values live in memory; every change writes
-// them all, so the file is either as before or complete, and a write that fails is made up for
-// by the next one that succeeds.
+// Every stored preference. Preferences.cpp holds the one table of their stored names and
+// defaults.
+enum class PreferenceKey {
+    businessProfile,
+    mainSection,
+    didOnboard,
+    hideGettingStarted,
+    menuBarStyle,
+    appearance,
+    weeklyGoalHours,
+    timesheetRange,
+    timesheetUnbilledOnly,
+    // In the update service's own file.
+    automaticallyDownloadsUpdates,
+};
+
+// The preferences: typed keys over an INI file, with a signal for every real change. The
+// standard file is ~/.config/Pellwick/Pellwick.conf; a second set such as the sample-data
+// mode's "PellwickDemo" is a file of its own next to it. The values live in memory; every change
+// writes them all, so the file is either as before or complete, and a write that fails is made
+// up for by the next one that succeeds.
 class Preferences : public QObject
 {
     Q_OBJECT
 
 public:
-    // The keys and, in defaultValue(), their defaults.
-    struct Key
-    {
-        static constexpr const char* businessProfile = "businessProfile";
-        static constexpr const char* mainSection = "mainSection";
-        static constexpr const char* didOnboard = "didOnboard";
-        static constexpr const char* hideGettingStarted = "hideGettingStarted";
-        static constexpr const char* menuBarStyle = "menuBarStyle";
-        static constexpr const char* appearance = "appearance";
-        static constexpr const char* weeklyGoalHours = "weeklyGoalHours";
-        static constexpr const char* timesheetRange = "timesheetRange";
-        static constexpr const char* timesheetUnbilledOnly = "timesheetUnbilledOnly";
-    };
-
-    // The suite that holds the business profile in sample-data mode.
-    static constexpr const char* demoSuiteName = "PellwickDemo";
-
     // Preferences kept in the INI file at `filePath` (tests pass a temporary file).
     explicit Preferences(const QString& filePath, QObject* parent = nullptr);
     ~Preferences() override;
 
-    // The standard user defaults of the process.
+    // The standard preferences of the process.
     static Preferences& standard();
     static QString standardFilePath();
-    static QString suiteFilePath(const QString& suiteName);
+    // The file of the named set next to the standard one.
+    static QString namedFilePath(const QString& name);
+    // The name the key is stored under.
+    static QString name(PreferenceKey key);
     // The default of a key (an invalid value for keys without one, like "businessProfile").
-    static QVariant defaultValue(const QString& key);
+    static QVariant defaultValue(PreferenceKey key);
 
-    bool contains(const QString& key) const;
+    bool contains(PreferenceKey key) const;
     // The stored value, else the key's default.
-    QVariant value(const QString& key) const;
-    QString stringValue(const QString& key) const { return value(key).toString(); }
-    bool boolValue(const QString& key) const { return value(key).toBool(); }
-    qint64 integerValue(const QString& key) const { return value(key).toLongLong(); }
+    QVariant value(PreferenceKey key) const;
+    QString stringValue(PreferenceKey key) const { return value(key).toString(); }
+    bool boolValue(PreferenceKey key) const { return value(key).toBool(); }
+    qint64 integerValue(PreferenceKey key) const { return value(key).toLongLong(); }
 
     // Stores and announces the value when it differs from what is stored.
-    void setValue(const QString& key, const QVariant& value);
-    void remove(const QString& key);
-    // Empties the file (the suite of sample-data mode starts empty).
+    void setValue(PreferenceKey key, const QVariant& value);
+    void remove(PreferenceKey key);
+    // Empties the file (the sample-data mode's set starts empty).
     void clear();
     QString filePath() const;
     // Why the last write of the file failed; empty once a write succeeds.
     QString writeError() const { return m_writeError; }
 
 Q_SIGNALS:
-    void changed(const QString& key);
+    void changed(PreferenceKey key);
     void writeErrorChanged();
 
 private:

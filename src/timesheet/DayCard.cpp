@@ -6,12 +6,19 @@
 #include "timesheet/DayTotal.h"
 #include "timesheet/EntryRow.h"
 #include "ui/KitText.h"
+#include "ui/LazyList.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int rowSpacing = 4;
+
+} // namespace
 
 DayCard::DayCard(TimesheetModel& model, const DayGroup& group, QWidget* parent)
     : GlassCard(16, 10, false, parent),
@@ -20,12 +27,13 @@ DayCard::DayCard(TimesheetModel& model, const DayGroup& group, QWidget* parent)
       m_title(new KitText(QString(), Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel())),
       m_date(new KitText(monthDayFormatter().string(group.day), Typography::callout(), Palette::secondaryLabel())),
       m_add(new SymbolButton(QStringLiteral("plus"), 11, Typography::Weight::Semibold, Palette::secondaryLabel())),
-      m_total(new DayTotal)
+      m_total(new DayTotal),
+      m_rows(new LazyList([this](const RowKey& key) { return makeRow(key); }))
 {
     auto* body = new QWidget;
-    m_column = new QVBoxLayout(body);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(4);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(rowSpacing);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(6, 0, 6, 4);
@@ -39,7 +47,10 @@ DayCard::DayCard(TimesheetModel& model, const DayGroup& group, QWidget* parent)
     header->addWidget(m_add);
     header->addSpacing(6);
     header->addWidget(m_total);
-    m_column->addLayout(header);
+    column->addLayout(header);
+    m_rows->setSpacing(rowSpacing);
+    m_rows->setEstimatedRowHeight(EntryRow::standardHeight());
+    column->addWidget(m_rows);
     setContent(body);
 
     connect(&m_model, &TimesheetModel::selectionChanged, this, &DayCard::updateSelection);
@@ -67,37 +78,29 @@ QString DayCard::dayTitle(Instant day, Instant now, const Calendar& calendar)
     return weekdayFormatter().string(day);
 }
 
+std::vector<EntryRow*> DayCard::rows() const
+{
+    return m_rows->builtRows<EntryRow>();
+}
+
 EntryRow* DayCard::rowOf(const TimeEntryPtr& entry) const
 {
-    for (EntryRow* row : m_rows) {
-        if (row->entry() == entry)
-            return row;
-    }
-    return nullptr;
+    return qobject_cast<EntryRow*>(m_rows->rowWidget(RowKey::of(entry->persistentModelID())));
 }
 
 void DayCard::setEntries(const std::vector<TimeEntryPtr>& entries)
 {
     if (entries != m_entries) {
-        std::vector<EntryRow*> rows;
-        rows.reserve(entries.size());
-        for (const TimeEntryPtr& entry : entries) {
-            EntryRow* row = rowOf(entry);
-            if (row)
-                std::erase(m_rows, row);
-            else
-                row = makeRow(entry);
-            rows.push_back(row);
-        }
-        for (EntryRow* gone : m_rows)
-            delete gone;
-        m_rows = std::move(rows);
-        // The header stays first; the rows follow in the given order.
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            m_column->removeWidget(m_rows[i]);
-            m_column->insertWidget(int(i) + 1, m_rows[i]);
-        }
         m_entries = entries;
+        m_entryIndex.clear();
+        QList<RowKey> keys;
+        keys.reserve(qsizetype(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            keys.append(RowKey::of(entries[i]->persistentModelID()));
+            m_entryIndex.insert(keys.back(), i);
+        }
+        // The rows of entries still shown are kept, with the pointer over them.
+        m_rows->setKeys(keys);
     }
     refresh();
 }
@@ -109,13 +112,14 @@ void DayCard::refresh()
     m_title->setText(dayTitle(m_day, now, calendar));
     const Instant dayEnd = calendar.addingDays(m_day, 1).value_or(m_day + 86400);
     m_total->setEntries({m_day, dayEnd}, m_entries, now);
-    for (EntryRow* row : m_rows)
+    for (EntryRow* row : rows())
         row->refresh(now);
     updateSelection();
 }
 
-EntryRow* DayCard::makeRow(const TimeEntryPtr& entry)
+EntryRow* DayCard::makeRow(const RowKey& key)
 {
+    const TimeEntryPtr entry = m_entries[m_entryIndex.value(key)];
     auto* row = new EntryRow(m_model.timer(), entry, m_model.selection().count(entry->persistentModelID()) > 0,
                              m_model.now());
     connect(row, &EntryRow::clicked, this,
@@ -128,7 +132,7 @@ EntryRow* DayCard::makeRow(const TimeEntryPtr& entry)
 
 void DayCard::updateSelection()
 {
-    for (EntryRow* row : m_rows)
+    for (EntryRow* row : rows())
         row->setSelected(m_model.selection().count(row->entry()->persistentModelID()) > 0);
 }
 

@@ -2,18 +2,22 @@
 
 #include "timesheet/TimesheetModel.h"
 #include "ui/GlassCard.h"
+#include "ui/RowKey.h"
+
+#include <QHash>
 
 #include <QPointer>
 
 class DayTotal;
 class EntryRow;
 class KitText;
+class LazyList;
 class QMenu;
 class QVBoxLayout;
 class SymbolButton;
 
 // One card of the timesheet's days: the day's name and date, an add button and the day's total,
-// then a row per entry. Rows are selected by click (Ctrl toggles one) and opened by double
+// then a row per entry; only the rows near the visible part of the screen exist as widgets. Rows are selected by click (Ctrl toggles one) and opened by double
 // click; their context menu offers the entry actions. The card acts on nothing itself: it asks
 // its host through the signals, and it reads and writes the screen's selection.
 class DayCard : public GlassCard
@@ -29,7 +33,9 @@ public:
     QString dateText() const;
     DayTotal* total() const { return m_total; }
     SymbolButton* addButton() const { return m_add; }
-    const std::vector<EntryRow*>& rows() const { return m_rows; }
+    // The rows built so far, in order.
+    std::vector<EntryRow*> rows() const;
+    // The entry's row, or none while it is not built.
     EntryRow* rowOf(const TimeEntryPtr& entry) const;
 
     // Shows other entries for the day; the rows of the same entries are kept and refreshed.
@@ -55,18 +61,19 @@ Q_SIGNALS:
     void addRequested(Instant day);
 
 private:
-    EntryRow* makeRow(const TimeEntryPtr& entry);
+    EntryRow* makeRow(const RowKey& key);
     void showContextMenu(const TimeEntryPtr& entry, const QPoint& globalPosition);
     void updateSelection();
 
     TimesheetModel& m_model;
     Instant m_day;
     std::vector<TimeEntryPtr> m_entries;
-    QVBoxLayout* m_column;
+    // Where each entry is in m_entries, by its row key.
+    QHash<RowKey, size_t> m_entryIndex;
     KitText* m_title;
     KitText* m_date;
     SymbolButton* m_add;
     DayTotal* m_total;
-    std::vector<EntryRow*> m_rows;
+    LazyList* m_rows;
     QPointer<QMenu> m_menu;
 };

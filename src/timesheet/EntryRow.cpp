@@ -14,15 +14,31 @@
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
 const QString noProjectColor = QStringLiteral("#999999");
 constexpr int durationWidth = 54;
+constexpr int barHeight = 30;
+constexpr int verticalInset = 7;
+constexpr int nameNotesSpacing = 1;
+
+QFont projectFont()
+{
+    return Typography::font(13, Typography::Weight::Semibold);
+}
+
+QFont clientFont()
+{
+    return Typography::font(12);
+}
 
 } // namespace
 
@@ -30,22 +46,21 @@ EntryRow::EntryRow(TimerService& timer, const TimeEntryPtr& entry, bool selected
     : ListRow(10, selected, false, parent),
       m_timer(timer),
       m_entry(entry),
-      m_bar(new QWidget),
-      m_project(new KitText(QString(), Typography::font(13, Typography::Weight::Semibold), Palette::primaryLabel())),
-      m_client(new KitText(QString(), Typography::font(12), Palette::tertiaryLabel())),
+      m_bar(new QSpacerItem(4, barHeight, QSizePolicy::Fixed, QSizePolicy::Fixed)),
+      m_project(new KitText(QString(), projectFont(), Palette::primaryLabel())),
+      m_client(new KitText(QString(), clientFont(), Palette::tertiaryLabel())),
       m_notes(new KitText(QString(), Typography::callout(), Palette::secondaryLabel())),
-      m_continue(new QPushButton(Symbols::icon(QStringLiteral("play.fill")), QString())),
-      m_billed(new Chip(QStringLiteral("Billed"), Palette::mintTeal().at(0), QStringLiteral("checkmark"))),
-      m_live(new Chip(QStringLiteral("Live"), Palette::orangePink().at(1), QStringLiteral("record.circle"))),
       m_time(new KitText(QString(), Typography::callout(), Palette::secondaryLabel())),
       m_duration(new KitText(QString(), Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel()))
 {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(8, 7, 8, 7);
+    m_layout = row;
+    row->setContentsMargins(8, verticalInset, 8, verticalInset);
     row->setSpacing(12);
-    m_bar->setFixedSize(4, 30);
-    row->addWidget(m_bar);
+    // The bar is painted over a spacer; a box layout puts no spacing after spacers.
+    row->addSpacerItem(m_bar);
+    row->addSpacing(row->spacing());
 
     auto* names = new QHBoxLayout;
     names->setSpacing(5);
@@ -53,19 +68,12 @@ EntryRow::EntryRow(TimerService& timer, const TimeEntryPtr& entry, bool selected
     names->addWidget(m_client);
     names->addStretch(1);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    texts->setSpacing(nameNotesSpacing);
     texts->addLayout(names);
     texts->addWidget(m_notes);
     row->addLayout(texts, 1);
 
-    CircleIconButtonStyle::apply(m_continue, {}, 22);
-    m_continue->setToolTip(QStringLiteral("Continue tracking this"));
-    m_continue->setAccessibleName(QStringLiteral("Continue tracking"));
-    m_continue->setFocusPolicy(Qt::NoFocus);
-    connect(m_continue, &QPushButton::clicked, this, [this] { m_timer.continueTracking(m_entry); });
-    row->addWidget(m_continue);
-    row->addWidget(m_billed);
-    row->addWidget(m_live);
+    // The continue button and the chips are made when a row needs them: most rows never do.
     row->addWidget(m_time);
     m_duration->setFixedWidth(durationWidth);
     m_duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -89,11 +97,22 @@ void EntryRow::refresh(Instant now)
     m_notes->setColor(notes.isEmpty() ? Palette::tertiaryLabel() : Palette::secondaryLabel());
 
     const InvoicePtr invoice = m_entry->invoice();
-    m_billed->setVisible(invoice != nullptr);
-    if (invoice)
-        m_billed->setToolTip(QStringLiteral("On invoice ") + invoice->number());
+    if (invoice && !m_billed) {
+        m_billed = new Chip(QStringLiteral("Billed"), Palette::mintTeal().at(0), QStringLiteral("checkmark"));
+        insertBefore(m_billed, m_live);
+    }
+    if (m_billed) {
+        m_billed->setVisible(invoice != nullptr);
+        if (invoice)
+            m_billed->setToolTip(QStringLiteral("On invoice ") + invoice->number());
+    }
     const bool running = m_entry->isRunning();
-    m_live->setVisible(running);
+    if (running && !m_live) {
+        m_live = new Chip(QStringLiteral("Live"), Palette::orangePink().at(1), QStringLiteral("record.circle"));
+        insertBefore(m_live, nullptr);
+    }
+    if (m_live)
+        m_live->setVisible(running);
     m_time->setText(timeRangeText(*m_entry));
     const QString elapsed = running ? m_timer.elapsedText() : QString();
     m_duration->setText(elapsed.isEmpty() ? formatHours(m_entry->end().value_or(now) - m_entry->start()) : elapsed);
@@ -132,9 +151,34 @@ QString EntryRow::durationText() const
     return m_duration->text();
 }
 
+int EntryRow::standardHeight()
+{
+    // The taller of the colour bar and the two lines of text, inside the insets.
+    const auto lineHeight = [](const QFont& font) { return int(std::ceil(QFontMetricsF(font).height())); };
+    const int names = std::max(lineHeight(projectFont()), lineHeight(clientFont()));
+    const int notes = lineHeight(Typography::callout());
+    return 2 * verticalInset + std::max(barHeight, names + nameNotesSpacing + notes);
+}
+
+void EntryRow::insertBefore(QWidget* item, QWidget* before)
+{
+    m_layout->insertWidget(m_layout->indexOf(before ? before : m_time), item);
+}
+
 void EntryRow::updateContinueButton()
 {
-    m_continue->setVisible(m_hovering && !m_entry->isRunning() && m_entry->project());
+    const bool offered = m_hovering && !m_entry->isRunning() && m_entry->project();
+    if (offered && !m_continue) {
+        m_continue = new QPushButton(Symbols::icon(QStringLiteral("play.fill")), QString());
+        CircleIconButtonStyle::apply(m_continue, {}, 22);
+        m_continue->setToolTip(QStringLiteral("Continue tracking this"));
+        m_continue->setAccessibleName(QStringLiteral("Continue tracking"));
+        m_continue->setFocusPolicy(Qt::NoFocus);
+        connect(m_continue, &QPushButton::clicked, this, [this] { m_timer.continueTracking(m_entry); });
+        insertBefore(m_continue, m_billed ? static_cast<QWidget*>(m_billed) : m_live);
+    }
+    if (m_continue)
+        m_continue->setVisible(offered);
 }
 
 void EntryRow::enterEvent(QEnterEvent* event)
@@ -158,6 +202,7 @@ void EntryRow::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(barColor());
-    const QRectF bar(m_bar->mapTo(this, QPoint(0, 0)), m_bar->size());
+    const QRect place = m_bar->geometry();
+    const QRectF bar(m_layout->parentWidget()->mapTo(this, place.topLeft()), place.size());
     painter.drawPath(KitPainter::continuousRect(bar, 2));
 }

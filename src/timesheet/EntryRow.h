@@ -5,7 +5,9 @@
 
 class Chip;
 class KitText;
+class QHBoxLayout;
 class QPushButton;
+class QSpacerItem;
 class TimerService;
 
 // One entry in a day card: the project's colour bar, project and client, the notes, a continue
@@ -25,9 +27,14 @@ public:
     QString notesText() const;
     QString timeText() const;
     QString durationText() const;
+    // Made when first needed: none before the pointer first rests on a row that offers it.
     QPushButton* continueButton() const { return m_continue; }
+    // Made for billed and running entries only.
     Chip* billedChip() const { return m_billed; }
     Chip* liveChip() const { return m_live; }
+
+    // The height of every row; those not built yet are assumed this tall.
+    static int standardHeight();
 
     // Follows the entry's fields; a running entry's duration at `now` when the timer has no text.
     void refresh(Instant now);
@@ -39,17 +46,20 @@ protected:
 
 private:
     void updateContinueButton();
+    // Inserts `item` in the row just before `before` (or before the times when it is none).
+    void insertBefore(QWidget* item, QWidget* before);
 
     TimerService& m_timer;
     TimeEntryPtr m_entry;
     bool m_hovering = false;
-    QWidget* m_bar;
+    QHBoxLayout* m_layout;
+    QSpacerItem* m_bar;
     KitText* m_project;
     KitText* m_client;
     KitText* m_notes;
-    QPushButton* m_continue;
-    Chip* m_billed;
-    Chip* m_live;
+    QPushButton* m_continue = nullptr;
+    Chip* m_billed = nullptr;
+    Chip* m_live = nullptr;
     KitText* m_time;
     KitText* m_duration;
 };

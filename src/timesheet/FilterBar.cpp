@@ -41,9 +41,6 @@ FilterBar::FilterBar(TimesheetModel& model, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_range(new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"))),
-      m_from(new DatePicker(DatePicker::Components::date, model.calendar())),
-      m_dash(new KitText(QStringLiteral("–"), Typography::body(), Palette::secondaryLabel())),
-      m_to(new DatePicker(DatePicker::Components::date, model.calendar())),
       m_client(new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("person.2"))),
       m_project(new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("folder"))),
       m_unbilled(new CapsuleToggle(QStringLiteral("Unbilled"), QStringLiteral("tray.full"),
@@ -51,20 +48,18 @@ FilterBar::FilterBar(TimesheetModel& model, QWidget* parent)
       m_search(new SearchPill(QStringLiteral("Search notes"))),
       m_clear(new PromptButton(QStringLiteral("Clear"), Palette::secondaryLabel()))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    for (QWidget* item : std::initializer_list<QWidget*>{m_range, m_from, m_dash, m_to, m_client, m_project, m_unbilled})
-        row->addWidget(item);
-    row->addStretch(1);
-    row->addWidget(m_search);
-    row->addWidget(m_clear);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(8);
+    for (QWidget* item : std::initializer_list<QWidget*>{m_range, m_client, m_project, m_unbilled})
+        m_row->addWidget(item);
+    m_row->addStretch(1);
+    m_row->addWidget(m_search);
+    m_row->addWidget(m_clear);
 
     m_range->setPickerRows(presetPickerRows(), QVariant::fromValue(model.presetSelection()));
     connect(m_range, &CapsuleMenuButton::picked, this,
             [this](const QVariant& tag) { m_model.setPresetSelection(tag.value<DateRangePreset>()); });
-    connect(m_from, &DatePicker::valueEdited, &m_model, &TimesheetModel::setCustomFrom);
-    connect(m_to, &DatePicker::valueEdited, &m_model, &TimesheetModel::setCustomTo);
     connect(m_client, &CapsuleMenuButton::picked, this,
             [this](const QVariant& tag) { m_model.setClientFilter(withTag(m_model.clients(), tag)); });
     connect(m_project, &CapsuleMenuButton::picked, this,
@@ -80,16 +75,36 @@ FilterBar::FilterBar(TimesheetModel& model, QWidget* parent)
     refresh();
 }
 
+void FilterBar::makeCustomDays()
+{
+    // Date pickers are costly to make (each has a calendar pop-up), and most never use them.
+    m_customDays = new QWidget;
+    auto* row = new QHBoxLayout(m_customDays);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_from = new DatePicker(DatePicker::Components::date, m_model.calendar());
+    m_to = new DatePicker(DatePicker::Components::date, m_model.calendar());
+    row->addWidget(m_from);
+    row->addWidget(new KitText(QStringLiteral("–"), Typography::body(), Palette::secondaryLabel()));
+    row->addWidget(m_to);
+    connect(m_from, &DatePicker::valueEdited, &m_model, &TimesheetModel::setCustomFrom);
+    connect(m_to, &DatePicker::valueEdited, &m_model, &TimesheetModel::setCustomTo);
+    m_row->insertWidget(m_row->indexOf(m_range) + 1, m_customDays);
+}
+
 void FilterBar::refresh()
 {
     const DateRangePreset preset = m_model.presetSelection();
-    m_range->setText(DateRangePresetText::title(preset));
+    m_range->setText(rawValue(preset));
     m_range->setCurrentTag(QVariant::fromValue(preset));
     const bool custom = preset == DateRangePreset::custom;
-    for (QWidget* item : {static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_dash), static_cast<QWidget*>(m_to)})
-        item->setVisible(custom);
-    m_from->setValue(m_model.customFrom());
-    m_to->setValue(m_model.customTo());
+    if (custom && !m_customDays)
+        makeCustomDays();
+    if (m_customDays) {
+        m_customDays->setVisible(custom);
+        m_from->setValue(m_model.customFrom());
+        m_to->setValue(m_model.customTo());
+    }
 
     const ClientPtr client = m_model.clientFilter();
     QList<PickerRow> clients{{QStringLiteral("All Clients"), allTag}};

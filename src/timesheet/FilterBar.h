@@ -5,7 +5,7 @@
 class CapsuleMenuButton;
 class CapsuleToggle;
 class DatePicker;
-class KitText;
+class QHBoxLayout;
 class PromptButton;
 class SearchPill;
 class TimesheetModel;
@@ -21,6 +21,7 @@ public:
     explicit FilterBar(TimesheetModel& model, QWidget* parent = nullptr);
 
     CapsuleMenuButton* rangeMenu() const { return m_range; }
+    // The custom days' pickers, made when "Custom" is first chosen; none before.
     DatePicker* fromPicker() const { return m_from; }
     DatePicker* toPicker() const { return m_to; }
     CapsuleMenuButton* clientMenu() const { return m_client; }
@@ -33,11 +34,15 @@ public:
     void refresh();
 
 private:
+    // From, the dash and To sit in one box after the range menu.
+    void makeCustomDays();
+
     TimesheetModel& m_model;
+    QHBoxLayout* m_row;
     CapsuleMenuButton* m_range;
-    DatePicker* m_from;
-    KitText* m_dash;
-    DatePicker* m_to;
+    QWidget* m_customDays = nullptr;
+    DatePicker* m_from = nullptr;
+    DatePicker* m_to = nullptr;
     CapsuleMenuButton* m_client;
     CapsuleMenuButton* m_project;
     CapsuleToggle* m_unbilled;

@@ -54,7 +54,8 @@ NowTrackingBanner::NowTrackingBanner(TimerService& timer, const TimeEntryPtr& en
     column->addWidget(m_name);
     m_notes->setFont(Typography::callout());
     m_notes->setFrame(false);
-    m_notes->setTextMargins(0, 0, 0, 0);
+    // A line edit keeps 2 px before its text; the notes start on the project name's line.
+    m_notes->setTextMargins(-2, 0, 0, 0);
     column->addWidget(m_notes);
     row->addLayout(column, 1);
 

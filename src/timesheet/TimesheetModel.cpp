@@ -11,9 +11,6 @@
 
 namespace {
 
-const QString rangeKey = QString::fromLatin1(Preferences::Key::timesheetRange);
-const QString unbilledKey = QString::fromLatin1(Preferences::Key::timesheetUnbilledOnly);
-
 bool passesSearch(const TimeEntry& entry, const SearchQuery& search)
 {
     if (search.isEmpty() || search.matches(entry.notes()))
@@ -61,8 +58,8 @@ TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Cl
     const QDateTime weekAgo = m_calendar().dateTime(start).addDays(-7);
     m_customFrom = weekAgo.isValid() ? toInstant(weekAgo) : start - 7 * 86400.0;
 
-    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (key == rangeKey || key == unbilledKey)
+    connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (key == PreferenceKey::timesheetRange || key == PreferenceKey::timesheetUnbilledOnly)
             filterChanged();
     });
     // The three queries refetch on the same signal; the last one tells the screen.
@@ -104,22 +101,22 @@ std::vector<ProjectPtr> TimesheetModel::filterProjects() const
 
 QString TimesheetModel::presetRaw() const
 {
-    return m_preferences.stringValue(rangeKey);
+    return m_preferences.stringValue(PreferenceKey::timesheetRange);
 }
 
 void TimesheetModel::setPresetRaw(const QString& title)
 {
-    m_preferences.setValue(rangeKey, title);
+    m_preferences.setValue(PreferenceKey::timesheetRange, title);
 }
 
 DateRangePreset TimesheetModel::presetSelection() const
 {
-    return DateRangePresetText::fromTitle(presetRaw()).value_or(DateRangePreset::thisWeek);
+    return fromRawValue<DateRangePreset>(presetRaw()).value_or(DateRangePreset::thisWeek);
 }
 
 void TimesheetModel::setPresetSelection(DateRangePreset preset)
 {
-    setPresetRaw(DateRangePresetText::title(preset));
+    setPresetRaw(rawValue(preset));
 }
 
 void TimesheetModel::setCustomFrom(Instant date)
@@ -165,12 +162,12 @@ void TimesheetModel::setSearch(const QString& search)
 
 bool TimesheetModel::unbilledOnly() const
 {
-    return m_preferences.boolValue(unbilledKey);
+    return m_preferences.boolValue(PreferenceKey::timesheetUnbilledOnly);
 }
 
 void TimesheetModel::setUnbilledOnly(bool on)
 {
-    m_preferences.setValue(unbilledKey, on);
+    m_preferences.setValue(PreferenceKey::timesheetUnbilledOnly, on);
 }
 
 void TimesheetModel::clearFilters()

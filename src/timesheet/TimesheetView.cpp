@@ -129,12 +129,7 @@ QWidget* TimesheetView::buildHeader()
 
 std::vector<DayCard*> TimesheetView::dayCards() const
 {
-    std::vector<DayCard*> cards;
-    for (const RowKey& key : m_days->keys()) {
-        if (auto* card = qobject_cast<DayCard*>(m_days->rowWidget(key)))
-            cards.push_back(card);
-    }
-    return cards;
+    return m_days->builtRows<DayCard>();
 }
 
 EntryEditor* TimesheetView::editor() const
@@ -403,6 +398,8 @@ void TimesheetView::showEmptyState(bool storeEmpty)
         connect(add, &QPushButton::clicked, this, &TimesheetView::newEntryAction);
         auto* card = new GlassCard(16, std::nullopt, false);
         card->setContent(new EmptyHero(QStringLiteral("clock.fill"), Palette::violetBlue(), title, message, {add}));
+        // In the scrolling column the empty state takes its own height, as the cards above do.
+        card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         m_empty = card;
         m_emptyTitle = title;
         m_scroll->columnLayout()->insertWidget(m_scroll->columnLayout()->indexOf(m_days) + 1, m_empty);

@@ -10,15 +10,15 @@ AppAppearance::AppAppearance(Preferences& preferences, QWidget* content)
     : QObject(content), m_preferences(preferences)
 {
     content->installEventFilter(this);
-    connect(&m_preferences, &Preferences::changed, this, [this](const QString& key) {
-        if (m_applied && key == QLatin1String(Preferences::Key::appearance))
+    connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {
+        if (m_applied && key == PreferenceKey::appearance)
             applyAppearance(appearance());
     });
 }
 
 QString AppAppearance::appearance() const
 {
-    return m_preferences.stringValue(QString::fromLatin1(Preferences::Key::appearance));
+    return m_preferences.stringValue(PreferenceKey::appearance);
 }
 
 bool AppAppearance::eventFilter(QObject* watched, QEvent* event)

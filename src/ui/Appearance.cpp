@@ -140,5 +140,5 @@ void Appearance::applyNativePalette()
 
 void applyAppearance(const QString& raw)
 {
-    Appearance::shared().setSetting(appearanceSettingFromRaw(raw).value_or(AppearanceSetting::system));
+    Appearance::shared().setSetting(fromRawValue<AppearanceSetting>(raw).value_or(AppearanceSetting::system));
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <optional>
+#include "model/TextBackedEnum.h"
 
 // The user's appearance choice, stored by its text under the preference key "appearance".
 enum class AppearanceSetting { system, dark, light };
 
-QString rawValue(AppearanceSetting setting);
-// None for any text other than "system", "dark" or "light" (case matters).
-std::optional<AppearanceSetting> appearanceSettingFromRaw(const QString& raw);
-// system, dark, light.
-QList<AppearanceSetting> allAppearanceSettings();
+template <>
+struct TextBackedEnum<AppearanceSetting>
+{
+    static constexpr std::array<TextCase<AppearanceSetting>, 3> cases{{{AppearanceSetting::system, u"system"},
+                                                                        {AppearanceSetting::dark, u"dark"},
+                                                                        {AppearanceSetting::light, u"light"}}};
+};

@@ -1,6 +1,7 @@
 #include "ui/DatePicker.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QLocale>
 #include <cmath>
 
@@ -27,11 +28,21 @@ DatePicker::DatePicker(Components components, const Calendar& calendar, QWidget*
         format += QLatin1Char(' ') + locale().timeFormat(QLocale::ShortFormat);
     setDisplayFormat(format);
     setCalendarPopup(true);
-    calendarWidget()->setFirstDayOfWeek(calendar.firstWeekday);
-    calendarWidget()->setGridVisible(false);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     display(m_value);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &DatePicker::takeEdit);
+}
+
+bool DatePicker::event(QEvent* event)
+{
+    // The pop-up's calendar is made when the user first reaches for it: making it costs more
+    // than the rest of the field.
+    if (!m_calendarReady && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        m_calendarReady = true;
+        calendarWidget()->setFirstDayOfWeek(m_calendar.firstWeekday);
+        calendarWidget()->setGridVisible(false);
+    }
+    return QDateTimeEdit::event(event);
 }
 
 void DatePicker::setValue(Instant value)

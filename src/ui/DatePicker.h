@@ -26,6 +26,9 @@ Q_SIGNALS:
     // The user changed the value.
     void valueEdited(Instant value);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void display(Instant value);
     void takeEdit(const QDateTime& edited);
@@ -34,4 +37,5 @@ private:
     Calendar m_calendar;
     Instant m_value = 0;
     bool m_showing = false;
+    bool m_calendarReady = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/FieldFrame.h"
 
 #include "ui/Appearance.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/KitPainter.h"
 #include "ui/Palette.h"
 #include "ui/Typography.h"
@@ -19,6 +20,8 @@ FieldFrame::FieldFrame(QWidget* field, const QMargins& padding, double corner, d
     if (auto* line = qobject_cast<QLineEdit*>(m_field)) {
         line->setFrame(false);
         line->setTextMargins(0, 0, 0, 0);
+    } else if (auto* text = qobject_cast<GrowingTextEdit*>(m_field)) {
+        text->setOutlined(false);
     } else if (auto* frame = qobject_cast<QFrame*>(m_field)) {
         frame->setFrameShape(QFrame::NoFrame);
     }

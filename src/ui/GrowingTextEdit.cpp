@@ -17,6 +17,12 @@ GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* pa
     fitHeight();
 }
 
+void GrowingTextEdit::setOutlined(bool outlined)
+{
+    m_outlined = outlined;
+    viewport()->update();
+}
+
 QSize GrowingTextEdit::sizeHint() const
 {
     return {QPlainTextEdit::sizeHint().width(), height()};
@@ -37,6 +43,8 @@ void GrowingTextEdit::resizeEvent(QResizeEvent* event)
 void GrowingTextEdit::paintEvent(QPaintEvent* event)
 {
     QPlainTextEdit::paintEvent(event);
+    if (!m_outlined)
+        return;
     QPainter painter(viewport());
     QStyleOptionFrame option;
     option.initFrom(this);

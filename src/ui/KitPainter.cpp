@@ -23,6 +23,9 @@ void boxBlur(QImage& image, int radius)
 {
     const int w = image.width();
     const int h = image.height();
+    // Straight into the pixels: scanLine() per pixel costs a detach check each time.
+    QRgb* const pixels = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
     std::vector<int> line(size_t(std::max(w, h)));
     const auto pass = [&](int count, int length, auto at) {
         for (int i = 0; i < count; ++i) {
@@ -38,8 +41,8 @@ void boxBlur(QImage& image, int radius)
             }
         }
     };
-    pass(h, w, [&](int y, int x) { return reinterpret_cast<QRgb*>(image.scanLine(y)) + x; });
-    pass(w, h, [&](int x, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)) + x; });
+    pass(h, w, [&](int y, int x) { return pixels + y * stride + x; });
+    pass(w, h, [&](int x, int y) { return pixels + y * stride + x; });
 }
 
 } // namespace

@@ -143,17 +143,39 @@ void LazyList::findScrollArea()
         auto* area = qobject_cast<QAbstractScrollArea*>(ancestor);
         if (!area || !area->viewport()->isAncestorOf(this))
             continue;
-        if (area == m_scrollArea)
-            return;
-        if (m_scrollArea) {
-            m_scrollArea->verticalScrollBar()->disconnect(this);
-            m_scrollArea->viewport()->removeEventFilter(this);
+        if (area != m_scrollArea) {
+            if (m_scrollArea) {
+                m_scrollArea->verticalScrollBar()->disconnect(this);
+                m_scrollArea->viewport()->removeEventFilter(this);
+            }
+            m_scrollArea = area;
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(anchor()); });
+            area->viewport()->installEventFilter(this);
         }
-        m_scrollArea = area;
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(anchor()); });
-        area->viewport()->installEventFilter(this);
-        return;
+        break;
     }
+    watchAncestors();
+}
+
+void LazyList::watchAncestors()
+{
+    // The scrolled widget itself moves with the scroll bar, which is followed already.
+    QList<QPointer<QWidget>> ancestors;
+    if (m_scrollArea) {
+        const QWidget* viewport = m_scrollArea->viewport();
+        for (QWidget* ancestor = parentWidget(); ancestor && ancestor->parentWidget() != viewport;
+             ancestor = ancestor->parentWidget())
+            ancestors.append(ancestor);
+    }
+    if (ancestors == m_ancestors)
+        return;
+    for (const QPointer<QWidget>& ancestor : std::as_const(m_ancestors)) {
+        if (ancestor)
+            ancestor->removeEventFilter(this);
+    }
+    m_ancestors = ancestors;
+    for (QWidget* ancestor : std::as_const(ancestors))
+        ancestor->installEventFilter(this);
 }
 
 QRect LazyList::visibleArea() const
@@ -212,6 +234,9 @@ QWidget* LazyList::build(const RowKey& key)
 {
     QWidget* row = m_factory(key);
     row->setParent(this);
+    // In its place and width before it shows, so that it lays out once and a lazy list inside
+    // it builds what is in view there.
+    row->setGeometry(rowGeometry(key));
     // Shown first: a hidden widget measures as nothing.
     row->show();
     m_rows.insert(key, row);
@@ -311,13 +336,17 @@ bool LazyList::event(QEvent* event)
         }
     } else if (event->type() == QEvent::ParentChange) {
         findScrollArea();
+    } else if (event->type() == QEvent::Move && m_scrollArea) {
+        refresh(anchor());
     }
     return QWidget::event(event);
 }
 
 bool LazyList::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+    const bool viewport = m_scrollArea && watched == m_scrollArea->viewport();
+    // The viewport resized, or an ancestor inside the scrolled widget moved.
+    if ((viewport && event->type() == QEvent::Resize) || (!viewport && event->type() == QEvent::Move))
         refresh(anchor());
     return QWidget::eventFilter(watched, event);
 }

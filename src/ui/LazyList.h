@@ -17,7 +17,8 @@ class QAbstractScrollArea;
 // there (with their hover and whatever else they show), builds new ones when they come near and
 // drops the rest; updateRow rebuilds one row. While the list's top is scrolled out of view, a
 // change above the rows in view does not move them. A row that changes its own size is measured
-// again. Subclasses lay the rows out in several columns.
+// again. A list may sit inside a row of another list: it follows its own moves and those of its
+// ancestors inside the scrolled widget. Subclasses lay the rows out in several columns.
 class LazyList : public QWidget
 {
     Q_OBJECT
@@ -44,6 +45,17 @@ public:
     void updateAllRows();
 
     QWidget* rowWidget(const RowKey& key) const;
+    // The built rows that are a T, in order.
+    template <class T>
+    std::vector<T*> builtRows() const
+    {
+        std::vector<T*> rows;
+        for (const RowKey& key : m_keys) {
+            if (auto* row = qobject_cast<T*>(m_rows.value(key)))
+                rows.push_back(row);
+        }
+        return rows;
+    }
     int builtRowCount() const { return int(m_rows.size()); }
     int columnCount() const { return m_columns; }
     // Where the row lies in the list (its estimated place while it is not built).
@@ -66,6 +78,8 @@ private:
     };
 
     void findScrollArea();
+    // Watches the ancestors between this list and the scrolled widget for moves.
+    void watchAncestors();
     QRect visibleArea() const;
     int cellWidth() const;
     int heightOf(int index) const;
@@ -100,4 +114,5 @@ private:
     // The viewport moved or a row changed size while the rows were being laid out.
     bool m_pending = false;
     QPointer<QAbstractScrollArea> m_scrollArea;
+    QList<QPointer<QWidget>> m_ancestors;
 };

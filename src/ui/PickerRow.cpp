@@ -5,7 +5,7 @@
 QList<PickerRow> presetPickerRows()
 {
     QList<PickerRow> rows;
-    for (DateRangePreset preset : DateRangePresetText::allCases())
-        rows.append({DateRangePresetText::title(preset), QVariant::fromValue(preset)});
+    for (DateRangePreset preset : allCases<DateRangePreset>())
+        rows.append({rawValue(preset), QVariant::fromValue(preset)});
     return rows;
 }

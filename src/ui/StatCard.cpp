@@ -1,5 +1,6 @@
 #include "ui/StatCard.h"
 
+#include "ui/ColorHelpers.h"
 #include "ui/KitText.h"
 #include "ui/SectionLabel.h"
 #include "ui/SymbolImage.h"
@@ -11,7 +12,6 @@
 StatCard::StatCard(const QString& icon, const ColorList& colors, const QString& title, const QString& value,
                    const std::optional<QString>& detail, QWidget* parent)
     : GlassCard(16, 16, false, parent),
-      m_colors(colors),
       m_icon(new SymbolImage(icon, 11, Typography::Weight::Medium, Palette::secondaryLabel())),
       m_title(new SectionLabel(title)),
       m_value(new KitText(value, Typography::font(24, Typography::Weight::Medium, -0.6), Palette::primaryLabel())),
@@ -31,6 +31,7 @@ StatCard::StatCard(const QString& icon, const ColorList& colors, const QString& 
     column->addWidget(m_value);
     column->addWidget(m_detail);
     setContent(body);
+    setColors(colors);
     setDetail(detail);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -43,6 +44,12 @@ QString StatCard::value() const
 void StatCard::setValue(const QString& value)
 {
     m_value->setText(value);
+}
+
+void StatCard::setColors(const ColorList& colors)
+{
+    m_colors = colors;
+    m_icon->setColor(colors.isEmpty() ? Palette::secondaryLabel() : legibleTint(colors.first()));
 }
 
 void StatCard::setTitle(const QString& title)

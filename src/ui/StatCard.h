@@ -9,9 +9,9 @@ class KitText;
 class SectionLabel;
 class SymbolImage;
 
-// A statistic on a resting card (corner 16, padding 16, no shadow): a symbol and a section
-// label, the value large (24 points medium, shrinking to 60 % before it is cut, rolling in when it
-// changes) and an optional detail line. `colors` is kept for callers but does not change the drawing.
+// A statistic on a resting card (corner 16, padding 16, no shadow): a symbol in the first of
+// `colors` (secondary without colours) and a section label, the value large (24 points medium,
+// shrinking to 60 % before it is cut, rolling in when it changes) and an optional detail line.
 class StatCard : public GlassCard
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     QString value() const;
     void setValue(const QString& value);
     void setTitle(const QString& title);
+    const ColorList& colors() const { return m_colors; }
+    void setColors(const ColorList& colors);
     // None hides the detail line.
     void setDetail(const std::optional<QString>& detail);
 

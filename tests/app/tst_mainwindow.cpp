@@ -60,8 +60,6 @@ private:
     std::function<void(ScreenView*)> m_added;
 };
 
-const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
-const QString didOnboardKey = QString::fromLatin1(Preferences::Key::didOnboard);
 } // namespace
 
 class MainWindowTest : public QObject
@@ -88,7 +86,7 @@ private Q_SLOTS:
     void init()
     {
         fixture = std::make_unique<ScreenFixture>();
-        defaults().setValue(didOnboardKey, true);
+        defaults().setValue(PreferenceKey::didOnboard, true);
         auto client = Client::make(QStringLiteral("Acme"));
         fixture->context().insert(client);
         project = Project::make(QStringLiteral("Website"), client);
@@ -158,24 +156,24 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, selectedRow);
         if (!stored.isNull())
-            defaults().setValue(mainSectionKey, stored);
+            defaults().setValue(PreferenceKey::mainSection, stored);
         MainView view(environment());
         QCOMPARE(shownScreen(view), screen);
-        for (SidebarItem item : allSidebarItems())
+        for (SidebarItem item : allCases<SidebarItem>())
             QCOMPARE(view.sidebar()->row(item)->isSelected(), rawValue(item) == selectedRow);
         // Showing the fallback does not rewrite the stored text.
-        QCOMPARE(defaults().contains(mainSectionKey), !stored.isNull());
+        QCOMPARE(defaults().contains(PreferenceKey::mainSection), !stored.isNull());
         if (!stored.isNull())
-            QCOMPARE(defaults().stringValue(mainSectionKey), stored);
+            QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), stored);
     }
 
     void sectionFollowsTheStoredTextLive()
     {
-        defaults().setValue(mainSectionKey, QStringLiteral("nonsense"));
+        defaults().setValue(PreferenceKey::mainSection, QStringLiteral("nonsense"));
         MainView view(environment());
         QPointer<QWidget> timesheet = view.screen();
         QTest::mouseClick(view.sidebar()->row(SidebarItem::clients), Qt::LeftButton);
-        QCOMPARE(defaults().stringValue(mainSectionKey), QStringLiteral("Clients"));
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Clients"));
         QVERIFY(view.sidebar()->row(SidebarItem::clients)->isSelected());
         QVERIFY(!view.sidebar()->row(SidebarItem::timesheet)->isSelected());
         QTRY_COMPARE(shownScreen(view), QStringLiteral("ClientsView"));
@@ -183,7 +181,7 @@ private Q_SLOTS:
         QTRY_VERIFY(timesheet.isNull());
 
         // Any writer switches the window, e.g. a screen after creating an invoice.
-        defaults().setValue(mainSectionKey, QStringLiteral("Invoices"));
+        defaults().setValue(PreferenceKey::mainSection, QStringLiteral("Invoices"));
         QTRY_COMPARE(shownScreen(view), QStringLiteral("InvoicesView"));
         QVERIFY(view.sidebar()->row(SidebarItem::invoices)->isSelected());
     }
@@ -226,7 +224,7 @@ private Q_SLOTS:
     {
         MainWindow window(environment());
         NavigationCommands* go = window.navigationCommands();
-        const QList<SidebarItem> items = allSidebarItems();
+        const QList<SidebarItem> items = allCases<SidebarItem>();
         for (qsizetype i = 0; i < items.size(); ++i) {
             QAction* action = go->action(items.at(i));
             QCOMPARE(action->text(), rawValue(items.at(i)));
@@ -235,7 +233,7 @@ private Q_SLOTS:
         // The window is not open; the choice is stored and shown when it opens.
         QVERIFY(!window.isVisible());
         go->action(SidebarItem::invoices)->trigger();
-        QCOMPARE(defaults().stringValue(mainSectionKey), QStringLiteral("Invoices"));
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Invoices"));
         QVERIFY(!window.isVisible());
         QTRY_COMPARE(shownScreen(*window.mainView()), QStringLiteral("InvoicesView"));
     }
@@ -350,21 +348,21 @@ private Q_SLOTS:
         QVERIFY(KitPainter::showsFocus(timesheet));
 
         QTest::keyClick(timesheet, Qt::Key_Down);
-        QCOMPARE(defaults().stringValue(mainSectionKey), QStringLiteral("Clients"));
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Clients"));
         SidebarRow* clients = sidebar->row(SidebarItem::clients);
         QVERIFY(clients->hasFocus());
         QVERIFY(KitPainter::showsFocus(clients));
         QCOMPARE(clients->focusPolicy(), Qt::StrongFocus);
         QCOMPARE(timesheet->focusPolicy(), Qt::ClickFocus);
         QTest::keyClick(clients, Qt::Key_Up);
-        QCOMPARE(defaults().stringValue(mainSectionKey), QStringLiteral("Timesheet"));
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
         // The first row is the top: Up there changes nothing.
         QTest::keyClick(timesheet, Qt::Key_Up);
-        QCOMPARE(defaults().stringValue(mainSectionKey), QStringLiteral("Timesheet"));
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
         QVERIFY(timesheet->hasFocus());
         QTest::keyClick(timesheet, Qt::Key_Down);
         QTest::keyClick(sidebar->row(SidebarItem::clients), Qt::Key_Down);
-        QCOMPARE(defaults().stringValue(mainSectionKey), QStringLiteral("Projects"));
+        QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Projects"));
         // A click gives focus without a ring.
         QTest::mouseClick(sidebar->row(SidebarItem::invoices), Qt::LeftButton);
         QVERIFY(sidebar->row(SidebarItem::invoices)->hasFocus());
@@ -391,7 +389,7 @@ private Q_SLOTS:
 
     void welcomePagesFlow()
     {
-        defaults().setValue(didOnboardKey, false);
+        defaults().setValue(PreferenceKey::didOnboard, false);
         MainWindow window(environment());
         window.show();
         QTRY_VERIFY(window.mainView()->welcomeSheet() && window.mainView()->welcomeSheet()->isVisible());
@@ -422,10 +420,10 @@ private Q_SLOTS:
         // Return presses the right-hand button: it advances, and on the last page it closes.
         QTest::keyClick(sheet, Qt::Key_Return);
         QCOMPARE(sheet->page(), 2);
-        QVERIFY(!defaults().boolValue(didOnboardKey));
+        QVERIFY(!defaults().boolValue(PreferenceKey::didOnboard));
         QTest::keyClick(sheet, Qt::Key_Return);
         QTRY_VERIFY(!window.mainView()->welcomeSheet());
-        QVERIFY(defaults().boolValue(didOnboardKey));
+        QVERIFY(defaults().boolValue(PreferenceKey::didOnboard));
 
         // Shown once: the window coming back does not bring the pages back.
         window.hide();
@@ -444,7 +442,7 @@ private Q_SLOTS:
     void anyDismissalStoresDidOnboard()
     {
         QFETCH(QString, how);
-        defaults().setValue(didOnboardKey, false);
+        defaults().setValue(PreferenceKey::didOnboard, false);
         MainWindow window(environment());
         window.show();
         QTRY_VERIFY(window.mainView()->welcomeSheet() && window.mainView()->welcomeSheet()->isVisible());
@@ -456,7 +454,7 @@ private Q_SLOTS:
         else
             sheet->close();
         QTRY_VERIFY(!window.mainView()->welcomeSheet());
-        QVERIFY(defaults().boolValue(didOnboardKey));
+        QVERIFY(defaults().boolValue(PreferenceKey::didOnboard));
     }
 
     void trayItemTogglesThePanel()
@@ -503,7 +501,7 @@ private Q_SLOTS:
     {
         finishedEntry();
         fixture->timer.startTracking(project);
-        defaults().setValue(didOnboardKey, false);
+        defaults().setValue(PreferenceKey::didOnboard, false);
         MainWindow window(environment());
         window.show();
         QTRY_VERIFY(window.mainView()->welcomeSheet() && window.mainView()->welcomeSheet()->isVisible());

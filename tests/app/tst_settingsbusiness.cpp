@@ -83,9 +83,9 @@ private Q_SLOTS:
         QTest::keyClicks(widget, QStringLiteral("Ab"));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(stored.count(), 2);
-        QCOMPARE(stored.at(0).at(0).toString(), QStringLiteral("businessProfile"));
+        QCOMPARE(stored.at(0).at(0).value<PreferenceKey>(), PreferenceKey::businessProfile);
 
-        // What reached the user defaults is the whole profile with that field.
+        // What reached the preferences file is the whole profile with that field.
         const BusinessProfile saved = loadBusinessProfile(Preferences(fixture->preferences.filePath()));
         const QHash<QString, QString> values = {
             {"name", saved.name},           {"address", saved.address},

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(appearance->titles(), QStringList({"System", "Dark", "Light"}));
         QCOMPARE(appearance->currentIndex(), 0);
         QTest::mouseClick(appearance->findChildren<QPushButton*>().at(1), Qt::LeftButton);
-        QCOMPARE(fixture->preferences.stringValue(QStringLiteral("appearance")), QStringLiteral("dark"));
+        QCOMPARE(fixture->preferences.stringValue(PreferenceKey::appearance), QStringLiteral("dark"));
 
         auto* style = general->findChild<QComboBox*>(QStringLiteral("menuBarStyle"));
         QCOMPARE(style->count(), 3);
@@ -145,10 +145,10 @@ private Q_SLOTS:
         QCOMPARE(style->itemText(1), QStringLiteral("Time and project"));
         QCOMPARE(style->itemText(2), QStringLiteral("Icon only"));
         Q_EMIT style->activated(2);
-        QCOMPARE(fixture->preferences.stringValue(QStringLiteral("menuBarStyle")), QStringLiteral("icon"));
+        QCOMPARE(fixture->preferences.stringValue(PreferenceKey::menuBarStyle), QStringLiteral("icon"));
 
         // A change made elsewhere shows at once.
-        fixture->preferences.setValue(QStringLiteral("appearance"), QStringLiteral("light"));
+        fixture->preferences.setValue(PreferenceKey::appearance, QStringLiteral("light"));
         QCOMPARE(appearance->currentIndex(), 2);
     }
 
@@ -158,16 +158,16 @@ private Q_SLOTS:
         QCOMPARE(goal->text(), QStringLiteral("Weekly hours goal: off"));
         goal->stepUp();
         QCOMPARE(goal->text(), QStringLiteral("Weekly hours goal: 5 h"));
-        QCOMPARE(fixture->preferences.integerValue(QStringLiteral("weeklyGoalHours")), 5);
+        QCOMPARE(fixture->preferences.integerValue(PreferenceKey::weeklyGoalHours), 5);
         for (int i = 0; i < 20; ++i)
             goal->stepUp();
-        QCOMPARE(fixture->preferences.integerValue(QStringLiteral("weeklyGoalHours")), 80);
+        QCOMPARE(fixture->preferences.integerValue(PreferenceKey::weeklyGoalHours), 80);
         for (int i = 0; i < 20; ++i)
             goal->stepDown();
-        QCOMPARE(fixture->preferences.integerValue(QStringLiteral("weeklyGoalHours")), 0);
+        QCOMPARE(fixture->preferences.integerValue(PreferenceKey::weeklyGoalHours), 0);
 
         // A goal stored by other means reads as its number.
-        fixture->preferences.setValue(QStringLiteral("weeklyGoalHours"), 7);
+        fixture->preferences.setValue(PreferenceKey::weeklyGoalHours, 7);
         QCOMPARE(goal->text(), QStringLiteral("Weekly hours goal: 7 h"));
     }
 

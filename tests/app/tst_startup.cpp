@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString testVariable = QStringLiteral("XCTestConfigurationFilePath");
+const QString testVariable = QStringLiteral("PELLWICK_TEST_RUN");
 const QString childArgument = QStringLiteral("--quit-save-child");
 const QString childNotes = QStringLiteral("Typed but not yet saved");
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
 
     void testVariableCountsWhenPresent()
     {
-        QVERIFY(!LaunchOptions({}, environmentWith({QStringLiteral("XCTestConfiguration")})).isTestRun());
+        QVERIFY(!LaunchOptions({}, environmentWith({QStringLiteral("PELLWICK_TEST")})).isTestRun());
         QProcessEnvironment empty;
         empty.insert(testVariable, QString());
         QVERIFY(LaunchOptions({}, empty).isTestRun());
@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QStringList plain{QStringLiteral("pellwick")};
         const QStringList demo{QStringLiteral("pellwick"), QStringLiteral("-demo")};
         QTest::newRow("test run") << plain << true
-                                  << QStringList{"standardDefaults", "ProfileStore", "TimerService", "restoreRunning",
+                                  << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning",
                                                  "Updater", "saveOnTerminate"}
                                   << true;
         QTest::newRow("demo") << demo << false
@@ -124,12 +124,12 @@ private Q_SLOTS:
                            "Updater", "saveOnTerminate"}
             << true;
         QTest::newRow("normal") << plain << false
-                                << QStringList{"standardDefaults", "ProfileStore", "TimerService", "restoreRunning",
+                                << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning",
                                                "observeSleepWake", "startAutoBackup", "Updater", "saveOnTerminate"}
                                 << false;
         QTest::newRow("-demox is normal")
             << QStringList{QStringLiteral("pellwick"), QStringLiteral("-demox")} << false
-            << QStringList{"standardDefaults", "ProfileStore", "TimerService", "restoreRunning", "observeSleepWake",
+            << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning", "observeSleepWake",
                            "startAutoBackup", "Updater", "saveOnTerminate"}
             << false;
     }
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void demoRunsOnTheSampleLibrary()
     {
-        Preferences::standard().setValue(QString::fromLatin1(Preferences::Key::mainSection), QStringLiteral("Clients"));
+        Preferences::standard().setValue(PreferenceKey::mainSection, QStringLiteral("Clients"));
         PellwickApp app(LaunchOptions({QStringLiteral("pellwick"), QStringLiteral("-demo")}, {}));
         ModelContext& context = app.sharedModelContainer().mainContext();
         QCOMPARE(context.fetchCount<Client>(), 3);
@@ -158,12 +158,12 @@ private Q_SLOTS:
         QVERIFY(app.timer().running());
         QCOMPARE(app.timer().running()->notes(), QStringLiteral("Case study page"));
         QVERIFY(app.timer().isTicking());
-        QCOMPARE(&app.profileDefaults(), &sampleDefaults());
+        QCOMPARE(&app.profilePreferences(), &sampleDefaults());
         QVERIFY(!app.profiles().profile().name.isEmpty());
         // The real profile and library stay untouched; the views' preferences stay where they were.
-        QVERIFY(!Preferences::standard().contains(QString::fromLatin1(Preferences::Key::businessProfile)));
+        QVERIFY(!Preferences::standard().contains(PreferenceKey::businessProfile));
         QVERIFY(!QFile::exists(ModelContainer::defaultStorePath()));
-        QCOMPARE(Preferences::standard().stringValue(QString::fromLatin1(Preferences::Key::mainSection)),
+        QCOMPARE(Preferences::standard().stringValue(PreferenceKey::mainSection),
                  QStringLiteral("Clients"));
     }
 
@@ -236,7 +236,7 @@ private Q_SLOTS:
     void anUnreadableProfileIsKeptAsideAndToldOnce()
     {
         const QByteArray stored = R"({"name":"Studio Nord","nextInvoiceNumber":"42"})";
-        Preferences::standard().setValue(QString::fromLatin1(Preferences::Key::businessProfile), stored);
+        Preferences::standard().setValue(PreferenceKey::businessProfile, stored);
         const LaunchOptions options({QStringLiteral("pellwick")}, environmentWith({testVariable}));
         QStringList warnings;
         {

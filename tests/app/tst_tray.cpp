@@ -157,7 +157,7 @@ private Q_SLOTS:
         actions.at(1)->trigger();
         QCOMPARE(fixture->settingsOpenings, 1);
         // Opening the windows from the menu leaves the stored section alone.
-        QVERIFY(!fixture->preferences.contains(QString::fromLatin1(Preferences::Key::mainSection)));
+        QVERIFY(!fixture->preferences.contains(PreferenceKey::mainSection));
     }
 
     void placement_data()
@@ -245,7 +245,7 @@ private Q_SLOTS:
             fixture->timer.startTracking(project);
             fixture->clock.advance(600);
         }
-        fixture->preferences.setValue(Preferences::Key::weeklyGoalHours, 40);
+        fixture->preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         MenuBarExtra extra(fixture->environment());
         extra.togglePanel();
         MenuBarWindow* window = extra.panelWindow();

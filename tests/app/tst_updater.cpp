@@ -21,7 +21,7 @@ LaunchOptions options(bool demo, bool testRun)
         arguments << QStringLiteral("-demo");
     QProcessEnvironment environment;
     if (testRun)
-        environment.insert(QStringLiteral("XCTestConfigurationFilePath"), QStringLiteral("x"));
+        environment.insert(QStringLiteral("PELLWICK_TEST_RUN"), QStringLiteral("x"));
     return LaunchOptions(arguments, environment);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/AppBackground.h"
 #include "ui/Appearance.h"
 #include "ui/AppearanceSetting.h"
+#include "ui/Typography.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -33,6 +34,9 @@ private:
     }
 
 private Q_SLOTS:
+    // The program's own font, as it sets it at start.
+    void initTestCase() { Typography::applyInterfaceFont(); }
+
     void render_data()
     {
         QTest::addColumn<QString>("screen");

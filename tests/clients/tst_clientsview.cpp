@@ -209,7 +209,7 @@ private Q_SLOTS:
 
     void invoicingSwitchesToInvoicesOnceCreated()
     {
-        const QString mainSection = QString::fromLatin1(Preferences::Key::mainSection);
+        const PreferenceKey mainSection = PreferenceKey::mainSection;
         const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
         f->entry(f->project(QStringLiteral("Website"), harbor), 3600);
         f->save();

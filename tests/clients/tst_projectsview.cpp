@@ -6,16 +6,19 @@
 #include "clients/ProjectsView.h"
 #include "ui/Chip.h"
 #include "ui/ConfirmationDialog.h"
+#include "ui/KitText.h"
 #include "ui/SearchPill.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
 
-const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
+const PreferenceKey mainSectionKey = PreferenceKey::mainSection;
 
 } // namespace
 
@@ -279,6 +282,36 @@ private Q_SLOTS:
         view->addButton()->click();
         QVERIFY(view->openEditor());
         QCOMPARE(view->openEditor()->project(), ProjectPtr());
+    }
+
+    void onlyRowsNearTheViewportAreBuilt()
+    {
+        const ClientPtr alpha = f->client(QStringLiteral("Alpha"));
+        const ClientPtr beta = f->client(QStringLiteral("Beta"));
+        for (int i = 0; i < 300; ++i)
+            f->project(QStringLiteral("Project %1").arg(i), i % 2 ? beta : alpha);
+        show();
+        QCOMPARE(view->subtitle(), QStringLiteral("300 active"));
+        QCOMPARE(view->groupTitles(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+        const int built = int(view->rows().size());
+        QVERIFY(built > 0);
+        QVERIFY(built < 60);
+        QCOMPARE(view->rows().front()->project()->name(), QStringLiteral("Project 0"));
+
+        // Scrolled to the end, the last rows come and the first go; a changed record shows.
+        auto* scroll = view->findChild<QScrollArea*>();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        f->settle();
+        QCOMPARE(view->rows().back()->project()->name(), QStringLiteral("Project 299"));
+        QVERIFY(view->rows().front()->project()->name() != QStringLiteral("Project 0"));
+        QVERIFY(view->rows().size() < 60);
+        const ProjectPtr last = view->rows().back()->project();
+        last->setName(QStringLiteral("Project 299 renamed"));
+        f->settle();
+        QStringList texts;
+        for (const KitText* text : view->rowFor(last)->findChildren<KitText*>())
+            texts << text->text();
+        QVERIFY(texts.contains(QStringLiteral("Project 299 renamed")));
     }
 
     void longAndControlCharacterNamesStayOnOneLine()

@@ -11,11 +11,6 @@
 #include <QProgressBar>
 #include <QtTest>
 
-namespace {
-const QString mainSectionKey = QString::fromLatin1(Preferences::Key::mainSection);
-const QString hiddenKey = QString::fromLatin1(Preferences::Key::hideGettingStarted);
-} // namespace
-
 class GettingStartedTest : public QObject
 {
     Q_OBJECT
@@ -84,7 +79,7 @@ private Q_SLOTS:
 
         // "Track time" leads nowhere.
         QTest::mouseClick(card->stepButton(3), Qt::LeftButton);
-        QVERIFY(!defaults().contains(mainSectionKey));
+        QVERIFY(!defaults().contains(PreferenceKey::mainSection));
         QCOMPARE(fixture->settingsOpenings, 0);
     }
 
@@ -105,9 +100,9 @@ private Q_SLOTS:
         QFETCH(int, settings);
         GettingStartedCard* card = makeCard();
         QTest::mouseClick(card->stepButton(step), Qt::LeftButton);
-        QCOMPARE(defaults().contains(mainSectionKey), !section.isNull());
+        QCOMPARE(defaults().contains(PreferenceKey::mainSection), !section.isNull());
         if (!section.isNull())
-            QCOMPARE(defaults().stringValue(mainSectionKey), section);
+            QCOMPARE(defaults().stringValue(PreferenceKey::mainSection), section);
         QCOMPARE(fixture->settingsOpenings, settings);
     }
 
@@ -152,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(card->hideButton()->accessibleName(), QStringLiteral("Hide checklist"));
         QCOMPARE(card->hideButton()->toolTip(), QStringLiteral("Hide"));
         QTest::mouseClick(card->hideButton(), Qt::LeftButton);
-        QVERIFY(defaults().boolValue(hiddenKey));
+        QVERIFY(defaults().boolValue(PreferenceKey::hideGettingStarted));
         QVERIFY(!card->isVisible());
         // A new card (the next launch) stays hidden too.
         QVERIFY(!makeCard()->isVisible());

@@ -168,9 +168,9 @@ private Q_SLOTS:
 
     void errorTexts()
     {
-        QCOMPARE(ImportError(ImportError::unrecognizedFormat).description(),
+        QCOMPARE(ImportError(ImportError::unrecognizedFormat).message(),
                  "This CSV isn't in a format Pellwick knows. Use a Pellwick export or a Toggl Track detailed report.");
-        QCOMPARE(ImportError(ImportError::empty).description(), "No time entries were found in this file.");
+        QCOMPARE(ImportError(ImportError::empty).message(), "No time entries were found in this file.");
     }
 
     void togglReportsInBothForms_data()

@@ -31,8 +31,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         // Something left from an earlier sample-data start.
-        Preferences stale(Preferences::suiteFilePath("PellwickDemo"));
-        stale.setValue("weeklyGoalHours", 12);
+        Preferences stale(Preferences::namedFilePath("PellwickDemo"));
+        stale.setValue(PreferenceKey::weeklyGoalHours, 12);
     }
 
     void clientsAndProjects()
@@ -138,13 +138,13 @@ private Q_SLOTS:
         QVERIFY(!seeded.container->mainContext().hasChanges());
     }
 
-    void sampleProfileInItsOwnSuite()
+    void sampleProfileInItsOwnFile()
     {
         seedAt(16, 0);
-        Preferences& suite = sampleDefaults();
-        QCOMPARE(suite.filePath(), Preferences::suiteFilePath("PellwickDemo"));
-        QVERIFY(!suite.contains("weeklyGoalHours"));
-        const BusinessProfile profile = loadBusinessProfile(suite);
+        Preferences& sample = sampleDefaults();
+        QCOMPARE(sample.filePath(), Preferences::namedFilePath("PellwickDemo"));
+        QVERIFY(!sample.contains(PreferenceKey::weeklyGoalHours));
+        const BusinessProfile profile = loadBusinessProfile(sample);
         QVERIFY(profile.name.endsWith(" Design"));
         QCOMPARE(profile.address.count('\n'), 1);
         QVERIFY(profile.email.contains('@'));
@@ -159,7 +159,7 @@ private Q_SLOTS:
         expected.nextInvoiceNumber = 3;
         expected.numberingYear = profile.numberingYear;
         QCOMPARE(profile, expected);
-        QVERIFY(!Preferences::standard().contains("businessProfile"));
+        QVERIFY(!Preferences::standard().contains(PreferenceKey::businessProfile));
     }
 };
 

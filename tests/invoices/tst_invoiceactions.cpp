@@ -20,7 +20,7 @@ QByteArray contents(const QString& path)
 
 QString copyOf(const QString& number)
 {
-    return InvoicePDFRenderer::invoiceCopyURL(number);
+    return InvoicePDFRenderer::invoiceCopyPath(number);
 }
 
 } // namespace

@@ -89,7 +89,7 @@ private Q_SLOTS:
     void statusTitles()
     {
         QStringList titles;
-        for (const InvoiceStatus status : InvoiceStatusText::allCases())
+        for (const InvoiceStatus status : allCases<InvoiceStatus>())
             titles << InvoiceDetail::statusTitle(status);
         QCOMPARE(titles, QStringList({"Draft", "Sent", "Paid"}));
     }

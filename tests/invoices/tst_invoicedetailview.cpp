@@ -15,10 +15,15 @@
 #include "ui/DatePicker.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/KitText.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Palette.h"
 #include "ui/StatCard.h"
+#include "ui/SymbolImage.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -99,6 +104,7 @@ private Q_SLOTS:
         QCOMPARE(view->nextStepButton()->text(), QStringLiteral("Mark Sent"));
         QVERIFY(view->renameAction()->isVisible());
         QVERIFY(view->details()->issuedPicker()->isEnabled());
+        QCOMPARE(view->details()->issuedPicker()->parentWidget()->toolTip(), QString());
         QCOMPARE(statusMenuChoices(), QStringList{"Draft"});
 
         view->nextStepButton()->click();
@@ -109,6 +115,8 @@ private Q_SLOTS:
         QVERIFY(!view->renameAction()->isVisible());
         QVERIFY(!view->details()->issuedPicker()->isEnabled());
         QVERIFY(!view->details()->duePicker()->isEnabled());
+        QCOMPARE(view->details()->issuedPicker()->parentWidget()->toolTip(),
+                 QStringLiteral("Dates are locked once an invoice is sent"));
         QVERIFY(view->details()->entryDetailsSwitch()->isEnabled());
         QVERIFY(view->notes()->field()->isEnabled());
         QCOMPARE(statusMenuChoices(), QStringList{"Sent"});
@@ -146,6 +154,36 @@ private Q_SLOTS:
         f->clock.set(f->at(2025, 3, 24, 23));
         invoice->setNotes(QStringLiteral("redraw"));
         QTRY_VERIFY(texts(view->statistics()->dueCard()).contains(QStringLiteral("Due today")));
+    }
+
+    // The Due card wears violet-purple, and orange-pink only while the invoice is overdue (sent).
+    void dueCardColourFollowsOverdue()
+    {
+        invoice->setDueDate(f->at(2025, 3, 11, 9));
+        f->context().save();
+        makeView();
+        StatCard* due = view->statistics()->dueCard();
+        const auto iconShows = [due](const QColor& tint) {
+            const QImage pixels = due->findChild<SymbolImage*>()->grab().toImage();
+            const QColor expected = legibleTint(tint).resolved();
+            for (int y = 0; y < pixels.height(); ++y)
+                for (int x = 0; x < pixels.width(); ++x) {
+                    const QColor c = pixels.pixelColor(x, y);
+                    if (std::abs(c.red() - expected.red()) + std::abs(c.green() - expected.green()) +
+                            std::abs(c.blue() - expected.blue()) < 12)
+                        return true;
+                }
+            return false;
+        };
+        const QList<KitText*> texts = due->findChildren<KitText*>();
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(),
+                            [](KitText* text) { return text->text() == QStringLiteral("1 days late"); }));
+        QCOMPARE(due->colors(), Palette::violetPurple());
+        QVERIFY(iconShows(Palette::violetPurple().first()));
+        view->nextStepButton()->click();
+        QCOMPARE(due->colors(), Palette::orangePink());
+        QVERIFY(iconShows(Palette::orangePink().first()));
+        QVERIFY(!iconShows(Palette::violetPurple().first()));
     }
 
     // Across the clock change of 30 March the due date keeps its day and its time of day.
@@ -193,6 +231,25 @@ private Q_SLOTS:
         QVERIFY(!f->context().hasChanges());
         // The cursor stays at the end of what was kept.
         QCOMPARE(field->textCursor().position(), field->toPlainText().size());
+    }
+
+    void undoTakesBackATruncatedPasteInOneStep()
+    {
+        invoice->setNotes(QStringLiteral("PO 17"));
+        f->context().save();
+        makeView();
+        GrowingTextEdit* field = view->notes()->field();
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QStringLiteral("x").repeated(700));
+        field->paste();
+        QCOMPARE(invoice->notes().size(), 600);
+        field->undo();
+        QCOMPARE(field->toPlainText(), QStringLiteral("PO 17"));
+        QCOMPARE(invoice->notes(), QStringLiteral("PO 17"));
+        QCOMPARE(view->notes()->counterText(), QStringLiteral("5/600"));
+        field->redo();
+        QCOMPARE(invoice->notes(), QStringLiteral("PO 17") + QStringLiteral("x").repeated(595));
     }
 
     void renaming()

@@ -82,11 +82,12 @@ private Q_SLOTS:
 
     void summaryTiles()
     {
-        const auto outstanding = InvoiceList::outstandingInvoices(all);
-        QCOMPARE(numbers(outstanding), QStringLiteral("A B"));
-        QCOMPARE(InvoiceList::formattedTotal(outstanding, english), QStringLiteral("€50.00 · $1,000.00"));
-        const auto overdue = InvoiceList::overdueInvoices(all, f.clock.now(), f.calendar);
-        QCOMPARE(InvoiceList::formattedTotal(overdue, english), QStringLiteral("$1,000.00"));
+        const auto texts = InvoiceList::summaryTexts(all, f.clock.now(), f.calendar, english);
+        QCOMPARE(texts.outstanding, QStringLiteral("€50.00 · $1,000.00"));
+        QCOMPARE(texts.overdue, QStringLiteral("$1,000.00"));
+        // The status text compares exactly: "Sent" (E) counts in neither tile.
+        QCOMPARE(InvoiceList::summaryTexts({all[4]}, f.clock.now(), f.calendar, english).outstanding,
+                 QStringLiteral("—"));
     }
 
     void formattedTotalSumsPerCurrencyInCodeOrder()

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QFETCH(QString, size);
         const InvoiceRenderModel model = InvoiceSamples::model(projects, entries);
         QCOMPARE(makePages(model).size(), pages);
-        const QString pdf = outputPath(QStringLiteral("pages-%1-%2.pdf").arg(PaperSizeText::rawValue(paper)).arg(pages));
+        const QString pdf = outputPath(QStringLiteral("pages-%1-%2.pdf").arg(rawValue(paper)).arg(pages));
         InvoicePDFRenderer::renderInvoicePDF(model, paper, pdf);
         QCOMPARE(pageSizes(pdf), QStringList(pages, size));
     }
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(!QDir(folder).exists());
         QCOMPARE(InvoicePDFRenderer::invoicesFolderURL(), folder);
         QVERIFY(QDir(folder).exists());
-        QCOMPARE(InvoicePDFRenderer::invoiceCopyURL(QStringLiteral("INV/2026:7")), folder + QStringLiteral("/INV-2026-7.pdf"));
+        QCOMPARE(InvoicePDFRenderer::invoiceCopyPath(QStringLiteral("INV/2026:7")), folder + QStringLiteral("/INV-2026-7.pdf"));
     }
 };
 

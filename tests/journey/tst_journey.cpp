@@ -69,12 +69,11 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
-
-const QString didOnboardKey = QString::fromLatin1(Preferences::Key::didOnboard);
 
 // One run of the program as the shell puts it together: the library file, the standard
 // preferences and the profile in them, the timer on a clock the journey moves, a desktop that
@@ -339,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(welcome->trailingButton()->text(), QStringLiteral("Get Started"));
         QTest::mouseClick(welcome->trailingButton(), Qt::LeftButton);
         QTRY_VERIFY(!s->window->mainView()->welcomeSheet());
-        QVERIFY(Preferences::standard().boolValue(didOnboardKey));
+        QVERIFY(Preferences::standard().boolValue(PreferenceKey::didOnboard));
 
         auto* timesheet = shown<TimesheetView>();
 
@@ -355,6 +354,15 @@ private Q_SLOTS:
         QVERIFY(panel->rows().empty());
         QCOMPARE(s->tray->label()->symbolName(), QStringLiteral("clock"));
         s->tray->togglePanel();
+
+        // The settings have their key on every desktop.
+        QAction* settingsAction = nullptr;
+        for (QAction* menu : s->window->menuBar()->actions()) {
+            if (menu->menu() && !settingsAction)
+                settingsAction = actionStarting(menu->menu(), QStringLiteral("Settings"));
+        }
+        QVERIFY(settingsAction);
+        QCOMPARE(settingsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
 
         // "Business details" opens the settings; the name typed there is stored at once.
         QTest::mouseClick(card->stepButton(0), Qt::LeftButton);
@@ -381,6 +389,8 @@ private Q_SLOTS:
         QTest::mouseClick(clients->addButton(), Qt::LeftButton);
         ClientEditor* clientEditor = clients->openEditor();
         QVERIFY(clientEditor);
+        // The sheet opens ready for typing the name.
+        QCOMPARE(clientEditor->focusWidget(), clientEditor->nameField());
         QTest::keyClicks(clientEditor->nameField(), QStringLiteral("Northwind Traders"));
         QTest::keyClicks(clientEditor->emailField(), QStringLiteral("ap@northwind.example"));
         clientEditor->rateField()->selectAll();
@@ -412,6 +422,7 @@ private Q_SLOTS:
             ProjectEditor* editor = projects->openEditor();
             QVERIFY(editor);
             QCOMPARE(editor->chosenClient(), northwind);
+            QCOMPARE(editor->focusWidget(), editor->nameField());
             QTest::keyClicks(editor->nameField(), name);
             QTest::keyClicks(editor->budgetField(), budget);
             QTest::mouseClick(editor->defaultButton(), Qt::LeftButton);
@@ -702,11 +713,15 @@ private Q_SLOTS:
         QVERIFY(detail);
         const QString pdf = QDir::home().filePath(QStringLiteral("Northwind INV-2026-001.pdf"));
         s->desktop.answer = pdf;
-        QTest::mouseClick(detail->exportButton(), Qt::LeftButton);
+        // Exported by its key, right after coming to the section by the sidebar.
+        s->window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s->window.get()));
+        s->window->mainView()->sidebar()->row(SidebarItem::invoices)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(detail->error(), std::nullopt);
         QCOMPARE(s->desktop.openedFiles, QStringList{pdf});
         QVERIFY(QFile::exists(pdf));
-        QVERIFY(QFile::exists(InvoicePDFRenderer::invoiceCopyURL(invoice->number())));
+        QVERIFY(QFile::exists(InvoicePDFRenderer::invoiceCopyPath(invoice->number())));
 
         QCOMPARE(PopplerTools::pageSizes(pdf), QStringList{QStringLiteral("612 x 792")});
         const QString text = PopplerTools::pageText(pdf, 1);

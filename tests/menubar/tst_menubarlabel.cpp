@@ -14,15 +14,15 @@ class MenuBarLabelTest : public QObject
 private Q_SLOTS:
     void styles()
     {
-        QCOMPARE(allMenuBarStyles(), QList<MenuBarStyle>({MenuBarStyle::time, MenuBarStyle::timeAndProject, MenuBarStyle::icon}));
+        QCOMPARE(allCases<MenuBarStyle>(), QList<MenuBarStyle>({MenuBarStyle::time, MenuBarStyle::timeAndProject, MenuBarStyle::icon}));
         QStringList titles;
-        for (MenuBarStyle style : allMenuBarStyles()) {
-            QCOMPARE(menuBarStyleFromRaw(rawValue(style)), style);
+        for (MenuBarStyle style : allCases<MenuBarStyle>()) {
+            QCOMPARE(fromRawValue<MenuBarStyle>(rawValue(style)), style);
             titles << menuBarStyleTitle(style);
         }
         QCOMPARE(titles, QStringList({"Elapsed time", "Time and project", "Icon only"}));
-        QVERIFY(!menuBarStyleFromRaw(QStringLiteral("Time")));
-        QVERIFY(!menuBarStyleFromRaw(QStringLiteral("ICON")));
+        QVERIFY(!fromRawValue<MenuBarStyle>(QStringLiteral("Time")));
+        QVERIFY(!fromRawValue<MenuBarStyle>(QStringLiteral("ICON")));
     }
 
     void label_data()
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QFETCH(QString, symbol);
         QFETCH(QString, text);
         PanelFixture f;
-        f.preferences->setValue(Preferences::Key::menuBarStyle, style);
+        f.preferences->setValue(PreferenceKey::menuBarStyle, style);
         MenuBarLabel label(*f.timer, *f.preferences);
         if (running)
             f.running(f.monday10 - 65 * 60, projectName.isEmpty() ? nullptr : f.project(projectName));
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(label.text(), QStringLiteral("0:01"));
 
         changed.clear();
-        f.preferences->setValue(Preferences::Key::menuBarStyle, QStringLiteral("icon"));
+        f.preferences->setValue(PreferenceKey::menuBarStyle, QStringLiteral("icon"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(label.text(), QString());
 

@@ -397,10 +397,10 @@ private Q_SLOTS:
         QVERIFY(!panel->projectSection()->isVisible());
         QSignalSpy opened(panel.get(), &MenuBarPanel::openMainWindowRequested);
         QTest::mouseClick(panel->createProjectButton(), Qt::LeftButton);
-        QCOMPARE(f->preferences->stringValue(Preferences::Key::mainSection), QStringLiteral("Clients"));
+        QCOMPARE(f->preferences->stringValue(PreferenceKey::mainSection), QStringLiteral("Clients"));
         QCOMPARE(opened.count(), 1);
         QTest::mouseClick(panel->openButton(), Qt::LeftButton);
-        QCOMPARE(f->preferences->stringValue(Preferences::Key::mainSection), QStringLiteral("Timesheet"));
+        QCOMPARE(f->preferences->stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
         QCOMPARE(opened.count(), 2);
     }
 

@@ -34,8 +34,8 @@ private Q_SLOTS:
         QFETCH(QString, state);
         QFETCH(QString, appearance);
         PanelFixture f;
-        f.preferences->setValue(Preferences::Key::appearance, appearance);
-        f.preferences->setValue(Preferences::Key::weeklyGoalHours, 40);
+        f.preferences->setValue(PreferenceKey::appearance, appearance);
+        f.preferences->setValue(PreferenceKey::weeklyGoalHours, 40);
         if (state != QLatin1String("empty")) {
             const ProjectPtr site = f.project(QStringLiteral("Harbor Site Redesign"), QStringLiteral("Acme Corporation"));
             site->setColorHex(QStringLiteral("#FF9A3C"));

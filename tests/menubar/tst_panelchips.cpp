@@ -38,7 +38,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, fraction);
         PanelFixture f;
-        f.preferences->setValue(Preferences::Key::weeklyGoalHours, goal);
+        f.preferences->setValue(PreferenceKey::weeklyGoalHours, goal);
         // Up to Friday noon, all inside the week that began on Monday.
         const Instant friday12 = at(f.berlin, 2025, 6, 6, 12);
         f.finished(friday12 - trackedHours * 3600, friday12, f.project(QStringLiteral("Site")));
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QWidget host;
         auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, [&f] { return f.berlin; }, &host);
         QVERIFY(bar->isHidden());
-        f.preferences->setValue(Preferences::Key::weeklyGoalHours, 40);
+        f.preferences->setValue(PreferenceKey::weeklyGoalHours, 40);
         QVERIFY(!bar->isHidden());
         QCOMPARE(bar->valueText(), QStringLiteral("0:00 of 40h"));
     }
@@ -96,7 +96,7 @@ private Q_SLOTS:
         Calendar calendar = f.berlin;
         QWidget host;
         auto* chip = new TodayChip(*f.timer, [&calendar] { return calendar; }, &host);
-        f.preferences->setValue(Preferences::Key::weeklyGoalHours, 10);
+        f.preferences->setValue(PreferenceKey::weeklyGoalHours, 10);
         auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, [&calendar] { return calendar; }, &host);
         QCOMPARE(chip->valueText(), QStringLiteral("1:00"));
         QCOMPARE(bar->valueText(), QStringLiteral("1:00 of 10h"));

@@ -2,6 +2,7 @@
 // floods of changes, and that no two looks hand out the same change.
 #include "model/ChangeCursor.h"
 #include "model/ModelContainer.h"
+#include "model/SavepointGuard.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -142,11 +143,11 @@ private Q_SLOTS:
         QCOMPARE(acme->name(), QStringLiteral("Acme"));
 
         // A deletion rolled back to a savepoint brings the records back as they were: updated.
-        const ModelContext::Savepoint savepoint = context().beginSavepoint();
-        context().deleteRecord(site);
-        auto added = Client::make(QStringLiteral("Globex"));
-        context().insert(added);
-        context().rollbackToSavepoint(savepoint);
+        {
+            SavepointGuard savepoint(context());
+            context().deleteRecord(site);
+            context().insert(Client::make(QStringLiteral("Globex")));
+        }
         QCOMPARE(describe(cursor.take()), QStringLiteral("inserted:  | updated: Site, Acme | deleted: "));
     }
 

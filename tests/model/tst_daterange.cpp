@@ -39,14 +39,14 @@ private Q_SLOTS:
         const QStringList expected{"Today",      "Yesterday",  "This Week", "Last Week",
                                    "This Month", "Last Month", "This Year", "Custom"};
         QStringList titles;
-        for (DateRangePreset preset : DateRangePresetText::allCases()) {
-            titles << DateRangePresetText::title(preset);
-            QCOMPARE(DateRangePresetText::fromTitle(titles.last()), std::optional(preset));
+        for (DateRangePreset preset : allCases<DateRangePreset>()) {
+            titles << rawValue(preset);
+            QCOMPARE(fromRawValue<DateRangePreset>(titles.last()), std::optional(preset));
         }
         QCOMPARE(titles, expected);
-        QCOMPARE(DateRangePresetText::fromTitle(QStringLiteral("this week")), std::nullopt);
-        QCOMPARE(DateRangePresetText::fromTitle(QStringLiteral("Today ")), std::nullopt);
-        QCOMPARE(DateRangePresetText::fromTitle(QString()), std::nullopt);
+        QCOMPARE(fromRawValue<DateRangePreset>(QStringLiteral("this week")), std::nullopt);
+        QCOMPARE(fromRawValue<DateRangePreset>(QStringLiteral("Today ")), std::nullopt);
+        QCOMPARE(fromRawValue<DateRangePreset>(QString()), std::nullopt);
     }
 
     void presetInterval_data()
@@ -134,7 +134,7 @@ private Q_SLOTS:
     {
         for (const Instant reference : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
                                         std::numeric_limits<double>::infinity()}) {
-            for (DateRangePreset preset : DateRangePresetText::allCases())
+            for (DateRangePreset preset : allCases<DateRangePreset>())
                 QCOMPARE(::presetInterval(preset, reference, berlinMonday), Interval());
         }
     }

@@ -13,8 +13,6 @@ Q_DECLARE_METATYPE(Profile)
 
 namespace {
 
-const QString profileKey = QString::fromLatin1(Preferences::Key::businessProfile);
-
 // Every field away from its default, with texts a naive writer or reader would get wrong.
 BusinessProfile unusualProfile()
 {
@@ -73,11 +71,11 @@ private Q_SLOTS:
 
     void paperSizes()
     {
-        QCOMPARE(PaperSizeText::allCases(), (QList<PaperSize>{PaperSize::letter, PaperSize::a4}));
-        QCOMPARE(PaperSizeText::fromRawValue(QStringLiteral("a4")), std::optional(PaperSize::a4));
-        QCOMPARE(PaperSizeText::fromRawValue(QStringLiteral("A4")), std::nullopt);
-        QCOMPARE(PaperSizeText::pointSize(PaperSize::letter), QSizeF(612, 792));
-        QCOMPARE(PaperSizeText::pointSize(PaperSize::a4), QSizeF(595, 842));
+        QCOMPARE(allCases<PaperSize>(), (QList<PaperSize>{PaperSize::letter, PaperSize::a4}));
+        QCOMPARE(fromRawValue<PaperSize>(QStringLiteral("a4")), std::optional(PaperSize::a4));
+        QCOMPARE(fromRawValue<PaperSize>(QStringLiteral("A4")), std::nullopt);
+        QCOMPARE(pointSize(PaperSize::letter), QSizeF(612, 792));
+        QCOMPARE(pointSize(PaperSize::a4), QSizeF(595, 842));
     }
 
     void jsonWritesAll14KeysAndReadsBack()
@@ -192,7 +190,7 @@ private Q_SLOTS:
             saveBusinessProfile(unusualProfile(), defaults);
         }
         Preferences reopened(file);
-        QCOMPARE(reopened.value(profileKey).typeId(), QMetaType::QByteArray);
+        QCOMPARE(reopened.value(PreferenceKey::businessProfile).typeId(), QMetaType::QByteArray);
         QCOMPARE(loadBusinessProfile(reopened), unusualProfile());
     }
 
@@ -210,7 +208,7 @@ private Q_SLOTS:
         const QString file = preferencesFile(QString::fromLatin1(QTest::currentDataTag()));
         {
             Preferences defaults(file);
-            defaults.setValue(profileKey, stored);
+            defaults.setValue(PreferenceKey::businessProfile, stored);
         }
         Preferences reopened(file);
         QCOMPARE(loadBusinessProfile(reopened), BusinessProfile());
@@ -239,7 +237,7 @@ private Q_SLOTS:
         Preferences defaults(file);
         const ProfileStore store(defaults);
         QCOMPARE(store.profile(), unusualProfile());
-        QCOMPARE(&store.defaults(), &defaults);
+        QCOMPARE(&store.preferences(), &defaults);
     }
 
     void storeWritesOncePerRealChange()
@@ -253,7 +251,7 @@ private Q_SLOTS:
         store.setProfile(BusinessProfile());
         QCOMPARE(notified.size(), 0);
         QCOMPARE(written.size(), 0);
-        QVERIFY(!defaults.contains(profileKey));
+        QVERIFY(!defaults.contains(PreferenceKey::businessProfile));
 
         BusinessProfile edited = store.profile();
         edited.taxLabel = QStringLiteral("VAT");
@@ -261,7 +259,7 @@ private Q_SLOTS:
         store.setProfile(edited);
         QCOMPARE(notified.size(), 1);
         QCOMPARE(written.size(), 1);
-        QCOMPARE(written.first().first().toString(), profileKey);
+        QCOMPARE(written.first().first().value<PreferenceKey>(), PreferenceKey::businessProfile);
         QCOMPARE(store.profile(), edited);
 
         edited.nextInvoiceNumber = 2;
@@ -279,12 +277,12 @@ private Q_SLOTS:
         const QString file = preferencesFile(QStringLiteral("unreadable"));
         const QByteArray unreadable(R"({"name":"Kept","paperSize":"legal"})");
         Preferences defaults(file);
-        defaults.setValue(profileKey, unreadable);
+        defaults.setValue(PreferenceKey::businessProfile, unreadable);
         ProfileStore store(defaults);
         QCOMPARE(store.profile(), BusinessProfile());
 
         store.setProfile(BusinessProfile());
-        QCOMPARE(defaults.value(profileKey).toByteArray(), unreadable);
+        QCOMPARE(defaults.value(PreferenceKey::businessProfile).toByteArray(), unreadable);
 
         store.setProfile(named(QStringLiteral("New")));
         QCOMPARE(loadBusinessProfile(defaults), named(QStringLiteral("New")));

@@ -109,8 +109,8 @@ private Q_SLOTS:
 
     void statusText()
     {
-        QCOMPARE(InvoiceStatusText::fromRawValue(QStringLiteral("sent")), InvoiceStatus::sent);
-        QVERIFY(!InvoiceStatusText::fromRawValue(QStringLiteral("Sent")));
+        QCOMPARE(fromRawValue<InvoiceStatus>(QStringLiteral("sent")), InvoiceStatus::sent);
+        QVERIFY(!fromRawValue<InvoiceStatus>(QStringLiteral("Sent")));
         auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
         QCOMPARE(invoice->status(), InvoiceStatus::draft);
         invoice->setStatusRaw(QStringLiteral("archived"));

@@ -1,5 +1,6 @@
 #include "model/ModelContainer.h"
 #include "model/SaveRetry.h"
+#include "model/SavepointGuard.h"
 
 #include "ReadOnlyPath.h"
 
@@ -33,10 +34,12 @@ private Q_SLOTS:
 
         // While a restore or import is under way nothing is saved half-done.
         context.faults().save = false;
-        const auto savepoint = context.beginSavepoint();
-        retry.retry();
-        QVERIFY(context.hasChanges());
-        context.releaseSavepoint(savepoint);
+        {
+            SavepointGuard savepoint(context);
+            retry.retry();
+            QVERIFY(context.hasChanges());
+            savepoint.keep();
+        }
 
         // The next change saves everything.
         context.insert(Client::make(QStringLiteral("Globex")));

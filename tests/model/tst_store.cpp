@@ -3,6 +3,7 @@
 #include "model/LiveQuery.h"
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
+#include "model/SavepointGuard.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -260,15 +261,23 @@ private Q_SLOTS:
         context.save();
 
         entry->setNotes(QStringLiteral("before"));
-        const auto savepoint = context.beginSavepoint();
-        entry->setNotes(QStringLiteral("inside"));
-        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
-        entry->setInvoice(invoice);
-        auto created = TimeEntry::make(10, project);
-        created->setNotes(QStringLiteral("new"));
-        context.rollbackToSavepoint(savepoint);
+        InvoicePtr invoice;
+        TimeEntryPtr created;
+        {
+            SavepointGuard savepoint(context);
+            entry->setNotes(QStringLiteral("inside"));
+            invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+            entry->setInvoice(invoice);
+            created = TimeEntry::make(10, project);
+            created->setNotes(QStringLiteral("new"));
+            // An inner operation that keeps its changes hands them to the outer one.
+            SavepointGuard inner(context);
+            project->setName(QStringLiteral("B"));
+            inner.keep();
+        }
 
         QCOMPARE(entry->notes(), QStringLiteral("before"));
+        QCOMPARE(project->name(), QStringLiteral("A"));
         QVERIFY(!entry->invoice());
         QCOMPARE(invoice->modelContext(), nullptr);
         QCOMPARE(created->modelContext(), nullptr);

@@ -7,6 +7,7 @@
 #include "exchange/CSVImporter.h"
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
+#include "model/SavepointGuard.h"
 #include "model/TimerService.h"
 
 #include <QtTest>
@@ -166,12 +167,12 @@ private:
             context().rollback();
             break;
         case 9: {
-            const auto savepoint = context().beginSavepoint();
+            // Undone when the guard ends.
+            const SavepointGuard savepoint(context());
             for (int i = pick(40); i > 0; --i)
                 insertEntry(pick(3) != 0);
             if (auto e = someEntry())
                 context().deleteRecord(e);
-            context().rollbackToSavepoint(savepoint);
             break;
         }
         case 10:

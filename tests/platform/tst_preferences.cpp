@@ -9,11 +9,6 @@
 #include <QtTest>
 
 namespace {
-QString key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -30,29 +25,32 @@ private:
     QString file(const char* name) const { return m_dir.filePath(QString::fromLatin1(name) + QStringLiteral(".conf")); }
 
 private Q_SLOTS:
+    // Each row is named after the key's stored name.
     void defaults_data()
     {
-        using K = Preferences::Key;
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<PreferenceKey>("key");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("mainSection") << key(K::mainSection) << QVariant(QStringLiteral("Timesheet"));
-        QTest::newRow("didOnboard") << key(K::didOnboard) << QVariant(false);
-        QTest::newRow("hideGettingStarted") << key(K::hideGettingStarted) << QVariant(false);
-        QTest::newRow("menuBarStyle") << key(K::menuBarStyle) << QVariant(QStringLiteral("time"));
-        QTest::newRow("appearance") << key(K::appearance) << QVariant(QStringLiteral("system"));
-        QTest::newRow("weeklyGoalHours") << key(K::weeklyGoalHours) << QVariant(0);
-        QTest::newRow("timesheetRange") << key(K::timesheetRange) << QVariant(QStringLiteral("This Week"));
-        QTest::newRow("timesheetUnbilledOnly") << key(K::timesheetUnbilledOnly) << QVariant(false);
-        QTest::newRow("businessProfile has none") << key(K::businessProfile) << QVariant();
+        QTest::newRow("mainSection") << PreferenceKey::mainSection << QVariant(QStringLiteral("Timesheet"));
+        QTest::newRow("didOnboard") << PreferenceKey::didOnboard << QVariant(false);
+        QTest::newRow("hideGettingStarted") << PreferenceKey::hideGettingStarted << QVariant(false);
+        QTest::newRow("menuBarStyle") << PreferenceKey::menuBarStyle << QVariant(QStringLiteral("time"));
+        QTest::newRow("appearance") << PreferenceKey::appearance << QVariant(QStringLiteral("system"));
+        QTest::newRow("weeklyGoalHours") << PreferenceKey::weeklyGoalHours << QVariant(0);
+        QTest::newRow("timesheetRange") << PreferenceKey::timesheetRange << QVariant(QStringLiteral("This Week"));
+        QTest::newRow("timesheetUnbilledOnly") << PreferenceKey::timesheetUnbilledOnly << QVariant(false);
+        QTest::newRow("automaticallyDownloadsUpdates") << PreferenceKey::automaticallyDownloadsUpdates << QVariant(false);
+        // No default.
+        QTest::newRow("businessProfile") << PreferenceKey::businessProfile << QVariant();
     }
     void defaults()
     {
-        QFETCH(QString, key);
+        QFETCH(PreferenceKey, key);
         QFETCH(QVariant, value);
         const Preferences preferences(file("defaults"));
         QVERIFY(!preferences.contains(key));
         QCOMPARE(preferences.value(key), value);
         QCOMPARE(Preferences::defaultValue(key), value);
+        QCOMPARE(Preferences::name(key), QString::fromLatin1(QTest::currentDataTag()));
     }
 
     void typedValuesSurviveReopening()
@@ -60,23 +58,23 @@ private Q_SLOTS:
         const QString path = file("typed");
         {
             Preferences preferences(path);
-            preferences.setValue(key(Preferences::Key::didOnboard), true);
-            preferences.setValue(key(Preferences::Key::weeklyGoalHours), 40);
-            preferences.setValue(key(Preferences::Key::menuBarStyle), QStringLiteral("icon"));
+            preferences.setValue(PreferenceKey::didOnboard, true);
+            preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
+            preferences.setValue(PreferenceKey::menuBarStyle, QStringLiteral("icon"));
         }
         const Preferences reopened(path);
         QCOMPARE(reopened.filePath(), path);
-        QCOMPARE(reopened.boolValue(key(Preferences::Key::didOnboard)), true);
-        QCOMPARE(reopened.integerValue(key(Preferences::Key::weeklyGoalHours)), 40);
-        QCOMPARE(reopened.stringValue(key(Preferences::Key::menuBarStyle)), QStringLiteral("icon"));
-        QCOMPARE(reopened.boolValue(key(Preferences::Key::hideGettingStarted)), false);
+        QCOMPARE(reopened.boolValue(PreferenceKey::didOnboard), true);
+        QCOMPARE(reopened.integerValue(PreferenceKey::weeklyGoalHours), 40);
+        QCOMPARE(reopened.stringValue(PreferenceKey::menuBarStyle), QStringLiteral("icon"));
+        QCOMPARE(reopened.boolValue(PreferenceKey::hideGettingStarted), false);
     }
 
     void changedOnlyOnRealChanges()
     {
         const QString path = file("changes");
-        const QString goal = key(Preferences::Key::weeklyGoalHours);
-        const QString onboard = key(Preferences::Key::didOnboard);
+        const PreferenceKey goal = PreferenceKey::weeklyGoalHours;
+        const PreferenceKey onboard = PreferenceKey::didOnboard;
         {
             Preferences preferences(path);
             QSignalSpy changed(&preferences, &Preferences::changed);
@@ -84,8 +82,8 @@ private Q_SLOTS:
             preferences.setValue(goal, 40);
             preferences.setValue(onboard, true);
             QCOMPARE(changed.size(), 2);
-            QCOMPARE(changed.at(0).at(0).toString(), goal);
-            QCOMPARE(changed.at(1).at(0).toString(), onboard);
+            QCOMPARE(changed.at(0).at(0).value<PreferenceKey>(), goal);
+            QCOMPARE(changed.at(1).at(0).value<PreferenceKey>(), onboard);
         }
         // Read back from the file the values are text; the same typed values still change nothing.
         Preferences reopened(path);
@@ -99,7 +97,7 @@ private Q_SLOTS:
         reopened.remove(onboard);
         reopened.remove(onboard);
         QCOMPARE(changed.size(), 2);
-        QCOMPARE(changed.last().at(0).toString(), onboard);
+        QCOMPARE(changed.last().at(0).value<PreferenceKey>(), onboard);
         QCOMPARE(reopened.boolValue(onboard), false);
     }
 
@@ -107,7 +105,7 @@ private Q_SLOTS:
     {
         // A value stored as text must become bytes when bytes are written, or a reader that
         // wants bytes would never see it.
-        const QString profile = key(Preferences::Key::businessProfile);
+        const PreferenceKey profile = PreferenceKey::businessProfile;
         const QByteArray json(R"({"name":"X"})");
         Preferences preferences(file("bytes"));
         preferences.setValue(profile, QString::fromLatin1(json));
@@ -121,19 +119,22 @@ private Q_SLOTS:
     {
         const QString path = file("clear");
         Preferences preferences(path);
-        preferences.setValue(key(Preferences::Key::appearance), QStringLiteral("dark"));
-        preferences.setValue(key(Preferences::Key::businessProfile), QByteArray("{}"));
+        preferences.setValue(PreferenceKey::appearance, QStringLiteral("dark"));
+        preferences.setValue(PreferenceKey::businessProfile, QByteArray("{}"));
+        // A name no key has is emptied too, without a signal.
+        QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("retired"), 1);
         QSignalSpy changed(&preferences, &Preferences::changed);
         preferences.clear();
         QCOMPARE(changed.size(), 2);
-        QCOMPARE(preferences.stringValue(key(Preferences::Key::appearance)), QStringLiteral("system"));
-        QVERIFY(!Preferences(path).contains(key(Preferences::Key::businessProfile)));
+        QVERIFY(!QSettings(path, QSettings::IniFormat).contains(QStringLiteral("retired")));
+        QCOMPARE(preferences.stringValue(PreferenceKey::appearance), QStringLiteral("system"));
+        QVERIFY(!Preferences(path).contains(PreferenceKey::businessProfile));
     }
 
-    void standardFileAndDemoSuiteSideBySide()
+    void standardFileAndSampleSetSideBySide()
     {
         const QFileInfo standard(Preferences::standardFilePath());
-        const QFileInfo demo(Preferences::suiteFilePath(QString::fromLatin1(Preferences::demoSuiteName)));
+        const QFileInfo demo(Preferences::namedFilePath(QStringLiteral("PellwickDemo")));
         QCOMPARE(standard.fileName(), QStringLiteral("Pellwick.conf"));
         QCOMPARE(demo.fileName(), QStringLiteral("PellwickDemo.conf"));
         QCOMPARE(demo.absolutePath(), standard.absolutePath());
@@ -146,17 +147,17 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         Preferences preferences(dir.filePath(QStringLiteral("Pellwick.conf")));
-        preferences.setValue(key(Preferences::Key::mainSection), QStringLiteral("Clients"));
+        preferences.setValue(PreferenceKey::mainSection, QStringLiteral("Clients"));
         QCOMPARE(preferences.writeError(), QString());
         QSignalSpy reports(&preferences, &Preferences::writeErrorChanged);
         {
             ReadOnlyPath readOnly(dir.path());
             if (!readOnly.works())
                 QSKIP("the folder cannot be made read-only here");
-            preferences.setValue(key(Preferences::Key::mainSection), QStringLiteral("Projects"));
+            preferences.setValue(PreferenceKey::mainSection, QStringLiteral("Projects"));
             QVERIFY2(preferences.writeError().contains(QStringLiteral("can't be written")),
                      qPrintable(preferences.writeError()));
-            preferences.setValue(key(Preferences::Key::didOnboard), true);
+            preferences.setValue(PreferenceKey::didOnboard, true);
             QCOMPARE(reports.count(), 1);
         }
     }
@@ -164,9 +165,9 @@ private Q_SLOTS:
     void aFullDiskLeavesTheFileWholeUntilAWriteSucceeds()
     {
         const QString path = file("full");
-        const QString appearance = key(Preferences::Key::appearance);
-        const QString profile = key(Preferences::Key::businessProfile);
-        const QString goal = key(Preferences::Key::weeklyGoalHours);
+        const PreferenceKey appearance = PreferenceKey::appearance;
+        const PreferenceKey profile = PreferenceKey::businessProfile;
+        const PreferenceKey goal = PreferenceKey::weeklyGoalHours;
         Preferences preferences(path);
         preferences.setValue(appearance, QStringLiteral("dark"));
         const QByteArray before = contents(path);
@@ -183,14 +184,14 @@ private Q_SLOTS:
         QCOMPARE(contents(path), before);
 
         // The next write that succeeds holds what was kept meanwhile, and the report clears.
-        preferences.setValue(key(Preferences::Key::mainSection), QStringLiteral("Clients"));
+        preferences.setValue(PreferenceKey::mainSection, QStringLiteral("Clients"));
         QCOMPARE(preferences.writeError(), QString());
         QCOMPARE(reports.count(), 2);
         const Preferences reopened(path);
         QCOMPARE(reopened.stringValue(appearance), QStringLiteral("dark"));
         QCOMPARE(reopened.value(profile).toByteArray(), QByteArray(2000, 'x'));
         QCOMPARE(reopened.integerValue(goal), 5);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).filter("staging"),
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).filter(QStringLiteral("staging")),
                  QStringList());
     }
 };

@@ -43,6 +43,9 @@ struct Card : TimesheetFixture
         context().save();
         model = std::make_unique<TimesheetModel>(timer, preferences, clock.clock(), [this] { return calendar; });
         card = std::make_unique<DayCard>(*model, DayGroup{at(2025, 6, 4), {d, c, b, a}});
+        // Rows are built once the card shows.
+        card->resize(700, card->sizeHint().height());
+        card->show();
     }
     EntryIds ids(std::initializer_list<TimeEntryPtr> entries) const
     {
@@ -81,7 +84,6 @@ private Q_SLOTS:
         // A double click asks to edit; the header's button asks to add on the day.
         QSignalSpy edit(f.card.get(), &DayCard::editRequested);
         QSignalSpy add(f.card.get(), &DayCard::addRequested);
-        f.card->show();
         QTest::mouseDClick(f.card->rowOf(f.c), Qt::LeftButton, {}, QPoint(30, 10));
         QCOMPARE(edit.count(), 1);
         QCOMPARE(edit[0][0].value<TimeEntryPtr>(), f.c);
@@ -183,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(billed.barColor(), colorFromHex(QStringLiteral("#FF9A3C")));
         QVERIFY(!billed.billedChip()->isHidden());
         QCOMPARE(billed.billedChip()->toolTip(), QStringLiteral("On invoice INV-2025-003"));
-        QVERIFY(billed.liveChip()->isHidden());
+        QVERIFY(!billed.liveChip());
 
         EntryRow blanks(f.timer, f.b, false, f.now0);
         QCOMPARE(blanks.notesText(), QStringLiteral("   "));
@@ -218,16 +220,18 @@ private Q_SLOTS:
         for (const Case& c : {Case{f.a, true}, Case{f.d, false}, Case{running, false}}) {
             EntryRow row(f.timer, c.entry, false, f.now0);
             row.show();
-            QVERIFY(row.continueButton()->isHidden());
+            QVERIFY(!row.continueButton());
             QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
             QCoreApplication::sendEvent(&row, &enter);
-            QCOMPARE(!row.continueButton()->isHidden(), c.offered);
+            QCOMPARE(row.continueButton() && !row.continueButton()->isHidden(), c.offered);
             QEvent leave(QEvent::Leave);
             QCoreApplication::sendEvent(&row, &leave);
-            QVERIFY(row.continueButton()->isHidden());
+            QVERIFY(!row.continueButton() || row.continueButton()->isHidden());
         }
         // Continuing a billed entry starts its project anew, with its notes.
         EntryRow row(f.timer, f.a, false, f.now0);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&row, &enter);
         row.continueButton()->click();
         QCOMPARE(f.timer.running()->project(), f.site);
         QCOMPARE(f.timer.running()->notes(), QStringLiteral("a"));

@@ -48,7 +48,7 @@ struct Bar : TimesheetFixture
     {
         old->setArchived(true);
         if (!storedRange.isEmpty())
-            preferences.setValue(QStringLiteral("timesheetRange"), storedRange);
+            preferences.setValue(PreferenceKey::timesheetRange, storedRange);
         context().save();
         model = std::make_unique<TimesheetModel>(timer, preferences, clock.clock(), [this] { return calendar; });
         bar = std::make_unique<FilterBar>(*model);
@@ -69,12 +69,12 @@ private Q_SLOTS:
         QCOMPARE(f.bar->rangeMenu()->text(), QStringLiteral("This Week"));
         QCOMPARE(itemsOf(f.bar->rangeMenu()), (QStringList{"Today", "Yesterday", "✓This Week", "Last Week",
                                                           "This Month", "Last Month", "This Year", "Custom"}));
-        QVERIFY(f.bar->fromPicker()->isHidden());
+        QVERIFY(!f.bar->fromPicker());
 
         choose(f.bar->rangeMenu(), QStringLiteral("Custom"));
-        QCOMPARE(f.preferences.stringValue(QStringLiteral("timesheetRange")), QStringLiteral("Custom"));
-        QVERIFY(!f.bar->fromPicker()->isHidden());
-        QVERIFY(!f.bar->toPicker()->isHidden());
+        QCOMPARE(f.preferences.stringValue(PreferenceKey::timesheetRange), QStringLiteral("Custom"));
+        QVERIFY(f.bar->fromPicker()->isVisibleTo(f.bar.get()));
+        QVERIFY(f.bar->toPicker()->isVisibleTo(f.bar.get()));
         const Instant from = f.at(2025, 5, 20, 9);
         f.bar->fromPicker()->setValue(from);
         Q_EMIT f.bar->fromPicker()->valueEdited(from);
@@ -82,9 +82,9 @@ private Q_SLOTS:
 
         // Another preset hides the days and keeps them for next time.
         choose(f.bar->rangeMenu(), QStringLiteral("Last Month"));
-        QCOMPARE(f.preferences.stringValue(QStringLiteral("timesheetRange")), QStringLiteral("Last Month"));
+        QCOMPARE(f.preferences.stringValue(PreferenceKey::timesheetRange), QStringLiteral("Last Month"));
         QCOMPARE(f.bar->rangeMenu()->text(), QStringLiteral("Last Month"));
-        QVERIFY(f.bar->fromPicker()->isHidden());
+        QVERIFY(!f.bar->fromPicker()->isVisibleTo(f.bar.get()));
         QCOMPARE(f.model->customFrom(), from);
     }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(f.bar->clearButton()->isHidden());
         f.bar->unbilledToggle()->click();
         QVERIFY(f.model->unbilledOnly());
-        QVERIFY(f.preferences.boolValue(QStringLiteral("timesheetUnbilledOnly")));
+        QVERIFY(f.preferences.boolValue(PreferenceKey::timesheetUnbilledOnly));
         QCOMPARE(f.bar->unbilledToggle()->toolTip(), QStringLiteral("Show only time that isn't on an invoice yet"));
         choose(f.bar->rangeMenu(), QStringLiteral("Today"));
         // Only the range or the switch differ: nothing to clear.

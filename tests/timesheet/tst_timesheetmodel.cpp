@@ -100,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QDate, first);
         QFETCH(QDate, end);
         TimesheetFixture f;
-        f.preferences.setValue(Preferences::Key::timesheetRange, stored);
+        f.preferences.setValue(PreferenceKey::timesheetRange, stored);
         TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         QCOMPARE(model.presetRaw(), stored);
         QCOMPARE(model.dateRange(), (DateInterval{f.at(first.year(), first.month(), first.day()),
@@ -131,8 +131,8 @@ private Q_SLOTS:
         QVERIFY(!model.unbilledOnly());
         model.setPresetSelection(DateRangePreset::lastMonth);
         model.setUnbilledOnly(true);
-        QCOMPARE(f.preferences.stringValue(Preferences::Key::timesheetRange), QStringLiteral("Last Month"));
-        QCOMPARE(f.preferences.boolValue(Preferences::Key::timesheetUnbilledOnly), true);
+        QCOMPARE(f.preferences.stringValue(PreferenceKey::timesheetRange), QStringLiteral("Last Month"));
+        QCOMPARE(f.preferences.boolValue(PreferenceKey::timesheetUnbilledOnly), true);
         // A screen made later starts from what is stored; custom dates start a week back.
         TimesheetModel later(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         QCOMPARE(later.presetSelection(), DateRangePreset::lastMonth);
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(later.customFrom(), f.at(2025, 5, 28, 14));
         QCOMPARE(later.customTo(), f.now0);
         // A stored title that names no preset stays stored until a preset is chosen.
-        f.preferences.setValue(Preferences::Key::timesheetRange, QStringLiteral("Fortnight"));
+        f.preferences.setValue(PreferenceKey::timesheetRange, QStringLiteral("Fortnight"));
         QCOMPARE(later.presetSelection(), DateRangePreset::thisWeek);
         QCOMPARE(later.presetRaw(), QStringLiteral("Fortnight"));
     }
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QVERIFY(!clearsSelection([&] { model.setCustomFrom(lib.at(2025, 1, 1)); }));
         // The stored range changed elsewhere counts too, unless it is what is stored.
         auto storeRange = [&lib](const char* title) {
-            lib.preferences.setValue(Preferences::Key::timesheetRange, QString::fromLatin1(title));
+            lib.preferences.setValue(PreferenceKey::timesheetRange, QString::fromLatin1(title));
         };
         QVERIFY(!clearsSelection([&] { storeRange("This Month"); }));
         QVERIFY(clearsSelection([&] { storeRange("Today"); }));

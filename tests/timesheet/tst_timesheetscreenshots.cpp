@@ -1,14 +1,16 @@
-// Renders the timesheet's parts and screen on the sample library, in the light and the dark
-// appearance, to PNG files under PELLWICK_TEST_OUTPUT/timesheet/ for review by eye.
+// Renders the timesheet's chart, entry editor and screen on the sample library, in the light and
+// the dark appearance, to PNG files under PELLWICK_TEST_OUTPUT/timesheet/ for review by eye.
 
 #include "TimesheetFixture.h"
 
 #include "exchange/SampleData.h"
 #include "timesheet/DailyChart.h"
+#include "timesheet/EntryEditor.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetView.h"
 #include "ui/AppBackground.h"
 #include "ui/Appearance.h"
+#include "ui/DatePicker.h"
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -25,6 +27,21 @@ void save(QWidget& widget, const QString& name)
     widget.render(&doubled);
     QVERIFY(doubled.save(QStringLiteral(PELLWICK_TEST_OUTPUT "/timesheet/") + name + QStringLiteral(".png")));
 }
+
+// The sample library in an appearance, and the timesheet's state over it.
+struct Sample : TimesheetFixture
+{
+    std::unique_ptr<TimesheetModel> model;
+
+    explicit Sample(const QString& appearance)
+    {
+        applyAppearance(appearance);
+        seedSampleData(context(), now0, calendar);
+        timer.restoreRunning();
+        model = std::make_unique<TimesheetModel>(timer, preferences, clock.clock(), [this] { return calendar; });
+        QCoreApplication::processEvents();
+    }
+};
 
 } // namespace
 
@@ -47,12 +64,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, appearance);
         QFETCH(QString, range);
-        TimesheetFixture f;
-        applyAppearance(appearance);
-        seedSampleData(f.context(), f.now0, f.calendar);
-        f.timer.restoreRunning();
-        TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
-        QCoreApplication::processEvents();
+        Sample f(appearance);
+        TimesheetModel& model = *f.model;
         model.setPresetRaw(range);
         const DateInterval dates = model.dateRange();
         AppBackground window;
@@ -66,6 +79,45 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         save(window, QStringLiteral("chart-") + range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
                          QLatin1Char('-') + appearance);
+    }
+
+    void editor_data()
+    {
+        QTest::addColumn<QString>("appearance");
+        QTest::addColumn<QString>("mode");
+        for (const char* appearance : {"light", "dark"}) {
+            for (const char* mode : {"new", "edit", "billed", "running", "invalid"})
+                QTest::addRow("%s-%s", mode, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(mode);
+        }
+    }
+
+    void editor()
+    {
+        QFETCH(QString, appearance);
+        QFETCH(QString, mode);
+        Sample f(appearance);
+        TimesheetModel& model = *f.model;
+        TimeEntryPtr entry;
+        for (const TimeEntryPtr& candidate : model.entries()) {
+            const bool billed = candidate->invoice() != nullptr;
+            if ((mode == QLatin1String("billed") && billed) ||
+                ((mode == QLatin1String("edit") || mode == QLatin1String("invalid")) && !billed &&
+                 !candidate->isRunning() && !candidate->notes().isEmpty())) {
+                entry = candidate;
+                break;
+            }
+        }
+        if (mode == QLatin1String("running"))
+            entry = f.timer.running();
+        QVERIFY(mode == QLatin1String("new") || entry);
+        EntryEditor editor(model, entry, std::nullopt);
+        if (mode == QLatin1String("invalid")) {
+            editor.endPicker()->setValue(entry->start());
+            Q_EMIT editor.endPicker()->valueEdited(entry->start());
+        }
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        save(editor, QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance);
     }
 
     void screen_data()
@@ -93,8 +145,8 @@ private Q_SLOTS:
             seedSampleData(f.context(), f.now0, f.calendar);
             f.timer.restoreRunning();
         }
-        f.preferences.setValue(QStringLiteral("timesheetRange"), range);
-        f.preferences.setValue(QStringLiteral("hideGettingStarted"), true);
+        f.preferences.setValue(PreferenceKey::timesheetRange, range);
+        f.preferences.setValue(PreferenceKey::hideGettingStarted, true);
         AppBackground window;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -36,7 +37,7 @@ struct Screen : TimesheetFixture
 
     void show()
     {
-        preferences.setValue(QStringLiteral("hideGettingStarted"), true);
+        preferences.setValue(PreferenceKey::hideGettingStarted, true);
         context().save();
         view = std::make_unique<TimesheetView>(environment());
         view->resize(1000, 900);
@@ -137,7 +138,7 @@ private Q_SLOTS:
         QFETCH(bool, chart);
         Screen s;
         s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site);
-        s.preferences.setValue(QStringLiteral("timesheetRange"), preset);
+        s.preferences.setValue(PreferenceKey::timesheetRange, preset);
         s.show();
         if (from.isValid()) {
             s.view->model().setCustomFrom(s.at(from.year(), from.month(), from.day(), 15));
@@ -160,6 +161,39 @@ private Q_SLOTS:
             titles << card->titleText() + QLatin1Char(' ') + card->dateText();
         QCOMPARE(titles, (QStringList{"Today Jun 4", "Yesterday Jun 3", "Monday Jun 2"}));
         QCOMPARE(s.view->dayCards().front()->rows().size(), size_t(2));
+    }
+
+    void onlyRowsNearTheViewportAreBuilt()
+    {
+        // This year: 40 entries a day since January.
+        Screen s;
+        const Instant first = s.at(2025, 1, 1);
+        for (Instant day = first; day < s.at(2025, 6, 4); day = s.calendar.addingDays(day, 1).value())
+            for (int i = 0; i < 40; ++i)
+                s.finished(day + i * 1200, day + i * 1200 + 900, s.site);
+        s.preferences.setValue(PreferenceKey::timesheetRange, QStringLiteral("This Year"));
+        s.show();
+        s.settle();
+        size_t rows = 0;
+        for (DayCard* card : s.view->dayCards()) {
+            rows += card->rows().size();
+            for (EntryRow* row : card->rows())
+                QCOMPARE(row->height(), EntryRow::standardHeight());
+        }
+        QVERIFY2(rows > 0 && rows < 120, qPrintable(QString::number(rows)));
+
+        // Scrolled to the end, the first day's rows are there, and the newest days' are gone.
+        QScrollBar* bar = s.view->scrollArea()->verticalScrollBar();
+        for (int round = 0; round < 4 && bar->value() != bar->maximum(); ++round) {
+            bar->setValue(bar->maximum());
+            s.settle();
+        }
+        const std::vector<DayCard*> cards = s.view->dayCards();
+        QVERIFY(!cards.empty());
+        QCOMPARE(cards.back()->day(), first);
+        QVERIFY(!cards.back()->rows().empty());
+        QCOMPARE(cards.back()->rows().back()->entry()->start(), first);
+        QVERIFY(!s.cardOf(s.view->model().filteredEntries().front()));
     }
 
     void keysActOnlyWhileTheScrollAreaHasTheFocus()

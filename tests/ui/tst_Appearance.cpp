@@ -79,7 +79,7 @@ private Q_SLOTS:
     {
         QTemporaryDir folder;
         Preferences preferences(folder.filePath(QStringLiteral("Pellwick.conf")));
-        const QString key = QString::fromLatin1(Preferences::Key::appearance);
+        const PreferenceKey key = PreferenceKey::appearance;
         preferences.setValue(key, QStringLiteral("light"));
 
         AppBackground mainWindow;
@@ -135,7 +135,7 @@ private Q_SLOTS:
         applyAppearance(QStringLiteral("light"));
         QTemporaryDir folder;
         Preferences preferences(folder.filePath(QStringLiteral("Pellwick.conf")));
-        preferences.setValue(QString::fromLatin1(Preferences::Key::appearance), QStringLiteral("dark"));
+        preferences.setValue(PreferenceKey::appearance, QStringLiteral("dark"));
         AppBackground window;
         new AppAppearance(preferences, &window);
         QVERIFY(!Appearance::shared().isDark());

@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, raw);
         QFETCH(int, setting);
-        const std::optional<AppearanceSetting> parsed = ::appearanceSettingFromRaw(raw);
+        const std::optional<AppearanceSetting> parsed = fromRawValue<AppearanceSetting>(raw);
         QCOMPARE(parsed.has_value(), setting >= 0);
         if (parsed) {
             QCOMPARE(int(*parsed), setting);

@@ -35,11 +35,11 @@ private Q_SLOTS:
     void presetRowsInDeclaredOrder()
     {
         const QList<PickerRow> rows = presetPickerRows();
-        const QList<DateRangePreset> presets = DateRangePresetText::allCases();
+        const QList<DateRangePreset> presets = allCases<DateRangePreset>();
         QCOMPARE(rows.size(), 8);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             QCOMPARE(rows[i].tag.value<DateRangePreset>(), presets[i]);
-            QCOMPARE(rows[i].title, DateRangePresetText::title(presets[i]));
+            QCOMPARE(rows[i].title, rawValue(presets[i]));
         }
         QCOMPARE(rows.first().title, QStringLiteral("Today"));
         QCOMPARE(rows.last().title, QStringLiteral("Custom"));
@@ -95,19 +95,20 @@ private Q_SLOTS:
 
     void datePickerIsTypedIntoAndPopsUpACalendar()
     {
-        DatePicker picker(DatePicker::Components::date, TestCalendars::newYork(Qt::Sunday));
+        DatePicker picker(DatePicker::Components::date, TestCalendars::newYork(Qt::Wednesday));
         picker.setValue(TestCalendars::at(TestCalendars::newYork(), 2025, 1, 31, 14, 5));
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QVERIFY(picker.focusPolicy() & Qt::TabFocus);
         QVERIFY(picker.calendarPopup());
-        QCOMPARE(picker.calendarWidget()->firstDayOfWeek(), Qt::Sunday);
         // The keyboard steps the section under the cursor: here the year, at the end.
         picker.setFocus();
         picker.setCurrentSection(QDateTimeEdit::YearSection);
         QSignalSpy edited(&picker, &DatePicker::valueEdited);
         QTest::keyClick(&picker, Qt::Key_Up);
         QCOMPARE(edited.count(), 1);
+        // The pop-up's calendar, made at the first key or click, starts the week as the calendar does.
+        QCOMPARE(picker.calendarWidget()->firstDayOfWeek(), Qt::Wednesday);
         const QDateTime shown = TestCalendars::newYork().dateTime(picker.value());
         QCOMPARE(shown, QDateTime(QDate(2026, 1, 31), QTime(14, 5), TestCalendars::newYork().timeZone));
     }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <optional>
+
+// A case of a text-backed enumeration and the text it is stored by.
+template <class E>
+struct TextCase
+{
+    E value;
+    QStringView raw;
+};
+
+// An enumeration stored by its text opts in by specialising this with a table of every case in
+// declared order: `static constexpr std::array<TextCase<E>, N> cases`.
+template <class E>
+struct TextBackedEnum;
+
+template <class E>
+concept TextBacked = requires { TextBackedEnum<E>::cases; };
+
+template <TextBacked E>
+QString rawValue(E value)
+{
+    for (const TextCase<E>& entry : TextBackedEnum<E>::cases) {
+        if (entry.value == value)
+            return entry.raw.toString();
+    }
+    return {};
+}
+
+// The case whose text is exactly `raw` (case matters); none for any other text.
+template <TextBacked E>
+std::optional<E> fromRawValue(QStringView raw)
+{
+    for (const TextCase<E>& entry : TextBackedEnum<E>::cases) {
+        if (entry.raw == raw)
+            return entry.value;
+    }
+    return std::nullopt;
+}
+
+// Every case, in declared order.
+template <TextBacked E>
+QList<E> allCases()
+{
+    QList<E> all;
+    for (const TextCase<E>& entry : TextBackedEnum<E>::cases)
+        all.append(entry.value);
+    return all;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QWidget>
+
+// Writes `widget` drawn at twice its size to PELLWICK_TEST_OUTPUT/<folder>/<name>.png, for review
+// by eye; false when the file could not be written.
+inline bool saveScreenshot(QWidget& widget, const QString& folder, const QString& name)
+{
+    const QString path = QStringLiteral(PELLWICK_TEST_OUTPUT "/") + folder;
+    QDir().mkpath(path);
+    QImage doubled(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    doubled.setDevicePixelRatio(2);
+    doubled.fill(Qt::transparent);
+    widget.render(&doubled);
+    return doubled.save(path + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
