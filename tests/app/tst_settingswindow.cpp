@@ -113,9 +113,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("appearance");
         QTest::addColumn<int>("tab");
-        for (const char* appearance : {"light", "dark"}) {
+        for (const QString& appearance : {QStringLiteral("light"), QStringLiteral("dark")}) {
             for (int tab = 0; tab < 3; ++tab)
-                QTest::addRow("%s-%d", appearance, tab) << QString::fromLatin1(appearance) << tab;
+                QTest::newRow(qPrintable(appearance + u'-' + QString::number(tab))) << appearance << tab;
         }
     }
 
