@@ -1,10 +1,11 @@
 // The JSON backup on the 100,000-entry library: export to bytes (goal: under 1 s median), reading
 // the file, and restoring into an empty library stored in a file, save included (goal: under
-// 2 s median).
+// 2 s median); the restore also at a million entries, the largest library a backup holds.
 #include "LibraryGenerator.h"
 #include "exchange/BackupExporter.h"
 #include "model/ModelContainer.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -49,9 +50,22 @@ void BM_BackupDecode(benchmark::State& state)
 }
 BENCHMARK(BM_BackupDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The backup of the library of `entries` entries, decoded.
+BackupExporter::Backup decodedBackup(int entries)
+{
+    if (entries == LibraryGenerator::Shape().entries)
+        return BackupExporter::decodeBackup(libraryBytes());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+    QFile::copy(LibraryGenerator::cachedLibrary(entries), path);
+    const auto container = ModelContainer::open(path);
+    return BackupExporter::decodeBackup(
+        BackupExporter::encodeBackup(BackupExporter::makeBackup(container->mainContext(), BusinessProfile{}, 0)));
+}
+
 void BM_BackupRestore(benchmark::State& state)
 {
-    const BackupExporter::Backup backup = BackupExporter::decodeBackup(libraryBytes());
+    const BackupExporter::Backup backup = decodedBackup(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
@@ -64,6 +78,6 @@ void BM_BackupRestore(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BackupRestore)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupRestore)->ArgName("entries")->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -48,6 +48,10 @@ MenuBarExtra::MenuBarExtra(const ScreenEnvironment& environment, QObject* parent
 
 MenuBarExtra::~MenuBarExtra()
 {
+    // The window hides while it is destroyed, when it is a MenuBarWindow no longer: that event
+    // must not reach eventFilter, which looks at it through a pointer of that type.
+    if (m_window)
+        m_window->removeEventFilter(this);
     delete m_window;
 }
 

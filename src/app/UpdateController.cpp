@@ -133,13 +133,15 @@ void UpdateController::feedFinished(QNetworkReply* reply, bool userInitiated)
         offer(*update);
 }
 
-void UpdateController::offer(const Appcast::Item& item)
+void UpdateController::offer(const Appcast::Item& item, const QString& downloadFailure)
 {
     const QString version = item.shortVersion.isEmpty() ? item.version : item.shortVersion;
     QMessageBox box(QMessageBox::Information, QStringLiteral("Pellwick"),
                     QStringLiteral("Pellwick %1 is available. You have %2.")
                         .arg(version, QString::fromUtf8(BuildInfo::shortVersion)));
     box.setTextFormat(Qt::PlainText);
+    if (!downloadFailure.isEmpty())
+        box.setInformativeText(QStringLiteral("The download failed: ") + downloadFailure);
     QPushButton* get = box.addButton(QStringLiteral("Download"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
     box.exec();
@@ -157,8 +159,9 @@ void UpdateController::download(const Appcast::Item& item)
     QDir().mkpath(folder);
     m_downloadFile = std::make_unique<AtomicFile>(folder + QLatin1Char('/') + downloadFileName(item.downloadURL));
     if (!m_downloadFile->open()) {
+        const QString reason = m_downloadFile->errorString();
         m_downloadFile.reset();
-        offer(item);
+        offer(item, reason);
         return;
     }
     m_pendingDownload = m_network.get(QNetworkRequest(item.downloadURL));
@@ -178,8 +181,10 @@ void UpdateController::downloadFinished(const Appcast::Item& item)
     const std::unique_ptr<AtomicFile> file = std::move(m_downloadFile);
     // A file already in the folder is never replaced: the download takes the next free name.
     if (reply->error() != QNetworkReply::NoError || !file->write(reply->readAll()) || !file->commitWithoutReplacing()) {
+        // A write that failed aborted the transfer: its reason is the file's, not the network's.
+        const QString reason = file->errorString().isEmpty() ? reply->errorString() : file->errorString();
         file->cancel();
-        offer(item);
+        offer(item, reason);
         return;
     }
     tell(QStringLiteral("Pellwick %1 was downloaded to %2.")

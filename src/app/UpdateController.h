@@ -42,7 +42,8 @@ public:
 private:
     void check(bool userInitiated);
     void feedFinished(QNetworkReply* reply, bool userInitiated);
-    void offer(const Appcast::Item& item);
+    // With the reason an automatic download failed, when it did.
+    void offer(const Appcast::Item& item, const QString& downloadFailure = {});
     void download(const Appcast::Item& item);
     void downloadFinished(const Appcast::Item& item);
     void tell(const QString& text);

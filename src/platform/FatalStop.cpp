@@ -1,5 +1,6 @@
 #include "platform/FatalStop.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,11 @@ void FatalStop::stop(const QString& message)
 {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
+    // Nothing has started that a quit would save, and a quit asked for by a signal does nothing
+    // before the main loop runs: SIGTERM and SIGINT end the program at once, even while the
+    // message is shown.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     if (presenter())
         presenter()(message);
     std::exit(EXIT_FAILURE);

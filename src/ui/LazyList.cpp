@@ -344,10 +344,14 @@ bool LazyList::event(QEvent* event)
 
 bool LazyList::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool viewport = m_scrollArea && watched == m_scrollArea->viewport();
-    // The viewport resized, or an ancestor inside the scrolled widget moved.
-    if ((viewport && event->type() == QEvent::Resize) || (!viewport && event->type() == QEvent::Move))
-        refresh(anchor());
+    // The viewport resized, or an ancestor inside the scrolled widget moved. The scroll area is
+    // asked only then: other events also come while it is being destroyed.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || type == QEvent::Move) {
+        const bool viewport = m_scrollArea && watched == m_scrollArea->viewport();
+        if (viewport == (type == QEvent::Resize))
+            refresh(anchor());
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -21,7 +21,8 @@ void ListDetailLayout::setDetail(QWidget* detail)
         return;
     QWidget* old = m_detail;
     m_detail = detail;
-    m_layout->replaceWidget(old, detail);
+    // The layout hands back the old widget's item: it is ours to delete.
+    delete m_layout->replaceWidget(old, detail);
     m_layout->setStretchFactor(detail, 1);
     old->hide();
     old->deleteLater();

@@ -356,6 +356,46 @@ private Q_SLOTS:
         QVERIFY(first.waitForFinished(20000));
     }
 
+    // A library that does not open stops the start with a message waiting for the user; a
+    // logout (SIGTERM) still ends the program then, and the file is left as it was.
+    void aFatalStartEndsOnSIGTERM()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick");
+        if (!QFileInfo::exists(program))
+            QSKIP("the pellwick program is not built");
+        QTemporaryDir home;
+        const QString folder = home.filePath(QStringLiteral("data/Pellwick"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray garbage = QByteArray("not a library\n").repeated(100);
+        QFile library(folder + QStringLiteral("/Pellwick.sqlite"));
+        QVERIFY(library.open(QIODevice::WriteOnly));
+        library.write(garbage);
+        library.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // A real start: a test run would keep its library in memory.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        environment.remove(testVariable);
+
+        QProcess stopped;
+        stopped.setProcessEnvironment(environment);
+        stopped.setReadChannel(QProcess::StandardError);
+        stopped.start(program, {});
+        const auto cleanup = qScopeGuard([&stopped] {
+            stopped.kill();
+            stopped.waitForFinished(10000);
+        });
+        QByteArray output;
+        const QByteArray told = "Could not create ModelContainer: ";
+        while (!output.contains(told) && stopped.waitForReadyRead(20000))
+            output += stopped.readAllStandardError();
+        QVERIFY2(output.contains(told), output.constData());
+        QCOMPARE(::kill(static_cast<pid_t>(stopped.processId()), SIGTERM), 0);
+        QVERIFY(stopped.waitForFinished(10000));
+        QVERIFY(library.open(QIODevice::ReadOnly));
+        QCOMPARE(library.readAll(), garbage);
+    }
+
     void aFatalStartIsShownInADialog()
     {
         QFile library(ModelContainer::defaultStorePath());

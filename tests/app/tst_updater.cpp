@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "app/Appcast.h"
 #include "app/LaunchOptions.h"
 #include "app/UpdateController.h"
@@ -5,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QSignalSpy>
@@ -53,7 +56,69 @@ const QByteArray feed =
     "  </channel>\n"
     "</rss>\n";
 
+// A feed and one program file, served from this machine: the feed names the program at
+// `linkPath`. Every path asked for is kept.
+class UpdateServer
+{
+public:
+    UpdateServer(const QString& linkPath, const QByteArray& program)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        m_feed = "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
+                 "<item><sparkle:version>12</sparkle:version><sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
+                 "<enclosure url=\"" + (base() + linkPath).toUtf8() + "\"/></item></channel></rss>";
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, program] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, program] {
+                    const QByteArray path = socket->readAll().split(' ').value(1);
+                    asked << QString::fromUtf8(path);
+                    const QByteArray& body = path == "/appcast.xml" ? m_feed : program;
+                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QString feedAddress() const { return base() + QStringLiteral("/appcast.xml"); }
+
+    QStringList asked;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_feed;
+};
+
+// A failed download offers the link in a message box: its words are kept and the box closed,
+// so the test cannot hang.
+class MessageBoxCloser
+{
+public:
+    MessageBoxCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (const auto* box = qobject_cast<QMessageBox*>(modal))
+                    shown << box->text() + QLatin1Char('\n') + box->informativeText();
+                modal->close();
+            }
+        });
+        m_timer.start(100);
+    }
+
+    QStringList shown;
+
+private:
+    QTimer m_timer;
+};
+
+// How the feed server answers a check.
+enum class Serving { Whole, Trickle, Silent };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Serving)
 
 class UpdaterTest : public QObject
 {
@@ -146,24 +211,27 @@ private Q_SLOTS:
     }
 
     // Against a server on this machine: a malformed feed is an error, never "the newest version";
-    // a server that trickles bytes is given up at the time limit and the next check goes out.
+    // a server that trickles bytes or never answers is given up at the time limit, the check
+    // never holds up the caller, and the next check goes out.
     void checksAgainstALocalServer_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("trickle");
+        QTest::addColumn<Serving>("serving");
         QTest::addColumn<QString>("told");
-        QTest::newRow("malformed") << QByteArray("<rss><channel><item>") << false
+        QTest::newRow("malformed") << QByteArray("<rss><channel><item>") << Serving::Whole
                                    << QStringLiteral("The update feed could not be read: the feed is not valid");
-        QTest::newRow("trickling") << QByteArray(4096, ' ') << true
+        QTest::newRow("trickling") << QByteArray(4096, ' ') << Serving::Trickle
                                    << QStringLiteral("The update feed could not be read: the server took too long.");
-        QTest::newRow("no update") << QByteArray("<rss><channel></channel></rss>") << false
+        QTest::newRow("never answers") << QByteArray() << Serving::Silent
+                                       << QStringLiteral("The update feed could not be read: the server took too long.");
+        QTest::newRow("no update") << QByteArray("<rss><channel></channel></rss>") << Serving::Whole
                                    << QStringLiteral("Pellwick 1.0 is the newest version.");
     }
 
     void checksAgainstALocalServer()
     {
         QFETCH(QByteArray, body);
-        QFETCH(bool, trickle);
+        QFETCH(Serving, serving);
         QFETCH(QString, told);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
@@ -174,9 +242,11 @@ private Q_SLOTS:
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 ++requests;
                 clients << socket;
+                if (serving == Serving::Silent)
+                    continue;
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
                               + QByteArray::number(body.size()) + "\r\n\r\n");
-                if (!trickle) {
+                if (serving == Serving::Whole) {
                     socket->write(body);
                     socket->disconnectFromHost();
                 }
@@ -185,7 +255,7 @@ private Q_SLOTS:
         // One byte every 50 ms: never idle long enough for a transfer timeout.
         connect(&drip, &QTimer::timeout, &server, [&] {
             for (const auto& socket : clients) {
-                if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                if (serving == Serving::Trickle && socket && socket->state() == QAbstractSocket::ConnectedState)
                     socket->write(" ");
             }
         });
@@ -195,7 +265,11 @@ private Q_SLOTS:
         controller.setCheckTimeLimit(600);
         QStringList messages;
         controller.setMessagePresenter([&messages](const QString& text) { messages << text; });
+        QElapsedTimer asked;
+        asked.start();
         controller.checkForUpdates();
+        QVERIFY(messages.isEmpty());
+        QVERIFY(asked.elapsed() < 500);
         QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 10000);
         QVERIFY2(messages.front().startsWith(told), qPrintable(messages.front()));
         controller.checkForUpdates();
@@ -223,33 +297,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QStringList, downloaded);
         const QByteArray program = "the new program";
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-        const QByteArray appcast =
-            "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
-            "<item><sparkle:version>12</sparkle:version><sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
-            "<enclosure url=\"" + (base + linkPath).toUtf8() + "\"/></item></channel></rss>";
-        QStringList asked;
-        connect(&server, &QTcpServer::newConnection, &server, [&] {
-            while (QTcpSocket* socket = server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
-                    const QByteArray path = socket->readAll().split(' ').value(1);
-                    asked << QString::fromUtf8(path);
-                    const QByteArray& body = path == "/appcast.xml" ? appcast : program;
-                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-        // A failed download offers the link in a message box: closed, so the test cannot hang.
-        QTimer dismiss;
-        connect(&dismiss, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        dismiss.start(100);
+        UpdateServer server(linkPath, program);
+        MessageBoxCloser closer;
 
         QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
         QVERIFY(downloads.mkpath(QStringLiteral(".")));
@@ -259,7 +308,7 @@ private Q_SLOTS:
         taken.close();
 
         for (const QString& expected : downloaded) {
-            UpdateController controller(base + QStringLiteral("/appcast.xml"), true);
+            UpdateController controller(server.feedAddress(), true);
             controller.setAutomaticallyDownloadsUpdates(true);
             QStringList messages;
             controller.setMessagePresenter([&messages](const QString& text) { messages << text; });
@@ -272,7 +321,42 @@ private Q_SLOTS:
         }
         QVERIFY(taken.open(QIODevice::ReadOnly));
         QCOMPARE(taken.readAll(), QByteArray("mine"));
-        QCOMPARE(asked.size(), 4);
+        QCOMPARE(server.asked.size(), 4);
+        QCOMPARE(closer.shown, QStringList());
+        QVERIFY(downloads.removeRecursively());
+    }
+
+    // The disk fills during an automatic download: the failure and its reason are told with the
+    // offer of the link, and the Downloads folder holds exactly what it held before.
+    void downloadOnAFullDiskLeavesNothingBehind()
+    {
+        UpdateServer server(QStringLiteral("/Pellwick-1.2.tar.gz"), QByteArray(256 * 1024, 'p'));
+        MessageBoxCloser closer;
+        QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+        QVERIFY(downloads.mkpath(QStringLiteral(".")));
+        QFile older(downloads.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("mine");
+        older.close();
+        const QStringList before = downloads.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        UpdateController controller(server.feedAddress(), true);
+        controller.setAutomaticallyDownloadsUpdates(true);
+        QStringList messages;
+        controller.setMessagePresenter([&messages](const QString& text) { messages << text; });
+        {
+            FileSizeLimit full(64 * 1024);
+            controller.setFirstCheckDelay(0);
+            QTRY_COMPARE_WITH_TIMEOUT(closer.shown.size(), 1, 10000);
+        }
+        QCOMPARE(closer.shown.front(),
+                 QStringLiteral("Pellwick 1.2 is available. You have 1.0.\nThe download failed: "
+                                "Couldn't save \u201cPellwick-1.2.tar.gz\u201d: %1.")
+                     .arg(FileSizeLimit::message()));
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(downloads.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("mine"));
         QVERIFY(downloads.removeRecursively());
     }
 
