@@ -27,6 +27,15 @@ struct TimesheetFixture : ScreenFixture
         return TestCalendars::at(calendar, year, month, day, hour, minute);
     }
 
+    // Every entry, newest start first.
+    std::vector<TimeEntryPtr> entries()
+    {
+        FetchDescriptor<TimeEntry> descriptor;
+        descriptor.sortKey = [](const TimeEntry& entry) { return entry.start(); };
+        descriptor.descending = true;
+        return context().fetch(descriptor);
+    }
+
     InvoicePtr bill(const std::vector<TimeEntryPtr>& entries, const QString& number = QStringLiteral("INV-2025-001"))
     {
         InvoicePtr invoice = LibraryBuilder::invoice(number, nullptr, now0, now0);

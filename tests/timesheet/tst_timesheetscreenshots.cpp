@@ -12,6 +12,7 @@
 #include "ui/AppBackground.h"
 #include "ui/Appearance.h"
 #include "ui/DatePicker.h"
+#include "ui/PageScaffold.h"
 
 #include <QVBoxLayout>
 #include <QtTest>
@@ -89,7 +90,7 @@ private Q_SLOTS:
         Sample f(appearance);
         TimesheetModel& model = *f.model;
         TimeEntryPtr entry;
-        for (const TimeEntryPtr& candidate : model.entries()) {
+        for (const TimeEntryPtr& candidate : f.entries()) {
             const bool billed = candidate->invoice() != nullptr;
             if ((mode == QLatin1String("billed") && billed) ||
                 ((mode == QLatin1String("edit") || mode == QLatin1String("invalid")) && !billed &&
@@ -116,12 +117,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("appearance");
         QTest::addColumn<QString>("range");
         QTest::addColumn<bool>("sample");
+        QTest::addColumn<int>("width");
         for (const char* appearance : {"light", "dark"}) {
             for (const char* range : {"This Week", "This Month"})
                 QTest::addRow("%s-%s", range, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(range)
-                                                          << true;
+                                                          << true << 1000;
             QTest::addRow("empty-%s", appearance) << QString::fromLatin1(appearance) << QStringLiteral("This Week")
-                                                  << false;
+                                                  << false << 1000;
+            // What is left beside the sidebar at scale 2 on a 1280 by 800 screen.
+            QTest::addRow("narrow-%s", appearance) << QString::fromLatin1(appearance) << QStringLiteral("This Week")
+                                                   << true << 420;
         }
     }
 
@@ -130,6 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, appearance);
         QFETCH(QString, range);
         QFETCH(bool, sample);
+        QFETCH(int, width);
         TimesheetFixture f;
         applyAppearance(appearance);
         if (sample) {
@@ -143,14 +149,16 @@ private Q_SLOTS:
         layout->setContentsMargins(0, 0, 0, 0);
         auto* view = new TimesheetView(f.environment());
         layout->addWidget(view);
-        window.resize(1000, 1400);
+        window.resize(width, 1400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
-        const QString name = QStringLiteral("screen-") +
-                             (sample ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) : QStringLiteral("empty")) +
-                             QLatin1Char('-') + appearance;
-        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), name));
+        // Nothing is cut on the right: the page takes no more than the window's width.
+        QVERIFY(view->scrollArea()->widget()->minimumSizeHint().width() <= view->width());
+        const QString name = width < 1000 ? QStringLiteral("narrow")
+                             : sample   ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))
+                                        : QStringLiteral("empty");
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("screen-") + name + QLatin1Char('-') + appearance));
     }
 };
 
