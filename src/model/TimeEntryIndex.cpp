@@ -79,12 +79,15 @@ void TimeEntryIndex::rebuild()
     // Records the old index pointed at may be gone: nothing of it is read.
     m_byStart.clear();
     m_running.clear();
+    m_longestEnded = 0;
     for (const TimeEntryPtr& entry : m_context.m_entries) {
         if (!isLive(*entry))
             continue;
         m_byStart.push_back({entry->start(), rowOf(*entry), entry.get()});
         if (entry->isRunning())
             m_running.push_back(entry.get());
+        else
+            m_longestEnded = std::max(m_longestEnded, *entry->end() - entry->start());
     }
     m_byStart.shrink_to_fit();
     // Usually in order already (rows are made in time order), which the sort checks quickly.
@@ -119,10 +122,12 @@ void TimeEntryIndex::relocate(const std::vector<RecordPtr>& records, bool wereIn
         if (!isLive(*entry))
             continue;
         added.push_back({entry->start(), rowOf(*entry), entry});
-        if (entry->isRunning())
+        if (entry->isRunning()) {
             m_running.push_back(entry);
-        else
+        } else {
             noteEnded(entry);
+            m_longestEnded = std::max(m_longestEnded, *entry->end() - entry->start());
+        }
     }
     addStarts(added);
 }
@@ -195,6 +200,29 @@ void TimeEntryIndex::forEachStartingIn(Instant from, Instant to, const std::func
                                [](const ByStart& key, Instant value) { return key.start < value; });
     for (; it != m_byStart.end() && it->start < to; ++it)
         visit(*it->entry);
+}
+
+void TimeEntryIndex::forEachOverlapping(Instant from, Instant to, Instant now,
+                                        const std::function<void(const TimeEntryPtr&)>& visit)
+{
+    bringUpToDate();
+    // Only entries starting this early can still end in the interval, except running ones.
+    const Instant earliest = from - m_longestEnded;
+    const auto startsBy = [](const ByStart& key, Instant value) { return key.start < value; };
+    const auto first = std::lower_bound(m_byStart.begin(), m_byStart.end(), earliest, startsBy);
+    for (auto it = std::lower_bound(first, m_byStart.end(), to, startsBy); it != first;) {
+        --it;
+        if (it->entry->end().value_or(now) > from)
+            visit(shared(it->entry));
+    }
+    std::vector<ByStart> early;
+    for (TimeEntry* entry : m_running) {
+        if (entry->start() < earliest && now > from)
+            early.push_back({entry->start(), rowOf(*entry), entry});
+    }
+    std::sort(early.begin(), early.end(), startsBefore<ByStart>);
+    for (auto it = early.rbegin(); it != early.rend(); ++it)
+        visit(shared(it->entry));
 }
 
 void TimeEntryIndex::forEachLatestStartFirst(const std::function<bool(const TimeEntryPtr&)>& visit)

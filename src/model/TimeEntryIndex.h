@@ -25,6 +25,9 @@ public:
 
     // Entries whose start lies in [from, to), oldest first.
     void forEachStartingIn(Instant from, Instant to, const std::function<void(const TimeEntry&)>& visit);
+    // Entries that overlap [from, to) for any time (a running one until `now`), latest start
+    // first (equal starts in row order).
+    void forEachOverlapping(Instant from, Instant to, Instant now, const std::function<void(const TimeEntryPtr&)>& visit);
     // Entries by start, latest first (equal starts in row order), while `visit` answers true.
     void forEachLatestStartFirst(const std::function<bool(const TimeEntryPtr&)>& visit);
     // The entries without an end.
@@ -68,4 +71,6 @@ private:
     // one kept, unless m_endedComplete says that none is left out.
     std::vector<ByEnd> m_ended;
     bool m_endedComplete = true;
+    // No ended entry lasts longer (it may be longer than the longest left after an edit or delete).
+    double m_longestEnded = 0;
 };

@@ -41,6 +41,8 @@ public:
     void setAwayIntervals(const QList<DateInterval>& intervals);
 
     ModelContext& context() const { return m_context; }
+    // The context's entries by start, for screens that show a period of them.
+    TimeEntryIndex& entryIndex() const { return m_index; }
     Instant now() const { return m_now(); }
     bool isTicking() const { return m_ticker.isActive(); }
     std::optional<Instant> sleptAt() const { return m_sleptAt; }

@@ -6,6 +6,7 @@
 #include "timesheet/TimesheetModel.h"
 #include "ui/CapsuleMenuButton.h"
 #include "timesheet/CapsuleToggle.h"
+#include "timesheet/FilterBarLayout.h"
 #include "ui/DatePicker.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
@@ -48,14 +49,18 @@ FilterBar::FilterBar(TimesheetModel& model, QWidget* parent)
       m_search(new SearchPill(QStringLiteral("Search notes"))),
       m_clear(new PromptButton(QStringLiteral("Clear"), Palette::secondaryLabel()))
 {
-    m_row = new QHBoxLayout(this);
+    m_row = new FilterBarLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(8);
     for (QWidget* item : std::initializer_list<QWidget*>{m_range, m_client, m_project, m_unbilled})
         m_row->addWidget(item);
-    m_row->addStretch(1);
-    m_row->addWidget(m_search);
-    m_row->addWidget(m_clear);
+    auto* search = new QWidget;
+    auto* searchRow = new QHBoxLayout(search);
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->setSpacing(8);
+    searchRow->addWidget(m_search);
+    searchRow->addWidget(m_clear);
+    m_row->addWidget(search);
 
     m_range->setPickerRows(presetPickerRows(), QVariant::fromValue(model.presetSelection()));
     connect(m_range, &CapsuleMenuButton::picked, this,

@@ -5,14 +5,14 @@
 class CapsuleMenuButton;
 class CapsuleToggle;
 class DatePicker;
-class QHBoxLayout;
+class FilterBarLayout;
 class PromptButton;
 class SearchPill;
 class TimesheetModel;
 
 // The row of controls above the timesheet's days: the range (a preset, or custom days), the
-// client, the project, unbilled time only, the search, and "Clear". It edits the timesheet's
-// filters and follows them.
+// client, the project, unbilled time only, the search, and "Clear"; in a narrow window it wraps
+// onto more lines. It edits the timesheet's filters and follows them.
 class FilterBar : public QWidget
 {
     Q_OBJECT
@@ -38,7 +38,7 @@ private:
     void makeCustomDays();
 
     TimesheetModel& m_model;
-    QHBoxLayout* m_row;
+    FilterBarLayout* m_row;
     CapsuleMenuButton* m_range;
     QWidget* m_customDays = nullptr;
     DatePicker* m_from = nullptr;

@@ -37,21 +37,12 @@ FetchDescriptor<T> byName()
     return descriptor;
 }
 
-FetchDescriptor<TimeEntry> newestFirst()
-{
-    FetchDescriptor<TimeEntry> descriptor;
-    descriptor.sortKey = [](const TimeEntry& entry) { return entry.start(); };
-    descriptor.descending = true;
-    return descriptor;
-}
-
 } // namespace
 
 TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Clock now,
                                std::function<Calendar()> calendar, QObject* parent)
     : QObject(parent), m_timer(timer), m_preferences(preferences), m_now(std::move(now)),
-      m_calendar(std::move(calendar)), m_entries(timer.context(), newestFirst()),
-      m_clients(timer.context(), byName<Client>()), m_projects(timer.context(), byName<Project>())
+      m_calendar(std::move(calendar)), m_changes(timer.context()), m_clients(timer.context(), byName<Client>()), m_projects(timer.context(), byName<Project>())
 {
     const Instant start = m_now();
     m_customTo = start;
@@ -62,13 +53,17 @@ TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Cl
         if (key == PreferenceKey::timesheetRange || key == PreferenceKey::timesheetUnbilledOnly)
             filterChanged();
     });
-    // The three queries refetch on the same signal; the last one tells the screen.
+    // Both queries refetch on the same signal; the last one tells the screen.
     connect(&m_projects, &LiveQueryBase::resultsChanged, this, [this] {
         if (isGone(m_projectFilter))
             setProjectFilter(nullptr);
         if (isGone(m_clientFilter))
             setClientFilter(nullptr);
-        Q_EMIT storeChanged();
+        const ChangeSet changes = m_changes.take();
+        Q_EMIT storeChanged(!changes.reset && changes.inserted.empty() && changes.deleted.empty() &&
+                            std::all_of(changes.updated.begin(), changes.updated.end(), [](const RecordPtr& record) {
+                                return record->entity() == EntityKind::TimeEntry;
+                            }));
     });
 }
 
@@ -218,24 +213,40 @@ std::vector<TimeEntryPtr> TimesheetModel::filteredEntries() const
 
 std::vector<TimeEntryPtr> TimesheetModel::filteredEntries(const DateInterval& range, Instant now) const
 {
-    // The same tests as matchesFilters, with the settings read once for the whole list.
+    // The same tests as matchesFilters, with the settings read once for the whole list; the index
+    // hands over only the entries of the range.
     const bool unbilled = unbilledOnly();
     const SearchQuery search(m_search);
     std::vector<TimeEntryPtr> result;
-    for (const TimeEntryPtr& entry : entries()) {
-        const TimeEntry& e = *entry;
-        if (!(e.start() < range.end) || !(e.end().value_or(now) > range.start))
-            continue;
-        if (unbilled && e.invoice())
-            continue;
-        if (m_projectFilter && e.project() != m_projectFilter)
-            continue;
-        if (m_clientFilter && !(e.project() && e.project()->client() == m_clientFilter))
-            continue;
-        if (passesSearch(e, search))
-            result.push_back(entry);
+    try {
+        m_timer.entryIndex().forEachOverlapping(range.start, range.end, now, [&](const TimeEntryPtr& entry) {
+            const TimeEntry& e = *entry;
+            if (unbilled && e.invoice())
+                return;
+            if (m_projectFilter && e.project() != m_projectFilter)
+                return;
+            if (m_clientFilter && !(e.project() && e.project()->client() == m_clientFilter))
+                return;
+            if (passesSearch(e, search))
+                result.push_back(entry);
+        });
+    } catch (const StoreError&) {
+        result.clear();
     }
     return result;
+}
+
+bool TimesheetModel::hasEntries() const
+{
+    bool found = false;
+    try {
+        m_timer.entryIndex().forEachLatestStartFirst([&found](const TimeEntryPtr&) {
+            found = true;
+            return false;
+        });
+    } catch (const StoreError&) {
+    }
+    return found;
 }
 
 std::vector<DayGroup> TimesheetModel::entriesByDay(const std::vector<TimeEntryPtr>& filtered) const
@@ -313,14 +324,15 @@ TimeEntryPtr TimesheetModel::returnKeyTarget() const
 
 std::vector<TimeEntryPtr> TimesheetModel::entriesWithIds(const EntryIds& ids) const
 {
-    std::vector<TimeEntryPtr> result;
     if (ids.empty())
-        return result;
-    for (const TimeEntryPtr& entry : entries()) {
-        if (ids.count(entry->persistentModelID()))
-            result.push_back(entry);
+        return {};
+    FetchDescriptor<TimeEntry> descriptor;
+    descriptor.predicate = [&ids](const TimeEntry& entry) { return ids.count(entry.persistentModelID()) > 0; };
+    try {
+        return context().fetch(descriptor);
+    } catch (const StoreError&) {
+        return {};
     }
-    return result;
 }
 
 bool TimesheetModel::deleteEntries(const EntryIds& ids)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Calendar.h"
+#include "model/ChangeCursor.h"
 #include "model/DateRangePreset.h"
 #include "model/LiveQuery.h"
 
@@ -38,8 +39,9 @@ public:
     Instant now() const { return m_now(); }
     Calendar calendar() const { return m_calendar(); }
 
-    // Every entry, newest start first; every client and project in name order.
-    const std::vector<TimeEntryPtr>& entries() const { return m_entries.results(); }
+    // Whether the store holds any entry.
+    bool hasEntries() const;
+    // Every client and project in name order.
     const std::vector<ClientPtr>& clients() const { return m_clients.results(); }
     const std::vector<ProjectPtr>& projects() const { return m_projects.results(); }
     // The projects entries can be moved to: those not archived, in name order.
@@ -106,8 +108,9 @@ public:
 Q_SIGNALS:
     // The range or a filter changed.
     void filtersChanged();
-    // The store's records changed.
-    void storeChanged();
+    // The store's records changed; `entriesEditedOnly` when only fields of entries already there
+    // did (typing into the running entry's notes), nothing came or went and nothing else changed.
+    void storeChanged(bool entriesEditedOnly);
     void selectionChanged();
 
 private:
@@ -118,7 +121,7 @@ private:
     Preferences& m_preferences;
     Clock m_now;
     std::function<Calendar()> m_calendar;
-    LiveQuery<TimeEntry> m_entries;
+    ChangeCursor m_changes;
     LiveQuery<Client> m_clients;
     LiveQuery<Project> m_projects;
     Instant m_customFrom = 0;

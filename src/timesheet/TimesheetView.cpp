@@ -92,7 +92,10 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     connect(newEntry, &QShortcut::activated, this, &TimesheetView::newEntryAction);
 
     connect(&m_model, &TimesheetModel::filtersChanged, this, &TimesheetView::rebuild);
-    connect(&m_model, &TimesheetModel::storeChanged, this, &TimesheetView::rebuild);
+    connect(&m_model, &TimesheetModel::storeChanged, this, [this](bool entriesEditedOnly) {
+        if (!entriesEditedOnly || !refreshEditedEntries())
+            rebuild();
+    });
     TimerService& timer = m_environment.timer;
     connect(&timer, &TimerService::runningChanged, this, [this] {
         updateRunningGroup();
@@ -367,6 +370,7 @@ void TimesheetView::rebuild()
     m_range = range;
     m_today = calendar.date(now);
     const std::vector<TimeEntryPtr> entries = m_model.filteredEntries(range, now);
+    m_shown = shownEntries(entries);
 
     m_header->setSubtitle(rangeSubtitle());
     m_export->setEnabled(!entries.empty());
@@ -379,9 +383,29 @@ void TimesheetView::rebuild()
     rebuildDays(m_model.entriesByDay(entries, range, now));
     // Entries of no length sit under no day: with nothing else, the screen says there is nothing.
     if (m_groups.empty())
-        showEmptyState(m_model.entries().empty());
+        showEmptyState(!m_model.hasEntries());
     else if (m_empty)
         m_empty->hide();
+}
+
+std::vector<TimesheetView::ShownEntry> TimesheetView::shownEntries(const std::vector<TimeEntryPtr>& entries)
+{
+    std::vector<ShownEntry> shown;
+    shown.reserve(entries.size());
+    for (const TimeEntryPtr& entry : entries)
+        shown.push_back({entry.get(), entry->start(), entry->end(), entry->project().get(), entry->invoice().get()});
+    return shown;
+}
+
+bool TimesheetView::refreshEditedEntries()
+{
+    const Instant now = m_model.now();
+    if (m_model.dateRange() != m_range || m_model.calendar().date(now) != m_today ||
+        shownEntries(m_model.filteredEntries(m_range, now)) != m_shown)
+        return false;
+    for (DayCard* card : dayCards())
+        card->refresh();
+    return true;
 }
 
 void TimesheetView::showEmptyState(bool storeEmpty)

@@ -84,6 +84,10 @@ private:
     void showBilledNotice();
     // Derives everything from the store, the filters and the clock again.
     void rebuild();
+    // After edits to entries' own fields: when the same entries with the same times, projects
+    // and invoices are shown on the same day, only the rows built are refreshed (their notes).
+    // False when that is not enough.
+    bool refreshEditedEntries();
     void rebuildDays(std::vector<DayGroup> groups);
     void showEmptyState(bool storeEmpty);
     void updateRunningGroup();
@@ -115,6 +119,18 @@ private:
     QHash<RowKey, size_t> m_groupIndex;
     QWidget* m_empty = nullptr;
     QString m_emptyTitle;
+    // What the last rebuild showed, to tell when an edit changes what the figures and days read.
+    struct ShownEntry
+    {
+        const TimeEntry* entry;
+        Instant start;
+        std::optional<Instant> end;
+        const Project* project;
+        const Invoice* invoice;
+        bool operator==(const ShownEntry&) const = default;
+    };
+    static std::vector<ShownEntry> shownEntries(const std::vector<TimeEntryPtr>& entries);
+    std::vector<ShownEntry> m_shown;
     // What the last rebuild derived, to tell when the clock moves the range or the day.
     DateInterval m_range;
     QDate m_today;

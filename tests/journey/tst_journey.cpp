@@ -93,6 +93,12 @@ struct Session
     }
 
     ModelContext& context() { return container->mainContext(); }
+    // What the timesheet listed before it read entries through the index.
+    std::vector<TimeEntryPtr> entriesNewestFirst()
+    {
+        return context().fetch(FetchDescriptor<TimeEntry>{.sortKey = [](const TimeEntry& entry) { return entry.start(); },
+                                                          .descending = true});
+    }
 
     ScreenEnvironment environment()
     {
@@ -556,7 +562,7 @@ private Q_SLOTS:
         auto* view = shown<TimesheetView>();
         QVERIFY(view);
         settle();
-        auto entries = view->model().entries();
+        auto entries = s->entriesNewestFirst();
         QCOMPARE(entries.size(), size_t(4));
         // Newest first: Brand Guide 15:00, 12:00, 10:30, then Website 9:00.
         const TimeEntryPtr afterSleep = entries[0];
@@ -600,7 +606,7 @@ private Q_SLOTS:
             actionStarting(menu.get(), QStringLiteral("Duplicate to Today"))->trigger();
         }
         settle();
-        const TimeEntryPtr copy = view->model().entries().front();
+        const TimeEntryPtr copy = s->entriesNewestFirst().front();
         QVERIFY(copy != morning);
         QCOMPARE(copy->start(), at(8, 9));
         QCOMPARE(copy->end(), std::optional<Instant>(at(8, 10)));

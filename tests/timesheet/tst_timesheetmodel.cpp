@@ -50,9 +50,9 @@ struct Library : TimesheetFixture
     {
         return name == harbor->name() ? harbor : name == northwind->name() ? northwind : nullptr;
     }
-    TimeEntryPtr entryNamed(const QString& notes) const
+    TimeEntryPtr entryNamed(const QString& notes)
     {
-        for (const TimeEntryPtr& entry : model->entries()) {
+        for (const TimeEntryPtr& entry : entries()) {
             if (entry->notes() == notes)
                 return entry;
         }
@@ -206,7 +206,7 @@ private Q_SLOTS:
         const std::vector<TimeEntryPtr> filtered = model.filteredEntries();
         QCOMPARE(notesOf(filtered), notes);
         // The one-entry test agrees with the list.
-        for (const TimeEntryPtr& entry : model.entries()) {
+        for (const TimeEntryPtr& entry : lib.entries()) {
             const bool listed = std::find(filtered.begin(), filtered.end(), entry) != filtered.end();
             QCOMPARE(model.matchesFilters(*entry, model.dateRange(), lib.clock.now()), listed);
         }
@@ -248,6 +248,29 @@ private Q_SLOTS:
         days = model.entriesByDay(model.filteredEntries());
         QCOMPARE(days.size(), size_t(2));
         QCOMPARE(days[1].day, f.at(2025, 6, 3));
+    }
+
+    void entriesStartedLongBeforeTheRange()
+    {
+        TimesheetFixture f;
+        const ProjectPtr p = f.project(QStringLiteral("P"));
+        const TimeEntryPtr fortnight = f.finished(f.at(2025, 5, 19, 10), f.at(2025, 6, 2, 10), p, QStringLiteral("fortnight"));
+        const TimeEntryPtr hour = f.finished(f.at(2025, 6, 1, 9), f.at(2025, 6, 1, 10), p, QStringLiteral("hour"));
+        f.running(f.at(2025, 4, 10, 9), p, QStringLiteral("since April"));
+        f.context().save();
+        TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
+        QCOMPARE(notesOf(model.filteredEntries()), (QStringList{"fortnight", "since April"}));
+        // Edits are seen at once, saved or not: an entry made longer reaches into the week...
+        hour->setEnd(f.at(2025, 6, 2, 12));
+        QCOMPARE(notesOf(model.filteredEntries()), (QStringList{"hour", "fortnight", "since April"}));
+        // ...and one made shorter leaves it.
+        fortnight->setEnd(f.at(2025, 5, 20, 10));
+        QCOMPARE(notesOf(model.filteredEntries()), (QStringList{"hour", "since April"}));
+        QVERIFY(model.hasEntries());
+        // A store that cannot be read shows nothing rather than failing.
+        f.context().faults().fetch = true;
+        QVERIFY(model.filteredEntries().empty());
+        QVERIFY(!model.hasEntries());
     }
 
     void daylightSavingDays_data()

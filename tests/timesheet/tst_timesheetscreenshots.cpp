@@ -1,6 +1,7 @@
 // Renders the timesheet's chart, entry editor and screen on the sample library, in the light and
 // the dark appearance, to PNG files under PELLWICK_TEST_OUTPUT/timesheet/ for review by eye.
 
+#include "Screenshot.h"
 #include "TimesheetFixture.h"
 
 #include "exchange/SampleData.h"
@@ -11,22 +12,12 @@
 #include "ui/AppBackground.h"
 #include "ui/Appearance.h"
 #include "ui/DatePicker.h"
+#include "ui/PageScaffold.h"
 
-#include <QDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
-
-void save(QWidget& widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT "/timesheet"));
-    QImage doubled(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    doubled.setDevicePixelRatio(2);
-    doubled.fill(Qt::transparent);
-    widget.render(&doubled);
-    QVERIFY(doubled.save(QStringLiteral(PELLWICK_TEST_OUTPUT "/timesheet/") + name + QStringLiteral(".png")));
-}
 
 // The sample library in an appearance, and the timesheet's state over it.
 struct Sample : TimesheetFixture
@@ -77,8 +68,9 @@ private Q_SLOTS:
         window.resize(900, window.heightForWidth(900) > 0 ? window.heightForWidth(900) : 320);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        save(window, QStringLiteral("chart-") + range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
-                         QLatin1Char('-') + appearance);
+        const QString name = QStringLiteral("chart-") + range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
+                             QLatin1Char('-') + appearance;
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), name));
     }
 
     void editor_data()
@@ -98,7 +90,7 @@ private Q_SLOTS:
         Sample f(appearance);
         TimesheetModel& model = *f.model;
         TimeEntryPtr entry;
-        for (const TimeEntryPtr& candidate : model.entries()) {
+        for (const TimeEntryPtr& candidate : f.entries()) {
             const bool billed = candidate->invoice() != nullptr;
             if ((mode == QLatin1String("billed") && billed) ||
                 ((mode == QLatin1String("edit") || mode == QLatin1String("invalid")) && !billed &&
@@ -117,7 +109,7 @@ private Q_SLOTS:
         }
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        save(editor, QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance);
+        QVERIFY(saveScreenshot(editor, QStringLiteral("timesheet"), QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance));
     }
 
     void screen_data()
@@ -125,12 +117,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("appearance");
         QTest::addColumn<QString>("range");
         QTest::addColumn<bool>("sample");
+        QTest::addColumn<int>("width");
         for (const char* appearance : {"light", "dark"}) {
             for (const char* range : {"This Week", "This Month"})
                 QTest::addRow("%s-%s", range, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(range)
-                                                          << true;
+                                                          << true << 1000;
             QTest::addRow("empty-%s", appearance) << QString::fromLatin1(appearance) << QStringLiteral("This Week")
-                                                  << false;
+                                                  << false << 1000;
+            // What is left beside the sidebar at scale 2 on a 1280 by 800 screen.
+            QTest::addRow("narrow-%s", appearance) << QString::fromLatin1(appearance) << QStringLiteral("This Week")
+                                                   << true << 420;
         }
     }
 
@@ -139,6 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, appearance);
         QFETCH(QString, range);
         QFETCH(bool, sample);
+        QFETCH(int, width);
         TimesheetFixture f;
         applyAppearance(appearance);
         if (sample) {
@@ -152,13 +149,16 @@ private Q_SLOTS:
         layout->setContentsMargins(0, 0, 0, 0);
         auto* view = new TimesheetView(f.environment());
         layout->addWidget(view);
-        window.resize(1000, 1400);
+        window.resize(width, 1400);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
-        save(window, QStringLiteral("screen-") +
-                         (sample ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) : QStringLiteral("empty")) +
-                         QLatin1Char('-') + appearance);
+        // Nothing is cut on the right: the page takes no more than the window's width.
+        QVERIFY(view->scrollArea()->widget()->minimumSizeHint().width() <= view->width());
+        const QString name = width < 1000 ? QStringLiteral("narrow")
+                             : sample   ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))
+                                        : QStringLiteral("empty");
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("screen-") + name + QLatin1Char('-') + appearance));
     }
 };
 

@@ -9,7 +9,9 @@
 #include "timesheet/EntryEditor.h"
 #include "timesheet/EntryRow.h"
 #include "timesheet/FilterBar.h"
+#include "menubar/RunningNotesField.h"
 #include "timesheet/NowTrackingBanner.h"
+#include "timesheet/StatsRow.h"
 #include "timesheet/TimesheetView.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmationDialog.h"
@@ -308,7 +310,7 @@ private Q_SLOTS:
         std::unique_ptr<QMenu> menu(card->makeContextMenu(entry));
         actionNamed(menu.get(), QStringLiteral("Duplicate to Today"))->trigger();
         s.settle();
-        const TimeEntryPtr copy = s.view->model().entries().front();
+        const TimeEntryPtr copy = s.entries().front();
         QCOMPARE(copy->start(), s.at(2025, 6, 4, 9));
         QCOMPARE(copy->notes(), QStringLiteral("Fix"));
         QVERIFY(!s.context().hasChanges());
@@ -350,6 +352,36 @@ private Q_SLOTS:
         QVERIFY(!s.view->banner());
         s.timer.startTracking(s.docs);
         QTRY_COMPARE(s.view->runningGroup()->height(), s.view->runningGroup()->sizeHint().height());
+    }
+
+    void editsOfShownEntriesReachTheScreen()
+    {
+        Screen s;
+        const TimeEntryPtr fix = s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10), s.site, QStringLiteral("Fix"));
+        const TimeEntryPtr running = s.running(s.at(2025, 6, 4, 12), s.docs);
+        s.show();
+        const QString tracked = s.view->statsRow()->texts()[0].value;
+
+        // Notes typed into the banner show in the entry's row and leave the figures as they are.
+        QTest::keyClicks(s.view->banner()->notesField(), QStringLiteral("Hea"));
+        s.settle();
+        QCOMPARE(s.rowOf(running)->notesText(), QStringLiteral("Hea"));
+        QCOMPARE(s.view->statsRow()->texts()[0].value, tracked);
+
+        // A changed end changes the figures and the row's duration.
+        fix->setEnd(s.at(2025, 6, 4, 11));
+        s.settle();
+        QCOMPARE(s.rowOf(fix)->durationText(), QStringLiteral("2:00"));
+        QVERIFY(s.view->statsRow()->texts()[0].value != tracked);
+
+        // With a search, notes typed in the banner can bring the running entry in and out.
+        s.view->filterBar()->searchPill()->setText(QStringLiteral("fix"));
+        s.settle();
+        QVERIFY(!s.rowOf(running));
+        QTest::keyClicks(s.view->banner()->notesField(), QStringLiteral(" fix"));
+        s.settle();
+        QVERIFY(s.rowOf(running));
+        QCOMPARE(s.rowOf(running)->notesText(), QStringLiteral("Hea fix"));
     }
 
     void csvExportOfTheShownEntries()
