@@ -66,20 +66,42 @@ bool AtomicFile::open()
     const QFileInfo target(m_path);
     if (target.isDir())
         return fail(QStringLiteral("a folder has that name"));
-    const QString folder = target.absolutePath();
+    // The bytes go into a file without a name until they are complete, so a write cut short,
+    // even by SIGKILL, leaves nothing in the folder. It gets its name in finishWriting. File
+    // systems without such files (or no /proc to name one through) get a hidden named one.
+    // 0666 lets the umask decide the mode of a new file, as for any other file written.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(encoded(target.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_fd = fd;
+            return true;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return fail(errno);
+    }
+    return placeUnderHiddenName([this](const QByteArray& candidate) {
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errno;
+        m_fd = fd;
+        return 0;
+    });
+}
+
+bool AtomicFile::placeUnderHiddenName(const std::function<int(const QByteArray&)>& place)
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
     for (int attempt = 0; attempt < maximumNameAttempts; ++attempt) {
         const QString candidate = folder + QStringLiteral("/.pellwick-")
                                   + QString::number(QRandomGenerator::global()->generate64(), 16)
                                   + QStringLiteral(".tmp");
-        // 0666 lets the umask decide the mode of a new file, as for any other file written.
-        const int fd = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            m_fd = fd;
+        const int error = place(encoded(candidate));
+        if (error == 0) {
             m_temporaryPath = candidate;
             return true;
         }
-        if (errno != EEXIST)
-            return fail(errno);
+        if (error != EEXIST)
+            return fail(error);
     }
     return fail(EEXIST);
 }
@@ -114,6 +136,15 @@ bool AtomicFile::finishWriting()
         ::fchmod(m_fd, existing.st_mode & 07777);
     if (::fsync(m_fd) != 0)
         return fail(errno);
+    // Complete: the file without a name gets a hidden one, to be renamed to the target.
+    if (m_temporaryPath.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        const bool named = placeUnderHiddenName([&self](const QByteArray& candidate) {
+            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+        });
+        if (!named)
+            return false;
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)

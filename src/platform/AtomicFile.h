@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Writes a document so that the file at its path is either the old one, byte for byte, or the
-// complete new one. Bytes go unbuffered into a temporary file beside the target, every write is
-// checked, the data is synced, and only then is the temporary file renamed over the target. Any
-// failure removes the temporary file and leaves a reason in errorString(). QSaveFile is not
+// complete new one. Bytes go unbuffered into a temporary file beside the target (one without a
+// name where the file system allows), every write is checked, the data is synced, and only then
+// is the temporary file renamed over the target. Any failure removes the temporary file and
+// leaves a reason in errorString(). QSaveFile is not
 // enough: it buffers small writes and loses the error of the flush inside commit().
 class AtomicFile
 {
@@ -39,6 +41,9 @@ private:
     bool fail(const QString& reason);
     bool fail(int error);
     bool finishWriting();
+    // Gives the file a free hidden name beside the target through `place` (an errno, 0 when
+    // done), retrying while names are taken.
+    bool placeUnderHiddenName(const std::function<int(const QByteArray&)>& place);
     void removeTemporary();
 
     QString m_path;

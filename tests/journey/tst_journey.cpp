@@ -71,6 +71,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -529,15 +530,15 @@ private Q_SLOTS:
         Q_EMIT watcher->didWake();
         settle();
 
-        auto* prompt = panel->findChild<AwayPrompt*>();
+        // The answer rebuilds the panel's card, which may delete the prompts with it.
+        QPointer<AwayPrompt> prompt = panel->findChild<AwayPrompt*>();
         QVERIFY(prompt);
         QTRY_VERIFY(prompt->isVisible());
-        auto* timesheetPrompt = s->window->mainView()->screen()->findChild<AwayPrompt*>();
+        QPointer<AwayPrompt> timesheetPrompt = s->window->mainView()->screen()->findChild<AwayPrompt*>();
         QTest::mouseClick(prompt->discardButton(), Qt::LeftButton);
         settle();
-        QVERIFY(!prompt->isVisible());
-        if (timesheetPrompt)
-            QVERIFY(!timesheetPrompt->isVisible());
+        QVERIFY(!prompt || !prompt->isVisible());
+        QVERIFY(!timesheetPrompt || !timesheetPrompt->isVisible());
         QVERIFY(s->timer.awayIntervals().isEmpty());
 
         // The entry ends at the sleep; the same work goes on from the wake.

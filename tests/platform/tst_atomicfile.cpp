@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +101,24 @@ private Q_SLOTS:
         QCOMPARE(after, QByteArray(6406, 'o'));
         QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error));
         QCOMPARE(left, QStringList({"backup.json", "filler"}));
+    }
+
+    // Until it is committed the new document has no name: a program killed half-way through a
+    // write leaves nothing beside the old file.
+    void anUnfinishedWriteLeavesNothingInTheFolder()
+    {
+        const int probe = ::open(QFile::encodeName(m_dir.path()).constData(), O_TMPFILE | O_WRONLY, 0600);
+        if (probe < 0)
+            QSKIP("this file system has no files without a name");
+        ::close(probe);
+        const QString target = path("export.csv");
+        put(target, "old");
+        AtomicFile file(target);
+        QVERIFY(file.open() && file.write(QByteArray(100'000, 'n')));
+        QCOMPARE(entries(), QStringList{"export.csv"});
+        QVERIFY(file.commit());
+        QCOMPARE(entries(), QStringList{"export.csv"});
+        QCOMPARE(contents(target), QByteArray(100'000, 'n'));
     }
 
     void refusesWhatCannotBeWritten()
