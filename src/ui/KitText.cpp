@@ -30,6 +30,7 @@ void KitText::setText(const QString& text)
         return;
     m_previousText = m_text;
     m_text = text;
+    m_naturalWidth = -1;
     const bool rolls = m_roll && isVisible() && !m_previousText.isEmpty();
     m_rolling = rolls ? changedCharacters(m_previousText, m_text) : QList<int>();
     if (rolls) {
@@ -43,6 +44,8 @@ void KitText::setText(const QString& text)
 void KitText::setFont(const QFont& font)
 {
     m_font = font;
+    m_naturalWidth = -1;
+    m_ellipsisWidth = -1;
     QWidget::setFont(font);
     updateGeometry();
     update();
@@ -167,11 +170,10 @@ QSize KitText::sizeHint() const
     const QMargins margins = contentsMargins();
     const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
     if (m_wordWrap) {
-        const double natural = metrics.horizontalAdvance(m_text);
-        const int width = int(std::ceil(std::min<double>(natural, m_maximumTextWidth))) + extra.width();
+        const int width = int(std::ceil(std::min<double>(naturalWidth(), m_maximumTextWidth))) + extra.width();
         return {width, heightForWidth(width)};
     }
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height()))) + extra;
+    return QSize(int(std::ceil(naturalWidth())), int(std::ceil(metrics.height()))) + extra;
 }
 
 QSize KitText::minimumSizeHint() const
@@ -180,7 +182,9 @@ QSize KitText::minimumSizeHint() const
     if (m_wordWrap)
         return {0, int(std::ceil(metrics.height()))};
     // Room for at least an ellipsis.
-    return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))), int(std::ceil(metrics.height()))};
+    if (m_ellipsisWidth < 0)
+        m_ellipsisWidth = metrics.horizontalAdvance(QStringLiteral("…"));
+    return {int(std::ceil(m_ellipsisWidth)), int(std::ceil(metrics.height()))};
 }
 
 bool KitText::hasHeightForWidth() const
@@ -199,10 +203,17 @@ int KitText::heightForWidth(int width) const
     return int(std::ceil(std::max(bounds.height(), metrics.height()))) + margins.top() + margins.bottom();
 }
 
+double KitText::naturalWidth() const
+{
+    if (m_naturalWidth < 0)
+        m_naturalWidth = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    return m_naturalWidth;
+}
+
 QFont KitText::fittedFont(double width) const
 {
     QFont font = m_font;
-    const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    const double natural = naturalWidth();
     if (natural <= width || m_minimumScaleFactor >= 1.0 || natural <= 0)
         return font;
     const double scale = std::max(m_minimumScaleFactor, width / natural);

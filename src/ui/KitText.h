@@ -68,6 +68,9 @@ private:
         QRectF rect;
     };
     QList<Run> runs(const QFont& font, const QRectF& area) const;
+    // The text's width on one line in its font, measured once per text and font (shaping is
+    // costly and layouts ask often).
+    double naturalWidth() const;
 
     QString m_text;
     QString m_previousText;
@@ -79,5 +82,7 @@ private:
     bool m_wordWrap = false;
     int m_maximumTextWidth = QWIDGETSIZE_MAX;
     double m_minimumScaleFactor = 1.0;
+    mutable double m_naturalWidth = -1;
+    mutable double m_ellipsisWidth = -1;
     QVariantAnimation* m_roll = nullptr;
 };
