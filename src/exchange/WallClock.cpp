@@ -1,5 +1,7 @@
 #include "exchange/WallClock.h"
 
+#include "model/Calendar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,25 +44,9 @@ int WallClock::offsetAtSecond(qint64 second)
 
 Instant WallClock::instant(const QDate& date, const QTime& time)
 {
-    // The wall-clock reading counted as if it were UTC; the offsets a day either side bracket
-    // any change near it (zones change at most once within two days).
-    const qint64 wall = QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
-    const int before = offsetAtSecond(wall - 86400);
-    const int after = offsetAtSecond(wall + 86400);
-    const qint64 early = wall - before;
-    const qint64 late = wall - after;
-    const bool earlyShows = offsetAtSecond(early) == before;
-    const bool lateShows = offsetAtSecond(late) == after;
-    if (earlyShows && lateShows)
-        return static_cast<Instant>(std::min(early, late));
-    if (earlyShows)
-        return static_cast<Instant>(early);
-    if (lateShows)
-        return static_cast<Instant>(late);
-    // Skipped: the change itself is the next time that exists.
-    const QTimeZone::OffsetData change =
-        m_zone.previousTransition(QDateTime::fromSecsSinceEpoch(early + 1, QTimeZone::utc()));
-    if (change.atUtc.isValid())
-        return static_cast<Instant>(change.atUtc.toSecsSinceEpoch());
-    return static_cast<Instant>(early);
+    const qint64 wall = QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch() * 1000;
+    const qint64 utc = Calendar::utcOfWallTime(wall, m_zone, [this](qint64 ms) {
+        return offsetAtSecond(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    });
+    return static_cast<Instant>(utc / 1000);
 }

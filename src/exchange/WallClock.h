@@ -18,8 +18,9 @@ public:
 
     // Seconds the zone is ahead of UTC at `instant`.
     int offsetAt(Instant instant);
-    // The instant at which the clocks show `date` and `time`. A time skipped by a change takes
-    // the next time that exists (the moment of the change); a time shown twice takes the first.
+    // The instant at which the clocks show `date` and `time` to the second, by the rule of
+    // Calendar::instant: a time skipped by a change takes the moment of the change, a time shown
+    // twice the first.
     Instant instant(const QDate& date, const QTime& time);
 
 private:

@@ -31,26 +31,31 @@ Instant Calendar::instant(const QDate& date, const QTime& time) const
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     if (!date.isValid() || !time.isValid())
         return none;
-    // The wall time read as UTC, then each offset in force a day either side tried against it.
     const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
-    constexpr qint64 dayMs = 86'400'000;
-    const auto offsetAt = [this](qint64 ms) {
-        return qint64(timeZone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC))) * 1000;
-    };
-    const qint64 earlier = wall - std::max(offsetAt(wall - dayMs), offsetAt(wall + dayMs));
-    const qint64 later = wall - std::min(offsetAt(wall - dayMs), offsetAt(wall + dayMs));
-    qint64 result = later;
-    if (offsetAt(earlier) == wall - earlier) {
-        result = earlier;
-    } else if (offsetAt(later) != wall - later) {
-        // In the gap: the clocks jump at the transition, which is the first valid time after it.
-        const QTimeZone::OffsetData jump =
-            timeZone.nextTransition(QDateTime::fromMSecsSinceEpoch(earlier, Qt::UTC));
-        if (jump.atUtc.isValid())
-            result = jump.atUtc.toMSecsSinceEpoch();
-    }
-    const Instant value = double(result) / 1000.0;
+    const qint64 utc = utcOfWallTime(wall, timeZone, [this](qint64 ms) {
+        return timeZone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    });
+    const Instant value = double(utc) / 1000.0;
     return std::fabs(value) <= maximumInstantMagnitude ? value : none;
+}
+
+qint64 Calendar::utcOfWallTime(qint64 wall, const QTimeZone& zone, const std::function<int(qint64)>& offsetAt)
+{
+    // Each offset in force a day either side is tried against the reading (zones change at most
+    // once within two days).
+    constexpr qint64 dayMs = 86'400'000;
+    const auto offsetMs = [&offsetAt](qint64 ms) { return qint64(offsetAt(ms)) * 1000; };
+    const qint64 before = offsetMs(wall - dayMs);
+    const qint64 after = offsetMs(wall + dayMs);
+    const qint64 earlier = wall - std::max(before, after);
+    const qint64 later = wall - std::min(before, after);
+    if (offsetMs(earlier) == wall - earlier)
+        return earlier;
+    if (offsetMs(later) == wall - later)
+        return later;
+    // In the gap: the clocks jump at the transition, which is the first valid time after it.
+    const QTimeZone::OffsetData jump = zone.nextTransition(QDateTime::fromMSecsSinceEpoch(earlier, Qt::UTC));
+    return jump.atUtc.isValid() ? jump.atUtc.toMSecsSinceEpoch() : later;
 }
 
 std::optional<Calendar::Interval> Calendar::interval(Unit unit, const QDate& date) const

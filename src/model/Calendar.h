@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QTimeZone>
+#include <functional>
 #include <optional>
 
 // The user's calendar as logic sees it: a Gregorian calendar in one time zone with a first
@@ -37,6 +38,10 @@ struct Calendar
     // two when the clocks go back, the first valid time after the gap when they go forward; not a
     // number for an invalid date or time, or one beyond the calendar's instants.
     Instant instant(const QDate& date, const QTime& time) const;
+    // The UTC milliseconds at which a clock in `zone` shows `wall` (its reading counted as if it
+    // were UTC), by the rule of instant(). `offsetAt` gives the zone's offset from UTC in seconds
+    // at a UTC millisecond, so a caller converting many readings may keep what it looked up.
+    static qint64 utcOfWallTime(qint64 wall, const QTimeZone& zone, const std::function<int(qint64)>& offsetAt);
     // The day, week (from the first weekday), month or year that contains the date; none beyond
     // the calendar's instants.
     std::optional<Interval> interval(Unit unit, const QDate& date) const;

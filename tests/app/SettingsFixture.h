@@ -3,23 +3,22 @@
 // The parts a settings window needs, each test with its own preferences file and an in-memory
 // library, and a desktop that answers the panels with what the test says.
 
+#include "LibraryBuilder.h"
 #include "TestDesktopServices.h"
 
 #include "app/SettingsView.h"
 #include "app/Updater.h"
-#include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "platform/Preferences.h"
 
 #include <QTemporaryDir>
 #include <memory>
 
-struct SettingsFixture
+struct SettingsFixture : LibraryBuilder
 {
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
     ProfileStore profiles{preferences};
-    std::unique_ptr<ModelContainer> container = ModelContainer::inMemory();
     TestDesktopServices desktop;
 
     QString path(const QString& name) const { return folder.filePath(name); }
@@ -29,7 +28,7 @@ struct SettingsFixture
     }
     std::unique_ptr<SettingsView> window(const LoginItem& item, Updater* updater = nullptr)
     {
-        return std::make_unique<SettingsView>(profiles, container->mainContext(), preferences, desktop, item, updater);
+        return std::make_unique<SettingsView>(profiles, context(), preferences, desktop, item, updater);
     }
     std::unique_ptr<SettingsView> window() { return window(loginItem()); }
 };

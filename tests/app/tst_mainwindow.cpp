@@ -87,9 +87,7 @@ private Q_SLOTS:
     {
         fixture = std::make_unique<ScreenFixture>();
         defaults().setValue(PreferenceKey::didOnboard, true);
-        auto client = Client::make(QStringLiteral("Acme"));
-        fixture->context().insert(client);
-        project = Project::make(QStringLiteral("Website"), client);
+        project = fixture->project(QStringLiteral("Website"), fixture->client(QStringLiteral("Acme")));
         project->setColorHex(QStringLiteral("#2EC4B6"));
     }
 
@@ -293,8 +291,7 @@ private Q_SLOTS:
     void miniTimerCardWithoutProject()
     {
         MainView view(environment());
-        auto entry = TimeEntry::make(fixture->clock.now(), nullptr);
-        fixture->context().insert(entry);
+        auto entry = fixture->open(fixture->clock.now(), nullptr);
         fixture->timer.setRunning(entry);
         QTRY_VERIFY(view.sidebar()->miniTimerCard());
         MiniTimerCard* card = view.sidebar()->miniTimerCard();
@@ -319,8 +316,7 @@ private Q_SLOTS:
         QCOMPARE(card->dotColor(), colorFromHex(QStringLiteral("#FF9F1C")));
 
         // A switch is one change of entry: the same card, never a second one beside it.
-        auto other = Project::make(QStringLiteral("Brand"), nullptr);
-        fixture->context().insert(other);
+        auto other = fixture->project(QStringLiteral("Brand"));
         fixture->clock.advance(60);
         fixture->timer.startTracking(other);
         for (int turn = 0; turn < 5; ++turn) {

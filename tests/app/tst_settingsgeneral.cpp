@@ -267,7 +267,7 @@ private Q_SLOTS:
 
     void exportWritesTheBackupThroughTheSavePanel()
     {
-        addLibrary(fixture->container->mainContext());
+        addLibrary(*fixture);
         BusinessProfile profile = fixture->profiles.profile();
         profile.name = QStringLiteral("Northwind");
         fixture->profiles.setProfile(profile);
@@ -484,7 +484,7 @@ private Q_SLOTS:
             general->restoreBackup();
             QCOMPARE(alertText(), QStringLiteral("Restored 1 clients and 1 invoices."));
         } else {
-            addLibrary(fixture->container->mainContext());
+            addLibrary(*fixture);
             fixture->desktop.answer = fixture->path(QStringLiteral("out.json"));
             general->exportBackup();
             QVERIFY(BackupExporter::decodeBackup(readFile(fixture->desktop.answer)).clients.size() == 1);
@@ -555,26 +555,22 @@ private:
         QTest::qWait(0);
     }
 
-    static void addLibrary(ModelContext& context)
+    static void addLibrary(LibraryBuilder& library)
     {
-        ClientPtr client = Client::make(QStringLiteral("Acme"));
-        context.insert(client);
-        ProjectPtr project = Project::make(QStringLiteral("Site"), client);
-        TimeEntryPtr entry = TimeEntry::make(1741939200, project);
-        entry->setEnd(1741942800);
-        InvoicePtr invoice = Invoice::make(QStringLiteral("INV-2025-001"), 1741939200, 1743148800, 1741939200, 1741942800);
-        invoice->setClient(client);
-        context.save();
+        ClientPtr client = library.client(QStringLiteral("Acme"));
+        library.finished(1741939200, 1741942800, library.project(QStringLiteral("Site"), client));
+        library.invoice(QStringLiteral("INV-2025-001"), client, 1741939200, 1743148800);
+        library.context().save();
     }
 
     QString exportedLibrary(const QString& businessName)
     {
-        auto other = ModelContainer::inMemory();
-        addLibrary(other->mainContext());
+        LibraryBuilder other;
+        addLibrary(other);
         BusinessProfile profile;
         profile.name = businessName;
         const QString path = fixture->path(QStringLiteral("export.json"));
-        writeFile(path, BackupExporter::encodeBackup(BackupExporter::makeBackup(other->mainContext(), profile, 1741950000)));
+        writeFile(path, BackupExporter::encodeBackup(BackupExporter::makeBackup(other.context(), profile, 1741950000)));
         return path;
     }
 

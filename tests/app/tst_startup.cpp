@@ -33,7 +33,7 @@ QProcessEnvironment environmentWith(const QStringList& names)
 {
     QProcessEnvironment environment;
     for (const QString& name : names)
-        environment.insert(name, QStringLiteral("/tmp/whatever.xctestconfiguration"));
+        environment.insert(name, QStringLiteral("1"));
     return environment;
 }
 

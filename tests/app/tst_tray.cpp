@@ -50,13 +50,9 @@ private:
 
     void addProjects(int count)
     {
-        auto client = Client::make(QStringLiteral("Acme"));
-        fixture->context().insert(client);
-        for (int i = 0; i < count; ++i) {
-            auto project = Project::make(QStringLiteral("Project %1").arg(i + 1), client);
-            fixture->context().insert(project);
-            projects << project;
-        }
+        auto client = fixture->client(QStringLiteral("Acme"));
+        for (int i = 0; i < count; ++i)
+            projects << fixture->project(QStringLiteral("Project %1").arg(i + 1), client);
         fixture->context().save();
     }
 

@@ -2,71 +2,37 @@
 
 #include "ScreenFixture.h"
 
-#include "model/Client.h"
-#include "model/Invoice.h"
-#include "model/Project.h"
-#include "model/TimeEntry.h"
-
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
-// What a screen is lent, with short ways to fill the store. The clock stands at now0.
+// What a screen is lent, with the clients screen's shapes of entries and invoices. The clock
+// stands at now0.
 struct LibraryFixture : ScreenFixture
 {
     static constexpr Instant now0 = 1'750'000'000;
 
     LibraryFixture() { clock.set(now0); }
 
-    ClientPtr client(const QString& name, qint64 rateCents = 10000)
-    {
-        ClientPtr client = Client::make(name);
-        client->setHourlyRateCents(rateCents);
-        context().insert(client);
-        return client;
-    }
-
-    ProjectPtr project(const QString& name, const ClientPtr& client, bool archived = false)
-    {
-        ProjectPtr project = Project::make(name, client);
-        context().insert(project);
-        project->setArchived(archived);
-        return project;
-    }
-
     // A finished entry of `seconds` that ended an hour before now.
     TimeEntryPtr entry(const ProjectPtr& project, double seconds)
     {
-        TimeEntryPtr entry = TimeEntry::make(now0 - 3600 - seconds, project);
-        context().insert(entry);
-        entry->setEnd(now0 - 3600);
-        return entry;
+        return finished(now0 - 3600 - seconds, now0 - 3600, project);
     }
 
     // An entry running on `project` since `secondsAgo`, adopted by the timer.
     TimeEntryPtr running(const ProjectPtr& project, double secondsAgo = 600)
     {
-        TimeEntryPtr entry = TimeEntry::make(now0 - secondsAgo, project);
-        context().insert(entry);
-        timer.setRunning(entry);
-        return entry;
+        return ScreenFixture::running(now0 - secondsAgo, project);
     }
 
     InvoicePtr invoice(const ClientPtr& client, const QString& number, Instant issueDate = now0)
     {
-        InvoicePtr invoice = Invoice::make(number, issueDate, issueDate + 14 * 86400, issueDate - 7 * 86400, issueDate);
-        invoice->setClient(client);
-        context().insert(invoice);
-        return invoice;
+        return LibraryBuilder::invoice(number, client, issueDate, issueDate + 14 * 86400);
     }
 
-    // Bills `entry` on `invoice` the way the invoice builder does.
-    void bill(const TimeEntryPtr& entry, const InvoicePtr& invoice)
-    {
-        entry->setBilledRateCents(entry->effectiveRateCents());
-        entry->setInvoice(invoice);
-    }
+    void bill(const TimeEntryPtr& entry, const InvoicePtr& invoice) { LibraryBuilder::bill({entry}, invoice); }
 
     void save() { context().save(); }
 

@@ -3,6 +3,7 @@
 // PELLWICK_TEST_OUTPUT/clients/ for review by eye.
 
 #include "LibraryFixture.h"
+#include "Screenshot.h"
 
 #include "clients/ClientEditor.h"
 #include "clients/ClientsView.h"
@@ -14,24 +15,12 @@
 #include "ui/AppearanceSetting.h"
 #include "ui/Typography.h"
 
-#include <QDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
 class ClientsScreenshotsTest : public QObject
 {
     Q_OBJECT
-
-private:
-    static void save(QWidget& widget, const QString& name)
-    {
-        QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT "/clients"));
-        QImage doubled(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        doubled.setDevicePixelRatio(2);
-        doubled.fill(Qt::transparent);
-        widget.render(&doubled);
-        QVERIFY(doubled.save(QStringLiteral(PELLWICK_TEST_OUTPUT "/clients/") + name + QStringLiteral(".png")));
-    }
 
 private Q_SLOTS:
     // The program's own font, as it sets it at start.
@@ -84,15 +73,15 @@ private Q_SLOTS:
             clients->editClient(f.context().fetch<Client>().front());
             QVERIFY(QTest::qWaitForWindowExposed(clients->openEditor()));
             f.settle();
-            save(*clients->openEditor(), name);
+            QVERIFY(saveScreenshot(*clients->openEditor(), QStringLiteral("clients"), name));
         } else if (screen == QLatin1String("project-editor")) {
             auto* projects = static_cast<ProjectsView*>(view);
             projects->editProject(f.context().fetch<Project>().front());
             QVERIFY(QTest::qWaitForWindowExposed(projects->openEditor()));
             f.settle();
-            save(*projects->openEditor(), name);
+            QVERIFY(saveScreenshot(*projects->openEditor(), QStringLiteral("clients"), name));
         } else {
-            save(window, name);
+            QVERIFY(saveScreenshot(window, QStringLiteral("clients"), name));
         }
     }
 };

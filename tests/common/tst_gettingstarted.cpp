@@ -47,9 +47,7 @@ private:
 
     ProjectPtr addClientAndProject()
     {
-        auto client = Client::make(QStringLiteral("Acme"));
-        context().insert(client);
-        auto project = Project::make(QStringLiteral("Site"), client);
+        auto project = fixture->project(QStringLiteral("Site"), fixture->client(QStringLiteral("Acme")));
         context().save();
         return project;
     }
@@ -132,8 +130,7 @@ private Q_SLOTS:
         QVERIFY(card->isVisible());
 
         // The last step removes the card; losing it again brings the card back.
-        auto invoice = Invoice::make(QStringLiteral("INV-2025-001"), fixture->clock.now(), fixture->clock.now(), fixture->clock.now(), fixture->clock.now());
-        context().insert(invoice);
+        auto invoice = fixture->invoice(QStringLiteral("INV-2025-001"), nullptr, fixture->clock.now(), fixture->clock.now());
         context().save();
         QTRY_VERIFY(!card->isVisible());
         context().deleteRecord(invoice);

@@ -1,5 +1,6 @@
 #include "exchange/Iso8601.h"
 #include "exchange/WallClock.h"
+#include "model/Calendar.h"
 
 #include <QTest>
 
@@ -54,6 +55,38 @@ private Q_SLOTS:
         // Repeated hour: the first time round.
         QCOMPARE(berlin.instant(QDate(2025, 10, 26), QTime(2, 30)), utc(10, 26, 0, 30));
         QCOMPARE(berlin.instant(QDate(2025, 10, 26), QTime(3, 0)), utc(10, 26, 2, 0));
+    }
+
+    void agreesWithTheCalendar_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata"})
+            QTest::newRow(zone) << QByteArray(zone);
+    }
+
+    // The file readers' cached clock and the screens' calendar read a wall time alike: every
+    // quarter hour of the days around each change, before 1970 (Berlin's double summer time) and now.
+    void agreesWithTheCalendar()
+    {
+        QFETCH(QByteArray, zone);
+        const QTimeZone timeZone(zone);
+        WallClock wallClock(timeZone);
+        const Calendar calendar{timeZone};
+        QList<QDate> days{QDate(2025, 1, 15), QDate(1955, 7, 1)};
+        for (const auto& [from, to] : {std::pair{1945, 1950}, std::pair{2025, 2026}}) {
+            const auto changes = timeZone.transitions(QDateTime(QDate(from, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                                                      QDateTime(QDate(to, 1, 1), QTime(0, 0), QTimeZone::utc()));
+            for (const QTimeZone::OffsetData& change : changes) {
+                const QDate day = change.atUtc.toTimeZone(timeZone).date();
+                days << day.addDays(-1) << day << day.addDays(1);
+            }
+        }
+        for (const QDate& day : std::as_const(days)) {
+            for (int minute = 0; minute < 24 * 60; minute += 15) {
+                const QTime time(minute / 60, minute % 60);
+                QCOMPARE(wallClock.instant(day, time), calendar.instant(day, time));
+            }
+        }
     }
 };
 

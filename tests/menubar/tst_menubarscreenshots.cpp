@@ -2,13 +2,13 @@
 // to PNG files under PELLWICK_TEST_OUTPUT/menubar/ for review by eye.
 
 #include "PanelFixture.h"
+#include "Screenshot.h"
 
 #include "menubar/MenuBarPanel.h"
 #include "menubar/RunningCard.h"
 #include "menubar/SearchField.h"
 #include "ui/Appearance.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -69,13 +69,7 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
 
-        QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT "/menubar"));
-        const QString name = QStringLiteral(PELLWICK_TEST_OUTPUT "/menubar/panel-") + state + QLatin1Char('-') + appearance;
-        QImage doubled(panel.size() * 2, QImage::Format_ARGB32_Premultiplied);
-        doubled.setDevicePixelRatio(2);
-        doubled.fill(Qt::transparent);
-        panel.render(&doubled);
-        QVERIFY(doubled.save(name + QStringLiteral(".png")));
+        QVERIFY(saveScreenshot(panel, QStringLiteral("menubar"), QStringLiteral("panel-") + state + QLatin1Char('-') + appearance));
         QCOMPARE(panel.width(), 312);
     }
 };

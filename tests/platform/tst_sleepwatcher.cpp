@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "PrivateBus.h"
 
 #include "model/ModelContainer.h"
 #include "model/TimerService.h"
@@ -6,9 +7,7 @@
 
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -72,15 +71,10 @@ class SleepWatcherTest : public QObject
     Q_OBJECT
 
 private:
-    QProcess daemon;
-    QString address;
+    std::unique_ptr<PrivateBus> bus;
     std::unique_ptr<FakeLogind> logind;
-    int connections = 0;
 
-    QDBusConnection connect()
-    {
-        return QDBusConnection::connectToBus(address, QStringLiteral("test%1").arg(++connections));
-    }
+    QDBusConnection connect() { return bus->connect(); }
 
     // Registers the fake logind on a connection of its own.
     void startLogind()
@@ -96,28 +90,15 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty())
-            QSKIP("dbus-daemon is not installed");
-        daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
-        QVERIFY(daemon.waitForStarted());
-        while (!daemon.canReadLine())
-            QVERIFY(daemon.waitForReadyRead(10000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        QVERIFY(!address.isEmpty());
+        bus = std::make_unique<PrivateBus>();
+        if (!bus->isRunning())
+            QSKIP("dbus-daemon is not available");
     }
 
     void cleanup()
     {
-        for (int i = 1; i <= connections; ++i)
-            QDBusConnection::disconnectFromBus(QStringLiteral("test%1").arg(i));
+        bus->disconnectAll();
         logind.reset();
-    }
-
-    void cleanupTestCase()
-    {
-        daemon.terminate();
-        daemon.waitForFinished();
     }
 
     void holdsTheLockUntilWillSleepIsHandled()

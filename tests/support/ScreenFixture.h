@@ -1,11 +1,11 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "LibraryBuilder.h"
 #include "TestCalendars.h"
 #include "TestDesktopServices.h"
 
 #include "common/ScreenEnvironment.h"
-#include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
@@ -13,23 +13,30 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// What the shell lends a screen, for one test: an empty library in memory, a clock that moves
-// only when told, Berlin's calendar (a test may change it; screens ask at each use), a desktop
-// that records, and preferences in a file of their own. Make one per test function.
-struct ScreenFixture
+// What the shell lends a screen, for one test: an empty library in memory with the builder's ways
+// to fill it, a clock that moves only when told, Berlin's calendar (a test may change it; screens
+// ask at each use), a desktop that records, and preferences in a file of their own. Make one per
+// test function.
+struct ScreenFixture : LibraryBuilder
 {
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
-    std::unique_ptr<ModelContainer> container = ModelContainer::inMemory();
     FakeClock clock;
     Calendar calendar = TestCalendars::berlin();
-    TimerService timer{container->mainContext(), clock.clock()};
+    TimerService timer{context(), clock.clock()};
     ProfileStore profiles{preferences};
     TestDesktopServices desktop;
     int mainWindowOpenings = 0;
     int settingsOpenings = 0;
 
-    ModelContext& context() { return container->mainContext(); }
+    // An entry running on `project` since `start`, adopted by the timer.
+    TimeEntryPtr running(Instant start, const ProjectPtr& project, const QString& notes = QString())
+    {
+        TimeEntryPtr entry = open(start, project, notes);
+        timer.setRunning(entry);
+        timer.startTicker();
+        return entry;
+    }
 
     ScreenEnvironment environment()
     {

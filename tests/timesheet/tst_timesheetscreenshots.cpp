@@ -1,6 +1,7 @@
 // Renders the timesheet's chart, entry editor and screen on the sample library, in the light and
 // the dark appearance, to PNG files under PELLWICK_TEST_OUTPUT/timesheet/ for review by eye.
 
+#include "Screenshot.h"
 #include "TimesheetFixture.h"
 
 #include "exchange/SampleData.h"
@@ -13,21 +14,10 @@
 #include "ui/DatePicker.h"
 #include "ui/PageScaffold.h"
 
-#include <QDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
-
-void save(QWidget& widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT "/timesheet"));
-    QImage doubled(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    doubled.setDevicePixelRatio(2);
-    doubled.fill(Qt::transparent);
-    widget.render(&doubled);
-    QVERIFY(doubled.save(QStringLiteral(PELLWICK_TEST_OUTPUT "/timesheet/") + name + QStringLiteral(".png")));
-}
 
 // The sample library in an appearance, and the timesheet's state over it.
 struct Sample : TimesheetFixture
@@ -78,8 +68,9 @@ private Q_SLOTS:
         window.resize(900, window.heightForWidth(900) > 0 ? window.heightForWidth(900) : 320);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        save(window, QStringLiteral("chart-") + range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
-                         QLatin1Char('-') + appearance);
+        const QString name = QStringLiteral("chart-") + range.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
+                             QLatin1Char('-') + appearance;
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), name));
     }
 
     void editor_data()
@@ -118,7 +109,7 @@ private Q_SLOTS:
         }
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        save(editor, QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance);
+        QVERIFY(saveScreenshot(editor, QStringLiteral("timesheet"), QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance));
     }
 
     void screen_data()
@@ -167,7 +158,7 @@ private Q_SLOTS:
         const QString name = width < 1000 ? QStringLiteral("narrow")
                              : sample   ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))
                                         : QStringLiteral("empty");
-        save(window, QStringLiteral("screen-") + name + QLatin1Char('-') + appearance);
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("screen-") + name + QLatin1Char('-') + appearance));
     }
 };
 

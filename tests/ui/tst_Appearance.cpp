@@ -1,3 +1,5 @@
+#include "PrivateBus.h"
+
 #include "platform/Preferences.h"
 #include "platform/gui/DesktopColorScheme.h"
 #include "ui/AppAppearance.h"
@@ -14,7 +16,6 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -160,9 +161,11 @@ private Q_SLOTS:
         QFETCH(uint, value);
         QFETCH(bool, hasReadOne);
         QFETCH(int, expected);
-        const QString address = startPrivateBus();
-        QDBusConnection portalBus = QDBusConnection::connectToBus(address, QStringLiteral("portal"));
-        QDBusConnection clientBus = QDBusConnection::connectToBus(address, QStringLiteral("client"));
+        PrivateBus bus;
+        if (!bus.isRunning())
+            QSKIP("dbus-daemon is not available");
+        QDBusConnection portalBus = bus.connect();
+        QDBusConnection clientBus = bus.connect();
         QVERIFY(portalBus.isConnected() && clientBus.isConnected());
 
         QThread portalThread;
@@ -196,9 +199,6 @@ private Q_SLOTS:
         portalBus.unregisterObject(portalPath);
         portalThread.quit();
         portalThread.wait();
-        QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
-        stopPrivateBus();
     }
 
     void withoutABusTheSchemeIsUnknown()
@@ -206,27 +206,6 @@ private Q_SLOTS:
         DesktopColorScheme scheme(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("none")));
         QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Unknown);
     }
-
-private:
-    QString startPrivateBus()
-    {
-        m_bus.setProgram(QStringLiteral("dbus-daemon"));
-        m_bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        m_bus.start();
-        if (!m_bus.waitForStarted())
-            QTest::qSkip("dbus-daemon is not available", __FILE__, __LINE__);
-        if (!m_bus.waitForReadyRead())
-            return {};
-        return QString::fromUtf8(m_bus.readLine()).trimmed();
-    }
-
-    void stopPrivateBus()
-    {
-        m_bus.terminate();
-        m_bus.waitForFinished();
-    }
-
-    QProcess m_bus;
 };
 
 QTEST_MAIN(tst_Appearance)
