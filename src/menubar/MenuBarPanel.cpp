@@ -334,6 +334,7 @@ void MenuBarPanel::refreshTracking()
         } else {
             m_card = new RunningCard(m_timer, running, this);
             m_trackingSlot->addWidget(m_card);
+            orderTabs();
         }
         m_card->show();
         if (isVisible())
@@ -351,6 +352,7 @@ void MenuBarPanel::refreshTracking()
     } else {
         m_continue = new ContinueRow(last, [this] { continueLastEntry(); }, this);
         m_trackingSlot->addWidget(m_continue);
+        orderTabs();
     }
     m_continue->show();
 }
@@ -367,6 +369,7 @@ void MenuBarPanel::rebuildList()
     const TimeEntryPtr running = m_timer.running();
     const ProjectPtr runningProject = running ? running->project() : nullptr;
     const std::vector<ProjectPtr> projects = visibleProjects();
+    const size_t rowsBefore = m_rows.size();
     // The rows there are take the new list in order; only the count's difference is made or retired.
     while (m_rows.size() > projects.size()) {
         retire(m_rows.back());
@@ -394,7 +397,8 @@ void MenuBarPanel::rebuildList()
     m_scroll->verticalScrollBar()->setValue(0);
     // The section's own size changed with its rows: the panel must ask it again.
     m_projectSection->updateGeometry();
-    orderTabs();
+    if (m_rows.size() > rowsBefore)
+        orderTabs();
 }
 
 void MenuBarPanel::orderTabs()

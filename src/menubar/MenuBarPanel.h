@@ -80,7 +80,8 @@ private:
     void fadeIn(QWidget* widget);
     QWidget* makeEmptyState();
     QWidget* makeFooter();
-    // Tab follows the panel from top to bottom, also through widgets made after it.
+    // Tab follows the panel from top to bottom, also through widgets made after it: called
+    // when one is made.
     void orderTabs();
 
     TimerService& m_timer;
