@@ -13,7 +13,6 @@
 #include <QSqlDriver>
 #include <QTemporaryFile>
 #include <QVariant>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
@@ -354,13 +353,9 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
         if (contents == Contents::withoutEntries)
             return;
         const size_t firstLoaded = context.m_entries.size();
-        // The highest row bounds the count without the scan a count costs; room reserved past
-        // the rows loaded is never touched and so costs no memory. Rows set far apart (by hand)
-        // are not trusted beyond a limit: past it the list grows as it goes.
-        constexpr qint64 reserveLimit = qint64(1) << 25;
-        SqliteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
-        if (highestRow.next() && !highestRow.isNull(0) && highestRow.integer(0) > 0)
-            context.m_entries.reserve(firstLoaded + size_t(std::min(highestRow.integer(0), reserveLimit)));
+        SqliteStatement count(db, "SELECT count(*) FROM TimeEntry");
+        if (count.next())
+            context.m_entries.reserve(firstLoaded + static_cast<size_t>(count.integer(0)));
         SqliteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
                         "ORDER BY id");
         // Notes repeat ("Meeting", "Code review"): equal notes share one string. Only the first

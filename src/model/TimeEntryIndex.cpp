@@ -39,22 +39,6 @@ bool endsLater(const Key& a, const Key& b)
     return a.row < b.row;
 }
 
-// Keeps an ended entry among the `limit` latest ended if it belongs there.
-template <class Key>
-void keepIfLatest(std::vector<Key>& kept, size_t limit, TimeEntry* entry)
-{
-    const Instant end = *entry->end();
-    // Most entries end before the last one kept: decided without reading the row.
-    if (kept.size() == limit && end < kept.back().end)
-        return;
-    const Key candidate{end, rowOf(*entry), entry};
-    if (kept.size() == limit && !endsLater(candidate, kept.back()))
-        return;
-    kept.insert(std::upper_bound(kept.begin(), kept.end(), candidate, endsLater<Key>), candidate);
-    if (kept.size() > limit)
-        kept.pop_back();
-}
-
 TimeEntryPtr shared(TimeEntry* entry)
 {
     return std::static_pointer_cast<TimeEntry>(entry->shared_from_this());
@@ -102,25 +86,20 @@ void TimeEntryIndex::rebuild()
     m_byStart.clear();
     m_running.clear();
     m_longestEnded = 0;
-    m_ended.clear();
     m_byStart.reserve(m_context.m_entries.size());
-    size_t ended = 0;
     for (const TimeEntryPtr& entry : m_context.m_entries) {
         if (!isLive(*entry))
             continue;
         m_byStart.push_back({entry->start(), entry.get()});
-        if (entry->isRunning()) {
+        if (entry->isRunning())
             m_running.push_back(entry.get());
-        } else {
-            ++ended;
+        else
             m_longestEnded = std::max(m_longestEnded, *entry->end() - entry->start());
-            keepIfLatest(m_ended, endedKept, entry.get());
-        }
     }
-    m_endedComplete = ended == m_ended.size();
     // Usually in order already (rows are made in time order), which the sort checks quickly.
     if (!std::is_sorted(m_byStart.begin(), m_byStart.end(), startsBefore<ByStart>))
         std::sort(m_byStart.begin(), m_byStart.end(), startsBefore<ByStart>);
+    refillEnded();
 }
 
 void TimeEntryIndex::relocate(const std::vector<RecordPtr>& records, bool wereIndexed)
@@ -212,10 +191,16 @@ void TimeEntryIndex::refillEnded()
     m_ended.clear();
     size_t ended = 0;
     for (const ByStart& key : m_byStart) {
-        if (key.entry->isRunning())
+        const TimeEntry& entry = *key.entry;
+        if (entry.isRunning())
             continue;
         ++ended;
-        keepIfLatest(m_ended, endedKept, key.entry);
+        const ByEnd candidate{*entry.end(), rowOf(entry), key.entry};
+        if (m_ended.size() == endedKept && !endsLater(candidate, m_ended.back()))
+            continue;
+        m_ended.insert(std::upper_bound(m_ended.begin(), m_ended.end(), candidate, endsLater<ByEnd>), candidate);
+        if (m_ended.size() > endedKept)
+            m_ended.pop_back();
     }
     m_endedComplete = ended == m_ended.size();
 }
