@@ -103,6 +103,12 @@ start_desktop() {
   /usr/bin/python3 "$STATE/portal.py" "$([[ $tone == dark ]] && echo 1 || echo 2)" &
   PORTAL=$!
   PIDS+=($PORTAL)
+  # Pellwick asks the portal once at start: it must be there by then, however slow the machine.
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.freedesktop.portal.Desktop 2>/dev/null | grep -q true && break
+    sleep 0.1
+  done
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
   if [[ $composite == composite ]]; then
@@ -247,6 +253,11 @@ key Down
 shot 16b-sidebar-by-keyboard
 key Down
 shot 16c-sidebar-next-section
+# The invoice list: back from the pane to its selected row, then the arrows move the selection.
+key ctrl+4 shift+Tab
+shot 16d-invoices-selected-row-focused
+key Down
+shot 16e-invoices-arrow-down
 click_in Pellwick 25 10
 key Down Return
 shot 17-about
@@ -298,6 +309,13 @@ for scale in 1.25 2; do
   tray_click 3
   key Down Down Return
   shot "43-settings-scale-$scale"
+  key Escape
+  xdotool search --onlyvisible --name '^Pellwick$' windowactivate 2>/dev/null || true
+  sleep 1
+  # The tallest sheet, over the window and inside the screen.
+  key ctrl+4 ctrl+shift+n
+  shot "44-invoice-sheet-scale-$scale"
+  key Escape
   stop_desktop
 done
 

@@ -62,6 +62,8 @@ MenuBarWindow::MenuBarWindow(MenuBarPanel* panel)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
+    // Tab goes to the panel's controls, not to the scroll area around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(m_panel);
     m_panel->installEventFilter(this);
 }

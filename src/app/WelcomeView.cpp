@@ -2,10 +2,12 @@
 
 #include "app/PageDots.h"
 #include "ui/AppBackground.h"
+#include "ui/FittingScrollArea.h"
 #include "ui/GlowButtonStyle.h"
 #include "ui/IconBadge.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/SheetPlacement.h"
 #include "ui/Typography.h"
 
 #include <QGraphicsOpacityEffect>
@@ -72,10 +74,9 @@ WelcomeView::WelcomeView(QWidget* parent) : QDialog(parent), m_panels(makePanels
 {
     setObjectName(QStringLiteral("WelcomeView"));
     setWindowTitle(QStringLiteral("Welcome to Pellwick"));
-    setFixedWidth(sheetWidth);
-
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* background = new AppBackground;
     outer->addWidget(background);
 
@@ -83,18 +84,26 @@ WelcomeView::WelcomeView(QWidget* parent) : QDialog(parent), m_panels(makePanels
     column->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
     column->setSpacing(26);
 
+    // The page scrolls, above buttons that stay, on a screen too short for the whole sheet.
+    auto* pageArea = new QWidget;
+    auto* pageColumn = new QVBoxLayout(pageArea);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->setSpacing(26);
+    auto* body = new FittingScrollArea(pageArea);
+    column->addWidget(body);
+
     m_iconBox = new QWidget;
     m_iconBox->setFixedSize(sheetWidth - 2 * sheetPadding, areaHeight);
-    column->addWidget(m_iconBox);
+    pageColumn->addWidget(m_iconBox);
 
     auto* textArea = new QWidget;
     textArea->setFixedHeight(areaHeight);
     m_textBox = new QVBoxLayout(textArea);
     m_textBox->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(textArea);
+    pageColumn->addWidget(textArea);
 
     m_dots = new PageDots(static_cast<int>(m_panels.size()));
-    column->addWidget(m_dots, 0, Qt::AlignHCenter);
+    pageColumn->addWidget(m_dots, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
     m_leading = new QPushButton;
@@ -114,6 +123,8 @@ WelcomeView::WelcomeView(QWidget* parent) : QDialog(parent), m_panels(makePanels
 
     connect(m_leading, &QPushButton::clicked, this, &WelcomeView::leadingPressed);
     connect(m_trailing, &QPushButton::clicked, this, &WelcomeView::trailingPressed);
+
+    new SheetPlacement(this, body);
 
     m_badge = new IconBadge(m_panels.first().icon, Palette::violet(), badgeSize, m_iconBox);
     m_badge->resize(m_badge->sizeHint());

@@ -395,7 +395,7 @@ bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Insta
                                                    : outline.projectsWithoutClient[*list.project];
             project = record->persistentModelID().rowId;
         }
-        store.forEachEntry(project, [&](const EntryRow& row) {
+        store.forEachEntry(project, [&](const StoredEntryRow& row) {
             EntryDTO dto;
             dto.start = row.start;
             dto.end = row.end;
@@ -412,7 +412,7 @@ bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Insta
         });
     };
     bool hasEntriesWithoutProject = false;
-    store.forEachEntry(std::nullopt, [&](const EntryRow&) {
+    store.forEachEntry(std::nullopt, [&](const StoredEntryRow&) {
         hasEntriesWithoutProject = true;
         return false;
     });

@@ -20,6 +20,7 @@
 #include "ui/Typography.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,7 +52,8 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus when shown, for its keys; Tab passes by it, as it would show no ring.
+    setFocusPolicy(Qt::ClickFocus);
     viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget;
@@ -181,7 +183,11 @@ QWidget* InvoiceDetailView::makeActions()
 void InvoiceDetailView::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
-    setFocus(Qt::OtherFocusReason);
+    // Keys go to the pane (Ctrl+E exports), unless the focus is beside it already: the invoice
+    // list keeps it while the arrows move its selection.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !parentWidget() || !parentWidget()->isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void InvoiceDetailView::refresh()

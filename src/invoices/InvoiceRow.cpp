@@ -47,12 +47,14 @@ InvoiceRow::InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, co
     total->setObjectName(QStringLiteral("total"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     amounts->addWidget(total, 0, Qt::AlignRight);
-    amounts->addWidget(new StatusBadge(*invoice, now, calendar), 0, Qt::AlignRight);
+    auto* badge = new StatusBadge(*invoice, now, calendar);
+    amounts->addWidget(badge, 0, Qt::AlignRight);
     row->addLayout(amounts);
     setContent(body);
 
-    setFocusPolicy(Qt::StrongFocus);
+    setSelectable(true);
     setAccessibleName(invoice->number());
+    setAccessibleDescription(QStringList{caption->text(), total->text(), badge->text()}.join(QStringLiteral(", ")));
 }
 
 QString InvoiceRow::caption(const Invoice& invoice)
@@ -67,10 +69,19 @@ QString InvoiceRow::totalText(const Invoice& invoice)
     return formatMoney(InvoiceCalculator::invoiceTotals(invoice).totalCents, invoice.invoiceCurrency(), QLocale());
 }
 
+QAccessible::Role InvoiceRow::accessibleRole() const
+{
+    return QAccessible::Button;
+}
+
 void InvoiceRow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Q_EMIT clicked(event->modifiers());
+        return;
+    }
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        Q_EMIT stepRequested(event->key() == Qt::Key_Up ? -1 : 1);
         return;
     }
     HoverCard::keyPressEvent(event);

@@ -10,6 +10,7 @@ class StatusBadge;
 
 // One invoice in the list: the client's initial tile, the number over the client's name and the
 // issue day, and on the right the total over the status badge. Clicking it selects the invoice.
+// To assistive technology it is a button that can be selected.
 class InvoiceRow : public HoverCard
 {
     Q_OBJECT
@@ -24,6 +25,12 @@ public:
     static QString caption(const Invoice& invoice);
     // The invoice's total in its currency and the user's locale.
     static QString totalText(const Invoice& invoice);
+
+    QAccessible::Role accessibleRole() const override;
+
+Q_SIGNALS:
+    // The Up (-1) or Down (+1) key: the list selects the row before or after.
+    void stepRequested(int step);
 
 protected:
     // Space and Return select the row, as a click does.

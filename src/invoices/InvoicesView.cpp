@@ -75,15 +75,17 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
                           static_cast<QWidget*>(m_rows)})
         stack->addWidget(part);
     stack->addStretch(1);
-    auto* list = new QScrollArea;
-    list->setWidgetResizable(true);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->viewport()->setAutoFillBackground(false);
+    m_list = new QScrollArea;
+    m_list->setWidgetResizable(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
+    // Tab goes to the rows, not to the column around them.
+    m_list->setFocusPolicy(Qt::ClickFocus);
     column->setAutoFillBackground(false);
-    list->setWidget(column);
+    m_list->setWidget(column);
 
-    m_layout = new ListDetailLayout(list, new QWidget);
+    m_layout = new ListDetailLayout(m_list, new QWidget);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_layout);
@@ -108,6 +110,7 @@ void InvoicesView::setSelection(const std::optional<PersistentIdentifier>& selec
     m_selection = selection;
     if (InvoiceRow* row = rowOf(m_selection))
         row->setSelected(true);
+    followTabStop();
     showPane();
 }
 
@@ -149,8 +152,53 @@ QWidget* InvoicesView::makeRow(const RowKey& key)
     const InvoicePtr invoice = m_byKey.value(key);
     const PersistentIdentifier id = invoice->persistentModelID();
     auto* row = new InvoiceRow(invoice, m_selection == id, m_environment.clock(), m_environment.calendar());
+    row->setFocusPolicy(tabStop() == key ? Qt::StrongFocus : Qt::ClickFocus);
     connect(row, &InvoiceRow::clicked, this, [this, id] { setSelection(id); });
+    connect(row, &InvoiceRow::stepRequested, this, &InvoicesView::stepSelection);
     return row;
+}
+
+std::optional<RowKey> InvoicesView::tabStop() const
+{
+    const QList<RowKey>& keys = m_rows->keys();
+    if (m_selection && keys.contains(RowKey::of(*m_selection)))
+        return RowKey::of(*m_selection);
+    if (keys.isEmpty())
+        return std::nullopt;
+    return keys.first();
+}
+
+void InvoicesView::followTabStop()
+{
+    // One Tab stop for the whole list, as in any list; the arrows move inside it.
+    const std::optional<RowKey> stop = tabStop();
+    for (const RowKey& key : m_rows->keys()) {
+        if (QWidget* row = m_rows->rowWidget(key))
+            row->setFocusPolicy(key == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void InvoicesView::stepSelection(int step)
+{
+    const QList<RowKey>& keys = m_rows->keys();
+    const std::optional<RowKey> stop = tabStop();
+    if (!stop)
+        return;
+    // Without a selected row in the list, the first key selects the first row.
+    const bool selectedShown = m_selection && RowKey::of(*m_selection) == *stop;
+    const qsizetype at = keys.indexOf(*stop) + (selectedShown ? step : 0);
+    if (at < 0 || at >= keys.size())
+        return;
+    const RowKey key = keys.at(at);
+    setSelection(m_byKey.value(key)->persistentModelID());
+    // The row may lie beyond the built ones: scrolling it into view builds it.
+    const QRect place = m_rows->rowGeometry(key).translated(m_rows->mapTo(m_list->widget(), QPoint()));
+    m_list->ensureVisible(place.center().x(), place.center().y(), 0, place.height() / 2 + m_rows->spacing());
+    if (QWidget* row = m_rows->rowWidget(key)) {
+        // A key moved the focus: its ring shows, also after a click put it in the list.
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        row->setFocus(Qt::TabFocusReason);
+    }
 }
 
 InvoicePtr InvoicesView::selectedInvoice() const
@@ -188,6 +236,7 @@ void InvoicesView::showRows()
     for (const InvoicePtr& invoice : filteredInvoices())
         keys.append(RowKey::of(invoice->persistentModelID()));
     m_rows->setKeys(keys);
+    followTabStop();
 }
 
 void InvoicesView::showPane()

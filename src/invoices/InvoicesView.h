@@ -16,6 +16,7 @@ class InvoiceSummary;
 class LazyList;
 class ListDetailLayout;
 class PageHeader;
+class QScrollArea;
 class SegmentedPicker;
 
 // The main window's "Invoices" section: beside the detail pane, a column with the header and
@@ -51,6 +52,11 @@ private:
     void showRows();
     void showPane();
     QWidget* makeRow(const RowKey& key);
+    // The row Tab stops at: the selected one, else the first.
+    std::optional<RowKey> tabStop() const;
+    void followTabStop();
+    // Selects the row `step` rows away from the selected one and moves the focus there.
+    void stepSelection(int step);
     InvoiceRow* rowOf(const std::optional<PersistentIdentifier>& id) const;
     InvoicePtr selectedInvoice() const;
 
@@ -64,6 +70,7 @@ private:
     InvoiceSummary* m_summary;
     SegmentedPicker* m_filterPicker;
     LazyList* m_rows;
+    QScrollArea* m_list;
     // The query's invoices by row key, for the rows the list asks for.
     QHash<RowKey, InvoicePtr> m_byKey;
     ListDetailLayout* m_layout;

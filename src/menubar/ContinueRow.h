@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class IconBadge;
 class KitText;
 
 // Offers to start a new entry like the last stopped one: "Continue <project>", its notes (else
@@ -17,11 +18,14 @@ public:
     ContinueRow(const TimeEntryPtr& entry, std::function<void()> action, QWidget* parent = nullptr);
 
     TimeEntryPtr entry() const { return m_entry; }
+    // Offers `entry` instead.
+    void setEntry(const TimeEntryPtr& entry);
     QString title() const;
     QString detail() const;
 
 private:
     TimeEntryPtr m_entry;
+    IconBadge* m_badge;
     KitText* m_title;
     KitText* m_detail;
 };

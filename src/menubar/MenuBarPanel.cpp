@@ -119,6 +119,7 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::f
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     listHolder->setAutoFillBackground(false);
     section->addWidget(m_scroll);
     stack->addWidget(m_projectSection);
@@ -284,8 +285,27 @@ void MenuBarPanel::retire(QWidget* widget)
     widget->deleteLater();
 }
 
+void MenuBarPanel::putAway(QWidget* widget)
+{
+    if (widget)
+        widget->hide();
+}
+
+RunningCard* MenuBarPanel::runningCard() const
+{
+    return m_card && !m_card->isHidden() ? m_card : nullptr;
+}
+
+ContinueRow* MenuBarPanel::continueRow() const
+{
+    return m_continue && !m_continue->isHidden() ? m_continue : nullptr;
+}
+
 void MenuBarPanel::fadeIn(QWidget* widget)
 {
+    // A fade still under way gives way to the new one.
+    for (auto* running : widget->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly))
+        running->stop();
     auto* effect = new QGraphicsOpacityEffect(widget);
     widget->setGraphicsEffect(effect);
     auto* animation = new QPropertyAnimation(effect, "opacity", widget);
@@ -300,39 +320,38 @@ void MenuBarPanel::fadeIn(QWidget* widget)
 
 void MenuBarPanel::refreshTracking()
 {
+    // The card and the row stay once made: a click changes what they show, not the widgets.
     const TimeEntryPtr running = m_timer.running();
     if (running) {
-        if (m_continue) {
-            retire(m_continue);
-            m_continue = nullptr;
-        }
-        if (m_card && m_card->entry() == running) {
+        putAway(m_continue);
+        if (runningCard() && m_card->entry() == running) {
             m_card->refresh();
             return;
         }
-        if (m_card)
-            retire(m_card);
-        m_card = new RunningCard(m_timer, running, this);
-        m_trackingSlot->addWidget(m_card);
+        if (m_card) {
+            m_card->setEntry(running);
+        } else {
+            m_card = new RunningCard(m_timer, running, this);
+            m_trackingSlot->addWidget(m_card);
+        }
         m_card->show();
         if (isVisible())
             fadeIn(m_card);
         return;
     }
-    if (m_card) {
-        retire(m_card);
-        m_card = nullptr;
+    putAway(m_card);
+    const TimeEntryPtr last = m_timer.lastStoppedEntry();
+    if (!last || last->isDeleted() || !last->modelContext()) {
+        putAway(m_continue);
+        return;
     }
     if (m_continue) {
-        retire(m_continue);
-        m_continue = nullptr;
-    }
-    const TimeEntryPtr last = m_timer.lastStoppedEntry();
-    if (last && !last->isDeleted() && last->modelContext()) {
+        m_continue->setEntry(last);
+    } else {
         m_continue = new ContinueRow(last, [this] { continueLastEntry(); }, this);
         m_trackingSlot->addWidget(m_continue);
-        m_continue->show();
     }
+    m_continue->show();
 }
 
 void MenuBarPanel::rebuildList()
@@ -344,17 +363,24 @@ void MenuBarPanel::rebuildList()
     m_searchField->setVisible(m_projects.results().size() >= searchFieldThreshold || !m_search.isEmpty());
     m_caption->setTitle(sectionTitle());
 
-    for (ProjectStartRow* row : m_rows)
-        retire(row);
-    m_rows.clear();
     const TimeEntryPtr running = m_timer.running();
     const ProjectPtr runningProject = running ? running->project() : nullptr;
     const std::vector<ProjectPtr> projects = visibleProjects();
+    // The rows there are take the new list in order; only the count's difference is made or retired.
+    while (m_rows.size() > projects.size()) {
+        retire(m_rows.back());
+        m_rows.pop_back();
+    }
     for (size_t i = 0; i < projects.size(); ++i) {
         const ProjectPtr& project = projects[i];
+        const bool isRunning = runningProject && project == runningProject;
         const std::optional<int> digit = i < shortcutRows ? std::optional<int>(int(i) + 1) : std::nullopt;
-        auto* row = new ProjectStartRow(project, runningProject && project == runningProject, digit);
-        connect(row, &ProjectStartRow::clicked, this, [this, project] { startProject(project); });
+        if (i < m_rows.size()) {
+            m_rows[i]->setProject(project, isRunning, digit);
+            continue;
+        }
+        auto* row = new ProjectStartRow(project, isRunning, digit);
+        connect(row, &ProjectStartRow::clicked, this, [this, row] { startProject(row->project()); });
         m_list->insertWidget(int(i), row);
         // Shown now, not at the next turn of the event loop, so the height below counts it.
         row->show();

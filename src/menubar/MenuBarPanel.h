@@ -44,9 +44,9 @@ public:
     // Stores `section` as the main window's section, then asks for the main window.
     void openMainWindow(const QString& section);
 
-    // The parts as shown, for the tray window and for tests.
-    RunningCard* runningCard() const { return m_card; }
-    ContinueRow* continueRow() const { return m_continue; }
+    // The parts as shown (none when hidden), for the tray window and for tests.
+    RunningCard* runningCard() const;
+    ContinueRow* continueRow() const;
     const std::vector<ProjectStartRow*>& rows() const { return m_rows; }
     SearchField* searchField() const { return m_searchField; }
     SectionLabel* caption() const { return m_caption; }
@@ -74,6 +74,8 @@ private:
     void refreshTracking();
     void rebuildList();
     void retire(QWidget* widget);
+    // Hides the running card or the continue row; it is kept for the next entry.
+    static void putAway(QWidget* widget);
     // A running card comes in with a fade.
     void fadeIn(QWidget* widget);
     QWidget* makeEmptyState();

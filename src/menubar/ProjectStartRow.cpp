@@ -29,43 +29,66 @@ QKeySequence rowKeys(int digit)
 } // namespace
 
 ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut, QWidget* parent)
-    : QAbstractButton(parent), m_project(project), m_isRunning(isRunning), m_shortcut(shortcut), m_dot(new QWidget)
+    : QAbstractButton(parent),
+      m_dot(new QWidget),
+      m_name(new KitText(QString(), Typography::font(13, Typography::Weight::Medium), Palette::primaryLabel())),
+      m_client(new KitText(QString(), Typography::caption(), Palette::secondaryLabel())),
+      m_hint(new KitText(QString(), Typography::font(10, Typography::Weight::Medium), Palette::tertiaryLabel())),
+      m_row(new QHBoxLayout(this)),
+      m_play(new QWidget),
+      m_keys(new QShortcut(this))
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(10);
+    m_row->setContentsMargins(10, 6, 10, 6);
+    m_row->setSpacing(10);
     m_dot->setFixedSize(dotSize, dotSize);
-    row->addWidget(m_dot);
+    m_row->addWidget(m_dot);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(new KitText(project->name(), Typography::font(13, Typography::Weight::Medium), Palette::primaryLabel()));
-    if (const auto client = project->client())
-        texts->addWidget(new KitText(client->name(), Typography::caption(), Palette::secondaryLabel()));
-    row->addLayout(texts, 1);
-
-    if (shortcut)
-        row->addWidget(new KitText(hintText(), Typography::font(10, Typography::Weight::Medium), Palette::tertiaryLabel()));
-    if (isRunning) {
-        row->addWidget(new Chip(QStringLiteral("Running"), Palette::orangePink()[1]));
-    } else {
-        // Painted by the row: a styled button per row makes opening the panel much slower.
-        m_play = new QWidget;
-        m_play->setFixedSize(playSize, playSize);
-        row->addWidget(m_play);
-    }
+    texts->addWidget(m_name);
+    texts->addWidget(m_client);
+    m_row->addLayout(texts, 1);
+    m_row->addWidget(m_hint);
+    // Painted by the row: a styled button per row makes opening the panel much slower.
+    m_play->setFixedSize(playSize, playSize);
+    m_row->addWidget(m_play);
     // The row is one button: its parts never take the pointer from it.
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    setAccessibleName(isRunning ? project->name() + QStringLiteral(", running") : QStringLiteral("Start ") + project->name());
     // Acts at once (a button's own shortcut animates its click first); a disabled row ignores it.
-    if (shortcut)
-        connect(new QShortcut(rowKeys(*shortcut), this), &QShortcut::activated, this, &QAbstractButton::click);
-    setEnabled(!isRunning);
-    setToolTip(isRunning ? QStringLiteral("Already running") : QStringLiteral("Start ") + project->name());
+    connect(m_keys, &QShortcut::activated, this, &QAbstractButton::click);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setProject(project, isRunning, shortcut);
+}
+
+void ProjectStartRow::setProject(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut)
+{
+    m_project = project;
+    m_isRunning = isRunning;
+    m_shortcut = shortcut;
+    m_name->setText(project->name());
+    const auto client = project->client();
+    m_client->setText(client ? client->name() : QString());
+    m_client->setVisible(client != nullptr);
+    m_hint->setText(hintText());
+    m_hint->setVisible(shortcut.has_value());
+    m_keys->setKey(shortcut ? rowKeys(*shortcut) : QKeySequence());
+    m_keys->setEnabled(shortcut.has_value());
+    if (isRunning && !m_chip) {
+        m_chip = new Chip(QStringLiteral("Running"), Palette::orangePink()[1]);
+        m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_row->addWidget(m_chip);
+    }
+    if (m_chip)
+        m_chip->setVisible(isRunning);
+    m_play->setVisible(!isRunning);
+
+    setAccessibleName(isRunning ? project->name() + QStringLiteral(", running") : QStringLiteral("Start ") + project->name());
+    setEnabled(!isRunning);
+    setToolTip(isRunning ? QStringLiteral("Already running") : QStringLiteral("Start ") + project->name());
+    update();
 }
 
 QString ProjectStartRow::hintText() const
@@ -96,7 +119,7 @@ void ProjectStartRow::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(colorFromHex(m_project->colorHex()));
     painter.drawEllipse(QRectF(m_dot->geometry()));
-    if (m_play) {
+    if (!m_isRunning) {
         const QRectF circle(m_play->geometry());
         KitPainter::fillShape(painter, circle, -1, Palette::ink().resolved());
         const double box = Symbols::boxSize(playFontSize);

@@ -5,16 +5,25 @@
 #include <QAbstractButton>
 #include <optional>
 
+class Chip;
+class KitText;
+class QHBoxLayout;
+class QShortcut;
+
 // One project of the panel's list: its colour, name and client, the shortcut hint, and a play
 // symbol on a dark circle, or the "Running" chip while it is the running project (then the row
 // is disabled).
-// The whole row is the button; it is raised while the pointer is over it.
+// The whole row is the button; it is raised while the pointer is over it. A row can be given
+// another project, so a list that changes keeps its rows.
 class ProjectStartRow : public QAbstractButton
 {
     Q_OBJECT
 
 public:
     ProjectStartRow(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut, QWidget* parent = nullptr);
+
+    // Shows `project` instead; only what differs is touched.
+    void setProject(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut);
 
     ProjectPtr project() const { return m_project; }
     bool isRunning() const { return m_isRunning; }
@@ -29,9 +38,16 @@ protected:
 
 private:
     ProjectPtr m_project;
-    bool m_isRunning;
+    bool m_isRunning = false;
     std::optional<int> m_shortcut;
     QWidget* m_dot;
-    QWidget* m_play = nullptr;
+    KitText* m_name;
+    KitText* m_client;
+    KitText* m_hint;
+    QHBoxLayout* m_row;
+    // Made when the row first shows a running project.
+    Chip* m_chip = nullptr;
+    QWidget* m_play;
+    QShortcut* m_keys;
     bool m_hovering = false;
 };

@@ -78,6 +78,13 @@ RunningCard::RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget
     refresh();
 }
 
+void RunningCard::setEntry(const TimeEntryPtr& entry)
+{
+    m_entry = entry;
+    m_notes->setEntry(entry);
+    refresh();
+}
+
 bool RunningCard::isInStore() const
 {
     return !m_entry->isDeleted() && m_entry->modelContext();

@@ -12,7 +12,8 @@ class QPushButton;
 class TimerService;
 
 // What is being tracked: the project with its budget and client, the running time, the timer
-// banners, the entry's notes edited in place and the Stop button. Lives while its entry runs.
+// banners, the entry's notes edited in place and the Stop button. Shown while an entry runs; a
+// new running entry takes over the card.
 class RunningCard : public GlassCard
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ public:
     RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget* parent = nullptr);
 
     TimeEntryPtr entry() const { return m_entry; }
+    // Shows `entry` instead.
+    void setEntry(const TimeEntryPtr& entry);
     QLineEdit* notesField() const { return m_notes; }
     QPushButton* stopButton() const { return m_stop; }
     QString projectLine() const;

@@ -14,6 +14,12 @@ RunningNotesField::RunningNotesField(const TimeEntryPtr& entry, QWidget* parent)
     connect(this, &QLineEdit::returnPressed, this, &RunningNotesField::saveNotes);
 }
 
+void RunningNotesField::setEntry(const TimeEntryPtr& entry)
+{
+    m_entry = entry;
+    setText(entry->notes());
+}
+
 bool RunningNotesField::isInStore() const
 {
     return !m_entry->isDeleted() && m_entry->modelContext();

@@ -13,6 +13,8 @@ class RunningNotesField : public QLineEdit
 public:
     explicit RunningNotesField(const TimeEntryPtr& entry, QWidget* parent = nullptr);
 
+    // Edits `entry` instead, showing its notes.
+    void setEntry(const TimeEntryPtr& entry);
     // Shows the record's notes, unless the field is being typed in.
     void refresh();
     // Stores the notes typed so far; nothing once the entry has left the store.

@@ -3,6 +3,18 @@
 #include "model/Client.h"
 #include "model/TimeEntry.h"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+qint64 wholeMilliseconds(Instant instant)
+{
+    return std::llround(instant * 1000.0);
+}
+
+} // namespace
+
 ProjectPtr Project::make(const QString& name, const std::shared_ptr<Client>& client)
 {
     ProjectPtr project(new Project);
@@ -29,10 +41,25 @@ std::optional<double> Project::budgetFraction(Instant now) const
 {
     if (!m.budgetHours || *m.budgetHours < 1)
         return std::nullopt;
-    double total = 0.0;
-    for (const auto& entry : m_entries)
-        total += entry->end().value_or(now) - entry->start();
-    return total / (static_cast<double>(*m.budgetHours) * 3600.0);
+    const qint64 totalMs = m_endedMs + m_runningCount * wholeMilliseconds(now) - m_runningStartsMs;
+    return static_cast<double>(totalMs) / 1000.0 / (static_cast<double>(*m.budgetHours) * 3600.0);
+}
+
+bool Project::holds(const TimeEntry& entry) const
+{
+    const auto [first, last] = std::equal_range(m_entries.begin(), m_entries.end(), entry.persistentModelID().rowId, RowOrder{});
+    return std::any_of(first, last, [&entry](const auto& e) { return e.get() == &entry; });
+}
+
+void Project::countTimes(const TimeEntry& entry, int sign)
+{
+    const qint64 startMs = wholeMilliseconds(entry.start());
+    if (const auto end = entry.end()) {
+        m_endedMs += sign * (wholeMilliseconds(*end) - startMs);
+    } else {
+        m_runningCount += sign;
+        m_runningStartsMs += sign * startMs;
+    }
 }
 
 std::shared_ptr<const void> Project::captureFields() const
@@ -75,4 +102,7 @@ void Project::detachLinks()
     leaveInverseLists();
     m.client.reset();
     m_entries.clear();
+    m_endedMs = 0;
+    m_runningCount = 0;
+    m_runningStartsMs = 0;
 }

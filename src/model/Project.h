@@ -47,7 +47,8 @@ public:
 
     // The override when set (0 counts), else the client's rate, else 0.
     qint64 effectiveRateCents() const;
-    // Share of the budget used at `now`; none without a budget of at least one hour.
+    // Share of the budget used at `now`; none without a budget of at least one hour. Answered from
+    // sums kept as entries join, leave or change, not by reading every entry.
     std::optional<double> budgetFraction(Instant now) const;
 
 private:
@@ -62,7 +63,16 @@ private:
     void leaveInverseLists() override;
     void rejoinInverseLists() override;
     void detachLinks() override;
+    // Whether `entry` is in m_entries.
+    bool holds(const TimeEntry& entry) const;
+    // Adds (sign 1) or takes away (sign -1) an entry's times in the sums below.
+    void countTimes(const TimeEntry& entry, int sign);
 
     Fields m;
     std::vector<std::shared_ptr<TimeEntry>> m_entries;
+    // Over m_entries, in whole milliseconds so that adding and taking away never drift: the
+    // ended entries' end minus start, and the running entries' number and starts.
+    qint64 m_endedMs = 0;
+    qint64 m_runningCount = 0;
+    qint64 m_runningStartsMs = 0;
 };

@@ -79,6 +79,12 @@ public:
         const int bytes = sqlite3_column_bytes16(m_statement, c);
         return data ? QString(reinterpret_cast<const QChar*>(data), bytes / 2) : QStringLiteral("");
     }
+    // The text as stored (UTF-8), valid until the next step.
+    QByteArrayView utf8(int c) const
+    {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
+        return QByteArrayView(data, sqlite3_column_bytes(m_statement, c));
+    }
     QByteArray blob(int c) const
     {
         const void* data = sqlite3_column_blob(m_statement, c);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlDriver>
@@ -350,17 +351,30 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
             context.m_entries.reserve(static_cast<size_t>(count.integer(0)));
         SqliteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
                         "ORDER BY id");
+        // Notes repeat ("Meeting", "Code review"): equal notes share one string. Only the first
+        // distinct ones are remembered, so a library of unique notes costs no more than before.
+        constexpr qsizetype sharedNotesLimit = 4096;
+        QHash<QByteArray, QString> sharedNotes;
         while (e.next()) {
-            TimeEntryPtr entry(new TimeEntry);
+            TimeEntryPtr entry = TimeEntry::create();
             adopt(entry.get(), e.integer(0));
             auto& m = entry->m;
             m.start = e.real(1);
             m.end = e.optionalReal(2);
-            m.notes = e.text(3);
+            const QByteArrayView notes = e.utf8(3);
+            if (const auto it = sharedNotes.constFind(QByteArray::fromRawData(notes.data(), notes.size()));
+                it != sharedNotes.constEnd()) {
+                m.notes = *it;
+            } else {
+                m.notes = QString::fromUtf8(notes);
+                if (sharedNotes.size() < sharedNotesLimit)
+                    sharedNotes.insert(notes.toByteArray(), m.notes);
+            }
             if (const auto projectId = e.optionalInteger(4)) {
                 if (auto it = projects.find(*projectId); it != projects.end()) {
                     m.project = it->second;
                     it->second->m_entries.push_back(entry);
+                    it->second->countTimes(*entry, 1);
                 }
             }
             if (const auto invoiceId = e.optionalInteger(5)) {
@@ -481,7 +495,7 @@ qint64 SqliteStore::entryCount() const
     return count.next() ? count.integer(0) : 0;
 }
 
-void SqliteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const EntryRow&)>& visit) const
+void SqliteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const
 {
     SqliteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
                                           "WHERE project = ? ORDER BY start, id"
@@ -490,7 +504,7 @@ void SqliteStore::forEachEntry(std::optional<qint64> project, const std::functio
                                           "ORDER BY start, id");
     if (project)
         e.bind(*project);
-    EntryRow row;
+    StoredEntryRow row;
     while (e.next()) {
         row.start = e.real(0);
         row.end = e.optionalReal(1);

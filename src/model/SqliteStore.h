@@ -23,7 +23,7 @@ struct SaveBatch
 };
 
 // A time entry as the file holds it, its invoice as a row.
-struct EntryRow
+struct StoredEntryRow
 {
     Instant start = 0;
     std::optional<Instant> end;
@@ -63,7 +63,7 @@ public:
     qint64 entryCount() const;
     // The entries of `project`, or with none those whose project is not in the library, oldest
     // first (row order among equal starts), while `visit` answers true.
-    void forEachEntry(std::optional<qint64> project, const std::function<bool(const EntryRow&)>& visit) const;
+    void forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const;
 
     QString path() const { return m_path; }
 

@@ -4,17 +4,45 @@
 #include "model/Project.h"
 #include "model/SystemClock.h"
 
+TimeEntryPtr TimeEntry::create()
+{
+    // Made here, where the constructor may be called.
+    struct Made : TimeEntry
+    {
+    };
+    return std::make_shared<Made>();
+}
+
 TimeEntryPtr TimeEntry::make(Instant start, const std::shared_ptr<Project>& project)
 {
-    TimeEntryPtr entry(new TimeEntry);
+    TimeEntryPtr entry = create();
     entry->m.start = start;
     entry->setProject(project);
     return entry;
 }
 
+void TimeEntry::setStart(Instant v)
+{
+    keepingProjectSums([&] { assign(m.start, v); });
+}
+
+void TimeEntry::setEnd(std::optional<Instant> v)
+{
+    keepingProjectSums([&] { assign(m.end, v); });
+}
+
 void TimeEntry::setProject(const std::shared_ptr<Project>& project)
 {
-    setLink(m.project, project, &Project::m_entries);
+    keepingProjectSums([&] { setLink(m.project, project, &Project::m_entries); });
+}
+
+void TimeEntry::keepingProjectSums(const std::function<void()>& change)
+{
+    if (m.project && m.project->holds(*this))
+        m.project->countTimes(*this, -1);
+    change();
+    if (m.project && m.project->holds(*this))
+        m.project->countTimes(*this, 1);
 }
 
 void TimeEntry::setInvoice(const std::shared_ptr<Invoice>& invoice)
@@ -44,9 +72,11 @@ std::shared_ptr<const void> TimeEntry::captureFields() const
 void TimeEntry::restoreFields(const void* fields)
 {
     const auto& f = *static_cast<const Fields*>(fields);
-    relink(m.project, f.project, &Project::m_entries);
-    relink(m.invoice, f.invoice, &Invoice::m_entries);
-    m = f;
+    keepingProjectSums([&] {
+        relink(m.project, f.project, &Project::m_entries);
+        relink(m.invoice, f.invoice, &Invoice::m_entries);
+        m = f;
+    });
 }
 
 void TimeEntry::forEachRelated(const std::function<void(const RecordPtr&)>& visit) const
@@ -59,13 +89,13 @@ void TimeEntry::forEachRelated(const std::function<void(const RecordPtr&)>& visi
 
 void TimeEntry::leaveInverseLists()
 {
-    leaveList(m.project, &Project::m_entries);
+    keepingProjectSums([this] { leaveList(m.project, &Project::m_entries); });
     leaveList(m.invoice, &Invoice::m_entries);
 }
 
 void TimeEntry::rejoinInverseLists()
 {
-    joinList(m.project, &Project::m_entries);
+    keepingProjectSums([this] { joinList(m.project, &Project::m_entries); });
     joinList(m.invoice, &Invoice::m_entries);
 }
 

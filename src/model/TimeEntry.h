@@ -31,9 +31,9 @@ public:
     EntityKind entity() const override { return EntityKind::TimeEntry; }
 
     Instant start() const { return m.start; }
-    void setStart(Instant v) { assign(m.start, v); }
+    void setStart(Instant v);
     std::optional<Instant> end() const { return m.end; }
-    void setEnd(std::optional<Instant> v) { assign(m.end, v); }
+    void setEnd(std::optional<Instant> v);
     QString notes() const { return m.notes; }
     void setNotes(const QString& v) { assign(m.notes, v); }
     std::shared_ptr<Project> project() const { return m.project; }
@@ -54,6 +54,8 @@ private:
     friend class Invoice;
     friend class SqliteStore;
     TimeEntry() = default;
+    // An empty entry, object and reference counts in one allocation.
+    static TimeEntryPtr create();
 
     std::shared_ptr<const void> captureFields() const override;
     void restoreFields(const void* fields) override;
@@ -61,6 +63,9 @@ private:
     void leaveInverseLists() override;
     void rejoinInverseLists() override;
     void detachLinks() override;
+    // Runs `change` with this entry's times taken out of its project's sums, and put back in
+    // the sums of the project that holds it afterwards.
+    void keepingProjectSums(const std::function<void()>& change);
 
     Fields m;
 };

@@ -2,14 +2,15 @@
 
 #include <QWidget>
 
+class FittingScrollArea;
 class FormLabelColumn;
 class FormSection;
-class QScrollArea;
 class QVBoxLayout;
 
 // A grouped form: sections of rows on a scroll area that draws no background of its own, so the
 // window or sheet behind it shows between the groups. Without a fixed height it asks for the
-// height of all its sections. The field labels of all sections share one column.
+// height of all its sections; held shorter, it scrolls and its rows keep their heights. The
+// field labels of all sections share one column.
 class GroupedForm : public QWidget
 {
     Q_OBJECT
@@ -24,8 +25,11 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QScrollArea* m_scroll;
+    FittingScrollArea* m_scroll;
     QWidget* m_content;
     QVBoxLayout* m_sections;
     FormLabelColumn* m_labelColumn;

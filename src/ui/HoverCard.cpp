@@ -1,5 +1,6 @@
 #include "ui/HoverCard.h"
 
+#include "ui/HoverCardAccessible.h"
 #include "ui/KitPainter.h"
 #include "ui/Palette.h"
 
@@ -21,6 +22,7 @@ HoverCard::HoverCard(double corner, bool selected, QWidget* parent)
     : KitContainer(parent), m_corner(corner), m_selected(selected),
       m_hoverAnimation(new QVariantAnimation(this))
 {
+    HoverCardAccessible::ensureInstalled();
     setMouseTracking(true);
     m_hoverAnimation->setDuration(hoverDurationMs);
     m_hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
@@ -35,6 +37,20 @@ void HoverCard::setSelected(bool selected)
         return;
     m_selected = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void HoverCard::setSelectable(bool selectable)
+{
+    m_selectable = selectable;
+}
+
+QAccessible::Role HoverCard::accessibleRole() const
+{
+    return QAccessible::Client;
 }
 
 void HoverCard::setHoverAnimated(bool animated)
@@ -148,4 +164,6 @@ void HoverCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     KitPainter::fillShape(painter, QRectF(rect()), m_corner, fillColor(), borderColor());
+    if (KitPainter::showsFocus(this))
+        KitPainter::focusRing(painter, QRectF(rect()), m_corner);
 }

@@ -2,12 +2,16 @@
 
 #include "ui/KitContainer.h"
 
+#include <QAccessible>
+
 class QVariantAnimation;
 
 // A card that answers the pointer: `surfaceRaised` while hovered or selected, else `surface`;
 // a `hairlineStrong` border while selected, else `hairline`. Hover changes ease out over 0.12 s.
 // No padding: the content brings its own. It reports clicks with their modifier keys, double
-// clicks and context-menu requests on its shape; what they do is the screen's.
+// clicks and context-menu requests on its shape; what they do is the screen's. With the keyboard
+// focus after a key moved it, it draws the focus ring. Assistive technology sees its role, its
+// selection and a press action.
 class HoverCard : public KitContainer
 {
     Q_OBJECT
@@ -18,6 +22,11 @@ public:
     double corner() const { return m_corner; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // Whether the card is one of a list the user selects in; false unless set.
+    bool isSelectable() const { return m_selectable; }
+    void setSelectable(bool selectable);
+    // What the card is to assistive technology; a plain container unless a subclass says more.
+    virtual QAccessible::Role accessibleRole() const;
     bool isHovering() const { return m_hovering; }
     // Without animation the look follows the pointer at once.
     void setHoverAnimated(bool animated);
@@ -52,6 +61,7 @@ private:
 
     double m_corner;
     bool m_selected;
+    bool m_selectable = false;
     bool m_hovering = false;
     bool m_pressed = false;
     bool m_hoverAnimated = true;

@@ -13,6 +13,8 @@ PageScaffold::PageScaffold(QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    // A click lets the keys scroll the page; Tab passes by it, as it would show no ring.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* page = new QWidget;
     // The column fills the width up to its maximum; the two stretches share what is left.

@@ -12,9 +12,16 @@ constexpr int titleBarAllowance = 32;
 
 QSize ScreenRoom::of(const QWidget& window)
 {
-    const QRect available = window.screen()->availableGeometry();
-    QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull())
-        frame = QMargins(0, titleBarAllowance, 0, 0);
-    return available.marginsRemoved(frame).size();
+    return available(window).marginsRemoved(frame(window)).size();
+}
+
+QMargins ScreenRoom::frame(const QWidget& window)
+{
+    const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    return frame.isNull() ? QMargins(0, titleBarAllowance, 0, 0) : frame;
+}
+
+QRect ScreenRoom::available(const QWidget& window)
+{
+    return window.screen()->availableGeometry();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -11,4 +13,8 @@ class ScreenRoom
 {
 public:
     static QSize of(const QWidget& window);
+    // The window manager's frame around the window, or the assumed title bar.
+    static QMargins frame(const QWidget& window);
+    // The screen's available geometry, in the desktop's coordinates.
+    static QRect available(const QWidget& window);
 };

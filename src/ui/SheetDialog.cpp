@@ -1,6 +1,8 @@
 #include "ui/SheetDialog.h"
 
+#include "ui/FittingScrollArea.h"
 #include "ui/GlowButtonStyle.h"
+#include "ui/SheetPlacement.h"
 #include "ui/SheetScaffold.h"
 
 #include <QPushButton>
@@ -17,6 +19,7 @@ SheetDialog::SheetDialog(const QString& icon, const ColorList& colors, const QSt
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_scaffold);
+    new SheetPlacement(this, m_scaffold->body());
 
     // A shortcut rather than QDialog's own handling: a focused button would take Return for
     // itself, while multi-line text fields claim the key before any shortcut sees it.

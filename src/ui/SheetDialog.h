@@ -13,6 +13,7 @@ class SheetScaffold;
 // the main window's section, say) can delete the sheet in the middle of one. Escape cancels;
 // Return presses the default button, except in a multi-line text field, which takes the line
 // break. The sheet deletes itself once closed, so an action may still finish after accept().
+// It sits centred over its window and inside the screen; content taller than the room scrolls.
 class SheetDialog : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "ui/SheetScaffold.h"
 
 #include "ui/Divider.h"
+#include "ui/FittingScrollArea.h"
 #include "ui/IconBadge.h"
 #include "ui/KitText.h"
 #include "ui/Typography.h"
@@ -17,6 +18,7 @@ SheetScaffold::SheetScaffold(const QString& icon, const ColorList& colors, const
       m_title(new KitText(title, Typography::font(19, Typography::Weight::Medium, -0.4), Palette::primaryLabel())),
       m_subtitle(new KitText(subtitle.value_or(QString()), Typography::callout(), Palette::secondaryLabel())),
       m_content(content),
+      m_body(new FittingScrollArea(content)),
       m_actions(new QHBoxLayout)
 {
     setFixedWidth(int(std::lround(width)));
@@ -36,7 +38,7 @@ SheetScaffold::SheetScaffold(const QString& icon, const ColorList& colors, const
     header->addLayout(titles, 1);
     column->addLayout(header);
 
-    column->addWidget(content, 1);
+    column->addWidget(m_body, 1);
 
     column->addWidget(new Divider);
     m_actions->setContentsMargins(20, 14, 20, 14);

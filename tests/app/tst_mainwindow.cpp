@@ -428,6 +428,23 @@ private Q_SLOTS:
         QVERIFY(!window.mainView()->welcomeSheet());
     }
 
+    // The welcome sheet sits over its window, also after the window manager has moved the window.
+    void welcomeSitsOverItsWindow()
+    {
+        defaults().setValue(PreferenceKey::didOnboard, false);
+        MainWindow window(environment());
+        window.show();
+        QTRY_VERIFY(window.mainView()->welcomeSheet() && window.mainView()->welcomeSheet()->isVisible());
+        WelcomeView* sheet = window.mainView()->welcomeSheet();
+        const auto frame = [sheet] { return sheet->geometry().adjusted(0, -ScreenRoom::frame(*sheet).top(), 0, 0); };
+        const auto offset = [&] { return frame().center() - window.frameGeometry().center(); };
+        QTRY_VERIFY(offset().manhattanLength() <= 2);
+        QVERIFY(ScreenRoom::available(*sheet).contains(frame()));
+        window.move(window.pos() + QPoint(-40, 0));
+        QTRY_VERIFY(std::abs(offset().x()) <= 1);
+        QVERIFY(ScreenRoom::available(*sheet).contains(frame()));
+    }
+
     void anyDismissalStoresDidOnboard_data()
     {
         QTest::addColumn<QString>("how");

@@ -15,6 +15,8 @@
 #include "ui/Appearance.h"
 #include "ui/Typography.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
@@ -231,6 +233,27 @@ private Q_SLOTS:
         check("search");
         QTest::mouseClick(panel->rows().at(0), Qt::LeftButton);
         check("start from the results");
+    }
+
+    // Tab goes from control to control, each of which shows the focus; never to a scroll area,
+    // which would show nothing.
+    void tabVisitsOnlyControls()
+    {
+        addProjects(3);
+        fixture->timer.startTracking(projects.first());
+        MenuBarExtra extra(fixture->environment());
+        extra.togglePanel();
+        MenuBarWindow* window = extra.panelWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        extra.panel()->openButton()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> visited;
+        for (int step = 0; step < 20 && !visited.contains(QApplication::focusWidget()); ++step) {
+            visited << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QVERIFY(visited.size() > 3);
+        for (QWidget* stop : visited)
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(stop), stop->metaObject()->className());
     }
 
     void tooTallPanelScrollsInsideTheScreen()

@@ -10,15 +10,21 @@
 #include "ui/Chip.h"
 #include "ui/EmptyHero.h"
 #include "ui/InitialTile.h"
+#include "ui/KitPainter.h"
 #include "ui/KitText.h"
 #include "ui/PageHeader.h"
 #include "ui/SegmentedPicker.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 using InvoiceList::StatusFilter;
+
 
 // The Invoices section on a library of five invoices, today Wednesday 12 March 2025 in Berlin:
 // A sent and due yesterday, B sent in euros and due tomorrow, C paid, D a draft due last month,
@@ -160,6 +166,107 @@ private Q_SLOTS:
         // Selected again, the screen keeps the choice.
         view->appear();
         QCOMPARE(view->detailView()->invoice()->number(), QStringLiteral("C"));
+    }
+
+    // The selected row is a selected button to assistive technology, which can press a row to
+    // select it.
+    void selectedRowIsReportedToAssistiveTechnology()
+    {
+        fillLibrary();
+        makeView();
+        const QList<InvoiceRow*> shown = rows();
+        QAccessibleInterface* first = QAccessible::queryAccessibleInterface(shown.at(0));
+        QCOMPARE(first->role(), QAccessible::Button);
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("A"));
+        QCOMPARE(first->text(QAccessible::Description),
+                 QStringLiteral("Harbor · ") + monthDayFormatter().string(f->at(2025, 3, 10)) +
+                     QStringLiteral(", $1,000.00, Overdue"));
+        const auto selected = [&shown] {
+            QList<bool> states;
+            for (InvoiceRow* row : shown) {
+                const QAccessible::State state = QAccessible::queryAccessibleInterface(row)->state();
+                if (!state.selectable)
+                    return QList<bool>();
+                states << bool(state.selected);
+            }
+            return states;
+        };
+        QCOMPARE(selected(), QList<bool>({true, false, false, false, false}));
+
+        QAccessibleActionInterface* press = QAccessible::queryAccessibleInterface(shown.at(2))->actionInterface();
+        QVERIFY(press && press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        press->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(view->detailView()->invoice()->number(), QStringLiteral("C"));
+        QCOMPARE(selected(), QList<bool>({false, false, true, false, false}));
+    }
+
+    // The list is one Tab stop, the selected row; the arrows move the selection and the focus,
+    // whose ring shows.
+    void arrowsMoveTheSelectionAndTheFocus()
+    {
+        fillLibrary();
+        makeView();
+        const auto tabStops = [this] {
+            QStringList stops;
+            for (InvoiceRow* row : rows())
+                if (row->focusPolicy() & Qt::TabFocus)
+                    stops << row->invoice()->number();
+            return stops.join(QLatin1Char(' '));
+        };
+        QCOMPARE(tabStops(), QStringLiteral("A"));
+        rows().at(0)->setFocus(Qt::TabFocusReason);
+        const QStringList steps = {"B", "C", "D", "E", "E", "D"};
+        for (const QString& expected : steps) {
+            const int key = &expected == &steps.last() ? Qt::Key_Up : Qt::Key_Down;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QCOMPARE(view->detailView()->invoice()->number(), expected);
+            auto* focused = qobject_cast<InvoiceRow*>(QApplication::focusWidget());
+            QVERIFY(focused && focused->isSelected());
+            QCOMPARE(focused->invoice()->number(), expected);
+            QCOMPARE(tabStops(), expected);
+            QVERIFY(KitPainter::showsFocus(focused));
+        }
+        // Tab leaves the list for the next control, never for a scroll area that shows nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), rows().at(3));
+
+        // The ring is drawn: the row looks different once a click hides it.
+        InvoiceRow* focused = rows().at(3);
+        const QImage ringed = focused->grab().toImage();
+        view->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QVERIFY(focused->grab().toImage() != ringed);
+
+        // The selection filtered out, the first row is the Tab stop and the first key selects it.
+        view->setFilter(StatusFilter::paid);
+        QCOMPARE(tabStops(), QStringLiteral("C"));
+        rows().at(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(rows().at(0), Qt::Key_Down);
+        QCOMPARE(view->detailView()->invoice()->number(), QStringLiteral("C"));
+    }
+
+    // A step to a row far below the built ones scrolls it into view, built and focused.
+    void arrowsReachRowsNotBuiltYet()
+    {
+        const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
+        for (int day = 1; day <= 80; ++day)
+            f->invoice(QStringLiteral("N%1").arg(day, 2, 10, QLatin1Char('0')), harbor, QStringLiteral("draft"),
+                       f->at(2024, 1, 1) + day * 86400.0, f->at(2024, 6, 1));
+        f->context().save();
+        makeView();
+        rows().at(0)->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 79; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(view->detailView()->invoice()->number(), QStringLiteral("N01"));
+        auto* focused = qobject_cast<InvoiceRow*>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(focused->invoice()->number(), QStringLiteral("N01"));
+        const QWidget* viewport = focused;
+        while (!qobject_cast<QScrollArea*>(viewport->parentWidget()))
+            viewport = viewport->parentWidget();
+        const QRect shownAt(focused->mapTo(viewport, QPoint()), focused->size());
+        QVERIFY2(viewport->rect().contains(shownAt), qPrintable(QStringLiteral("row at y %1").arg(shownAt.y())));
     }
 
     void invoiceWithoutClient()

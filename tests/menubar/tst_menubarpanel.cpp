@@ -144,6 +144,41 @@ private Q_SLOTS:
         QCOMPARE(panel->continueRow()->title(), QStringLiteral("Continue Charlie"));
     }
 
+    // Stop, continue and switch change what the rows, the card and the continue row show; the
+    // widgets stay, and a reused row starts the project it shows now.
+    void clicksKeepTheWidgets()
+    {
+        buildHistory();
+        showPanel();
+        const std::vector<ProjectStartRow*> rows = panel->rows();
+        RunningCard* card = panel->runningCard();
+
+        f->clock.advance(60);
+        QTest::mouseClick(card->stopButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(panel->rows(), rows);
+        QCOMPARE(rowNames(), QStringList({"Charlie", "Alpha", "Bravo", "Delta", "Echo", "Foxtrot"}));
+        QVERIFY(!panel->runningCard());
+        QCOMPARE(panel->continueRow()->title(), QStringLiteral("Continue Charlie"));
+
+        f->clock.advance(60);
+        QTest::mouseClick(panel->continueRow(), Qt::LeftButton, {}, QPoint(20, 20));
+        settle();
+        QCOMPARE(panel->runningCard(), card);
+        QCOMPARE(card->projectLine(), QStringLiteral("Charlie"));
+        QVERIFY(!panel->continueRow());
+        QCOMPARE(panel->rows(), rows);
+
+        f->clock.advance(60);
+        QTest::keyClick(panel.get(), Qt::Key_2, Qt::ControlModifier);
+        settle();
+        QCOMPARE(f->timer->running()->project()->name(), QStringLiteral("Bravo"));
+        QCOMPARE(panel->runningCard(), card);
+        QCOMPARE(card->projectLine(), QStringLiteral("Bravo"));
+        QCOMPARE(panel->rows(), rows);
+        QCOMPARE(rowNames(), QStringList({"Charlie", "Alpha", "Delta", "Echo", "Foxtrot", "Golf"}));
+    }
+
     void topUpInNameOrder()
     {
         for (const char* name : {"beta", "Alpha", "Project 10", "Project 2"})

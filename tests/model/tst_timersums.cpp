@@ -10,6 +10,7 @@
 #include "model/SavepointGuard.h"
 #include "model/TimerService.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <random>
 #include <unordered_set>
@@ -50,6 +51,24 @@ struct FullScan
                 return e;
         }
         return nullptr;
+    }
+
+    // The share of its budget each project has used, by reading every entry in its list.
+    std::optional<double> budgetFraction(const Project& project) const
+    {
+        if (!project.budgetHours() || *project.budgetHours() < 1)
+            return std::nullopt;
+        double sum = 0;
+        for (const TimeEntryPtr& e : project.entries())
+            sum += e->end().value_or(now) - e->start();
+        return sum / (double(*project.budgetHours()) * 3600.0);
+    }
+
+    void compareBudgets() const
+    {
+        for (const ProjectPtr& p : context.fetch<Project>()) {
+            QCOMPARE(p->budgetFraction(now), budgetFraction(*p));
+        }
     }
 
     std::vector<ProjectPtr> recent(int limit) const
@@ -127,8 +146,11 @@ private:
         for (int c = 0; c < 3; ++c) {
             auto client = Client::make(QStringLiteral("Client %1").arg(c));
             into.insert(client);
-            for (int p = 0; p < 3; ++p)
+            for (int p = 0; p < 3; ++p) {
                 projects.push_back(Project::make(QStringLiteral("Project %1-%2").arg(c).arg(p), client));
+                if (p != 1)
+                    projects.back()->setBudgetHours(1 + c + p);
+            }
         }
         into.save();
     }
@@ -213,6 +235,9 @@ private:
             QCOMPARE(timer->todaySeconds(berlin), scan.tracked(dayStart, dayEnd));
             const QDate monday = day.addDays(1 - day.dayOfWeek());
             QCOMPARE(timer->weekSeconds(berlin), scan.tracked(berlin.startOfDay(monday), berlin.startOfDay(monday.addDays(7))));
+            scan.compareBudgets();
+            if (QTest::currentTestFailed())
+                return;
         }
         clock->set(saved);
         const FullScan scan{context(), saved};
@@ -273,6 +298,24 @@ private Q_SLOTS:
                             start + 60.0 * (1 + pick(600))});
         }
         CSVImporter::importRows(rows, context());
+        compareWithFullScan();
+    }
+
+    // A library read from its file starts with its projects' sums complete.
+    void loadedLibraryHasItsBudgetSums()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+        timer.reset();
+        container = ModelContainer::open(path);
+        makeProjects(context());
+        for (int i = 0; i < 200; ++i)
+            insertEntry(i % 50 != 0);
+        context().save();
+        projects.clear();
+        container.reset();
+        container = ModelContainer::open(path);
+        timer = std::make_unique<TimerService>(context(), clock->clock());
         compareWithFullScan();
     }
 

@@ -1,9 +1,11 @@
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmationDialog.h"
+#include "ui/FittingScrollArea.h"
 #include "ui/FormSection.h"
 #include "ui/GroupedForm.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/IconBadge.h"
+#include "ui/ScreenRoom.h"
 #include "ui/SheetDialog.h"
 #include "ui/SheetScaffold.h"
 #include "ui/Typography.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -26,7 +29,7 @@ struct SheetFixture
         host->resize(600, 400);
         host->show();
         auto* form = new GroupedForm;
-        FormSection* section = form->addSection();
+        section = form->addSection();
         field = new QLineEdit;
         notes = new GrowingTextEdit(2, 4);
         section->addRow(QStringLiteral("Name"), field);
@@ -51,6 +54,7 @@ struct SheetFixture
 
     QPointer<QWidget> host = new QWidget;
     QPointer<SheetDialog> sheet;
+    FormSection* section;
     QLineEdit* field;
     GrowingTextEdit* notes;
     QPushButton* cancel;
@@ -153,6 +157,56 @@ private Q_SLOTS:
         QCOMPARE(scaffold->subtitle(), std::nullopt);
         fixture.sheet->setSubtitle(QStringLiteral("Running since 9:00 AM"));
         QCOMPARE(scaffold->subtitle(), std::optional<QString>(QStringLiteral("Running since 9:00 AM")));
+    }
+
+    // A sheet sits centred over its window and inside the screen. Content growing past the
+    // screen scrolls between the header and the footer, which stay; the sheet is placed again as
+    // it grows, shrinks, and as its window moves.
+    void sheetStaysOverItsWindowAndOnTheScreen()
+    {
+        SheetFixture fixture;
+        fixture.host->move(150, 60);
+        auto* growing = new QWidget;
+        growing->setFixedHeight(40);
+        fixture.section->addRow(QStringLiteral("More"), growing);
+        QVERIFY(fixture.open());
+        SheetDialog* sheet = fixture.sheet;
+        QScrollBar* bar = sheet->scaffold()->body()->verticalScrollBar();
+        const QRect available = ScreenRoom::available(*sheet);
+        // Without a frame on this platform, the sheet's top is its assumed title bar's.
+        const int titleBar = ScreenRoom::frame(*sheet).top();
+        const auto centredOverHost = [&] {
+            const QRect frame = sheet->geometry().adjusted(0, -titleBar, 0, 0);
+            const QPoint offset = frame.center() - fixture.host->frameGeometry().center();
+            return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+        };
+        const auto onScreen = [&] { return available.contains(sheet->geometry().adjusted(0, -titleBar, 0, 0)); };
+        QTRY_VERIFY(centredOverHost());
+        // Rows added before it showed are all in view.
+        const int natural = sheet->height();
+        QCOMPARE(sheet->scaffold()->body()->height(), sheet->scaffold()->body()->sizeHint().height());
+        QCOMPARE(bar->maximum(), 0);
+
+        growing->setFixedHeight(2 * available.height());
+        QTRY_COMPARE(sheet->height(), ScreenRoom::of(*sheet).height());
+        QTRY_VERIFY(onScreen());
+        QVERIFY(bar->maximum() > available.height());
+        // The footer stays in view; the end of the content scrolls into it.
+        QVERIFY(sheet->rect().contains(QRect(fixture.save->mapTo(sheet, QPoint()), fixture.save->size())));
+        bar->setValue(bar->maximum());
+        const QWidget* viewport = sheet->scaffold()->body()->viewport();
+        const int bottom = growing->mapTo(viewport, QPoint(0, growing->height())).y();
+        QVERIFY2(bottom > 0 && bottom <= viewport->height(), qPrintable(QString::number(bottom)));
+
+        growing->setFixedHeight(40);
+        QTRY_COMPARE(sheet->height(), natural);
+        QCOMPARE(bar->maximum(), 0);
+        QTRY_VERIFY(centredOverHost());
+
+        // The window manager places the window after the sheet has shown.
+        fixture.host->move(40, 120);
+        QTRY_VERIFY(centredOverHost());
+        QVERIFY(onScreen());
     }
 
     void actionMayOutliveItsHost()

@@ -1,5 +1,6 @@
 #include "ui/FormRow.h"
 #include "ui/FormSection.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/GroupedForm.h"
 #include "ui/KitText.h"
 #include "ui/ToggleSwitch.h"
@@ -7,6 +8,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 class tst_Forms : public QObject
@@ -47,6 +50,33 @@ private Q_SLOTS:
         const auto left = [&form](QWidget* field) { return field->mapTo(&form, QPoint(0, 0)).x(); };
         QCOMPARE(left(shortField), left(longField));
         QCOMPARE(left(otherField), left(longField));
+    }
+
+    // A form held shorter than its rows (a window on a small screen) scrolls; its rows keep the
+    // heights they ask for, multi-line fields included. It asks for more as a row grows.
+    void shortFormScrollsAndKeepsItsRowsWhole()
+    {
+        GroupedForm form;
+        FormSection* section = form.addSection();
+        QList<GrowingTextEdit*> fields;
+        for (int i = 0; i < 6; ++i) {
+            fields << new GrowingTextEdit(3, 5);
+            section->addRow(QStringLiteral("Field %1").arg(i), fields.last());
+        }
+        form.resize(460, 200);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const int wanted = form.sizeHint().height();
+        QVERIFY(wanted > 2 * form.height());
+        for (GrowingTextEdit* field : fields)
+            QCOMPARE(field->height(), field->sizeHint().height());
+        QScrollBar* bar = form.findChild<QScrollArea*>()->verticalScrollBar();
+        const int range = bar->maximum();
+        QCOMPARE(range, wanted - form.height());
+
+        section->addRow(QStringLiteral("More"), new QLineEdit);
+        QTRY_VERIFY(form.sizeHint().height() > wanted);
+        QTRY_VERIFY(bar->maximum() > range);
     }
 };
 

@@ -421,7 +421,7 @@ const QList<QPair<QString, Builder>>& components()
                          new Chip(QStringLiteral("Sent"), Palette::blue(), QStringLiteral("paperplane.fill")),
                          new Chip(QStringLiteral("Overdue"), Palette::crimson().first(),
                                   QStringLiteral("exclamationmark.circle")),
-                         new Chip(QStringLiteral("Draft"), Palette::graphite().first()),
+                         new Chip(QStringLiteral("Draft"), Palette::systemGray()),
                          new Chip(QStringLiteral("82% of 40h"), Palette::amberOrange().first()),
                          new Chip(QStringLiteral("Acme Co"), colorFromHex(QStringLiteral("#4F7CFF")))},
                         6);
