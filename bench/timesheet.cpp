@@ -2,7 +2,7 @@
 // 2023 inside the data: what the screen computes for "This Week" (336 entries), "This Year"
 // (17,520 entries), one typed search letter, the statistics row and the chart of a 31-day month;
 // then the whole screen built for a week and for the year (with the heap it takes), a letter typed
-// into its search and a wheel step through the year's days.
+// into its search or into the running entry's notes, and a wheel step through the year's days.
 #include "LibraryGenerator.h"
 #include "common/ScreenEnvironment.h"
 #include "model/ModelContainer.h"
@@ -231,6 +231,26 @@ void BM_TimesheetScreenSearchLetterThisYear(benchmark::State& state)
     timeChange(state, [&] { search->setText(QStringLiteral("7")); }, [&] { search->setText(QString()); });
 }
 BENCHMARK(BM_TimesheetScreenSearchLetterThisYear)->Unit(benchmark::kMillisecond);
+
+// One letter typed into the running entry's notes (as the banner's field does) with "This Year"
+// shown: the screen follows and is painted.
+void BM_TimesheetScreenBannerNotesLetterThisYear(benchmark::State& state)
+{
+    ScreenLibrary& lib = screenLibrary();
+    ModelContext& context = lib.data.container->mainContext();
+    const ProjectPtr project = context.fetch(FetchDescriptor<Project>()).front();
+    const TimeEntryPtr running = TimeEntry::make(now - 600, project);
+    context.insert(running);
+    lib.data.timer.setRunning(running);
+    std::unique_ptr<TimesheetView> view = showScreen(DateRangePreset::thisYear);
+    timeChange(
+        state, [&] { running->setNotes(QStringLiteral("a")); }, [&] { running->setNotes(QString()); });
+    view.reset();
+    lib.data.timer.setRunning(nullptr);
+    context.deleteRecord(running);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_TimesheetScreenBannerNotesLetterThisYear)->Unit(benchmark::kMillisecond);
 
 // One wheel step down the days of "This Year" and the screen painted again, from the top to the
 // end of the year's days and back.

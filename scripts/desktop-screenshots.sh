@@ -267,9 +267,14 @@ shot 18-panel-dark-with-search-field
 # The imported project of the client with the long name is the newest: the first row.
 key ctrl+1
 shot 19-panel-long-client-name
-# From the notes field, past the Stop button, into the search field.
+# From the notes field (clicked, at scale 1 with the tray at the top), past the Stop button.
+xdotool mousemove $((W - 160)) 236 click 1
+sleep 0.5
 key Tab Tab
-shot 20a-panel-search-field-focused
+shot 20a-panel-tab-from-the-notes
+# Into the search field, clicked.
+xdotool mousemove $((W - 160)) 368 click 1
+sleep 0.5
 xdotool type --delay 60 "re"
 shot 20b-panel-search-results
 key ctrl+1

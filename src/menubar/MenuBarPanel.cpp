@@ -124,7 +124,8 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::f
     section->addWidget(m_scroll);
     stack->addWidget(m_projectSection);
     stack->addWidget(m_emptyState);
-    stack->addWidget(makeFooter());
+    m_footer = makeFooter();
+    stack->addWidget(m_footer);
 
     connect(m_searchField, &SearchField::textChanged, this, [this](const QString& text) {
         m_search = text;
@@ -333,6 +334,7 @@ void MenuBarPanel::refreshTracking()
         } else {
             m_card = new RunningCard(m_timer, running, this);
             m_trackingSlot->addWidget(m_card);
+            orderTabs();
         }
         m_card->show();
         if (isVisible())
@@ -350,6 +352,7 @@ void MenuBarPanel::refreshTracking()
     } else {
         m_continue = new ContinueRow(last, [this] { continueLastEntry(); }, this);
         m_trackingSlot->addWidget(m_continue);
+        orderTabs();
     }
     m_continue->show();
 }
@@ -366,6 +369,7 @@ void MenuBarPanel::rebuildList()
     const TimeEntryPtr running = m_timer.running();
     const ProjectPtr runningProject = running ? running->project() : nullptr;
     const std::vector<ProjectPtr> projects = visibleProjects();
+    const size_t rowsBefore = m_rows.size();
     // The rows there are take the new list in order; only the count's difference is made or retired.
     while (m_rows.size() > projects.size()) {
         retire(m_rows.back());
@@ -393,4 +397,34 @@ void MenuBarPanel::rebuildList()
     m_scroll->verticalScrollBar()->setValue(0);
     // The section's own size changed with its rows: the panel must ask it again.
     m_projectSection->updateGeometry();
+    if (m_rows.size() > rowsBefore)
+        orderTabs();
+}
+
+void MenuBarPanel::orderTabs()
+{
+    // A widget joins the end of its window's Tab chain when it is made: the card, the continue
+    // row and new rows would otherwise come after the footer. The chain is a ring, so linking the
+    // controls from the card down to the footer puts them back in reading order.
+    std::vector<QWidget*> pieces;
+    if (m_card)
+        pieces.push_back(m_card);
+    if (m_continue)
+        pieces.push_back(m_continue);
+    pieces.push_back(m_searchField);
+    pieces.insert(pieces.end(), m_rows.begin(), m_rows.end());
+    pieces.push_back(m_footer);
+    QWidget* previous = nullptr;
+    const auto link = [&previous](QWidget* widget) {
+        if (!(widget->focusPolicy() & Qt::TabFocus))
+            return;
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    };
+    for (QWidget* piece : pieces) {
+        link(piece);
+        for (QWidget* child : piece->findChildren<QWidget*>())
+            link(child);
+    }
 }

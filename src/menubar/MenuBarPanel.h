@@ -80,6 +80,9 @@ private:
     void fadeIn(QWidget* widget);
     QWidget* makeEmptyState();
     QWidget* makeFooter();
+    // Tab follows the panel from top to bottom, also through widgets made after it: called
+    // when one is made.
+    void orderTabs();
 
     TimerService& m_timer;
     Preferences& m_preferences;
@@ -102,4 +105,5 @@ private:
     QWidget* m_emptyState = nullptr;
     QPushButton* m_createProject = nullptr;
     QPushButton* m_open = nullptr;
+    QWidget* m_footer = nullptr;
 };

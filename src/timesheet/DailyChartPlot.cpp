@@ -43,6 +43,11 @@ DailyChartPlot::DailyChartPlot(QWidget* parent) : QWidget(parent)
 void DailyChartPlot::setSeries(DailyChartSeries series)
 {
     m_series = std::move(series);
+    // Layouts ask for the legend's height often; its labels are measured once.
+    m_legendWidths.clear();
+    const QFontMetricsF metrics(legendFont());
+    for (const auto& item : m_series->legend())
+        m_legendWidths.push_back(swatch + swatchGap + metrics.horizontalAdvance(item.label));
     updateGeometry();
     update();
 }
@@ -66,8 +71,7 @@ std::vector<QRectF> DailyChartPlot::legendLayout(double width) const
     const double lineHeight = std::max(metrics.height(), swatch);
     double x = 0;
     double y = plotHeight + legendTop;
-    for (const auto& item : m_series->legend()) {
-        const double itemWidth = swatch + swatchGap + metrics.horizontalAdvance(item.label);
+    for (const double itemWidth : m_legendWidths) {
         if (x > 0 && x + itemWidth > width) {
             x = 0;
             y += lineHeight + legendLineSpacing;

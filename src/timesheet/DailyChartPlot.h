@@ -31,4 +31,6 @@ private:
     void paintPlot(QPainter& painter, const QRectF& area) const;
 
     std::optional<DailyChartSeries> m_series;
+    // Each legend item's width: swatch, gap and label.
+    std::vector<double> m_legendWidths;
 };

@@ -87,8 +87,8 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     m_scroll->installEventFilter(this);
     m_filterBar->searchPill()->field()->installEventFilter(this);
 
+    // Window-wide while the screen is shown, like Find: the focus may still be in the sidebar.
     auto* newEntry = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
-    newEntry->setContext(Qt::WidgetWithChildrenShortcut);
     connect(newEntry, &QShortcut::activated, this, &TimesheetView::newEntryAction);
 
     connect(&m_model, &TimesheetModel::filtersChanged, this, &TimesheetView::rebuild);

@@ -30,6 +30,7 @@ void KitText::setText(const QString& text)
         return;
     m_previousText = m_text;
     m_text = text;
+    remeasure();
     const bool rolls = m_roll && isVisible() && !m_previousText.isEmpty();
     m_rolling = rolls ? changedCharacters(m_previousText, m_text) : QList<int>();
     if (rolls) {
@@ -44,6 +45,7 @@ void KitText::setFont(const QFont& font)
 {
     m_font = font;
     QWidget::setFont(font);
+    remeasure();
     updateGeometry();
     update();
 }
@@ -63,6 +65,7 @@ void KitText::setGradient(const QList<QColor>& colors)
 void KitText::setAlignment(Qt::Alignment alignment)
 {
     m_alignment = alignment;
+    remeasure();
     update();
 }
 
@@ -70,6 +73,7 @@ void KitText::setWordWrap(bool wrap, int maximumTextWidth)
 {
     m_wordWrap = wrap;
     m_maximumTextWidth = maximumTextWidth;
+    remeasure();
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(wrap);
     policy.setVerticalPolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Fixed);
@@ -161,17 +165,31 @@ QRect KitText::rollingRect() const
     return QRect(int(std::floor(rolling.left())) - 1, 0, int(std::ceil(rolling.width())) + 2, height()).intersected(rect());
 }
 
+QSizeF KitText::measured() const
+{
+    if (!m_measured) {
+        const QFontMetricsF metrics(m_font);
+        m_measured = QSizeF(metrics.horizontalAdvance(m_text), metrics.height());
+    }
+    return *m_measured;
+}
+
+void KitText::remeasure()
+{
+    m_measured.reset();
+    m_wrapped.reset();
+}
+
 QSize KitText::sizeHint() const
 {
-    const QFontMetricsF metrics(m_font);
+    const QSizeF natural = measured();
     const QMargins margins = contentsMargins();
     const QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
     if (m_wordWrap) {
-        const double natural = metrics.horizontalAdvance(m_text);
-        const int width = int(std::ceil(std::min<double>(natural, m_maximumTextWidth))) + extra.width();
+        const int width = int(std::ceil(std::min<double>(natural.width(), m_maximumTextWidth))) + extra.width();
         return {width, heightForWidth(width)};
     }
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height()))) + extra;
+    return QSize(int(std::ceil(natural.width())), int(std::ceil(natural.height()))) + extra;
 }
 
 QSize KitText::minimumSizeHint() const
@@ -192,17 +210,20 @@ int KitText::heightForWidth(int width) const
 {
     if (!m_wordWrap)
         return QWidget::heightForWidth(width);
-    const QFontMetricsF metrics(m_font);
     const QMargins margins = contentsMargins();
-    const double wrapWidth = std::min(width - margins.left() - margins.right(), m_maximumTextWidth);
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e6), textFlags(m_alignment, true), m_text);
-    return int(std::ceil(std::max(bounds.height(), metrics.height()))) + margins.top() + margins.bottom();
+    const int wrapWidth = std::min(width - margins.left() - margins.right(), m_maximumTextWidth);
+    if (!m_wrapped || m_wrapped->first != wrapWidth) {
+        const QFontMetricsF metrics(m_font);
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e6), textFlags(m_alignment, true), m_text);
+        m_wrapped = std::pair(wrapWidth, int(std::ceil(std::max(bounds.height(), metrics.height()))));
+    }
+    return m_wrapped->second + margins.top() + margins.bottom();
 }
 
 QFont KitText::fittedFont(double width) const
 {
     QFont font = m_font;
-    const double natural = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    const double natural = measured().width();
     if (natural <= width || m_minimumScaleFactor >= 1.0 || natural <= 0)
         return font;
     const double scale = std::max(m_minimumScaleFactor, width / natural);

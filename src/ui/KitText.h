@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QFontMetricsF;
 class QVariantAnimation;
@@ -68,6 +70,11 @@ private:
         QRectF rect;
     };
     QList<Run> runs(const QFont& font, const QRectF& area) const;
+    // The text's natural width and line height in its font, measured once per text and font:
+    // layouts ask for size hints many times a click.
+    QSizeF measured() const;
+    // Forgets the measurements when the text, its font or its wrapping changes.
+    void remeasure();
 
     QString m_text;
     QString m_previousText;
@@ -80,4 +87,7 @@ private:
     int m_maximumTextWidth = QWIDGETSIZE_MAX;
     double m_minimumScaleFactor = 1.0;
     QVariantAnimation* m_roll = nullptr;
+    mutable std::optional<QSizeF> m_measured;
+    // The last width asked of heightForWidth and its answer.
+    mutable std::optional<std::pair<int, int>> m_wrapped;
 };

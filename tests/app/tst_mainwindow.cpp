@@ -236,6 +236,20 @@ private Q_SLOTS:
         QTRY_COMPARE(shownScreen(*window.mainView()), QStringLiteral("InvoicesView"));
     }
 
+    void newEntryKeyWorksFromTheSidebar()
+    {
+        MainWindow window(environment());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QTRY_COMPARE(shownScreen(*window.mainView()), QStringLiteral("TimesheetView"));
+        window.mainView()->sidebar()->setFocus();
+        QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+        auto* timesheet = qobject_cast<TimesheetView*>(window.mainView()->screen());
+        QVERIFY(timesheet);
+        QTRY_VERIFY(timesheet->editor());
+    }
+
     void timerMenuFollowsTheTimer()
     {
         MainWindow window(environment());

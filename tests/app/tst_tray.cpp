@@ -256,6 +256,31 @@ private Q_SLOTS:
             QVERIFY2(!qobject_cast<QAbstractScrollArea*>(stop), stop->metaObject()->className());
     }
 
+    // A card and rows made while the panel is open still come before the footer.
+    void tabFollowsThePanelAfterAStart()
+    {
+        addProjects(3);
+        MenuBarExtra extra(fixture->environment());
+        extra.togglePanel();
+        MenuBarWindow* window = extra.panelWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        MenuBarPanel* panel = extra.panel();
+        QTest::mouseClick(panel->rows().at(0), Qt::LeftButton);
+        QTRY_VERIFY(panel->runningCard());
+        panel->runningCard()->stopButton()->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> visited;
+        for (int step = 0; step < 20 && !visited.contains(QApplication::focusWidget()); ++step) {
+            visited << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        const qsizetype open = visited.indexOf(panel->openButton());
+        QVERIFY(open > 0);
+        for (QWidget* row : panel->rows()) {
+            const qsizetype at = visited.indexOf(row->focusProxy() ? row->focusProxy() : row);
+            QVERIFY2(at > 0 && at < open, qPrintable(QString::number(at)));
+        }
+    }
+
     void tooTallPanelScrollsInsideTheScreen()
     {
         addProjects(9);

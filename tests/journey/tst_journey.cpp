@@ -125,6 +125,12 @@ struct Session
     {
         if (!tray->panel() || !tray->panelWindow()->isVisible())
             tray->togglePanel();
+        // The tray ignores a click within a moment of the panel closing (the closing click
+        // itself); a quick test waits that moment out, as a person does.
+        if (!tray->panelWindow()->isVisible()) {
+            QTest::qWait(400);
+            tray->togglePanel();
+        }
         return tray->panel();
     }
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -303,6 +304,33 @@ private Q_SLOTS:
         QVERIFY(cardWithSubtitle.sizeHint().height() > card.sizeHint().height());
         QCOMPARE(page.sizeHint().height(),
                  int(std::ceil(QFontMetricsF(Typography::font(28, Typography::Weight::Medium)).height())));
+    }
+
+    // Sizes are measured once per text and kept: each change that alters them is measured again.
+    void textSizeFollowsEachChange()
+    {
+        const QFont body = Typography::body();
+        KitText text(QStringLiteral("Hi"), body, Palette::primaryLabel());
+        const QFontMetricsF metrics(body);
+        QCOMPARE(text.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(QStringLiteral("Hi")))));
+        const QString longer = QStringLiteral("A much longer line of words to wrap");
+        text.setText(longer);
+        QCOMPARE(text.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(longer))));
+
+        const QFont large = Typography::font(24, Typography::Weight::Bold);
+        text.setFont(large);
+        QCOMPARE(text.sizeHint(), QSize(int(std::ceil(QFontMetricsF(large).horizontalAdvance(longer))),
+                                        int(std::ceil(QFontMetricsF(large).height()))));
+
+        text.setWordWrap(true, 80);
+        const int oneLine = int(std::ceil(QFontMetricsF(large).height()));
+        QVERIFY(text.heightForWidth(80) > 2 * oneLine);
+        QCOMPARE(text.heightForWidth(2000), text.heightForWidth(80));
+        text.setWordWrap(true);
+        QCOMPARE(text.heightForWidth(2000), oneLine);
+        QVERIFY(text.heightForWidth(80) > 2 * oneLine);
+        text.setText(QStringLiteral("Hi"));
+        QCOMPARE(text.heightForWidth(80), oneLine);
     }
 
     void statCardShrinksBeforeCutting()
