@@ -44,7 +44,7 @@ QByteArray readFile(const QString& path)
 
 const QByteArray csvHeader = "Date,Start,End,Client,Project,Notes,Hours\n";
 
-// Notes the label of every progress dialog shown, and whether it blocked its window meanwhile.
+// Notes the label of every progress dialog shown, and whether it blocked every window meanwhile.
 class ProgressWatch : public QObject
 {
 public:
@@ -57,7 +57,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* dialog = qobject_cast<QProgressDialog*>(watched);
-        if (dialog && event->type() == QEvent::Show && dialog->windowModality() == Qt::WindowModal)
+        if (dialog && event->type() == QEvent::Show && dialog->windowModality() == Qt::ApplicationModal)
             shown << dialog->labelText();
         return false;
     }
