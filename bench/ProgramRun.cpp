@@ -1,5 +1,6 @@
 #include "ProgramRun.h"
 
+#include "StallMeter.h"
 #include "app/LaunchOptions.h"
 #include "app/MainWindow.h"
 #include "app/PellwickApp.h"
@@ -40,48 +41,6 @@ void report(const char* name, double value)
     std::printf("%s %.3f\n", name, value);
     std::fflush(stdout);
 }
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-struct StallMeter
-{
-    QTimer ticker;
-    QElapsedTimer sinceTick;
-    double lastCpu = 0;
-    double longestWallMs = 0;
-    double longestCpuMs = 0;
-
-    StallMeter()
-    {
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [this] { measure(); });
-    }
-    void start()
-    {
-        sinceTick.start();
-        lastCpu = threadCpuMs();
-        ticker.start();
-    }
-    void measure()
-    {
-        longestWallMs = std::max(longestWallMs, double(sinceTick.nsecsElapsed()) / 1e6);
-        const double cpu = threadCpuMs();
-        longestCpuMs = std::max(longestCpuMs, cpu - lastCpu);
-        lastCpu = cpu;
-        sinceTick.restart();
-    }
-    void stop()
-    {
-        measure();
-        ticker.stop();
-    }
-};
 
 } // namespace
 
@@ -151,10 +110,8 @@ int ProgramRun::runChild()
     QApplication::processEvents();
     report("peakMB", peakResidentMB());
 
-    // A 1 ms timer on the main thread: the longest gap between two firings, as wall time (which
-    // includes waiting for a processor on a busy machine) and as the main thread's own
-    // processor time (what the program itself spent without returning to its events).
-    // The same second without a snapshot: what the machine's load alone costs.
+    // The longest stall of the main thread during the snapshot; first the same second without a
+    // snapshot: what the machine's load alone costs.
     {
         StallMeter idle;
         QEventLoop second;

@@ -2,19 +2,19 @@
 // the file, and restoring into an empty library stored in a file, save included (goal: under
 // 2 s median); the restore also at a million entries, the largest library a backup holds. The
 // restore runs as the program runs it, the file written on a worker behind the progress dialog
-// (write=1), or all on the calling thread (write=0); the counters give the calling thread's CPU
-// time and the longest time its event loop did not turn.
+// (write=1), or all on the calling thread (write=0). Counters: the calling thread's CPU time; the
+// time before the write (inserting, copying the batch), when the event loop has not yet turned;
+// from the write on, the longest stall of the event loop (all of it, without a worker).
 #include "LibraryGenerator.h"
 #include "exchange/BackupExporter.h"
+#include "StallMeter.h"
 #include "model/ModelContainer.h"
 #include "ui/ProgressDialog.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 
 namespace {
 
@@ -70,76 +70,47 @@ BackupExporter::Backup decodedBackup(int entries)
         BackupExporter::encodeBackup(BackupExporter::makeBackup(container->mainContext(), BusinessProfile{}, 0)));
 }
 
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// How long this thread's event loop did not turn, seen by a 1 ms timer: until its first turn
-// (inserting and copying the batch) and the longest stretch after (the write and what follows).
-class LoopWatch
-{
-public:
-    LoopWatch()
-    {
-        m_ticker.setInterval(1);
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] { turn(); });
-        m_clock.start();
-        m_ticker.start();
-    }
-    void stop() { turn(); }
-    double firstMs() const { return double(m_first) / 1e6; }
-    double longestAfterMs() const { return double(m_longestAfter) / 1e6; }
-
-private:
-    void turn()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        if (m_first < 0)
-            m_first = now;
-        else
-            m_longestAfter = std::max(m_longestAfter, now - m_last);
-        m_last = now;
-    }
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_first = -1;
-    qint64 m_longestAfter = 0;
-};
-
 void BM_BackupRestore(benchmark::State& state)
 {
     const BackupExporter::Backup backup = decodedBackup(int(state.range(0)));
     const bool onWorker = state.range(1) != 0;
     double cpuMs = 0;
-    double firstMs = 0;
-    double afterMs = 0;
+    double beforeWriteMs = 0;
+    double longestWallMs = 0;
+    double longestCpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
         auto container = ModelContainer::open(folder.filePath(QStringLiteral("Pellwick.sqlite")));
         ProgressDialog progress(QStringLiteral("Restoring the backup\u2026"), nullptr);
         state.ResumeTiming();
-        const double cpuBefore = threadCpuMs();
-        LoopWatch watch;
+        // From the write on, the event loop turns: the stall meter watches it from there.
+        StallMeter meter;
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = StallMeter::threadCpuMs();
+        const WriteRunner runWrite = [&](const std::function<void()>& write) {
+            beforeWriteMs = std::max(beforeWriteMs, double(clock.nsecsElapsed()) / 1e6);
+            meter.start();
+            progress.writeRunner()(write);
+        };
+        if (!onWorker)
+            meter.start();
         const auto result = BackupExporter::restoreBackup(backup, container->mainContext(),
-                                                          onWorker ? progress.writeRunner() : WriteRunner());
-        watch.stop();
-        firstMs = std::max(firstMs, watch.firstMs());
-        afterMs = std::max(afterMs, watch.longestAfterMs());
-        cpuMs += threadCpuMs() - cpuBefore;
+                                                          onWorker ? runWrite : WriteRunner());
+        meter.stop();
+        cpuMs += StallMeter::threadCpuMs() - cpuBefore;
+        longestWallMs = std::max(longestWallMs, meter.longestWallMs);
+        longestCpuMs = std::max(longestCpuMs, meter.longestCpuMs);
         benchmark::DoNotOptimize(result.unlinkedEntries);
         state.PauseTiming();
         container.reset();
         state.ResumeTiming();
     }
     state.counters["mainCpuMs"] = cpuMs / double(state.iterations());
-    state.counters["blockBeforeFirstTurnMs"] = firstMs;
-    state.counters["longestBlockAfterMs"] = afterMs;
+    state.counters["beforeWriteMs"] = beforeWriteMs;
+    state.counters["stallWallMs"] = longestWallMs;
+    state.counters["stallCpuMs"] = longestCpuMs;
 }
 BENCHMARK(BM_BackupRestore)
     ->ArgNames({"entries", "write"})

@@ -5,6 +5,7 @@
 // takes under 50 ms; the program reaches its main window within 1 s and stays under 250 MB.
 #include "LibraryGenerator.h"
 #include "ProgramRun.h"
+#include "SharedBySize.h"
 #include "exchange/AutoBackup.h"
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
@@ -46,22 +47,6 @@ struct LoadedLibrary
         settle();
     }
 
-    static LoadedLibrary& shared(int entries)
-    {
-        static std::unique_ptr<LoadedLibrary> current;
-        // Its widgets must go while the application still exists.
-        static const bool cleanup = [] {
-            qAddPostRoutine([] { current.reset(); });
-            return true;
-        }();
-        Q_UNUSED(cleanup);
-        if (!current || current->entries != entries) {
-            current.reset();
-            current = std::make_unique<LoadedLibrary>(entries);
-        }
-        return *current;
-    }
-
     int entries;
     Instant now;
     QTemporaryDir folder;
@@ -78,7 +63,7 @@ enum Click { Start, Stop, Switch, Continue };
 // caused. A minute passes between clicks, so no entry is ever too short to keep.
 void BM_PanelClick(benchmark::State& state)
 {
-    LoadedLibrary& library = LoadedLibrary::shared(int(state.range(0)));
+    LoadedLibrary& library = sharedBySize<LoadedLibrary>(int(state.range(0)));
     const auto click = Click(state.range(1));
     const bool open = state.range(2) != 0;
     TimerService& timer = *library.timer;
@@ -134,7 +119,7 @@ BENCHMARK(BM_PanelClick)->Apply(clickArguments)->Unit(benchmark::kMillisecond);
 // Opening the panel after the store changed while it was closed.
 void BM_PanelOpen(benchmark::State& state)
 {
-    LoadedLibrary& library = LoadedLibrary::shared(int(state.range(0)));
+    LoadedLibrary& library = sharedBySize<LoadedLibrary>(int(state.range(0)));
     MenuBarPanel& panel = *library.panel;
     const TimeEntryPtr edited = library.timer->lastStoppedEntry();
     int edits = 0;

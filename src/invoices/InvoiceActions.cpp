@@ -5,10 +5,12 @@
 #include "invoicing/FileError.h"
 #include "invoicing/InvoiceBuilder.h"
 #include "invoicing/InvoicePDFRenderer.h"
+#include "invoicing/InvoiceRenderSource.h"
 #include "model/Client.h"
 #include "model/ProfileStore.h"
 #include "model/StoreError.h"
 #include "platform/gui/DesktopServices.h"
+#include "ui/ProgressDialog.h"
 
 #include <QFile>
 
@@ -16,11 +18,12 @@ namespace {
 
 const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
 
-// Runs steps that write documents: the message of a failed PDF or invoices folder, else none.
-template <class Steps> std::optional<QString> writeDocuments(Steps steps)
+// Runs steps that write documents on a worker, with the busy dialog over `parent` when they take
+// long: the message of a failed PDF or invoices folder, else none.
+template <class Steps> std::optional<QString> writeDocuments(QWidget* parent, Steps steps)
 {
     try {
-        steps();
+        ProgressDialog(QStringLiteral("Exporting\u2026"), parent).run(steps);
     } catch (const InvoicePDFRenderer::RenderError& error) {
         return QString::fromStdString(error.what());
     } catch (const FileError& error) {
@@ -47,12 +50,14 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
         m_environment.desktop.askSavePath(parent, InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
     if (path.isEmpty())
         return std::nullopt;
-    const InvoiceRenderModel model = renderModel();
+    // The worker gets copies only: the records stay on this thread.
+    const InvoiceRenderSource source = makeRenderSource(*m_invoice, m_environment.profiles.profile());
     const PaperSize paper = m_environment.profiles.profile().paperSize;
-    const auto error = writeDocuments([&] {
+    const Calendar calendar = m_environment.calendar();
+    const auto error = writeDocuments(parent, [&] {
+        const InvoiceRenderModel model = makeRenderModel(source, QLocale(), calendar);
         InvoicePDFRenderer::renderInvoicePDF(model, paper, path);
-        InvoicePDFRenderer::renderInvoicePDF(model, paper,
-                                             InvoicePDFRenderer::invoiceCopyPath(m_invoice->number()));
+        InvoicePDFRenderer::renderInvoicePDF(model, paper, InvoicePDFRenderer::invoiceCopyPath(source.number));
     });
     if (error)
         return error;
@@ -60,15 +65,18 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
     return std::nullopt;
 }
 
-std::optional<QString> InvoiceActions::revealPDF() const
+std::optional<QString> InvoiceActions::revealPDF(QWidget* parent) const
 {
+    // What was sent stays as it was sent.
+    const bool rewrite = m_invoice->status() == InvoiceStatus::draft;
+    const InvoiceRenderSource source = makeRenderSource(*m_invoice, m_environment.profiles.profile());
+    const PaperSize paper = m_environment.profiles.profile().paperSize;
+    const Calendar calendar = m_environment.calendar();
     QString copy;
-    const auto error = writeDocuments([&] {
-        copy = InvoicePDFRenderer::invoiceCopyPath(m_invoice->number());
-        // What was sent stays as it was sent.
-        if (m_invoice->status() == InvoiceStatus::draft || !QFile::exists(copy))
-            InvoicePDFRenderer::renderInvoicePDF(renderModel(), m_environment.profiles.profile().paperSize,
-                                                 copy);
+    const auto error = writeDocuments(parent, [&] {
+        copy = InvoicePDFRenderer::invoiceCopyPath(source.number);
+        if (rewrite || !QFile::exists(copy))
+            InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(source, QLocale(), calendar), paper, copy);
     });
     if (error)
         return error;

@@ -21,10 +21,12 @@ public:
     InvoiceRenderModel renderModel() const;
 
     // Writes the PDF where the user chooses, then the copy in the invoices folder, then opens the
-    // chosen file. What was written before a failed step stays.
+    // chosen file. What was written before a failed step stays. The documents are made on a
+    // worker; a busy dialog over `parent` shows when that takes long.
     std::optional<QString> exportPDF(QWidget* parent) const;
-    // Shows the copy in the file manager, writing it first for a draft or when it is missing.
-    std::optional<QString> revealPDF() const;
+    // Shows the copy in the file manager, writing it first (as exportPDF does) for a draft or
+    // when it is missing.
+    std::optional<QString> revealPDF(QWidget* parent) const;
     // Puts the e-mail text on the clipboard.
     void copyEmailText() const;
     // Gives a draft another number and drops the copy named after the old one.

@@ -253,7 +253,7 @@ void InvoiceDetailView::exportPDF()
 void InvoiceDetailView::revealPDF()
 {
     setError(std::nullopt);
-    setError(m_actions.revealPDF());
+    setError(m_actions.revealPDF(this));
 }
 
 void InvoiceDetailView::copyEmailText()

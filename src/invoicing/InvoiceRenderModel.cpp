@@ -1,11 +1,9 @@
 #include "invoicing/InvoiceRenderModel.h"
 
 #include "invoicing/InvoiceCalculator.h"
-#include "invoicing/LogoStore.h"
-#include "model/Client.h"
+#include "invoicing/InvoiceRenderSource.h"
 #include "model/DateFormatter.h"
 #include "model/Formatting.h"
-#include "model/Invoice.h"
 
 #include <algorithm>
 
@@ -34,26 +32,30 @@ InvoiceRenderModel::Row InvoiceRenderModel::Row::entry(const QString& date, cons
 InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile& profile, const QLocale& locale,
                                    const Calendar& calendar, std::optional<QImage> logo)
 {
-    const InvoiceCalculator::Totals totals = InvoiceCalculator::invoiceTotals(invoice);
-    const QString currency = invoice.invoiceCurrency();
-    auto money = [&](qint64 cents) { return formatMoney(cents, currency, locale); };
-    const BusinessProfile sender = invoice.snapshotProfile(profile);
+    return makeRenderModel(makeRenderSource(invoice, profile, std::move(logo)), locale, calendar);
+}
+
+InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const QLocale& locale, const Calendar& calendar)
+{
+    const InvoiceCalculator::Totals totals =
+        InvoiceCalculator::calculateLines(source.items, source.roundingMinutes, source.taxRateBasisPoints);
+    auto money = [&](qint64 cents) { return formatMoney(cents, source.currency, locale); };
+    const BusinessProfile& sender = source.sender;
     const DateFormatter dates(DateFormatter::Style::mediumDate, locale, calendar.timeZone);
 
     InvoiceRenderModel model;
-    model.number = invoice.number();
-    model.issueDate = dates.string(invoice.issueDate());
-    model.dueDate = dates.string(invoice.dueDate());
-    const Instant periodEnd = std::max(invoice.periodStart(), invoice.periodEnd());
-    model.period = dates.string(invoice.periodStart()) + QStringLiteral(" \u2013 ") + dates.string(periodEnd - 1);
+    model.number = source.number;
+    model.issueDate = dates.string(source.issueDate);
+    model.dueDate = dates.string(source.dueDate);
+    const Instant periodEnd = std::max(source.periodStart, source.periodEnd);
+    model.period = dates.string(source.periodStart) + QStringLiteral(" \u2013 ") + dates.string(periodEnd - 1);
     model.business = {sender.name, sender.address, sender.email, sender.taxID};
-    if (const auto client = invoice.client())
-        model.billTo = {client->name(), client->address(), client->email(), QString()};
+    model.billTo = source.billTo;
 
     for (const InvoiceCalculator::Line& line : totals.lines) {
         model.rows.append(InvoiceRenderModel::Row::project(line.projectName, formatDecimalHours(line.seconds),
                                                            money(line.rateCents), money(line.amountCents)));
-        if (!invoice.showsEntryDetails())
+        if (!source.showsEntryDetails)
             continue;
         for (const InvoiceCalculator::EntryLine& entry : line.entries)
             model.rows.append(InvoiceRenderModel::Row::entry(dates.string(entry.date), entry.notes,
@@ -61,14 +63,14 @@ InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile
     }
 
     model.subtotal = money(totals.subtotalCents);
-    if (invoice.taxRateBasisPoints() >= 1) {
+    if (source.taxRateBasisPoints >= 1) {
         const QString label = sender.taxLabel.isEmpty() ? QStringLiteral("Tax") : sender.taxLabel;
-        model.taxLabel = label + QStringLiteral(" (") + formatHundredths(invoice.taxRateBasisPoints()) + QStringLiteral("%)");
+        model.taxLabel = label + QStringLiteral(" (") + formatHundredths(source.taxRateBasisPoints) + QStringLiteral("%)");
     }
     model.tax = money(totals.taxCents);
     model.total = money(totals.totalCents);
     model.paymentInstructions = sender.paymentInstructions;
-    model.notes = invoice.notes().trimmed();
-    model.logo = logo ? std::move(logo) : LogoStore::loadLogo();
+    model.notes = source.notes.trimmed();
+    model.logo = source.logo;
     return model;
 }

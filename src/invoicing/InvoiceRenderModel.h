@@ -10,6 +10,7 @@
 #include <optional>
 
 class Invoice;
+struct InvoiceRenderSource;
 
 // An invoice as finished texts: everything a page shows, formatted once for a locale and the
 // invoice's currency, so the page layout makes no formatting decision of its own.
@@ -66,3 +67,5 @@ struct InvoiceRenderModel
 // profile copy (else `profile`); without `logo` the stored logo is loaded. Never fails.
 InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile& profile, const QLocale& locale,
                                    const Calendar& calendar, std::optional<QImage> logo = std::nullopt);
+// The same texts from values copied out of the invoice; callable from any thread.
+InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const QLocale& locale, const Calendar& calendar);

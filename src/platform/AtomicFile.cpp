@@ -168,8 +168,15 @@ bool AtomicFile::commitWithoutReplacing()
     if (!finishWriting())
         return false;
     const QFileInfo target(m_path);
-    const QString stem = target.absolutePath() + QLatin1Char('/') + target.completeBaseName();
-    const QString suffix = target.suffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
+    QString base = target.completeBaseName();
+    QString suffix = target.suffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
+    // "Pellwick-1.2.tar.gz" numbers as "Pellwick-1.2 (2).tar.gz": the archive keeps its extension.
+    static const QString archive = QStringLiteral(".tar");
+    if (!suffix.isEmpty() && base.endsWith(archive, Qt::CaseInsensitive) && base.size() > archive.size()) {
+        suffix.prepend(base.right(archive.size()));
+        base.chop(archive.size());
+    }
+    const QString stem = target.absolutePath() + QLatin1Char('/') + base;
     for (int n = 1; n <= maximumNameAttempts; ++n) {
         const QString candidate = n == 1 ? m_path : stem + QStringLiteral(" (%1)").arg(n) + suffix;
         const int error = renameWithoutReplacing(encoded(m_temporaryPath), encoded(candidate));

@@ -2,6 +2,7 @@
 // line, the login item's autostart entry, and backups and CSV files through the file panels with
 // the one "Import" alert.
 
+#include "ProgressWatch.h"
 #include "SettingsFixture.h"
 #include "TestCalendars.h"
 #include "app/GeneralSettings.h"
@@ -43,25 +44,6 @@ QByteArray readFile(const QString& path)
 }
 
 const QByteArray csvHeader = "Date,Start,End,Client,Project,Notes,Hours\n";
-
-// Notes the label of every progress dialog shown, and whether it blocked every window meanwhile.
-class ProgressWatch : public QObject
-{
-public:
-    ProgressWatch() { qApp->installEventFilter(this); }
-    ~ProgressWatch() override { qApp->removeEventFilter(this); }
-
-    QStringList shown;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<QProgressDialog*>(watched);
-        if (dialog && event->type() == QEvent::Show && dialog->windowModality() == Qt::ApplicationModal)
-            shown << dialog->labelText();
-        return false;
-    }
-};
 
 } // namespace
 

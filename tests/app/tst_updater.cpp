@@ -285,7 +285,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("downloaded");
         QTest::newRow("plain") << "/Pellwick-1.2.tar.gz" << "Pellwick-1.2.tar.gz"
-                               << QStringList{"Pellwick-1.2.tar (2).gz", "Pellwick-1.2.tar (3).gz"};
+                               << QStringList{"Pellwick-1.2 (2).tar.gz", "Pellwick-1.2 (3).tar.gz"};
         QTest::newRow("hostile") << "/..%2F..%2F.evil%0A.sh" << "evil-.sh" << QStringList{"evil- (2).sh", "evil- (3).sh"};
         QTest::newRow("no name") << "/" << "Pellwick-update"
                                  << QStringList{"Pellwick-update (2)", "Pellwick-update (3)"};

@@ -1,12 +1,16 @@
 #include "FileSizeLimit.h"
 #include "InvoiceFixture.h"
 #include "PopplerTools.h"
+#include "ProgressWatch.h"
 #include "invoices/InvoiceActions.h"
 #include "invoicing/InvoicePDFRenderer.h"
+#include "ui/ProgressDialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -21,6 +25,13 @@ QByteArray contents(const QString& path)
 QString copyOf(const QString& number)
 {
     return InvoicePDFRenderer::invoiceCopyPath(number);
+}
+
+// A PDF's bytes without the second it was made in.
+QByteArray withoutCreationDate(QByteArray pdf)
+{
+    static const QRegularExpression stamp(QStringLiteral("/CreationDate \\(D:[^)]*\\)"));
+    return QString::fromLatin1(pdf).remove(stamp).toLatin1();
 }
 
 } // namespace
@@ -67,6 +78,50 @@ private Q_SLOTS:
         // The same document (the creation stamp may differ by a second).
         QCOMPARE(PopplerTools::pageText(copyOf(QStringLiteral("INV-2025-001")), 1), text);
         QCOMPARE(f->desktop.openedFiles, QStringList{f->desktop.answer});
+    }
+
+    // The document made on the worker is the one made on this thread, byte for byte.
+    void exportWritesWhatARenderOnThisThreadWrites()
+    {
+        const ProjectPtr design = entry->project();
+        std::vector<TimeEntryPtr> more{entry};
+        for (int i = 0; i < 90; ++i)
+            more.push_back(f->entry(f->at(2025, 3, 1 + i % 28, 8) + 60 * i, 900 + 60 * i, design,
+                                    QStringLiteral("Review round %1").arg(i)));
+        f->bill(more, invoice);
+        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
+        QCOMPARE(actions().exportPDF(nullptr), std::nullopt);
+        const QString here = chosen.filePath(QStringLiteral("here.pdf"));
+        InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
+                                             f->profiles.profile().paperSize, here);
+        QCOMPARE(PopplerTools::pageSizes(here).size(), 4);
+        QCOMPARE(withoutCreationDate(contents(f->desktop.answer)), withoutCreationDate(contents(here)));
+        QCOMPARE(withoutCreationDate(contents(copyOf(QStringLiteral("INV-2025-001")))),
+                 withoutCreationDate(contents(here)));
+    }
+
+    void longWorkShowsTheBusyDialog_data()
+    {
+        QTest::addColumn<bool>("reveal");
+        QTest::newRow("export") << false;
+        QTest::newRow("reveal") << true;
+    }
+
+    void longWorkShowsTheBusyDialog()
+    {
+        QFETCH(bool, reveal);
+        // Work that takes no time stands in for work past the half second.
+        ProgressDialog::setShowAfterMs(0);
+        const auto slowAgain = qScopeGuard([] { ProgressDialog::setShowAfterMs(ProgressDialog::showAfterMs); });
+        QWidget window;
+        window.show();
+        ProgressWatch watch;
+        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
+        QCOMPARE(reveal ? actions().revealPDF(&window) : actions().exportPDF(&window), std::nullopt);
+        QCOMPARE(watch.shown, QStringList{QStringLiteral("Exporting\u2026")});
+        QVERIFY(QFileInfo(copyOf(QStringLiteral("INV-2025-001"))).size() > 0);
+        for (auto* dialog : window.findChildren<QProgressDialog*>())
+            QVERIFY(!dialog->isVisible());
     }
 
     void cancelledExportDoesNothing()
@@ -139,13 +194,13 @@ private Q_SLOTS:
         invoice->setStatusRaw(status);
         const QString copy = copyOf(QStringLiteral("INV-2025-001"));
         // Without a copy every status writes one.
-        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
         QVERIFY(QFile::exists(copy));
         QCOMPARE(f->desktop.revealedFiles, QStringList{copy});
         const QByteArray first = contents(copy);
 
         invoice->setNotes(QStringLiteral("PO 4711"));
-        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
         QCOMPARE(contents(copy) != first, rewritten);
         QCOMPARE(PopplerTools::pageText(copy, 1).contains(QStringLiteral("PO 4711")), rewritten);
         QCOMPARE(f->desktop.revealedFiles.size(), 2);
@@ -154,7 +209,7 @@ private Q_SLOTS:
     void copyOfANumberWithSeparators()
     {
         invoice->setNumber(QStringLiteral("INV/2025:1"));
-        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
         QCOMPARE(QFileInfo(f->desktop.revealedFiles.last()).fileName(), QStringLiteral("INV-2025-1.pdf"));
     }
 
@@ -203,7 +258,7 @@ private Q_SLOTS:
                    f->at(2025, 3, 11), f->at(2025, 3, 25));
         invoice->setStatusRaw(status);
         f->context().save();
-        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
         const QString oldCopy = copyOf(QStringLiteral("INV-2025-001"));
 
         QCOMPARE(actions().renumber(typed).value_or(QString()), error);
@@ -217,7 +272,7 @@ private Q_SLOTS:
 
     void failedRenumberSaveRollsBack()
     {
-        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
         f->context().faults().save = true;
         QVERIFY(actions().renumber(QStringLiteral("X-1")));
         f->context().faults().save = false;
@@ -233,7 +288,7 @@ private Q_SLOTS:
 
     void deleteReleasesTheEntriesAndDropsTheCopy()
     {
-        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
         QCOMPARE(actions().deleteInvoice(), std::nullopt);
         QCOMPARE(f->context().fetchCount<Invoice>(), 0);
         QCOMPARE(entry->invoice(), nullptr);
@@ -244,7 +299,7 @@ private Q_SLOTS:
 
     void failedDeleteKeepsInvoiceAndCopy()
     {
-        QCOMPARE(actions().revealPDF(), std::nullopt);
+        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
         f->context().faults().save = true;
         QVERIFY(actions().deleteInvoice());
         f->context().faults().save = false;

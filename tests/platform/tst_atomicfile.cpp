@@ -143,12 +143,12 @@ private Q_SLOTS:
     void neverReplacesWhenAskedNotTo()
     {
         put(path("Pellwick-1.2.tar.gz"), "first");
-        put(path("Pellwick-1.2.tar (2).gz"), "second");
+        put(path("Pellwick-1.2 (2).tar.gz"), "second");
         AtomicFile file(path("Pellwick-1.2.tar.gz"));
         QVERIFY(file.open() && file.write("third") && file.commitWithoutReplacing());
-        QCOMPARE(file.path(), path("Pellwick-1.2.tar (3).gz"));
+        QCOMPARE(file.path(), path("Pellwick-1.2 (3).tar.gz"));
         QCOMPARE(contents(path("Pellwick-1.2.tar.gz")), QByteArray("first"));
-        QCOMPARE(contents(path("Pellwick-1.2.tar (2).gz")), QByteArray("second"));
+        QCOMPARE(contents(path("Pellwick-1.2 (2).tar.gz")), QByteArray("second"));
         QCOMPARE(contents(file.path()), QByteArray("third"));
 
         AtomicFile fresh(path("new.bin"));

@@ -201,6 +201,33 @@ private Q_SLOTS:
         portalThread.wait();
     }
 
+    void aPortalStartedLaterIsRead()
+    {
+        PrivateBus bus;
+        if (!bus.isRunning())
+            QSKIP("dbus-daemon is not available");
+        QDBusConnection portalBus = bus.connect();
+        QDBusConnection clientBus = bus.connect();
+        QVERIFY(portalBus.isConnected() && clientBus.isConnected());
+
+        DesktopColorScheme scheme(clientBus);
+        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Unknown);
+
+        QThread portalThread;
+        FakePortal portal(1u, true);
+        portal.moveToThread(&portalThread);
+        portalThread.start();
+        QVERIFY(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
+        QSignalSpy changed(&scheme, &DesktopColorScheme::schemeChanged);
+        QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        QVERIFY(changed.wait());
+        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Dark);
+
+        portalBus.unregisterObject(portalPath);
+        portalThread.quit();
+        portalThread.wait();
+    }
+
     void withoutABusTheSchemeIsUnknown()
     {
         DesktopColorScheme scheme(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("none")));

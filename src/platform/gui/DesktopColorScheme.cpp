@@ -1,6 +1,7 @@
 #include "platform/gui/DesktopColorScheme.h"
 
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
 namespace {
@@ -44,6 +45,9 @@ DesktopColorScheme::DesktopColorScheme(const QDBusConnection& bus, QObject* pare
         return;
     m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                   SLOT(onSettingChanged(QDBusMessage)));
+    // At a login the portal can start after the program: read the preference once it is there.
+    auto* watcher = new QDBusServiceWatcher(portalService, m_bus, QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &DesktopColorScheme::readInitialValue);
     readInitialValue();
 }
 

@@ -4,8 +4,9 @@
 #include <QDBusMessage>
 #include <QObject>
 
-// The desktop's colour-scheme preference, read from the desktop portal's settings and followed
-// through its SettingChanged signal. Without a bus or a portal it stays Unknown and silent.
+// The desktop's colour-scheme preference, read from the desktop portal's settings when the portal
+// is or becomes available, and followed through its SettingChanged signal. Without a bus or a
+// portal it stays Unknown and silent.
 class DesktopColorScheme : public QObject
 {
     Q_OBJECT

@@ -1,0 +1,168 @@
+// Every export a user can start, run through the action of its screen, at 10,000, 100,000 and
+// 1,000,000 entries: the invoice PDF (an invoice of that many entries, listed on its pages), the
+// invoice's pane with its preview, the timesheet's CSV of every entry and the backup. The time is
+// the whole action's, the save panel answered at once; stallMs is the longest the main thread did
+// not run its events (stallCpuMs its own processor time in that gap, mainCpuMs in all).
+#include "LargeInvoice.h"
+#include "LibraryGenerator.h"
+#include "SharedBySize.h"
+#include "StallMeter.h"
+#include "app/GeneralSettings.h"
+#include "common/ScreenEnvironment.h"
+#include "invoices/InvoiceActions.h"
+#include "invoices/InvoiceDetailView.h"
+#include "model/ModelContainer.h"
+#include "model/ProfileStore.h"
+#include "model/TimerService.h"
+#include "platform/Preferences.h"
+#include "platform/gui/DesktopServices.h"
+#include "timesheet/TimesheetModel.h"
+#include "timesheet/TimesheetView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int sizes[] = {10'000, 100'000, 1'000'000};
+const Calendar berlin{QTimeZone("Europe/Berlin"), Qt::Monday};
+
+// Every save panel answers with one file in a private folder; nothing is opened.
+class AnsweringDesktop : public DesktopServices
+{
+public:
+    explicit AnsweringDesktop(QString answer) : m_answer(std::move(answer)) {}
+    bool openFile(const QString&) override { return true; }
+    bool revealInFileManager(const QString&) override { return true; }
+    void copyToClipboard(const QString&) override {}
+    QString askSavePath(QWidget*, const QString&, const QStringList&) override { return m_answer; }
+    QString askOpenPath(QWidget*, const QString&, const QStringList&) override { return {}; }
+
+private:
+    QString m_answer;
+};
+
+// What the screens are made with, around one library.
+struct Screens
+{
+    explicit Screens(ModelContext& context, Instant now) : context(context), now(now) {}
+
+    ScreenEnvironment environment()
+    {
+        return ScreenEnvironment{timer,  profiles, context, preferences, [this] { return now; }, [] { return berlin; },
+                                 desktop, [] {}, [] {}};
+    }
+
+    ModelContext& context;
+    Instant now;
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
+    TimerService timer{context, [this] { return now; }};
+    ProfileStore profiles{preferences};
+    AnsweringDesktop desktop{folder.filePath(QStringLiteral("export"))};
+};
+
+// Runs `action` once per iteration under the stall meter and reports the main thread's figures.
+template <class Action> void measure(benchmark::State& state, Action action)
+{
+    StallMeter meter;
+    double stall = 0;
+    double stallCpu = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        meter.start();
+        action();
+        meter.stop();
+        stall = std::max(stall, meter.longestWallMs);
+        stallCpu = std::max(stallCpu, meter.longestCpuMs);
+        cpu += meter.totalCpuMs;
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["stallMs"] = stall;
+    state.counters["stallCpuMs"] = stallCpu;
+    state.counters["mainCpuMs"] = cpu / double(state.iterations());
+}
+
+void BM_ExportsInvoicePDF(benchmark::State& state)
+{
+    LargeInvoice& large = sharedBySize<LargeInvoice>(int(state.range(0)));
+    Screens screens(large.container->mainContext(), 1'800'000'000);
+    screens.profiles.setProfile(large.profile);
+    QWidget window;
+    window.show();
+    const InvoiceActions actions(screens.environment(), large.invoice);
+    measure(state, [&] {
+        if (actions.exportPDF(&window))
+            state.SkipWithError("the export failed");
+    });
+}
+BENCHMARK(BM_ExportsInvoicePDF)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The invoice selected: its pane made and shown with the preview's first page.
+void BM_ExportsInvoicePreview(benchmark::State& state)
+{
+    LargeInvoice& large = sharedBySize<LargeInvoice>(int(state.range(0)));
+    Screens screens(large.container->mainContext(), 1'800'000'000);
+    screens.profiles.setProfile(large.profile);
+    measure(state, [&] {
+        auto pane = std::make_unique<InvoiceDetailView>(screens.environment(), large.invoice, [] {});
+        pane->resize(840, 820);
+        pane->show();
+        QCoreApplication::processEvents();
+    });
+}
+BENCHMARK(BM_ExportsInvoicePreview)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A generated library, from a private copy of the cached file.
+struct OpenedLibrary
+{
+    explicit OpenedLibrary(int entries) : entries(entries)
+    {
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+        QFile::copy(LibraryGenerator::cachedLibrary(entries), path);
+        container = ModelContainer::open(path);
+        screens = std::make_unique<Screens>(container->mainContext(), LibraryGenerator::libraryEnd(entries));
+    }
+
+    int entries;
+    QTemporaryDir folder;
+    std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<Screens> screens;
+};
+
+// Every entry of the library shown (a custom range over all of it), then Export CSV.
+void BM_ExportsTimesheetCSV(benchmark::State& state)
+{
+    OpenedLibrary& library = sharedBySize<OpenedLibrary>(int(state.range(0)));
+    TimesheetView view(library.screens->environment());
+    view.model().setPresetSelection(DateRangePreset::custom);
+    view.model().setCustomFrom(LibraryGenerator::firstStart - 86400);
+    view.model().setCustomTo(LibraryGenerator::libraryEnd(library.entries) + 86400);
+    view.resize(1000, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    state.counters["rows"] = double(view.model().filteredEntries().size());
+    measure(state, [&] { view.exportCSV(); });
+}
+BENCHMARK(BM_ExportsTimesheetCSV)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExportsBackup(benchmark::State& state)
+{
+    OpenedLibrary& library = sharedBySize<OpenedLibrary>(int(state.range(0)));
+    Screens& screens = *library.screens;
+    GeneralSettings settings(screens.profiles, screens.context, screens.preferences, screens.desktop,
+                             LoginItem(screens.folder.filePath(QStringLiteral("autostart.desktop")), QString()),
+                             nullptr);
+    settings.show();
+    QCoreApplication::processEvents();
+    measure(state, [&] { settings.exportBackup(); });
+    state.counters["bytes"] = double(QFile(screens.folder.filePath(QStringLiteral("export"))).size());
+}
+BENCHMARK(BM_ExportsBackup)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
