@@ -276,7 +276,11 @@ void KitText::paintEvent(QPaintEvent*)
     painter.setFont(font);
     const double progress = isRolling() ? m_roll->currentValue().toDouble() : 1.0;
     if (progress >= 1.0) {
-        drawLine(painter, m_text, area, m_alignment);
+        // Its measured width says whether the text fits whole, without shaping it again.
+        if (measured().width() <= area.width())
+            painter.drawText(area, textFlags(m_alignment, false), m_text);
+        else
+            drawLine(painter, m_text, area, m_alignment);
         return;
     }
     const double travel = area.height() * 0.6;
