@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QThread>
@@ -303,13 +304,20 @@ void InvoiceDetailView::takeNextStep()
 void InvoiceDetailView::exportPDF()
 {
     setError(std::nullopt);
-    setError(m_actions.exportPDF(this));
+    // Selecting another invoice while the document is made deletes this pane.
+    const QPointer<InvoiceDetailView> alive(this);
+    const std::optional<QString> error = m_actions.exportPDF(this);
+    if (alive)
+        setError(error);
 }
 
 void InvoiceDetailView::revealPDF()
 {
     setError(std::nullopt);
-    setError(m_actions.revealPDF(this));
+    const QPointer<InvoiceDetailView> alive(this);
+    const std::optional<QString> error = m_actions.revealPDF(this);
+    if (alive)
+        setError(error);
 }
 
 void InvoiceDetailView::copyEmailText()
