@@ -5,9 +5,49 @@
 
 #include <QSet>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+namespace {
+
+// The rows of one save, copied out of their records a slice at a time; on the main thread.
+struct RowSource
+{
+    static constexpr size_t sliceRows = 10'000;
+
+    std::vector<std::pair<SaveBatch::Kind, const Record*>> rows;
+    size_t next = 0;
+
+    // The next rows, none once every row was handed out.
+    SaveBatch slice()
+    {
+        SaveBatch batch;
+        const size_t end = std::min(rows.size(), next + sliceRows);
+        batch.reserve(end - next);
+        for (; next < end; ++next)
+            SqliteStore::addRow(batch, rows[next].first, *rows[next].second);
+        return batch;
+    }
+    bool exhausted() const { return next == rows.size(); }
+};
+
+// Slices on their way from the main thread to the writing thread: at most two wait, so copying
+// keeps pace with writing and a large save never sits in memory twice. `over` is the main
+// thread's own: the write has ended and nothing more is copied.
+struct Handover
+{
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<SaveBatch> slices;
+    bool last = false;
+    bool over = false;
+};
+
+} // namespace
 
 ModelContext::ModelContext(SqliteStore* store, QObject* parent) : QObject(parent), m_store(store)
 {
@@ -194,7 +234,7 @@ void ModelContext::writeChanges(const WriteRunner& runner)
 
     // Each record once, at its first entry; a record inserted since the last save has its
     // insertion first, so only saved records need looking up.
-    std::vector<Record*> deletes;
+    auto rows = std::make_shared<RowSource>();
     std::vector<Record*> updates;
     std::vector<Record*> inserts;
     std::vector<Record*> leaving;
@@ -208,36 +248,62 @@ void ModelContext::writeChanges(const WriteRunner& runner)
             continue;
         if (r->m_deleted) {
             if (r->m_persisted)
-                deletes.push_back(r);
+                rows->rows.push_back({SaveBatch::Kind::remove, r});
             leaving.push_back(r);
         } else {
             (r->m_persisted ? updates : inserts).push_back(r);
         }
     }
+    for (Record* r : updates)
+        rows->rows.push_back({SaveBatch::Kind::update, r});
+    for (Record* r : inserts)
+        rows->rows.push_back({SaveBatch::Kind::insert, r});
     if (m_store) {
         if (const QString problem = m_store->writeProblem(); !problem.isEmpty())
             throw StoreError(problem);
-        SaveBatch batch;
-        for (const Record* r : deletes)
-            SqliteStore::addRow(batch, SaveBatch::Kind::remove, *r);
-        for (const Record* r : updates)
-            SqliteStore::addRow(batch, SaveBatch::Kind::update, *r);
-        for (const Record* r : inserts)
-            SqliteStore::addRow(batch, SaveBatch::Kind::insert, *r);
         if (runner) {
             m_writing = true;
             m_writeEnd = written;
+            auto handover = std::make_shared<Handover>();
+            // Refills on this thread, where the records live, when the writer asks for more.
+            auto refill = [handover, rows] {
+                while (!handover->over) {
+                    {
+                        const std::lock_guard lock(handover->lock);
+                        if (handover->slices.size() >= 2 || handover->last)
+                            return;
+                    }
+                    SaveBatch slice = rows->slice();
+                    const std::lock_guard lock(handover->lock);
+                    handover->slices.push_back(std::move(slice));
+                    handover->last = rows->exhausted();
+                    handover->ready.notify_one();
+                }
+            };
+            refill();
             try {
-                // The copies end on the writing thread too.
-                runner([store = m_store, &batch] { store->write(std::exchange(batch, SaveBatch())); });
+                runner([this, store = m_store, handover, refill] {
+                    store->write([this, &handover, &refill] {
+                        std::unique_lock lock(handover->lock);
+                        QMetaObject::invokeMethod(this, refill, Qt::QueuedConnection);
+                        handover->ready.wait(lock, [&] { return !handover->slices.empty() || handover->last; });
+                        if (handover->slices.empty())
+                            return SaveBatch();
+                        SaveBatch slice = std::move(handover->slices.front());
+                        handover->slices.pop_front();
+                        return slice;
+                    });
+                });
             } catch (...) {
+                handover->over = true;
                 m_writing = false;
                 keepChangesMadeWhileWriting(written);
                 throw;
             }
+            handover->over = true;
             m_writing = false;
         } else {
-            m_store->write(batch);
+            m_store->write([&rows] { return rows->slice(); });
         }
     } else if (std::any_of(m_journal.begin(), m_journal.end(),
                            [](const JournalEntry& e) { return e.record->entity() == EntityKind::Invoice; })) {

@@ -4,6 +4,14 @@
 
 #include <bit>
 
+void SaveBatch::reserve(size_t rows)
+{
+    // A time entry's row: its start, 6 values and the id; 8 numbers at most, one text.
+    m_tags.reserve(rows * 8);
+    m_numbers.reserve(rows * 8);
+    m_texts.reserve(rows);
+}
+
 void SaveBatch::beginRow(Kind kind, EntityKind entity)
 {
     m_tags.push_back(Tag::row);

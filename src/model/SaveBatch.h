@@ -43,6 +43,9 @@ public:
     }
 
     qsizetype rowCount() const { return m_rowCount; }
+    // Room for `rows` rows of time entries, the most numerous: growing a large batch step by
+    // step would copy it again and again.
+    void reserve(size_t rows);
 
     // Runs every row through the statement `statementFor` picks for it, its values bound.
     void writeInto(const std::function<SqliteStatement&(Kind, EntityKind)>& statementFor) const;

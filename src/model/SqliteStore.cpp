@@ -414,7 +414,7 @@ void SqliteStore::addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& r
     batch.bind(record.persistentModelID().rowId);
 }
 
-void SqliteStore::write(const SaveBatch& batch)
+void SqliteStore::write(const std::function<SaveBatch()>& next)
 {
     const std::lock_guard lock(m_connectionLock);
     sqlite3* db = handle();
@@ -425,7 +425,7 @@ void SqliteStore::write(const SaveBatch& batch)
     }
     try {
         std::array<std::unique_ptr<SqliteStatement>, 12> statements;
-        batch.writeInto([&](SaveBatch::Kind kind, EntityKind entity) -> SqliteStatement& {
+        const auto statementFor = [&](SaveBatch::Kind kind, EntityKind entity) -> SqliteStatement& {
             const auto k = static_cast<size_t>(kind);
             const auto e = static_cast<size_t>(entity);
             auto& slot = statements[k * 4 + e];
@@ -436,7 +436,9 @@ void SqliteStore::write(const SaveBatch& batch)
                 slot = std::make_unique<SqliteStatement>(db, sql[e]);
             }
             return *slot;
-        });
+        };
+        for (SaveBatch batch = next(); batch.rowCount() > 0; batch = next())
+            batch.writeInto(statementFor);
         statements = {};
         execute(db, "COMMIT");
     } catch (const StoreError& error) {

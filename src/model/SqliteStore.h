@@ -45,9 +45,10 @@ public:
     void load(ModelContext& context, Contents contents = Contents::everything) const;
     // Adds the record's row to a batch, its values copied.
     static void addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& record);
-    // Writes one batch in one transaction; throws StoreError and changes nothing on failure.
-    // Ask writeProblem first, on the store's own thread.
-    void write(const SaveBatch& batch);
+    // Writes the batches `next` hands out, until an empty one, in one transaction; throws
+    // StoreError and changes nothing on failure. Ask writeProblem first, on the store's own
+    // thread.
+    void write(const std::function<SaveBatch()>& next);
     // Why the library cannot be written (it opened read-only), or empty. A library made
     // writable since is opened again and then has no problem.
     QString writeProblem();

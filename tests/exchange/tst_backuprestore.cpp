@@ -395,7 +395,7 @@ private Q_SLOTS:
     }
 
     // A timer started and stopped, a second one started, and a restored record edited while the
-    // restore writes: all of it is saved once the write is done.
+    // restore writes (in several slices): all of it is saved once the write is done.
     void changesMadeWhileTheRestoreWritesAreSavedAfter()
     {
         QTemporaryDir folder;
@@ -409,7 +409,7 @@ private Q_SLOTS:
             context.insert(own);
             context.save();
             TimerService timer(context, clock.clock());
-            restoreBackup(clientWithEntries(2000), context, writingAfter([&] {
+            restoreBackup(clientWithEntries(25'000), context, writingAfter([&] {
                               wasWriting = context.isWriting();
                               timer.startTracking(own);
                               clock.advance(600);
@@ -423,7 +423,7 @@ private Q_SLOTS:
         }
         auto reopened = ModelContainer::open(path);
         auto& context = reopened->mainContext();
-        QCOMPARE(counts(context), (Counts{1, 2, 2002, 1}));
+        QCOMPARE(counts(context), (Counts{1, 2, 25'002, 1}));
         QCOMPARE(context.fetch<Client>().front()->name(), QStringLiteral("A, renamed meanwhile"));
         const auto own = context.fetch<Project>(FetchDescriptor<Project>{
             .predicate = [](const Project& p) { return p.name() == QStringLiteral("Own time"); }});
