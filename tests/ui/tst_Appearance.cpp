@@ -201,8 +201,16 @@ private Q_SLOTS:
         portalThread.wait();
     }
 
+    void aPortalStartedLaterIsRead_data()
+    {
+        QTest::addColumn<bool>("hasReadOne");
+        QTest::newRow("current portal") << true;
+        QTest::newRow("older portal without ReadOne") << false;
+    }
+
     void aPortalStartedLaterIsRead()
     {
+        QFETCH(bool, hasReadOne);
         PrivateBus bus;
         if (!bus.isRunning())
             QSKIP("dbus-daemon is not available");
@@ -214,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Unknown);
 
         QThread portalThread;
-        FakePortal portal(1u, true);
+        FakePortal portal(1u, hasReadOne);
         portal.moveToThread(&portalThread);
         portalThread.start();
         QVERIFY(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
