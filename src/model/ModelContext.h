@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <unordered_set>
 
@@ -108,8 +109,9 @@ private:
 
     template <class T>
     const std::vector<std::shared_ptr<T>>& table() const;
+    // The live records that pass the descriptor's predicate, in row order; the first `limit` of them.
     template <class T>
-    std::vector<T*> matching(const FetchDescriptor<T>& descriptor) const;
+    std::vector<T*> matching(const FetchDescriptor<T>& descriptor, size_t limit) const;
     void addToTable(const RecordPtr& record);
     bool isLive(const Record* record) const { return record->m_context == this && !record->m_deleted; }
     void recordWillChange(Record* record);
@@ -175,10 +177,12 @@ inline const std::vector<InvoicePtr>& ModelContext::table<Invoice>() const
 }
 
 template <class T>
-std::vector<T*> ModelContext::matching(const FetchDescriptor<T>& descriptor) const
+std::vector<T*> ModelContext::matching(const FetchDescriptor<T>& descriptor, size_t limit) const
 {
     std::vector<T*> hits;
     for (const auto& record : table<T>()) {
+        if (hits.size() >= limit)
+            break;
         if (isLive(record.get()) && (!descriptor.predicate || descriptor.predicate(*record)))
             hits.push_back(record.get());
     }
@@ -225,7 +229,8 @@ std::vector<std::shared_ptr<T>> ModelContext::fetch(const FetchDescriptor<T>& de
         for (size_t i = 0; i < limit; ++i)
             hits.push_back(keyed[i].record);
     } else {
-        hits = matching(descriptor);
+        // Without an order the first matches in row order are the answer: the search stops there.
+        hits = matching(descriptor, descriptor.sortBy ? SIZE_MAX : limitFor(SIZE_MAX));
         const size_t limit = limitFor(hits.size());
         if (descriptor.sortBy) {
             // Row order breaks ties so results never depend on the sort algorithm.
