@@ -109,9 +109,9 @@ private:
 
     template <class T>
     const std::vector<std::shared_ptr<T>>& table() const;
-    // The live records that pass the descriptor's predicate, in row order; the first `limit` of them.
     template <class T>
-    std::vector<T*> matching(const FetchDescriptor<T>& descriptor, size_t limit) const;
+    // Live records the predicate accepts, in row order; at most `limit` of them.
+    std::vector<T*> matching(const FetchDescriptor<T>& descriptor, size_t limit = SIZE_MAX) const;
     void addToTable(const RecordPtr& record);
     bool isLive(const Record* record) const { return record->m_context == this && !record->m_deleted; }
     void recordWillChange(Record* record);
@@ -181,7 +181,7 @@ std::vector<T*> ModelContext::matching(const FetchDescriptor<T>& descriptor, siz
 {
     std::vector<T*> hits;
     for (const auto& record : table<T>()) {
-        if (hits.size() >= limit)
+        if (hits.size() == limit)
             break;
         if (isLive(record.get()) && (!descriptor.predicate || descriptor.predicate(*record)))
             hits.push_back(record.get());
@@ -229,7 +229,7 @@ std::vector<std::shared_ptr<T>> ModelContext::fetch(const FetchDescriptor<T>& de
         for (size_t i = 0; i < limit; ++i)
             hits.push_back(keyed[i].record);
     } else {
-        // Without an order the first matches in row order are the answer: the search stops there.
+        // Without an order the first records found are the result.
         hits = matching(descriptor, descriptor.sortBy ? SIZE_MAX : limitFor(SIZE_MAX));
         const size_t limit = limitFor(hits.size());
         if (descriptor.sortBy) {
