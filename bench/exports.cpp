@@ -11,6 +11,7 @@
 #include "common/ScreenEnvironment.h"
 #include "invoices/InvoiceActions.h"
 #include "invoices/InvoiceDetailView.h"
+#include "invoices/InvoicePreview.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
@@ -103,7 +104,7 @@ void BM_ExportsInvoicePDF(benchmark::State& state)
 }
 BENCHMARK(BM_ExportsInvoicePDF)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The invoice selected: its pane made and shown with the preview's first page.
+// The invoice selected: its pane made and shown, until the preview shows its first page.
 void BM_ExportsInvoicePreview(benchmark::State& state)
 {
     LargeInvoice& large = sharedBySize<LargeInvoice>(int(state.range(0)));
@@ -113,6 +114,9 @@ void BM_ExportsInvoicePreview(benchmark::State& state)
         auto pane = std::make_unique<InvoiceDetailView>(screens.environment(), large.invoice, [] {});
         pane->resize(840, 820);
         pane->show();
+        QCoreApplication::processEvents();
+        while (!pane->preview()->isVisible())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     });
 }

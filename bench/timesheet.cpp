@@ -211,17 +211,21 @@ void timeChange(benchmark::State& state, const std::function<void()>& change, co
     }
 }
 
-// The open screen's content built for "This Week" when the range is switched to it: filtered,
-// grouped, its day cards near the viewport built and the screen painted.
-void BM_TimesheetScreenContentThisWeek(benchmark::State& state)
+// The open screen's content built for "This Week" when the range is switched to it from `from`:
+// filtered, grouped, the cards of the old range gone, those near the viewport built and the screen
+// painted.
+void BM_TimesheetScreenContentThisWeek(benchmark::State& state, DateRangePreset from)
 {
-    std::unique_ptr<TimesheetView> view = showScreen(DateRangePreset::lastWeek);
+    std::unique_ptr<TimesheetView> view = showScreen(from);
     TimesheetModel& model = view->model();
     timeChange(
         state, [&] { model.setPresetSelection(DateRangePreset::thisWeek); },
-        [&] { model.setPresetSelection(DateRangePreset::lastWeek); });
+        [&] { model.setPresetSelection(from); });
 }
-BENCHMARK(BM_TimesheetScreenContentThisWeek)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TimesheetScreenContentThisWeek, fromLastWeek, DateRangePreset::lastWeek)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TimesheetScreenContentThisWeek, fromThisYear, DateRangePreset::thisYear)
+    ->Unit(benchmark::kMillisecond);
 
 // One letter typed into the search with "This Year" shown: filtered, rebuilt and painted.
 void BM_TimesheetScreenSearchLetterThisYear(benchmark::State& state)

@@ -9,7 +9,9 @@
 #include "exchange/CSVImporter.h"
 #include "exchange/JSONFileDocument.h"
 #include "menubar/MenuBarStyle.h"
+#include "model/ModelContext.h"
 #include "model/ProfileStore.h"
+#include "model/StoreError.h"
 #include "model/SystemClock.h"
 #include "model/UserError.h"
 #include "platform/Preferences.h"
@@ -239,11 +241,23 @@ void GeneralSettings::restoreBackup()
 void GeneralSettings::exportBackup()
 {
     const Instant now = SystemClock::now();
+    const BusinessProfile profile = m_profiles.profile();
     QByteArray bytes;
     try {
-        const BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, m_profiles.profile(), now);
         ProgressDialog progress(QStringLiteral("Exporting the backup\u2026"), this);
-        bytes = progress.run([&backup] { return BackupExporter::encodeBackup(backup); });
+        // With everything saved, the worker reads the library from a copy of its file and this
+        // thread reads nothing; else the records here are copied, unsaved changes included.
+        if (const SqliteStore* store = m_context.store(); store && !m_context.hasChanges()) {
+            try {
+                bytes = progress.run([store, &profile, now] { return BackupExporter::encodeSavedBackup(*store, profile, now); });
+            } catch (const StoreError&) {
+                // No room for the copy beside the library: the records here serve as well.
+            }
+        }
+        if (bytes.isEmpty()) {
+            const BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, profile, now);
+            bytes = progress.run([&backup] { return BackupExporter::encodeBackup(backup); });
+        }
     } catch (const std::exception&) {
         return;
     }

@@ -426,6 +426,14 @@ bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Insta
     return true;
 }
 
+QByteArray encodeSavedBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now)
+{
+    const std::unique_ptr<SqliteStore> copy = store.makeCopy();
+    QByteArray bytes;
+    writeBackup(*copy, profile, now, [&bytes](const QByteArray& piece) { bytes += piece; });
+    return bytes;
+}
+
 Backup decodeBackup(const QByteArray& bytes)
 {
     return BackupReader(bytes).read();

@@ -120,6 +120,10 @@ using Progress = std::function<bool(double done)>;
 // Throws StoreError, and what `write` throws.
 bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now,
                  const std::function<void(const QByteArray&)>& write, const Progress& progress = {});
+// The backup of the library saved in `store`, read from a copy made on the calling thread, which
+// may be any: the bytes of encodeBackup(makeBackup(...)) when the library has no unsaved change.
+// Throws StoreError.
+QByteArray encodeSavedBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now);
 // Reads a backup file strictly; throws DecodingError on anything that is not one.
 Backup decodeBackup(const QByteArray& bytes);
 // Loads `backup` into a library without clients and time entries and saves once; all or nothing.

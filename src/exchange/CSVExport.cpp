@@ -31,10 +31,12 @@ QString quoted(const QString& cell)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// Hands the text to `put` line by line.
+// Hands the text of the rows, oldest first, to `put` line by line.
 template <class Put>
-void forEachLine(const std::vector<CSVExportRow>& rows, const QTimeZone& timeZone, Put put)
+void forEachLine(std::vector<CSVExportRow> rows, const QTimeZone& timeZone, Put put)
 {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const CSVExportRow& a, const CSVExportRow& b) { return a.start < b.start; });
     const QLatin1String lineEnd("\r\n");
     const QLatin1Char comma(',');
     WallClock wallClock(timeZone);
@@ -63,8 +65,6 @@ std::vector<CSVExportRow> csvExportRows(const std::vector<TimeEntryPtr>& entries
         rows.push_back({entry->start(), *entry->end(), client ? client->name() : QString(),
                         project ? project->name() : QString(), entry->notes()});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const CSVExportRow& a, const CSVExportRow& b) { return a.start < b.start; });
     return rows;
 }
 
@@ -75,7 +75,7 @@ QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZ
     return text;
 }
 
-bool writeCSV(const std::vector<CSVExportRow>& rows, const QTimeZone& timeZone, const QString& filePath,
+bool writeCSV(std::vector<CSVExportRow> rows, const QTimeZone& timeZone, const QString& filePath,
               QString* errorString)
 {
     // Pieces end at line ends, so no character is split between two of them.
@@ -87,7 +87,7 @@ bool writeCSV(const std::vector<CSVExportRow>& rows, const QTimeZone& timeZone, 
         written = written && file.write(piece.toUtf8());
         piece.clear();
     };
-    forEachLine(rows, timeZone, [&](const QString& line) {
+    forEachLine(std::move(rows), timeZone, [&](const QString& line) {
         piece += line;
         if (piece.size() >= pieceLength)
             flush();

@@ -17,7 +17,7 @@ struct CSVExportRow
     QString notes;
 };
 
-// The rows of the finished entries, oldest first.
+// The rows of the finished entries, in the entries' order: plain values that any thread may use.
 std::vector<CSVExportRow> csvExportRows(const std::vector<TimeEntryPtr>& entries);
 
 // The CSV text of the finished entries, oldest first: a header line
@@ -28,5 +28,5 @@ QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZ
 // The same text made from `rows`, in UTF-8 without a byte-order mark, written atomically to
 // `filePath` a piece at a time, so memory never holds the whole file. On failure the file at
 // `filePath` is as it was and `errorString` gets the reason.
-bool writeCSV(const std::vector<CSVExportRow>& rows, const QTimeZone& timeZone, const QString& filePath,
+bool writeCSV(std::vector<CSVExportRow> rows, const QTimeZone& timeZone, const QString& filePath,
               QString* errorString = nullptr);

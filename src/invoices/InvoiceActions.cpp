@@ -5,7 +5,6 @@
 #include "invoicing/FileError.h"
 #include "invoicing/InvoiceBuilder.h"
 #include "invoicing/InvoicePDFRenderer.h"
-#include "invoicing/InvoiceRenderSource.h"
 #include "model/Client.h"
 #include "model/ProfileStore.h"
 #include "model/StoreError.h"
@@ -39,9 +38,14 @@ InvoiceActions::InvoiceActions(const ScreenEnvironment& environment, InvoicePtr 
 {
 }
 
+InvoiceRenderSource InvoiceActions::renderSource() const
+{
+    return makeRenderSource(*m_invoice, m_environment.profiles.profile());
+}
+
 InvoiceRenderModel InvoiceActions::renderModel() const
 {
-    return makeRenderModel(*m_invoice, m_environment.profiles.profile(), QLocale(), m_environment.calendar());
+    return makeRenderModel(renderSource(), QLocale(), m_environment.calendar());
 }
 
 std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
@@ -51,11 +55,12 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
     if (path.isEmpty())
         return std::nullopt;
     // The worker gets copies only: the records stay on this thread.
-    const InvoiceRenderSource source = makeRenderSource(*m_invoice, m_environment.profiles.profile());
+    const InvoiceRenderSource source = renderSource();
     const PaperSize paper = m_environment.profiles.profile().paperSize;
+    const QLocale locale;
     const Calendar calendar = m_environment.calendar();
     const auto error = writeDocuments(parent, [&] {
-        const InvoiceRenderModel model = makeRenderModel(source, QLocale(), calendar);
+        const InvoiceRenderModel model = makeRenderModel(source, locale, calendar);
         InvoicePDFRenderer::renderInvoicePDF(model, paper, path);
         InvoicePDFRenderer::renderInvoicePDF(model, paper, InvoicePDFRenderer::invoiceCopyPath(source.number));
     });
@@ -69,14 +74,15 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent) const
 {
     // What was sent stays as it was sent.
     const bool rewrite = m_invoice->status() == InvoiceStatus::draft;
-    const InvoiceRenderSource source = makeRenderSource(*m_invoice, m_environment.profiles.profile());
+    const InvoiceRenderSource source = renderSource();
     const PaperSize paper = m_environment.profiles.profile().paperSize;
+    const QLocale locale;
     const Calendar calendar = m_environment.calendar();
     QString copy;
     const auto error = writeDocuments(parent, [&] {
         copy = InvoicePDFRenderer::invoiceCopyPath(source.number);
         if (rewrite || !QFile::exists(copy))
-            InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(source, QLocale(), calendar), paper, copy);
+            InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(source, locale, calendar), paper, copy);
     });
     if (error)
         return error;

@@ -2,6 +2,7 @@
 
 #include "common/ScreenEnvironment.h"
 #include "invoicing/InvoiceRenderModel.h"
+#include "invoicing/InvoiceRenderSource.h"
 #include "model/Invoice.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ class InvoiceActions
 public:
     InvoiceActions(const ScreenEnvironment& environment, InvoicePtr invoice);
 
+    // What the invoice's document is made from, copied out of the records: the current profile.
+    InvoiceRenderSource renderSource() const;
     // The invoice's document as the preview, the PDF and the e-mail text show it: the current
     // profile, locale and calendar, built anew on every call.
     InvoiceRenderModel renderModel() const;

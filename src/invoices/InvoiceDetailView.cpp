@@ -6,6 +6,7 @@
 #include "invoices/InvoicePreview.h"
 #include "invoices/InvoiceStatisticsRow.h"
 #include "invoices/StatusBadge.h"
+#include "invoicing/InvoiceRenderSource.h"
 #include "model/ModelContext.h"
 #include "model/ProfileStore.h"
 #include "ui/CapsuleMenuButton.h"
@@ -27,12 +28,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr double previewWidth = 430;
+// Documents of more entries are made on a worker: formatting them takes longer than a frame.
+constexpr size_t entriesMadeHere = 2000;
 constexpr int copiedMilliseconds = 2000;
 
 QFont numberFont()
@@ -76,8 +80,7 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
     column->addWidget(m_notes);
     column->addSpacing(4);
     column->addWidget(new SectionLabel(QStringLiteral("Preview")));
-    const InvoiceRenderModel model = m_actions.renderModel();
-    m_preview = new InvoicePreview(model, environment.profiles.profile().paperSize, previewWidth);
+    m_preview = new InvoicePreview(InvoiceRenderModel(), environment.profiles.profile().paperSize, previewWidth);
     column->addWidget(m_preview);
     column->addStretch(1);
     setWidget(content);
@@ -87,7 +90,8 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
 
     connect(&environment.context, &ModelContext::changed, this, &InvoiceDetailView::refresh);
     connect(&environment.profiles, &ProfileStore::profileChanged, this, &InvoiceDetailView::refresh);
-    showInvoice(model);
+    showInvoice();
+    makeDocument();
 }
 
 QWidget* InvoiceDetailView::makeHeader()
@@ -195,10 +199,11 @@ void InvoiceDetailView::refresh()
     // A deleted invoice is the list's to replace; nothing of it is shown again.
     if (m_invoice->isDeleted() || !m_invoice->modelContext())
         return;
-    showInvoice(m_actions.renderModel());
+    showInvoice();
+    makeDocument();
 }
 
-void InvoiceDetailView::showInvoice(const InvoiceRenderModel& model)
+void InvoiceDetailView::showInvoice()
 {
     const Instant now = m_environment.clock();
     const Calendar calendar = m_environment.calendar();
@@ -207,7 +212,6 @@ void InvoiceDetailView::showInvoice(const InvoiceRenderModel& model)
         stopRenaming();
     m_number->setText(m_invoice->number());
     m_badge->setInvoice(*m_invoice, now, calendar);
-    m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, model));
     m_statusMenu->setCurrentTag(QVariant::fromValue(int(m_invoice->status())));
     m_statistics->showInvoice(*m_invoice, now, calendar);
 
@@ -220,7 +224,59 @@ void InvoiceDetailView::showInvoice(const InvoiceRenderModel& model)
     m_rename->setVisible(draft);
     m_details->refresh();
     m_notes->refresh();
+}
+
+void InvoiceDetailView::makeDocument()
+{
+    // A document made for an older version is never shown.
+    ++m_documentVersion;
+    InvoiceRenderSource source = m_actions.renderSource();
+    const QLocale locale;
+    const Calendar calendar = m_environment.calendar();
+    if (source.items.size() <= entriesMadeHere) {
+        m_waitingDocument = {};
+        showDocument(makeRenderModel(source, locale, calendar));
+        return;
+    }
+    // The period line needs none of the entries; the pages follow from the worker.
+    std::vector<InvoiceCalculator::Item> items = std::exchange(source.items, {});
+    m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, makeRenderModel(source, locale, calendar)));
+    source.items = std::move(items);
+    m_waitingDocument = [source = std::move(source), locale, calendar] {
+        return makeRenderModel(source, locale, calendar);
+    };
+    if (m_documentWorker)
+        return;
+    // A pane that never showed this invoice's pages shows none until they come.
+    if (!m_shownDocument)
+        m_preview->hide();
+    startDocumentWorker();
+}
+
+void InvoiceDetailView::startDocumentWorker()
+{
+    auto made = std::make_shared<InvoiceRenderModel>();
+    const int version = m_documentVersion;
+    m_documentWorker = QThread::create([made, make = std::exchange(m_waitingDocument, {})] { *made = make(); });
+    // The worker ends on its own when the pane goes first; it touches nothing of the pane.
+    connect(m_documentWorker, &QThread::finished, m_documentWorker, &QObject::deleteLater);
+    connect(m_documentWorker, &QThread::finished, this, [this, made, version] {
+        m_documentWorker = nullptr;
+        // Changes while it worked: only the newest version is worth making and showing.
+        if (m_waitingDocument)
+            startDocumentWorker();
+        else if (version == m_documentVersion)
+            showDocument(*made);
+    });
+    m_documentWorker->start();
+}
+
+void InvoiceDetailView::showDocument(const InvoiceRenderModel& model)
+{
+    m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, model));
     m_preview->setDocument(model, m_environment.profiles.profile().paperSize);
+    m_preview->show();
+    m_shownDocument = true;
 }
 
 void InvoiceDetailView::setError(const std::optional<QString>& error)

@@ -16,6 +16,7 @@ class KitText;
 class QAction;
 class QLineEdit;
 class QPushButton;
+class QThread;
 class StatusBadge;
 class SystemImageLabel;
 
@@ -62,8 +63,13 @@ private:
     QWidget* makeHeader();
     QWidget* makeActions();
     void refresh();
-    // Shows the invoice, its document being `model`.
-    void showInvoice(const InvoiceRenderModel& model);
+    // Shows the invoice but its document.
+    void showInvoice();
+    // Makes the document anew: here for a small invoice, else on a worker, one at a time.
+    void makeDocument();
+    void startDocumentWorker();
+    // The subtitle's period and the preview.
+    void showDocument(const InvoiceRenderModel& model);
     void setError(const std::optional<QString>& error);
     void pickStatus(const QVariant& tag);
     void takeNextStep();
@@ -77,6 +83,12 @@ private:
     std::function<void()> m_onDeleted;
     std::optional<QString> m_error;
     bool m_editingNumber = false;
+    // The document to make next on a worker, the worker making one, the version of the invoice
+    // last asked for, and whether the preview has shown pages yet.
+    std::function<InvoiceRenderModel()> m_waitingDocument;
+    QThread* m_documentWorker = nullptr;
+    int m_documentVersion = 0;
+    bool m_shownDocument = false;
 
     KitText* m_number;
     QLineEdit* m_numberField;

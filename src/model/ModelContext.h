@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <unordered_set>
 
@@ -109,7 +110,8 @@ private:
     template <class T>
     const std::vector<std::shared_ptr<T>>& table() const;
     template <class T>
-    std::vector<T*> matching(const FetchDescriptor<T>& descriptor) const;
+    // Live records the predicate accepts, in row order; at most `limit` of them.
+    std::vector<T*> matching(const FetchDescriptor<T>& descriptor, size_t limit = SIZE_MAX) const;
     void addToTable(const RecordPtr& record);
     bool isLive(const Record* record) const { return record->m_context == this && !record->m_deleted; }
     void recordWillChange(Record* record);
@@ -175,10 +177,12 @@ inline const std::vector<InvoicePtr>& ModelContext::table<Invoice>() const
 }
 
 template <class T>
-std::vector<T*> ModelContext::matching(const FetchDescriptor<T>& descriptor) const
+std::vector<T*> ModelContext::matching(const FetchDescriptor<T>& descriptor, size_t limit) const
 {
     std::vector<T*> hits;
     for (const auto& record : table<T>()) {
+        if (hits.size() == limit)
+            break;
         if (isLive(record.get()) && (!descriptor.predicate || descriptor.predicate(*record)))
             hits.push_back(record.get());
     }
@@ -225,7 +229,8 @@ std::vector<std::shared_ptr<T>> ModelContext::fetch(const FetchDescriptor<T>& de
         for (size_t i = 0; i < limit; ++i)
             hits.push_back(keyed[i].record);
     } else {
-        hits = matching(descriptor);
+        // Without an order the first records found are the result.
+        hits = matching(descriptor, descriptor.sortBy ? SIZE_MAX : limitFor(SIZE_MAX));
         const size_t limit = limitFor(hits.size());
         if (descriptor.sortBy) {
             // Row order breaks ties so results never depend on the sort algorithm.

@@ -153,8 +153,9 @@ private:
 
     ModelContext* m_context = nullptr;
     qint64 m_rowId = 0;
-    bool m_deleted = false;
-    bool m_persisted = false;
     // Journal position + 1 of the insertion in the unsaved batch, 0 when saved or detached.
     size_t m_insertSerial = 0;
+    // Last, so a record type's own small fields can fill the padding after them.
+    bool m_deleted = false;
+    bool m_persisted = false;
 };

@@ -296,7 +296,13 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
             return it == clients.end() ? nullptr : it->second;
         };
 
-        std::unordered_map<qint64, ProjectPtr> projects;
+        // With the number of entries each holds, so its list is filled once at its size.
+        struct LoadedProject
+        {
+            ProjectPtr project;
+            size_t entries = 0;
+        };
+        std::unordered_map<qint64, LoadedProject> projects;
         SqliteStatement p(db, "SELECT id, name, client, rateOverrideCents, colorHex, isArchived, budgetHours FROM Project "
                         "ORDER BY id");
         while (p.next()) {
@@ -311,7 +317,7 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
             m.budgetHours = p.optionalInteger(6);
             if (m.client)
                 m.client->m_projects.push_back(project);
-            projects.emplace(project->m_rowId, project);
+            projects.emplace(project->m_rowId, LoadedProject{project});
             context.m_projects.push_back(project);
         }
 
@@ -346,9 +352,10 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
 
         if (contents == Contents::withoutEntries)
             return;
+        const size_t firstLoaded = context.m_entries.size();
         SqliteStatement count(db, "SELECT count(*) FROM TimeEntry");
         if (count.next())
-            context.m_entries.reserve(static_cast<size_t>(count.integer(0)));
+            context.m_entries.reserve(firstLoaded + static_cast<size_t>(count.integer(0)));
         SqliteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
                         "ORDER BY id");
         // Notes repeat ("Meeting", "Code review"): equal notes share one string. Only the first
@@ -360,7 +367,7 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
             adopt(entry.get(), e.integer(0));
             auto& m = entry->m;
             m.start = e.real(1);
-            m.end = e.optionalReal(2);
+            m.end = e.isNull(2) ? TimeEntry::noEnd : e.real(2);
             const QByteArrayView notes = e.utf8(3);
             if (const auto it = sharedNotes.constFind(QByteArray::fromRawData(notes.data(), notes.size()));
                 it != sharedNotes.constEnd()) {
@@ -372,9 +379,9 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
             }
             if (const auto projectId = e.optionalInteger(4)) {
                 if (auto it = projects.find(*projectId); it != projects.end()) {
-                    m.project = it->second;
-                    it->second->m_entries.push_back(entry);
-                    it->second->countTimes(*entry, 1);
+                    m.project = it->second.project;
+                    ++it->second.entries;
+                    m.project->countTimes(*entry, 1);
                 }
             }
             if (const auto invoiceId = e.optionalInteger(5)) {
@@ -383,8 +390,16 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
                     it->second->m_entries.push_back(entry);
                 }
             }
-            m.billedRateCents = e.optionalInteger(6);
-            context.m_entries.push_back(entry);
+            entry->m_hasBilledRate = !e.isNull(6);
+            m.billedRateCents = entry->m_hasBilledRate ? e.integer(6) : 0;
+            context.m_entries.push_back(std::move(entry));
+        }
+        for (const auto& [id, loaded] : projects)
+            loaded.project->m_entries.reserve(loaded.entries);
+        for (size_t i = firstLoaded; i < context.m_entries.size(); ++i) {
+            const TimeEntryPtr& entry = context.m_entries[i];
+            if (entry->m.project)
+                entry->m.project->m_entries.push_back(entry);
         }
     } catch (const StoreError& error) {
         throw wrap(error);
@@ -550,13 +565,14 @@ void SqliteStore::bindFields(SqliteStatement& q, const Record& record)
         break;
     }
     case EntityKind::TimeEntry: {
-        const auto& f = static_cast<const TimeEntry&>(record).m;
+        const auto& entry = static_cast<const TimeEntry&>(record);
+        const auto& f = entry.m;
         q.bind(f.start);
-        q.bind(f.end);
+        q.bind(entry.end());
         q.bind(f.notes);
         q.bind(f.project);
         q.bind(f.invoice);
-        q.bind(f.billedRateCents);
+        q.bind(entry.billedRateCents());
         break;
     }
     case EntityKind::Invoice: {

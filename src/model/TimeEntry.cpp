@@ -1,16 +1,17 @@
 #include "model/TimeEntry.h"
 
+#include "model/BlockPool.h"
 #include "model/Invoice.h"
 #include "model/Project.h"
 #include "model/SystemClock.h"
 
 TimeEntryPtr TimeEntry::create()
 {
-    // Made here, where the constructor may be called.
+    // Made here, where the constructor may be called; pooled, as a library holds many.
     struct Made : TimeEntry
     {
     };
-    return std::make_shared<Made>();
+    return std::allocate_shared<Made>(BlockPool::Allocator<Made>());
 }
 
 TimeEntryPtr TimeEntry::make(Instant start, const std::shared_ptr<Project>& project)
@@ -28,7 +29,20 @@ void TimeEntry::setStart(Instant v)
 
 void TimeEntry::setEnd(std::optional<Instant> v)
 {
-    keepingProjectSums([&] { assign(m.end, v); });
+    // NaN never equals itself: equal ends are found before the assignment.
+    if (end() == v)
+        return;
+    keepingProjectSums([&] { assign(m.end, v.value_or(noEnd)); });
+}
+
+void TimeEntry::setBilledRateCents(std::optional<qint64> v)
+{
+    if (billedRateCents() == v)
+        return;
+    willChange();
+    m.billedRateCents = v.value_or(0);
+    m_hasBilledRate = v.has_value();
+    didChange();
 }
 
 void TimeEntry::setProject(const std::shared_ptr<Project>& project)
@@ -52,30 +66,42 @@ void TimeEntry::setInvoice(const std::shared_ptr<Invoice>& invoice)
 
 double TimeEntry::duration() const
 {
-    return m.end.value_or(SystemClock::now()) - m.start;
+    return end().value_or(SystemClock::now()) - m.start;
 }
 
 qint64 TimeEntry::effectiveRateCents() const
 {
-    if (m.billedRateCents)
-        return *m.billedRateCents;
+    if (m_hasBilledRate)
+        return m.billedRateCents;
     if (m.project)
         return m.project->effectiveRateCents();
     return 0;
 }
 
+namespace {
+
+struct CapturedFields
+{
+    TimeEntry::Fields fields;
+    bool hasBilledRate;
+};
+
+} // namespace
+
 std::shared_ptr<const void> TimeEntry::captureFields() const
 {
-    return std::make_shared<Fields>(m);
+    return std::make_shared<CapturedFields>(CapturedFields{m, m_hasBilledRate});
 }
 
 void TimeEntry::restoreFields(const void* fields)
 {
-    const auto& f = *static_cast<const Fields*>(fields);
+    const auto& captured = *static_cast<const CapturedFields*>(fields);
+    const Fields& f = captured.fields;
     keepingProjectSums([&] {
         relink(m.project, f.project, &Project::m_entries);
         relink(m.invoice, f.invoice, &Invoice::m_entries);
         m = f;
+        m_hasBilledRate = captured.hasBilledRate;
     });
 }
 

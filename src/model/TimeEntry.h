@@ -4,6 +4,8 @@
 #include "model/Record.h"
 
 #include <QString>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 class Project;
@@ -15,15 +17,19 @@ using TimeEntryPtr = std::shared_ptr<TimeEntry>;
 class TimeEntry : public Record
 {
 public:
+    // Packed, as a library holds a million of them: no end is NaN (which the file cannot hold
+    // either), and whether there is a billed rate is a flag kept beside the fields, where the
+    // record's padding holds it.
     struct Fields
     {
         Instant start = 0;
-        std::optional<Instant> end;
+        Instant end = noEnd;
         QString notes;
         std::shared_ptr<Project> project;
         std::shared_ptr<Invoice> invoice;
-        std::optional<qint64> billedRateCents;
+        qint64 billedRateCents = 0;
     };
+    static constexpr Instant noEnd = std::numeric_limits<Instant>::quiet_NaN();
 
     // A running entry for `project` starting at `start`; joins the project's context.
     static TimeEntryPtr make(Instant start, const std::shared_ptr<Project>& project);
@@ -32,7 +38,7 @@ public:
 
     Instant start() const { return m.start; }
     void setStart(Instant v);
-    std::optional<Instant> end() const { return m.end; }
+    std::optional<Instant> end() const { return isRunning() ? std::nullopt : std::optional<Instant>(m.end); }
     void setEnd(std::optional<Instant> v);
     QString notes() const { return m.notes; }
     void setNotes(const QString& v) { assign(m.notes, v); }
@@ -40,10 +46,13 @@ public:
     void setProject(const std::shared_ptr<Project>& project);
     std::shared_ptr<Invoice> invoice() const { return m.invoice; }
     void setInvoice(const std::shared_ptr<Invoice>& invoice);
-    std::optional<qint64> billedRateCents() const { return m.billedRateCents; }
-    void setBilledRateCents(std::optional<qint64> v) { assign(m.billedRateCents, v); }
+    std::optional<qint64> billedRateCents() const
+    {
+        return m_hasBilledRate ? std::optional<qint64>(m.billedRateCents) : std::nullopt;
+    }
+    void setBilledRateCents(std::optional<qint64> v);
 
-    bool isRunning() const { return !m.end.has_value(); }
+    bool isRunning() const { return std::isnan(m.end); }
     // End minus start; a running entry counts to the system clock's now. Not clamped.
     double duration() const;
     // The frozen rate, else the project's rate, else 0.
@@ -67,5 +76,6 @@ private:
     // the sums of the project that holds it afterwards.
     void keepingProjectSums(const std::function<void()>& change);
 
+    bool m_hasBilledRate = false;
     Fields m;
 };

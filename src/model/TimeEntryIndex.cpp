@@ -12,12 +12,23 @@ constexpr size_t singleMovesLimit = 32;
 // Below this many ended entries kept (and some left out), the short list is filled again.
 constexpr size_t endedLowWater = 20;
 
+qint64 rowOf(const TimeEntry& entry)
+{
+    return entry.persistentModelID().rowId;
+}
+
+// By start ascending, equal starts by row descending.
+bool startsBefore(Instant aStart, qint64 aRow, Instant bStart, qint64 bRow)
+{
+    if (aStart != bStart)
+        return aStart < bStart;
+    return aRow > bRow;
+}
+
 template <class Key>
 bool startsBefore(const Key& a, const Key& b)
 {
-    if (a.start != b.start)
-        return a.start < b.start;
-    return a.row > b.row;
+    return a.start != b.start ? a.start < b.start : rowOf(*a.entry) > rowOf(*b.entry);
 }
 
 template <class Key>
@@ -26,11 +37,6 @@ bool endsLater(const Key& a, const Key& b)
     if (a.end != b.end)
         return a.end > b.end;
     return a.row < b.row;
-}
-
-qint64 rowOf(const TimeEntry& entry)
-{
-    return entry.persistentModelID().rowId;
 }
 
 TimeEntryPtr shared(TimeEntry* entry)
@@ -80,16 +86,16 @@ void TimeEntryIndex::rebuild()
     m_byStart.clear();
     m_running.clear();
     m_longestEnded = 0;
+    m_byStart.reserve(m_context.m_entries.size());
     for (const TimeEntryPtr& entry : m_context.m_entries) {
         if (!isLive(*entry))
             continue;
-        m_byStart.push_back({entry->start(), rowOf(*entry), entry.get()});
+        m_byStart.push_back({entry->start(), entry.get()});
         if (entry->isRunning())
             m_running.push_back(entry.get());
         else
             m_longestEnded = std::max(m_longestEnded, *entry->end() - entry->start());
     }
-    m_byStart.shrink_to_fit();
     // Usually in order already (rows are made in time order), which the sort checks quickly.
     if (!std::is_sorted(m_byStart.begin(), m_byStart.end(), startsBefore<ByStart>))
         std::sort(m_byStart.begin(), m_byStart.end(), startsBefore<ByStart>);
@@ -121,7 +127,7 @@ void TimeEntryIndex::relocate(const std::vector<RecordPtr>& records, bool wereIn
         forgetEnded(entry);
         if (!isLive(*entry))
             continue;
-        added.push_back({entry->start(), rowOf(*entry), entry});
+        added.push_back({entry->start(), entry});
         if (entry->isRunning()) {
             m_running.push_back(entry);
         } else {
@@ -147,8 +153,14 @@ void TimeEntryIndex::addStarts(std::vector<ByStart>& added)
 void TimeEntryIndex::removeStart(const TimeEntry* entry)
 {
     // Found under its current start unless that was edited since the last look; then by a scan.
-    const ByStart probe{entry->start(), rowOf(*entry), nullptr};
-    const auto [first, last] = std::equal_range(m_byStart.begin(), m_byStart.end(), probe, startsBefore<ByStart>);
+    const Instant start = entry->start();
+    const qint64 row = rowOf(*entry);
+    const auto first = std::lower_bound(m_byStart.begin(), m_byStart.end(), 0, [&](const ByStart& key, int) {
+        return startsBefore(key.start, rowOf(*key.entry), start, row);
+    });
+    const auto last = std::upper_bound(first, m_byStart.end(), 0, [&](int, const ByStart& key) {
+        return startsBefore(start, row, key.start, rowOf(*key.entry));
+    });
     auto it = std::find_if(first, last, [entry](const ByStart& key) { return key.entry == entry; });
     if (it == last)
         it = std::find_if(m_byStart.begin(), m_byStart.end(), [entry](const ByStart& key) { return key.entry == entry; });
@@ -183,7 +195,7 @@ void TimeEntryIndex::refillEnded()
         if (entry.isRunning())
             continue;
         ++ended;
-        const ByEnd candidate{*entry.end(), key.row, key.entry};
+        const ByEnd candidate{*entry.end(), rowOf(entry), key.entry};
         if (m_ended.size() == endedKept && !endsLater(candidate, m_ended.back()))
             continue;
         m_ended.insert(std::upper_bound(m_ended.begin(), m_ended.end(), candidate, endsLater<ByEnd>), candidate);
@@ -218,7 +230,7 @@ void TimeEntryIndex::forEachOverlapping(Instant from, Instant to, Instant now,
     std::vector<ByStart> early;
     for (TimeEntry* entry : m_running) {
         if (entry->start() < earliest && now > from)
-            early.push_back({entry->start(), rowOf(*entry), entry});
+            early.push_back({entry->start(), entry});
     }
     std::sort(early.begin(), early.end(), startsBefore<ByStart>);
     for (auto it = early.rbegin(); it != early.rend(); ++it)

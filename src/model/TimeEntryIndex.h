@@ -39,10 +39,10 @@ public:
     static constexpr size_t endedKept = 64;
 
 private:
+    // A million of these: the row, needed only between equal starts, is read from the entry.
     struct ByStart
     {
         Instant start;
-        qint64 row;
         TimeEntry* entry;
     };
     struct ByEnd

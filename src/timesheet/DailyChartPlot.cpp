@@ -5,6 +5,7 @@
 #include "ui/Palette.h"
 #include "ui/Typography.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,6 +46,7 @@ void DailyChartPlot::setSeries(DailyChartSeries series)
     m_series = std::move(series);
     // Layouts ask for the legend's height often; its labels are measured once.
     m_legendWidths.clear();
+    m_legendLines.clear();
     const QFontMetricsF metrics(legendFont());
     for (const auto& item : m_series->legend())
         m_legendWidths.push_back(swatch + swatchGap + metrics.horizontalAdvance(item.label));
@@ -88,6 +90,14 @@ int DailyChartPlot::heightForWidth(int width) const
     return static_cast<int>(std::ceil(places.empty() ? plotHeight : places.back().bottom()));
 }
 
+bool DailyChartPlot::event(QEvent* event)
+{
+    // Another screen may resolve the font to other pixels; another direction places it elsewhere.
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::LayoutDirectionChange)
+        m_legendLines.clear();
+    return QWidget::event(event);
+}
+
 void DailyChartPlot::paintEvent(QPaintEvent*)
 {
     if (!m_series)
@@ -98,17 +108,25 @@ void DailyChartPlot::paintEvent(QPaintEvent*)
 
     const std::vector<QRectF> places = legendLayout(width());
     painter.setFont(legendFont());
+    // The labels are laid out once for a width: the chart repaints with every tick of the timer.
+    if (m_legendLines.empty() || m_legendLinesWidth != width()) {
+        m_legendLines.clear();
+        const QFontMetricsF metrics(legendFont());
+        for (size_t i = 0; i < places.size(); ++i) {
+            const double room = places[i].width() - swatch - swatchGap;
+            m_legendLines.emplace_back(metrics.elidedText(m_series->legend()[i].label, Qt::ElideRight, room),
+                                       painter.font(), layoutDirection());
+        }
+        m_legendLinesWidth = width();
+    }
     const QColor text = Palette::secondaryLabel().resolved();
     for (size_t i = 0; i < places.size(); ++i) {
-        const auto& item = m_series->legend()[i];
         const QRectF place = places[i];
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colorFromHex(item.colorHex));
+        painter.setBrush(colorFromHex(m_series->legend()[i].colorHex));
         painter.drawEllipse(QRectF(place.left(), place.center().y() - swatch / 2, swatch, swatch));
         painter.setPen(text);
-        const QRectF label = place.adjusted(swatch + swatchGap, 0, 0, 0);
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetricsF(legendFont()).elidedText(item.label, Qt::ElideRight, label.width()));
+        m_legendLines[i].draw(painter, place.adjusted(swatch + swatchGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter);
     }
 }
 

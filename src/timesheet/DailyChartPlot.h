@@ -1,6 +1,7 @@
 #pragma once
 
 #include "timesheet/DailyChartSeries.h"
+#include "ui/LaidOutLine.h"
 
 #include <QWidget>
 #include <optional>
@@ -23,6 +24,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -33,4 +35,7 @@ private:
     std::optional<DailyChartSeries> m_series;
     // Each legend item's width: swatch, gap and label.
     std::vector<double> m_legendWidths;
+    // Each legend label as painted at m_legendLinesWidth, cut to its place.
+    std::vector<LaidOutLine> m_legendLines;
+    int m_legendLinesWidth = -1;
 };

@@ -1,7 +1,5 @@
 #include "timesheet/EntryActions.h"
 
-#include "exchange/WallClock.h"
-
 #include <cmath>
 
 namespace {
@@ -42,7 +40,7 @@ TimeEntryPtr duplicateEntryToToday(const TimeEntry& entry, ModelContext& context
     const QDate today = calendar.date(now);
     if (!today.isValid())
         return nullptr;
-    Instant start = WallClock(calendar.timeZone).instant(today, timeOfDay);
+    Instant start = calendar.instant(today, timeOfDay);
     if (!std::isfinite(start))
         return nullptr;
     if (start + length > now)

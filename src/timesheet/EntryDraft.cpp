@@ -1,6 +1,5 @@
 #include "timesheet/EntryDraft.h"
 
-#include "exchange/WallClock.h"
 #include "model/Formatting.h"
 #include "model/ModelContext.h"
 #include "model/TimerService.h"
@@ -29,7 +28,7 @@ EntryDraft EntryDraft::loadEntryFields(const TimeEntryPtr& entry, std::optional<
         return draft;
     }
     const QDate date = calendar.date(day.value_or(now));
-    Instant nine = date.isValid() ? WallClock(calendar.timeZone).instant(date, QTime(9, 0)) : now;
+    Instant nine = date.isValid() ? calendar.instant(date, QTime(9, 0)) : now;
     if (!std::isfinite(nine))
         nine = now;
     draft.start = std::min(nine, now - 3600);

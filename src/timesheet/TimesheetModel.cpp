@@ -328,6 +328,8 @@ std::vector<TimeEntryPtr> TimesheetModel::entriesWithIds(const EntryIds& ids) co
         return {};
     FetchDescriptor<TimeEntry> descriptor;
     descriptor.predicate = [&ids](const TimeEntry& entry) { return ids.count(entry.persistentModelID()) > 0; };
+    descriptor.sortKey = [](const TimeEntry& entry) { return entry.start(); };
+    descriptor.descending = true;
     try {
         return context().fetch(descriptor);
     } catch (const StoreError&) {

@@ -114,6 +114,8 @@ Q_SIGNALS:
     void selectionChanged();
 
 private:
+    // The entries of the store with these identifiers, newest start first (equal starts in store
+    // order), as the screen lists them; none when the store cannot be read.
     std::vector<TimeEntryPtr> entriesWithIds(const EntryIds& ids) const;
     void filterChanged();
 

@@ -220,7 +220,7 @@ void TimesheetView::exportCSV()
     const std::vector<TimeEntryPtr> entries = m_model.filteredEntries();
     if (entries.empty())
         return;
-    const std::vector<CSVExportRow> rows = csvExportRows(entries);
+    std::vector<CSVExportRow> rows = csvExportRows(entries);
     const QTimeZone timeZone = m_model.calendar().timeZone;
     const QString path = m_environment.desktop.askSavePath(this, QStringLiteral("Pellwick Timesheet.csv"),
                                                            {QStringLiteral("CSV files (*.csv)")});
@@ -228,7 +228,7 @@ void TimesheetView::exportCSV()
         return;
     QString error;
     ProgressDialog progress(QStringLiteral("Exporting\u2026"), this);
-    if (!progress.run([&] { return writeCSV(rows, timeZone, path, &error); })) {
+    if (!progress.run([&] { return writeCSV(std::move(rows), timeZone, path, &error); })) {
         // A file that was not written must not pass for an export.
         (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error, this))->open();
     }

@@ -1,5 +1,6 @@
 #include "ui/KitText.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -84,6 +85,7 @@ void KitText::setWordWrap(bool wrap, int maximumTextWidth)
 void KitText::setMinimumScaleFactor(double factor)
 {
     m_minimumScaleFactor = factor;
+    m_line.reset();
     updateGeometry();
 }
 
@@ -178,6 +180,7 @@ void KitText::remeasure()
 {
     m_measured.reset();
     m_wrapped.reset();
+    m_line.reset();
 }
 
 QSize KitText::sizeHint() const
@@ -250,6 +253,26 @@ QString KitText::elidedAtWords(const QString& text, const QFontMetricsF& metrics
     return metrics.elidedText(text, Qt::ElideRight, width);
 }
 
+void KitText::drawKeptLine(QPainter& painter, const QRectF& area)
+{
+    if (!m_line || m_laidOutWidth != area.width()) {
+        // A text that fits as measured needs no measuring again to be elided.
+        const bool fits = measured().width() <= area.width();
+        m_line.emplace(fits ? m_text : elidedAtWords(m_text, QFontMetricsF(painter.font()), area.width()),
+                       painter.font(), layoutDirection());
+        m_laidOutWidth = area.width();
+    }
+    m_line->draw(painter, area, m_alignment);
+}
+
+bool KitText::event(QEvent* event)
+{
+    // Another screen may resolve the font to other pixels; another direction places it elsewhere.
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::LayoutDirectionChange)
+        m_line.reset();
+    return QWidget::event(event);
+}
+
 void KitText::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -276,11 +299,7 @@ void KitText::paintEvent(QPaintEvent*)
     painter.setFont(font);
     const double progress = isRolling() ? m_roll->currentValue().toDouble() : 1.0;
     if (progress >= 1.0) {
-        // Its measured width says whether the text fits whole, without shaping it again.
-        if (measured().width() <= area.width())
-            painter.drawText(area, textFlags(m_alignment, false), m_text);
-        else
-            drawLine(painter, m_text, area, m_alignment);
+        drawKeptLine(painter, area);
         return;
     }
     const double travel = area.height() * 0.6;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AppColor.h"
+#include "ui/LaidOutLine.h"
 
 #include <QFont>
 #include <QWidget>
@@ -55,9 +56,13 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Draws the text at rest on one line in `area` as drawLine does, from the layout kept for
+    // that width.
+    void drawKeptLine(QPainter& painter, const QRectF& area);
     void drawLine(QPainter& painter, const QString& text, const QRectF& rect, Qt::Alignment alignment) const;
     bool isRolling() const;
     // Where each run of rolling or resting characters is drawn, in the fitted font; empty when
@@ -73,7 +78,8 @@ private:
     // The text's natural width and line height in its font, measured once per text and font:
     // layouts ask for size hints many times a click.
     QSizeF measured() const;
-    // Forgets the measurements when the text, its font or its wrapping changes.
+    // Forgets the measurements and the kept layout when the text, its font or its wrapping
+    // changes.
     void remeasure();
 
     QString m_text;
@@ -90,4 +96,8 @@ private:
     mutable std::optional<QSizeF> m_measured;
     // The last width asked of heightForWidth and its answer.
     mutable std::optional<std::pair<int, int>> m_wrapped;
+    // The one line as last painted, fitted and elided to this width: rows repaint at every
+    // hover and tick, and laying text out is the costly part of painting it.
+    double m_laidOutWidth = -1;
+    std::optional<LaidOutLine> m_line;
 };

@@ -149,7 +149,8 @@ void LazyList::findScrollArea()
                 m_scrollArea->viewport()->removeEventFilter(this);
             }
             m_scrollArea = area;
-            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { refresh(anchor()); });
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                    [this] { refresh(anchor(), Ahead::build); });
             area->viewport()->installEventFilter(this);
         }
         break;
@@ -254,13 +255,15 @@ void LazyList::drop(const RowKey& key)
     row->deleteLater();
 }
 
-void LazyList::refresh(const std::optional<Anchor>& kept)
+void LazyList::refresh(const std::optional<Anchor>& kept, Ahead ahead)
 {
     if (m_busy) {
         m_pending = true;
+        m_buildAhead = m_buildAhead || ahead == Ahead::build;
         return;
     }
     m_busy = true;
+    m_buildAhead = ahead == Ahead::build;
     // Scrolling to keep the anchor brings other rows into view, and building them can move the
     // anchor again: a few rounds settle it.
     for (int round = 0; round < 8; ++round) {
@@ -272,6 +275,7 @@ void LazyList::refresh(const std::optional<Anchor>& kept)
             break;
     }
     m_busy = false;
+    m_buildAhead = false;
 }
 
 void LazyList::layoutRows()
@@ -287,7 +291,9 @@ void LazyList::layoutRows()
     computeLines();
 
     const QRect visible = visibleArea();
-    const int margin = visible.height() / 2;
+    // Rows ahead of the viewport are built once it moves, so that showing a list costs only the
+    // rows in view and scrolling finds the next ones there.
+    const int margin = m_buildAhead ? visible.height() / 2 : 0;
     const bool near = visible.bottom() + margin >= 0 && visible.top() - margin < height();
     if (!visible.isEmpty() && near && width() > 0 && !m_keys.isEmpty()) {
         // Building rows measures them, which moves the lines below: repeat until the range holds.

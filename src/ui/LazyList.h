@@ -11,9 +11,9 @@
 
 class QAbstractScrollArea;
 
-// A vertical list of row widgets of any height that builds only the rows near the viewport of
-// the scroll area it lies in, so a year of day cards or thousands of records cost what a screen
-// of them costs. Rows are named by keys: giving the keys again keeps the rows of the keys still
+// A vertical list of row widgets of any height that builds only the rows in the viewport of the
+// scroll area it lies in (and, once that scrolls, those near it), so a year of day cards or
+// thousands of records cost what a screen of them costs. Rows are named by keys: giving the keys again keeps the rows of the keys still
 // there (with their hover and whatever else they show), builds new ones when they come near and
 // drops the rest; updateRow rebuilds one row. While the list's top is scrolled out of view, a
 // change above the rows in view does not move them. A row that changes its own size is measured
@@ -95,8 +95,10 @@ private:
     int measure(QWidget* row) const;
     // Measures every built row again; whether a height changed.
     bool measureAll();
+    // Whether the rows within half a viewport around it are built too, or only those in view.
+    enum class Ahead { build, skip };
     // Lays the rows out again and then scrolls so that the line of `kept` shows where it did.
-    void refresh(const std::optional<Anchor>& kept);
+    void refresh(const std::optional<Anchor>& kept, Ahead ahead = Ahead::skip);
     // Builds the rows near the viewport, drops those far from it and places the built ones.
     void layoutRows();
 
@@ -111,6 +113,8 @@ private:
     int m_columns = 1;
     int m_measuredWidth = -1;
     bool m_busy = false;
+    // The layout running now builds the rows ahead of the viewport.
+    bool m_buildAhead = false;
     // The viewport moved or a row changed size while the rows were being laid out.
     bool m_pending = false;
     QPointer<QAbstractScrollArea> m_scrollArea;

@@ -273,6 +273,35 @@ private Q_SLOTS:
         QCOMPARE(backup.profile.name, QStringLiteral("Northwind"));
     }
 
+    // A library file with everything saved is read on the worker from a copy of the file; an
+    // unsaved change is never left out.
+    void exportOfALibraryFile_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::newRow("all saved") << false;
+        QTest::newRow("an unsaved change") << true;
+    }
+
+    void exportOfALibraryFile()
+    {
+        QFETCH(bool, unsaved);
+        view.reset();
+        fixture->container = ModelContainer::open(fixture->path(QStringLiteral("Pellwick.sqlite")));
+        open(fixture->loginItem());
+        addLibrary(*fixture);
+        if (unsaved)
+            fixture->context().fetch<Client>().front()->setName(QStringLiteral("Acme Unsaved"));
+        QCOMPARE(fixture->context().hasChanges(), unsaved);
+
+        fixture->desktop.answer = fixture->path(QStringLiteral("backup.json"));
+        general->exportBackup();
+        const BackupExporter::Backup written = BackupExporter::decodeBackup(readFile(fixture->desktop.answer));
+        QCOMPARE(written.clients.at(0).name, unsaved ? QStringLiteral("Acme Unsaved") : QStringLiteral("Acme"));
+        QCOMPARE(written, BackupExporter::makeBackup(fixture->context(), fixture->profiles.profile(), written.exportedAt));
+        QCOMPARE(QDir(fixture->folder.path()).entryList({QStringLiteral(".Pellwick-copy*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
     void failedExportWriteIsReported()
     {
         fixture->desktop.answer = fixture->path(QStringLiteral("missing-folder/backup.json"));

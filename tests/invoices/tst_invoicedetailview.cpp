@@ -1,11 +1,13 @@
 #include "InvoiceFixture.h"
 #include "PopplerTools.h"
+#include "invoices/InvoiceDetail.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoiceDetailsSection.h"
 #include "invoices/InvoiceNotesSection.h"
 #include "invoices/InvoicePreview.h"
 #include "invoices/InvoiceStatisticsRow.h"
 #include "invoicing/InvoicePDFRenderer.h"
+#include "invoicing/InvoicePage.h"
 #include "model/DateFormatter.h"
 #include "model/Formatting.h"
 #include "model/SystemClock.h"
@@ -361,6 +363,43 @@ private Q_SLOTS:
         makeView();
         QCOMPARE(view->preview()->pageCount(), 1);
         QCOMPARE(view->preview()->pageFrames().first().width(), 430.0);
+    }
+
+    // A document too long to format within a frame is made on a worker: the pane shows at once
+    // with its period, the pages once made, and the newest version of the invoice wins.
+    void aLongDocumentIsMadeOnAWorker()
+    {
+        std::vector<TimeEntryPtr> entries{entry};
+        for (int i = 0; i < 2500; ++i)
+            entries.push_back(f->entry(f->at(2025, 3, 5, 8) + 60 * i, 60, entry->project(), QStringLiteral("Step %1").arg(i)));
+        f->bill(entries, invoice);
+        f->context().save();
+        const auto pagesNow = [this] {
+            return makePages(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar)).size();
+        };
+        const qsizetype pages = pagesNow();
+        QVERIFY(pages > 50);
+
+        view = std::make_unique<InvoiceDetailView>(f->environment(), invoice, [] {});
+        view->resize(760, 900);
+        view->show();
+        QVERIFY(view->preview()->isHidden());
+        QCOMPARE(view->subtitleText(), InvoiceDetail::subtitle(*invoice, makeRenderModel(*invoice, f->profiles.profile(),
+                                                                                          QLocale(), f->calendar)));
+        QTRY_VERIFY(view->preview()->isVisible());
+        QCOMPARE(view->preview()->pageCount(), pages);
+
+        invoice->setShowsEntryDetails(false);
+        f->context().save();
+        QTRY_COMPARE(view->preview()->pageCount(), 1);
+        invoice->setShowsEntryDetails(true);
+        f->context().save();
+        QCoreApplication::processEvents();
+        invoice->setNotes(QStringLiteral("PO 4711"));
+        f->context().save();
+        QTRY_COMPARE(view->preview()->pageCount(), pagesNow());
+        QTest::qWait(50);
+        QCOMPARE(view->preview()->pageCount(), pagesNow());
     }
 };
 

@@ -72,6 +72,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QPointer>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -279,6 +280,25 @@ private:
         return nullptr;
     }
 
+    // The entry's row, reached as a user reaches it: the page scrolled down from the top a page at
+    // a time until the row is there, then into view.
+    EntryRow* scrollToRow(TimesheetView* view, const TimeEntryPtr& entry)
+    {
+        QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+        bar->setValue(0);
+        settle();
+        while (!cardOf(view, entry) && bar->value() < bar->maximum()) {
+            bar->setValue(bar->value() + bar->pageStep());
+            settle();
+        }
+        DayCard* card = cardOf(view, entry);
+        if (!card)
+            return nullptr;
+        view->scrollArea()->ensureWidgetVisible(card->rowOf(entry));
+        settle();
+        return card->rowOf(entry);
+    }
+
     // What the timesheet shows agrees with the entries that pass its filters: the statistics,
     // the chart's hours per project and the day cards' rows.
     void checkTimesheetAgrees(TimesheetView* view, double hours, int count, const QString& value,
@@ -314,10 +334,13 @@ private:
             labels << item.label;
         QCOMPARE(labels, legend);
 
-        size_t rows = 0;
-        for (DayCard* card : view->dayCards())
-            rows += card->rows().size();
-        QCOMPARE(int(rows), count);
+        // Each of them has its row; no other entry has one.
+        for (const TimeEntryPtr& entry : shown)
+            QVERIFY(scrollToRow(view, entry));
+        for (DayCard* card : view->dayCards()) {
+            for (EntryRow* row : card->rows())
+                QVERIFY(std::find(shown.begin(), shown.end(), row->entry()) != shown.end());
+        }
     }
 
     GettingStartedCard* gettingStarted()
@@ -580,7 +603,7 @@ private Q_SLOTS:
         checkTimesheetAgrees(view, 4.5, 4, QStringLiteral("$427.50"), {QStringLiteral("Brand Guide"), QStringLiteral("Website")});
 
         // Edited: a double click opens it; notes and a one-hour chip.
-        QTest::mouseDClick(cardOf(view, morning)->rowOf(morning), Qt::LeftButton, {}, QPoint(40, 10));
+        QTest::mouseDClick(scrollToRow(view, morning), Qt::LeftButton, {}, QPoint(40, 10));
         QTRY_VERIFY(view->editor());
         EntryEditor* editor = view->editor();
         QCOMPARE(editor->entry(), morning);
@@ -592,10 +615,11 @@ private Q_SLOTS:
         QCOMPARE(morning->notes(), QStringLiteral("Homepage wireframe"));
         QVERIFY(!s->context().hasChanges());
         settle();
-        QCOMPARE(cardOf(view, morning)->rowOf(morning)->notesText(), QStringLiteral("Homepage wireframe"));
+        QCOMPARE(scrollToRow(view, morning)->notesText(), QStringLiteral("Homepage wireframe"));
 
         // Moved: the afternoon's Brand Guide entry belonged to the website.
         {
+            QVERIFY(scrollToRow(view, afterSleep));
             std::unique_ptr<QMenu> menu(cardOf(view, afterSleep)->makeContextMenu(afterSleep));
             QMenu* move = actionStarting(menu.get(), QStringLiteral("Move to Project"))->menu();
             QAction* target = actionStarting(move, QStringLiteral("Website"));
@@ -608,6 +632,7 @@ private Q_SLOTS:
 
         // Duplicated to today at its own time of day.
         {
+            QVERIFY(scrollToRow(view, morning));
             std::unique_ptr<QMenu> menu(cardOf(view, morning)->makeContextMenu(morning));
             actionStarting(menu.get(), QStringLiteral("Duplicate to Today"))->trigger();
         }
@@ -625,7 +650,7 @@ private Q_SLOTS:
         // window active once a sheet closes; a desktop gives the main window back.)
         s->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(s->window.get()));
-        QTest::mouseClick(cardOf(view, beforeSleep)->rowOf(beforeSleep), Qt::LeftButton, {}, QPoint(40, 10));
+        QTest::mouseClick(scrollToRow(view, beforeSleep), Qt::LeftButton, {}, QPoint(40, 10));
         QCOMPARE(view->model().selection(), EntryIds{beforeSleep->persistentModelID()});
         view->scrollArea()->setFocus();
         QTest::keyClick(view->scrollArea(), Qt::Key_Delete);

@@ -308,6 +308,51 @@ private Q_SLOTS:
         const auto early = context.fetchCount<TimeEntry>({[](const TimeEntry& e) { return e.start() < 150; }});
         QCOMPARE(early, 2); // the one at 100 and the added one at 50
         QCOMPARE(context.fetchCount<TimeEntry>(), 5);
+        // A limit without an order takes the first matches in row order.
+        const auto firstTwo = context.fetch<TimeEntry>({[](const TimeEntry& e) { return e.start() < 1000; }, {}, 2});
+        QCOMPARE(firstTwo, (std::vector<TimeEntryPtr>{entries[1], entries[2]}));
+    }
+
+    // No end and no billed rate are kept apart from an end or a rate of 0, through setters that
+    // change nothing, a rollback and a reopening.
+    void absentTimesAndRatesStayAbsent()
+    {
+        {
+            auto container = ModelContainer::open(storePath());
+            auto& context = container->mainContext();
+            auto project = Project::make(QStringLiteral("A"), nullptr);
+            context.insert(project);
+            auto zero = TimeEntry::make(0, project);
+            zero->setEnd(0);
+            zero->setBilledRateCents(0);
+            auto running = TimeEntry::make(10, project);
+            context.save();
+
+            running->setEnd(std::nullopt);
+            running->setBilledRateCents(std::nullopt);
+            zero->setEnd(0);
+            zero->setBilledRateCents(0);
+            QVERIFY(!context.hasChanges());
+
+            zero->setEnd(std::nullopt);
+            zero->setBilledRateCents(std::nullopt);
+            running->setEnd(20);
+            running->setBilledRateCents(0);
+            QVERIFY(zero->isRunning() && !zero->billedRateCents());
+            context.rollback();
+            QCOMPARE(zero->end(), std::optional<Instant>(0));
+            QCOMPARE(zero->billedRateCents(), std::optional<qint64>(0));
+            QVERIFY(running->isRunning());
+            QCOMPARE(running->billedRateCents(), std::nullopt);
+        }
+        auto container = ModelContainer::open(storePath());
+        const auto entries = container->mainContext().fetch<TimeEntry>();
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries[0]->end(), std::optional<Instant>(0));
+        QCOMPARE(entries[0]->billedRateCents(), std::optional<qint64>(0));
+        QCOMPARE(entries[0]->effectiveRateCents(), qint64(0));
+        QVERIFY(entries[1]->isRunning());
+        QCOMPARE(entries[1]->billedRateCents(), std::nullopt);
     }
 
     void equalSortKeysKeepRowOrder()

@@ -14,6 +14,7 @@
 #include "ui/DatePicker.h"
 #include "ui/PageScaffold.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -79,7 +80,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mode");
         for (const char* appearance : {"light", "dark"}) {
             for (const char* mode : {"new", "edit", "billed", "running", "invalid"})
-                QTest::addRow("%s-%s", mode, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(mode);
+                QTest::newRow(QByteArray(QByteArray(mode) + '-' + appearance).constData())
+                    << QString::fromLatin1(appearance) << QString::fromLatin1(mode);
         }
     }
 
@@ -159,6 +161,53 @@ private Q_SLOTS:
                              : sample   ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))
                                         : QStringLiteral("empty");
         QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("screen-") + name + QLatin1Char('-') + appearance));
+    }
+
+    // A year of days scrolled half-way down with the scroll bar: the cards and rows built on the
+    // way lie in place.
+    void yearScrolled_data()
+    {
+        QTest::addColumn<QString>("appearance");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+
+    void yearScrolled()
+    {
+        QFETCH(QString, appearance);
+        TimesheetFixture f;
+        applyAppearance(appearance);
+        seedSampleData(f.context(), f.now0, f.calendar);
+        f.timer.restoreRunning();
+        const std::vector<ProjectPtr> projects = f.context().fetch(FetchDescriptor<Project>());
+        QVERIFY(!projects.empty());
+        int made = 0;
+        for (Instant day = f.at(2025, 1, 1); day < f.at(2025, 6, 1); day = f.calendar.addingDays(day, 1).value()) {
+            for (int hour : {9, 11, 14}) {
+                const TimeEntryPtr entry = TimeEntry::make(day + hour * 3600, projects[size_t(made++) % projects.size()]);
+                entry->setEnd(entry->start() + 5400);
+                entry->setNotes(QStringLiteral("Review and follow-up"));
+                f.context().insert(entry);
+            }
+        }
+        f.context().save();
+        f.preferences.setValue(PreferenceKey::timesheetRange, QStringLiteral("This Year"));
+        f.preferences.setValue(PreferenceKey::hideGettingStarted, true);
+        AppBackground window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new TimesheetView(f.environment());
+        layout->addWidget(view);
+        window.resize(1000, 1400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+        for (int round = 0; round < 4; ++round) {
+            bar->setValue(bar->maximum() / 2);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(bar->value() > 0);
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("screen-this-year-scrolled-") + appearance));
     }
 };
 

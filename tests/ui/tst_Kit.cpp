@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -331,6 +332,59 @@ private Q_SLOTS:
         QVERIFY(text.heightForWidth(80) > 2 * oneLine);
         text.setText(QStringLiteral("Hi"));
         QCOMPARE(text.heightForWidth(80), oneLine);
+    }
+
+    // The line kept between paints draws the pixels a fresh drawText draws, through changes of
+    // text, width and direction.
+    void keptLineDrawsAsDrawText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QTest::newRow("left") << QStringLiteral("Website redesign") << left;
+        QTest::newRow("right, trailing spaces") << QStringLiteral("9:00 – 10:30  ") << int(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("centred at the top") << QStringLiteral("Mon 7 Dec") << int(Qt::AlignHCenter | Qt::AlignTop);
+        QTest::newRow("bottom") << QStringLiteral("1:30") << int(Qt::AlignLeft | Qt::AlignBottom);
+        QTest::newRow("cut at a word") << QStringLiteral("A long project name that has to give way to its neighbour") << left;
+        QTest::newRow("line breaks and tabs") << QStringLiteral("Call\nwith\tthe\r\nclient") << left;
+        QTest::newRow("right to left") << QStringLiteral("שלום עולם, מה שלומך היום?") << left;
+    }
+
+    void keptLineDrawsAsDrawText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        const QFont font = Typography::body();
+        KitText label(text, font, Palette::primaryLabel());
+        label.setAlignment(Qt::Alignment(alignment));
+        const auto painted = [&] {
+            QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            label.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        const auto drawn = [&] {
+            QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setLayoutDirection(label.layoutDirection());
+            painter.setFont(font);
+            painter.setPen(Palette::primaryLabel().resolved());
+            const QRectF area(label.rect());
+            painter.drawText(area, alignment | Qt::TextSingleLine,
+                             KitText::elidedAtWords(label.text(), QFontMetricsF(painter.font()), area.width()));
+            return image;
+        };
+        label.resize(240, 40);
+        QCOMPARE(painted(), drawn());
+        QCOMPARE(painted(), drawn());
+        label.setText(text + QStringLiteral(" again"));
+        QCOMPARE(painted(), drawn());
+        label.resize(150, 30);
+        QCOMPARE(painted(), drawn());
+        label.setLayoutDirection(Qt::RightToLeft);
+        QCOMPARE(painted(), drawn());
     }
 
     void statCardShrinksBeforeCutting()

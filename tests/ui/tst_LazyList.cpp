@@ -151,6 +151,30 @@ private Q_SLOTS:
         QVERIFY(source.builds < 80);
     }
 
+    // Shown, the list builds the rows in view alone; once the view scrolls, those within half a
+    // viewport of it come too, so the next steps find them built.
+    void rowsAheadComeOnceTheViewScrolls()
+    {
+        FakeSource source;
+        auto* list = new LazyList(source.factory());
+        list->setSpacing(4);
+        list->setKeys(keys(1000));
+        Page page(list, QSize(400, 500));
+        QVERIFY(page.show());
+        // 400 points of list under the 100-point header: rows 0 to 9.
+        QCOMPARE(list->builtRowCount(), 10);
+        QVERIFY(list->rowWidget({0, 9}));
+        QVERIFY(!list->rowWidget({0, 10}));
+
+        page.scrollTo(40);
+        // In view down to 440 (row 10), and 250 points beyond it (to row 15).
+        QVERIFY(list->rowWidget({0, 15}));
+        QVERIFY(!list->rowWidget({0, 17}));
+        // A change of the keys builds what is in view and keeps the rows built ahead.
+        list->setKeys(keys(1000));
+        QVERIFY(list->rowWidget({0, 15}));
+    }
+
     void oneChangeRebuildsOneRow()
     {
         FakeSource source;
