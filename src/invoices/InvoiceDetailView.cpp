@@ -259,8 +259,11 @@ void InvoiceDetailView::startDocumentWorker()
     auto made = std::make_shared<InvoiceRenderModel>();
     const int version = m_documentVersion;
     m_documentWorker = QThread::create([made, make = std::exchange(m_waitingDocument, {})] { *made = make(); });
-    // The worker ends on its own when the pane goes first; it touches nothing of the pane.
+    // The worker ends on its own when the pane goes first; it touches nothing of the pane. A quit
+    // waits for it: the program's statics must outlive the locale and collator it uses.
     connect(m_documentWorker, &QThread::finished, m_documentWorker, &QObject::deleteLater);
+    QThread* worker = m_documentWorker;
+    connect(qApp, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
     connect(m_documentWorker, &QThread::finished, this, [this, made, version] {
         m_documentWorker = nullptr;
         // Changes while it worked: only the newest version is worth making and showing.
