@@ -337,7 +337,7 @@ void GeneralSettings::restoreFrom(const QString& path)
     try {
         ProgressDialog progress(QStringLiteral("Restoring the backup\u2026"), this);
         backup = progress.run([&path] { return BackupExporter::decodeBackup(JSONFileDocument::read(path).data()); });
-        result = BackupExporter::restoreBackup(backup, m_context);
+        result = BackupExporter::restoreBackup(backup, m_context, progress.writeRunner());
     } catch (const UserError& error) {
         showImportMessage(error.message());
         return;
@@ -362,7 +362,7 @@ void GeneralSettings::importCSVFrom(const QString& path)
         ProgressDialog progress(QStringLiteral("Importing\u2026"), this);
         parsed = progress.run([&path] { return readCSV(path); });
         if (!parsed.failure) {
-            result = CSVImporter::importRows(parsed.rows, m_context);
+            result = CSVImporter::importRows(parsed.rows, m_context, progress.writeRunner());
             result.skipped += parsed.clockChangeRows;
         }
     } catch (const UserError& error) {

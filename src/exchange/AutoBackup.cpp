@@ -101,9 +101,12 @@ void AutoBackup::runAutoBackupCheck()
             // Nothing is shown; the next check tries again.
         }
     });
+    // Owned here, so a thread still winding down when this object goes is waited for then.
+    m_worker->setParent(this);
     connect(m_worker, &QThread::finished, this, [this, written] {
-        m_worker->wait();
-        delete m_worker;
+        // Sent while the thread still winds down: waiting for it here would hold up the window for
+        // as long as a busy machine keeps the thread from running. It is deleted once it has ended.
+        m_worker->deleteLater();
         m_worker = nullptr;
         Q_EMIT checkFinished(*written);
     });

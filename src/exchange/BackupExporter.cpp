@@ -439,7 +439,7 @@ Backup decodeBackup(const QByteArray& bytes)
     return BackupReader(bytes).read();
 }
 
-RestoreResult restoreBackup(const Backup& backup, ModelContext& context)
+RestoreResult restoreBackup(const Backup& backup, ModelContext& context, const WriteRunner& runWrite)
 {
     if (context.fetchCount<Client>() != 0 || context.fetchCount<TimeEntry>() != 0)
         throw RestoreError(RestoreError::Code::notEmpty);
@@ -447,7 +447,7 @@ RestoreResult restoreBackup(const Backup& backup, ModelContext& context)
 
     SavepointGuard savepoint(context);
     const qint64 unlinked = BackupRestorer(backup, context).insertContents();
-    context.save();
+    context.save(runWrite);
     savepoint.keep();
     return {backup.profile, unlinked};
 }

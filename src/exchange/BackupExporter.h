@@ -2,6 +2,7 @@
 
 #include "model/BusinessProfile.h"
 #include "model/Instant.h"
+#include "model/WriteRunner.h"
 
 #include <QByteArray>
 #include <QString>
@@ -126,8 +127,10 @@ bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Insta
 QByteArray encodeSavedBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now);
 // Reads a backup file strictly; throws DecodingError on anything that is not one.
 Backup decodeBackup(const QByteArray& bytes);
-// Loads `backup` into a library without clients and time entries and saves once; all or nothing.
-// Throws RestoreError, or StoreError when counting or saving fails.
-RestoreResult restoreBackup(const Backup& backup, ModelContext& context);
+// Loads `backup` into a library without clients and time entries and saves once, the file
+// written through `runWrite` when given; all or nothing. Throws RestoreError, or StoreError when
+// counting or saving fails.
+RestoreResult restoreBackup(const Backup& backup, ModelContext& context,
+                            const WriteRunner& runWrite = {});
 
 } // namespace BackupExporter

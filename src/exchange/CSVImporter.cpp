@@ -330,7 +330,8 @@ std::vector<std::shared_ptr<T>> fetchAllOrNone(const ModelContext& context)
     }
 }
 
-CSVImporter::ImportResult insertRows(const std::vector<CSVImporter::Row>& rows, ModelContext& context)
+CSVImporter::ImportResult insertRows(const std::vector<CSVImporter::Row>& rows, ModelContext& context,
+                                     const WriteRunner& runWrite)
 {
     QHash<QString, ClientPtr> clients;
     for (const auto& client : fetchAllOrNone<Client>(context)) {
@@ -383,7 +384,7 @@ CSVImporter::ImportResult insertRows(const std::vector<CSVImporter::Row>& rows, 
         context.insert(entry);
         ++result.imported;
     }
-    context.save();
+    context.save(runWrite);
     return result;
 }
 
@@ -429,10 +430,10 @@ std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetyp
     return std::move(reader.rows());
 }
 
-ImportResult importRows(const std::vector<Row>& rows, ModelContext& context)
+ImportResult importRows(const std::vector<Row>& rows, ModelContext& context, const WriteRunner& runWrite)
 {
     SavepointGuard savepoint(context);
-    ImportResult result = insertRows(rows, context);
+    ImportResult result = insertRows(rows, context, runWrite);
     savepoint.keep();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "model/Instant.h"
 #include "model/UserError.h"
+#include "model/WriteRunner.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,9 +62,10 @@ std::vector<QStringList> parseCSVRecords(QStringView text);
 std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetype* clockChangeRows = nullptr);
 
 // Creates the missing clients and projects and the entries that are not duplicates, then saves
-// once. All or nothing: when anything fails (the save throws StoreError) the context is as
-// before the call.
-ImportResult importRows(const std::vector<Row>& rows, ModelContext& context);
+// once, the file written through `runWrite` when given. All or nothing: when anything fails (the
+// save throws StoreError) the context is as before the call.
+ImportResult importRows(const std::vector<Row>& rows, ModelContext& context,
+                        const WriteRunner& runWrite = {});
 
 // The duplicate key of a stored entry ending at `end`: project, start and end in whole seconds.
 QString entryFingerprint(const TimeEntry& entry, Instant end);

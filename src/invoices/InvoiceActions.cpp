@@ -17,12 +17,13 @@ namespace {
 
 const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
 
-// Runs steps that write documents on a worker, with the busy dialog over `parent` when they take
-// long: the message of a failed PDF or invoices folder, else none.
+// Runs steps that write documents on a worker, with the busy dialog over `parent`'s window when
+// they take long: the message of a failed PDF or invoices folder, else none. The window owns the
+// dialog: `parent` may go while the steps run (another invoice selected).
 template <class Steps> std::optional<QString> writeDocuments(QWidget* parent, Steps steps)
 {
     try {
-        ProgressDialog(QStringLiteral("Exporting\u2026"), parent).run(steps);
+        ProgressDialog(QStringLiteral("Exporting\u2026"), parent ? parent->window() : nullptr).run(steps);
     } catch (const InvoicePDFRenderer::RenderError& error) {
         return QString::fromStdString(error.what());
     } catch (const FileError& error) {
@@ -54,7 +55,9 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
         m_environment.desktop.askSavePath(parent, InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
     if (path.isEmpty())
         return std::nullopt;
-    // The worker gets copies only: the records stay on this thread.
+    // The worker gets copies only: the records stay on this thread. Nothing of this object is
+    // used once it ran, as the pane holding it may be gone by then.
+    DesktopServices& desktop = m_environment.desktop;
     const InvoiceRenderSource source = renderSource();
     const PaperSize paper = m_environment.profiles.profile().paperSize;
     const QLocale locale;
@@ -66,7 +69,7 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
     });
     if (error)
         return error;
-    m_environment.desktop.openFile(path);
+    desktop.openFile(path);
     return std::nullopt;
 }
 
@@ -74,6 +77,7 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent) const
 {
     // What was sent stays as it was sent.
     const bool rewrite = m_invoice->status() == InvoiceStatus::draft;
+    DesktopServices& desktop = m_environment.desktop;
     const InvoiceRenderSource source = renderSource();
     const PaperSize paper = m_environment.profiles.profile().paperSize;
     const QLocale locale;
@@ -86,7 +90,7 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent) const
     });
     if (error)
         return error;
-    m_environment.desktop.revealInFileManager(copy);
+    desktop.revealInFileManager(copy);
     return std::nullopt;
 }
 

@@ -25,7 +25,8 @@ public:
 
     // Writes the PDF where the user chooses, then the copy in the invoices folder, then opens the
     // chosen file. What was written before a failed step stays. The documents are made on a
-    // worker; a busy dialog over `parent` shows when that takes long.
+    // worker; a busy dialog over `parent`'s window shows when that takes long. This object may be
+    // deleted meanwhile.
     std::optional<QString> exportPDF(QWidget* parent) const;
     // Shows the copy in the file manager, writing it first (as exportPDF does) for a draft or
     // when it is missing.

@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QThread>
@@ -258,8 +259,11 @@ void InvoiceDetailView::startDocumentWorker()
     auto made = std::make_shared<InvoiceRenderModel>();
     const int version = m_documentVersion;
     m_documentWorker = QThread::create([made, make = std::exchange(m_waitingDocument, {})] { *made = make(); });
-    // The worker ends on its own when the pane goes first; it touches nothing of the pane.
+    // The worker ends on its own when the pane goes first; it touches nothing of the pane. A quit
+    // waits for it: the program's statics must outlive the locale and collator it uses.
     connect(m_documentWorker, &QThread::finished, m_documentWorker, &QObject::deleteLater);
+    QThread* worker = m_documentWorker;
+    connect(qApp, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
     connect(m_documentWorker, &QThread::finished, this, [this, made, version] {
         m_documentWorker = nullptr;
         // Changes while it worked: only the newest version is worth making and showing.
@@ -303,13 +307,20 @@ void InvoiceDetailView::takeNextStep()
 void InvoiceDetailView::exportPDF()
 {
     setError(std::nullopt);
-    setError(m_actions.exportPDF(this));
+    // Selecting another invoice while the document is made deletes this pane.
+    const QPointer<InvoiceDetailView> alive(this);
+    const std::optional<QString> error = m_actions.exportPDF(this);
+    if (alive)
+        setError(error);
 }
 
 void InvoiceDetailView::revealPDF()
 {
     setError(std::nullopt);
-    setError(m_actions.revealPDF(this));
+    const QPointer<InvoiceDetailView> alive(this);
+    const std::optional<QString> error = m_actions.revealPDF(this);
+    if (alive)
+        setError(error);
 }
 
 void InvoiceDetailView::copyEmailText()

@@ -286,6 +286,14 @@ void MenuBarPanel::retire(QWidget* widget)
     widget->deleteLater();
 }
 
+void MenuBarPanel::showNow(QWidget* widget)
+{
+    widget->show();
+    // Showing leaves the repaint of the shown widgets for later, after the panel's own repaint:
+    // marked now, the click paints the panel once instead of painting the card a second time.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
 void MenuBarPanel::putAway(QWidget* widget)
 {
     if (widget)
@@ -336,7 +344,7 @@ void MenuBarPanel::refreshTracking()
             m_trackingSlot->addWidget(m_card);
             orderTabs();
         }
-        m_card->show();
+        showNow(m_card);
         if (isVisible())
             fadeIn(m_card);
         return;
@@ -354,7 +362,7 @@ void MenuBarPanel::refreshTracking()
         m_trackingSlot->addWidget(m_continue);
         orderTabs();
     }
-    m_continue->show();
+    showNow(m_continue);
 }
 
 void MenuBarPanel::rebuildList()

@@ -76,6 +76,8 @@ private:
     void retire(QWidget* widget);
     // Hides the running card or the continue row; it is kept for the next entry.
     static void putAway(QWidget* widget);
+    // Shows the running card or the continue row, painted with the rest of the panel.
+    static void showNow(QWidget* widget);
     // A running card comes in with a fade.
     void fadeIn(QWidget* widget);
     QWidget* makeEmptyState();

@@ -65,17 +65,28 @@ ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std:
 
 void ProjectStartRow::setProject(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut)
 {
+    // The panel refreshes its rows after every change of the store, mostly with what they show
+    // already: an unchanged row is neither laid out nor painted again.
+    const auto client = project->client();
+    const QString clientName = client ? client->name() : QString();
+    if (project == m_project && isRunning == m_isRunning && shortcut == m_shortcut && project->name() == m_name->text()
+        && clientName == m_client->text() && (client != nullptr) == m_client->isVisibleTo(this)
+        && project->colorHex() == m_colorHex)
+        return;
+    const bool shortcutChanged = shortcut != m_shortcut || !m_project;
     m_project = project;
     m_isRunning = isRunning;
     m_shortcut = shortcut;
+    m_colorHex = project->colorHex();
     m_name->setText(project->name());
-    const auto client = project->client();
-    m_client->setText(client ? client->name() : QString());
+    m_client->setText(clientName);
     m_client->setVisible(client != nullptr);
-    m_hint->setText(hintText());
-    m_hint->setVisible(shortcut.has_value());
-    m_keys->setKey(shortcut ? rowKeys(*shortcut) : QKeySequence());
-    m_keys->setEnabled(shortcut.has_value());
+    if (shortcutChanged) {
+        m_hint->setText(hintText());
+        m_hint->setVisible(shortcut.has_value());
+        m_keys->setKey(shortcut ? rowKeys(*shortcut) : QKeySequence());
+        m_keys->setEnabled(shortcut.has_value());
+    }
     if (isRunning && !m_chip) {
         m_chip = new Chip(QStringLiteral("Running"), Palette::orangePink()[1]);
         m_chip->setAttribute(Qt::WA_TransparentForMouseEvents);

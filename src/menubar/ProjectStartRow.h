@@ -40,6 +40,8 @@ private:
     ProjectPtr m_project;
     bool m_isRunning = false;
     std::optional<int> m_shortcut;
+    // The colour the dot was last given, so a change of colour alone repaints the row.
+    QString m_colorHex;
     QWidget* m_dot;
     KitText* m_name;
     KitText* m_client;

@@ -5,8 +5,49 @@
 
 #include <QSet>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+
+namespace {
+
+// The rows of one save, copied out of their records a slice at a time; on the main thread.
+struct RowSource
+{
+    static constexpr size_t sliceRows = 10'000;
+
+    std::vector<std::pair<SaveBatch::Kind, const Record*>> rows;
+    size_t next = 0;
+
+    // The next rows, none once every row was handed out.
+    SaveBatch slice()
+    {
+        SaveBatch batch;
+        const size_t end = std::min(rows.size(), next + sliceRows);
+        batch.reserve(end - next);
+        for (; next < end; ++next)
+            SqliteStore::addRow(batch, rows[next].first, *rows[next].second);
+        return batch;
+    }
+    bool exhausted() const { return next == rows.size(); }
+};
+
+// Slices on their way from the main thread to the writing thread: at most two wait, so copying
+// keeps pace with writing and a large save never sits in memory twice. `over` is the main
+// thread's own: the write has ended and nothing more is copied.
+struct Handover
+{
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<SaveBatch> slices;
+    bool last = false;
+    bool over = false;
+};
+
+} // namespace
 
 ModelContext::ModelContext(SqliteStore* store, QObject* parent) : QObject(parent), m_store(store)
 {
@@ -97,8 +138,11 @@ void ModelContext::recordWillChange(Record* record)
     if (m_undoing || record->m_context != this)
         return;
     logChange(LoggedChange::Update, record);
-    // A record inserted after the innermost savepoint is undone by undoing its insertion.
-    const size_t floor = m_savepoints.empty() ? 0 : m_savepoints.back();
+    // A record inserted after the innermost savepoint is undone by undoing its insertion. One
+    // being written is saved again.
+    size_t floor = m_savepoints.empty() ? 0 : m_savepoints.back();
+    if (m_writing)
+        floor = std::max(floor, m_writeEnd);
     if (record->m_insertSerial > floor)
         return;
     m_journal.push_back({JournalEntry::Change, record->shared_from_this(), record->captureFields()});
@@ -142,15 +186,29 @@ void ModelContext::deleteRecord(const RecordPtr& record)
     markChanged();
 }
 
-void ModelContext::save()
+void ModelContext::save(const WriteRunner& runner)
 {
+    if (m_writing) {
+        // The connection is busy on another thread; what changed meanwhile follows the write.
+        m_saveAskedWhileWriting = true;
+        return;
+    }
     try {
-        writeChanges();
+        writeChanges(runner);
     } catch (const StoreError& error) {
+        // A save asked for during a failed write is the retry's to make.
+        m_saveAskedWhileWriting = false;
         setSaveError(error.message());
         throw;
     }
     setSaveError(QString());
+    if (std::exchange(m_saveAskedWhileWriting, false)) {
+        try {
+            writeChanges({});
+        } catch (const StoreError& error) {
+            setSaveError(error.message());
+        }
+    }
 }
 
 void ModelContext::setSaveError(const QString& error)
@@ -161,7 +219,7 @@ void ModelContext::setSaveError(const QString& error)
     Q_EMIT saveErrorChanged();
 }
 
-void ModelContext::writeChanges()
+void ModelContext::writeChanges(const WriteRunner& runner)
 {
     if (m_faults.save)
         throw StoreError(QStringLiteral("The save failed (injected fault)."));
@@ -174,25 +232,79 @@ void ModelContext::writeChanges()
         return;
     }
 
-    SaveBatch batch;
+    // Each record once, at its first entry; a record inserted since the last save has its
+    // insertion first, so only saved records need looking up.
+    auto rows = std::make_shared<RowSource>();
+    std::vector<Record*> updates;
+    std::vector<Record*> inserts;
     std::vector<Record*> leaving;
-    std::vector<Record*> staying;
     std::unordered_set<Record*> seen;
-    for (const auto& entry : m_journal) {
-        Record* r = entry.record.get();
-        if (r->m_context != this || !seen.insert(r).second)
+    const size_t written = m_journal.size();
+    for (size_t i = 0; i < written; ++i) {
+        Record* r = m_journal[i].record.get();
+        if (r->m_context != this)
+            continue;
+        if (r->m_insertSerial ? r->m_insertSerial != i + 1 : !seen.insert(r).second)
             continue;
         if (r->m_deleted) {
             if (r->m_persisted)
-                batch.deletes.push_back(entry.record);
+                rows->rows.push_back({SaveBatch::Kind::remove, r});
             leaving.push_back(r);
         } else {
-            (r->m_persisted ? batch.updates : batch.inserts).push_back(entry.record);
-            staying.push_back(r);
+            (r->m_persisted ? updates : inserts).push_back(r);
         }
     }
+    for (Record* r : updates)
+        rows->rows.push_back({SaveBatch::Kind::update, r});
+    for (Record* r : inserts)
+        rows->rows.push_back({SaveBatch::Kind::insert, r});
     if (m_store) {
-        m_store->write(batch);
+        if (const QString problem = m_store->writeProblem(); !problem.isEmpty())
+            throw StoreError(problem);
+        if (runner) {
+            m_writing = true;
+            m_writeEnd = written;
+            auto handover = std::make_shared<Handover>();
+            // Refills on this thread, where the records live, when the writer asks for more.
+            auto refill = [handover, rows] {
+                while (!handover->over) {
+                    {
+                        const std::lock_guard lock(handover->lock);
+                        if (handover->slices.size() >= 2 || handover->last)
+                            return;
+                    }
+                    SaveBatch slice = rows->slice();
+                    const std::lock_guard lock(handover->lock);
+                    handover->slices.push_back(std::move(slice));
+                    handover->last = rows->exhausted();
+                    handover->ready.notify_one();
+                }
+            };
+            refill();
+            try {
+                runner([this, store = m_store, handover, refill] {
+                    store->write([this, &handover, &refill] {
+                        std::unique_lock lock(handover->lock);
+                        QMetaObject::invokeMethod(this, refill, Qt::QueuedConnection);
+                        handover->ready.wait(lock, [&] { return !handover->slices.empty() || handover->last; });
+                        if (handover->slices.empty())
+                            return SaveBatch();
+                        SaveBatch slice = std::move(handover->slices.front());
+                        handover->slices.pop_front();
+                        return slice;
+                    });
+                });
+            } catch (...) {
+                handover->over = true;
+                m_writing = false;
+                keepChangesMadeWhileWriting(written);
+                throw;
+            }
+            handover->over = true;
+            m_writing = false;
+        } else {
+            m_store->write([&rows] { return rows->slice(); });
+        }
     } else if (std::any_of(m_journal.begin(), m_journal.end(),
                            [](const JournalEntry& e) { return e.record->entity() == EntityKind::Invoice; })) {
         // Without a file there is no UNIQUE constraint; two invoices never share a number.
@@ -207,29 +319,78 @@ void ModelContext::writeChanges()
         }
     }
 
-    for (Record* r : staying) {
-        r->m_persisted = true;
-        r->m_insertSerial = 0;
+    for (auto* list : {&updates, &inserts}) {
+        for (Record* r : *list) {
+            r->m_persisted = true;
+            r->m_insertSerial = 0;
+        }
     }
     for (Record* r : leaving) {
         r->m_context = nullptr;
         r->m_insertSerial = 0;
         r->detachLinks();
     }
-    m_journal.clear();
+    // Changes made while the batch was written stay for the next save.
+    m_journal.erase(m_journal.begin(), m_journal.begin() + static_cast<std::ptrdiff_t>(written));
+    renumberInsertions(0);
     m_savepoints.clear();
     ++m_generation;
     if (!leaving.empty())
         compactTables();
 }
 
+void ModelContext::renumberInsertions(size_t from)
+{
+    for (size_t i = from; i < m_journal.size(); ++i) {
+        if (m_journal[i].kind == JournalEntry::Insert)
+            m_journal[i].record->m_insertSerial = i + 1;
+    }
+}
+
+void ModelContext::keepChangesMadeWhileWriting(size_t writeEnd)
+{
+    // The operation that asked for the write (a restore, an import) undoes its own changes when
+    // the write fails; changes made by others meanwhile survive that unless they build on its
+    // records: those move before its savepoint.
+    if (m_journal.size() == writeEnd || m_savepoints.empty() || m_savepoints.back() > writeEnd)
+        return;
+    const size_t floor = m_savepoints.back();
+    std::unordered_set<const Record*> operation;
+    for (size_t i = floor; i < writeEnd; ++i)
+        operation.insert(m_journal[i].record.get());
+    std::vector<JournalEntry> independent;
+    std::vector<JournalEntry> dependent;
+    for (size_t i = writeEnd; i < m_journal.size(); ++i) {
+        JournalEntry& entry = m_journal[i];
+        bool builds = operation.contains(entry.record.get());
+        entry.record->forEachRelated([&](const RecordPtr& r) { builds = builds || operation.contains(r.get()); });
+        if (builds)
+            operation.insert(entry.record.get());
+        (builds ? dependent : independent).push_back(std::move(entry));
+    }
+    m_journal.resize(writeEnd);
+    m_journal.insert(m_journal.begin() + static_cast<std::ptrdiff_t>(floor), std::make_move_iterator(independent.begin()),
+                     std::make_move_iterator(independent.end()));
+    m_journal.insert(m_journal.end(), std::make_move_iterator(dependent.begin()),
+                     std::make_move_iterator(dependent.end()));
+    m_savepoints.back() += independent.size();
+    renumberInsertions(floor);
+}
+
 void ModelContext::rollback()
 {
-    if (m_journal.empty())
+    // What a runner is writing stays; only the changes made since it began are undone.
+    const size_t keep = m_writing ? m_writeEnd : 0;
+    if (m_journal.size() <= keep)
         return;
-    undoTo(0);
-    m_savepoints.clear();
-    ++m_generation;
+    undoTo(keep);
+    if (m_writing) {
+        while (!m_savepoints.empty() && m_savepoints.back() > keep)
+            m_savepoints.pop_back();
+    } else {
+        m_savepoints.clear();
+        ++m_generation;
+    }
     markChanged();
 }
 
@@ -243,9 +404,12 @@ void ModelContext::rollbackToSavepoint(const Savepoint& savepoint)
 {
     if (savepoint.generation != m_generation || savepoint.depth > m_savepoints.size())
         return;
+    // Changes made while a failed write ran may have been moved before it (see
+    // keepChangesMadeWhileWriting); what a runner is writing is never undone under it.
+    const size_t index = std::max(m_savepoints[savepoint.depth - 1], m_writing ? m_writeEnd : 0);
     m_savepoints.resize(savepoint.depth - 1);
-    if (savepoint.journalIndex < m_journal.size()) {
-        undoTo(savepoint.journalIndex);
+    if (index < m_journal.size()) {
+        undoTo(index);
         markChanged();
     }
 }

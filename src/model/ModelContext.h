@@ -7,6 +7,7 @@
 #include "model/Project.h"
 #include "model/StoreError.h"
 #include "model/TimeEntry.h"
+#include "model/WriteRunner.h"
 
 #include <QObject>
 #include <array>
@@ -42,8 +43,11 @@ public:
     // Deletes the record under the delete rules. A denied deletion throws and changes nothing.
     void deleteRecord(const RecordPtr& record);
     // Writes every change since the last save in one transaction. On failure the file is as
-    // before and the changes stay pending.
-    void save();
+    // before and the changes stay pending. With a runner the file is written through it: the
+    // batch is copied first, and changes made while it writes stay pending for the next save.
+    // A save asked for meanwhile touches nothing and follows once the write has succeeded.
+    void save(const WriteRunner& runner = {});
+    bool isWriting() const { return m_writing; }
     // Why the last save failed; empty once a save succeeds. A library that opened read-only
     // counts as failing from the start.
     QString saveError() const { return m_saveError; }
@@ -121,7 +125,10 @@ private:
                         std::unordered_set<const Record*>& seen) const;
     void compactTables();
     void releaseRecords();
-    void writeChanges();
+    void writeChanges(const WriteRunner& runner);
+    void keepChangesMadeWhileWriting(size_t writeEnd);
+    // Insertions from `from` on learn their journal position again after the journal moved.
+    void renumberInsertions(size_t from);
     void setSaveError(const QString& error);
     // Rollbacks report what they undo as the opposite change.
     void logChange(LoggedChange::Kind kind, Record* record);
@@ -140,6 +147,11 @@ private:
     std::vector<JournalEntry> m_journal;
     std::vector<size_t> m_savepoints;
     quint64 m_generation = 0;
+    // While a runner writes: the journal entries it writes (those before m_writeEnd), and
+    // whether a save was asked for meanwhile.
+    bool m_writing = false;
+    size_t m_writeEnd = 0;
+    bool m_saveAskedWhileWriting = false;
     bool m_undoing = false;
     bool m_changePosted = false;
     bool m_needsCompaction = false;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/Record.h"
 #include "model/StoreError.h"
 
 #include <QByteArray>
@@ -43,7 +42,6 @@ public:
     // Binding, in column order.
     void bind(qint64 v) { sqlite3_bind_int64(m_statement, ++m_index, v); }
     void bind(double v) { sqlite3_bind_double(m_statement, ++m_index, v); }
-    void bind(bool v) { sqlite3_bind_int(m_statement, ++m_index, v ? 1 : 0); }
     void bind(const QString& v)
     {
         sqlite3_bind_text16(m_statement, ++m_index, v.utf16(), static_cast<int>(v.size() * 2), SQLITE_TRANSIENT);
@@ -53,21 +51,6 @@ public:
         sqlite3_bind_blob(m_statement, ++m_index, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
     void bindNull() { sqlite3_bind_null(m_statement, ++m_index); }
-    template <class V>
-    void bind(const std::optional<V>& v)
-    {
-        if (v)
-            bind(*v);
-        else
-            bindNull();
-    }
-    void bind(const RecordPtr& link)
-    {
-        if (link)
-            bind(link->persistentModelID().rowId);
-        else
-            bindNull();
-    }
 
     // Reading the current row.
     bool isNull(int c) const { return sqlite3_column_type(m_statement, c) == SQLITE_NULL; }

@@ -406,11 +406,17 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
     }
 }
 
-void SqliteStore::write(const SaveBatch& batch)
+void SqliteStore::addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& record)
+{
+    batch.beginRow(kind, record.entity());
+    if (kind != SaveBatch::Kind::remove)
+        bindFields(batch, record);
+    batch.bind(record.persistentModelID().rowId);
+}
+
+void SqliteStore::write(const std::function<SaveBatch()>& next)
 {
     const std::lock_guard lock(m_connectionLock);
-    if (const QString problem = writeProblem(); !problem.isEmpty())
-        throw StoreError(problem);
     sqlite3* db = handle();
     try {
         execute(db, "BEGIN IMMEDIATE");
@@ -419,28 +425,20 @@ void SqliteStore::write(const SaveBatch& batch)
     }
     try {
         std::array<std::unique_ptr<SqliteStatement>, 12> statements;
-        auto statement = [&](int kind, const RecordPtr& record) -> SqliteStatement& {
-            const int entity = static_cast<int>(record->entity());
-            auto& slot = statements[static_cast<size_t>(kind * 4 + entity)];
+        const auto statementFor = [&](SaveBatch::Kind kind, EntityKind entity) -> SqliteStatement& {
+            const auto k = static_cast<size_t>(kind);
+            const auto e = static_cast<size_t>(entity);
+            auto& slot = statements[k * 4 + e];
             if (!slot) {
-                const char* const* sql = kind == 0 ? deleteStatements : kind == 1 ? updateStatements : insertStatements;
-                slot = std::make_unique<SqliteStatement>(db, sql[entity]);
+                const char* const* sql = kind == SaveBatch::Kind::remove   ? deleteStatements
+                                         : kind == SaveBatch::Kind::update ? updateStatements
+                                                                           : insertStatements;
+                slot = std::make_unique<SqliteStatement>(db, sql[e]);
             }
             return *slot;
         };
-        auto run = [&](int kind, const RecordPtr& record) {
-            SqliteStatement& q = statement(kind, record);
-            if (kind != 0)
-                bindFields(q, *record);
-            q.bind(record->persistentModelID().rowId);
-            q.run();
-        };
-        for (const auto& r : batch.deletes)
-            run(0, r);
-        for (const auto& r : batch.updates)
-            run(1, r);
-        for (const auto& r : batch.inserts)
-            run(2, r);
+        for (SaveBatch batch = next(); batch.rowCount() > 0; batch = next())
+            batch.writeInto(statementFor);
         statements = {};
         execute(db, "COMMIT");
     } catch (const StoreError& error) {
@@ -539,7 +537,7 @@ sqlite3* SqliteStore::handle() const
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-void SqliteStore::bindFields(SqliteStatement& q, const Record& record)
+void SqliteStore::bindFields(SaveBatch& q, const Record& record)
 {
     switch (record.entity()) {
     case EntityKind::Client: {

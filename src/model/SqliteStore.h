@@ -2,6 +2,7 @@
 
 #include "model/Instant.h"
 #include "model/Record.h"
+#include "model/SaveBatch.h"
 
 #include <QString>
 #include <QSqlDatabase>
@@ -14,14 +15,6 @@ class ModelContext;
 class SqliteStatement;
 struct sqlite3;
 
-// The changes of one save, in the order they are written.
-struct SaveBatch
-{
-    std::vector<RecordPtr> deletes;
-    std::vector<RecordPtr> updates;
-    std::vector<RecordPtr> inserts;
-};
-
 // A time entry as the file holds it, its invoice as a row.
 struct StoredEntryRow
 {
@@ -33,7 +26,8 @@ struct StoredEntryRow
 };
 
 // The library file: one SQLite database holding the four record tables and the schema version.
-// A store is used on the thread that opened it; only makeCopy may be called from another.
+// A store is used on the thread that opened it; only write and makeCopy may be called from
+// another, one at a time.
 class SqliteStore
 {
 public:
@@ -49,8 +43,12 @@ public:
     // Loads every record into the context, links included; without entries, only what they
     // link to.
     void load(ModelContext& context, Contents contents = Contents::everything) const;
-    // Writes one batch in one transaction; throws StoreError and changes nothing on failure.
-    void write(const SaveBatch& batch);
+    // Adds the record's row to a batch, its values copied.
+    static void addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& record);
+    // Writes the batches `next` hands out, until an empty one, in one transaction; throws
+    // StoreError and changes nothing on failure. Ask writeProblem first, on the store's own
+    // thread.
+    void write(const std::function<SaveBatch()>& next);
     // Why the library cannot be written (it opened read-only), or empty. A library made
     // writable since is opened again and then has no problem.
     QString writeProblem();
@@ -74,7 +72,7 @@ private:
     void checkSchema();
     sqlite3* handle() const;
     QString readOnlyProblem() const;
-    static void bindFields(SqliteStatement& statement, const Record& record);
+    static void bindFields(SaveBatch& batch, const Record& record);
 
     QString m_path;
     QString m_connectionName;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
@@ -43,13 +44,19 @@ DailyChartPlot::DailyChartPlot(QWidget* parent) : QWidget(parent)
 
 void DailyChartPlot::setSeries(DailyChartSeries series)
 {
+    // Layouts ask for the legend's height often; its labels are measured and laid out once, and
+    // kept while the legend reads the same (new bars every minute, the same projects).
+    const auto sameLabel = [](const auto& a, const auto& b) { return a.label == b.label; };
+    const bool sameLegend = m_series && std::equal(m_series->legend().begin(), m_series->legend().end(),
+                                                   series.legend().begin(), series.legend().end(), sameLabel);
     m_series = std::move(series);
-    // Layouts ask for the legend's height often; its labels are measured once.
-    m_legendWidths.clear();
-    m_legendLines.clear();
-    const QFontMetricsF metrics(legendFont());
-    for (const auto& item : m_series->legend())
-        m_legendWidths.push_back(swatch + swatchGap + metrics.horizontalAdvance(item.label));
+    if (!sameLegend) {
+        m_legendWidths.clear();
+        m_legendLines.clear();
+        const QFontMetricsF metrics(legendFont());
+        for (const auto& item : m_series->legend())
+            m_legendWidths.push_back(swatch + swatchGap + metrics.horizontalAdvance(item.label));
+    }
     updateGeometry();
     update();
 }
@@ -113,9 +120,11 @@ void DailyChartPlot::paintEvent(QPaintEvent*)
         m_legendLines.clear();
         const QFontMetricsF metrics(legendFont());
         for (size_t i = 0; i < places.size(); ++i) {
+            const QString& label = m_series->legend()[i].label;
+            const bool fits = m_legendWidths[i] <= places[i].width();
             const double room = places[i].width() - swatch - swatchGap;
-            m_legendLines.emplace_back(metrics.elidedText(m_series->legend()[i].label, Qt::ElideRight, room),
-                                       painter.font(), layoutDirection());
+            m_legendLines.emplace_back(fits ? label : metrics.elidedText(label, Qt::ElideRight, room), painter.font(),
+                                       layoutDirection());
         }
         m_legendLinesWidth = width();
     }

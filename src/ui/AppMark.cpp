@@ -3,7 +3,6 @@
 #include "ui/Symbols.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -43,9 +42,12 @@ void AppMark::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRectF frame = tileFrame();
-    Symbols::ensureResources();
-    if (QFile::exists(appIconPath)) {
-        QSvgRenderer(appIconPath).render(&painter, frame);
+    if (!m_renderer) {
+        Symbols::ensureResources();
+        m_renderer = new QSvgRenderer(appIconPath, this);
+    }
+    if (m_renderer->isValid()) {
+        m_renderer->render(&painter, frame);
         return;
     }
     QApplication::windowIcon().paint(&painter, frame.toAlignedRect());

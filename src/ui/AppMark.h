@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+class QSvgRenderer;
+
 // The application's icon at `size` by `size`: the "AppIcon" image of the resources, or the
 // application's window icon where there is none.
 class AppMark : public SquareTile
@@ -19,4 +21,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The image read once, not at every paint (the panel repaints the mark on every click).
+    QSvgRenderer* m_renderer = nullptr;
 };

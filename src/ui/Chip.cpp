@@ -37,6 +37,9 @@ Chip::Chip(const QString& text, const AppColor& color, const std::optional<QStri
 
 void Chip::setText(const QString& text)
 {
+    // Refreshed with the same text on every change of the store: that costs no layout pass.
+    if (text == m_text)
+        return;
     m_text = text;
     updateGeometry();
     update();

@@ -22,7 +22,8 @@ ProgressDialog::ProgressDialog(const QString& label, QWidget* parent) : QProgres
     setCancelButton(nullptr);
     // A busy bar: how far the work has come is not known.
     setRange(0, 0);
-    setWindowModality(Qt::WindowModal);
+    // The tray panel and every window wait too: nothing may be started half-way through.
+    setWindowModality(Qt::ApplicationModal);
     setAutoClose(false);
     setAutoReset(false);
     // Shown by runOnWorker only.
@@ -33,6 +34,11 @@ ProgressDialog::ProgressDialog(const QString& label, QWidget* parent) : QProgres
 void ProgressDialog::setShowAfterMs(int milliseconds)
 {
     showAfter = milliseconds;
+}
+
+WriteRunner ProgressDialog::writeRunner()
+{
+    return [this](const std::function<void()>& write) { runOnWorker(write); };
 }
 
 void ProgressDialog::reject()

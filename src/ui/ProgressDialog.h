@@ -1,15 +1,18 @@
 #pragma once
 
+#include "model/WriteRunner.h"
+
 #include <QProgressDialog>
 #include <functional>
 #include <optional>
 #include <type_traits>
 
-// Reading, decoding and writing a large file runs on a worker thread while the windows stay
-// live; once it has taken longer than half a second this busy dialog appears over the window
-// that asked, and stays until the dialog object ends, so work that follows on the main thread
-// (inserting and saving) is still covered by it. It cannot be dismissed: the work cannot stop
-// half-way. Work handed to `run` must touch no widget and no model context.
+// Reading, decoding and writing a large file, and writing the library after a restore or an
+// import, run on a worker thread while the windows repaint; once the work has taken longer than
+// half a second this busy dialog appears, blocking input to every window of the program, and
+// stays until the dialog object ends, so work that follows on the main thread (inserting) is
+// still covered by it. It cannot be dismissed: the work cannot stop half-way. Work handed to
+// `run` must touch no widget and no model context.
 class ProgressDialog : public QProgressDialog
 {
     Q_OBJECT
@@ -32,6 +35,9 @@ public:
             return std::move(*result);
         }
     }
+
+    // Runs a library write through `run`, for ModelContext::save.
+    WriteRunner writeRunner();
 
     // Test seam: how long work runs before the dialog appears.
     static void setShowAfterMs(int milliseconds);

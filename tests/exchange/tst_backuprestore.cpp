@@ -1,9 +1,12 @@
 #include "exchange/BackupExporter.h"
 #include "exchange/Iso8601.h"
 #include "exchange/RestoreError.h"
+#include "FakeClock.h"
 #include "model/ModelContainer.h"
 #include "model/SystemClock.h"
+#include "model/TimerService.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -132,6 +135,47 @@ Counts counts(ModelContext& context)
 {
     return {context.fetchCount<Client>(), context.fetchCount<Project>(), context.fetchCount<TimeEntry>(),
             context.fetchCount<Invoice>()};
+}
+
+// A client with one project of `entries` entries and one invoice, as a backup holds them.
+Backup clientWithEntries(int entries)
+{
+    std::vector<EntryDTO> records;
+    for (int i = 0; i < entries; ++i)
+        records.push_back(entryRecord(at("2025-03-01T09:00:00Z") + i * 7200.0));
+    Backup backup;
+    backup.clients.push_back(clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), std::move(records))}));
+    backup.invoices = {invoiceRecord(QStringLiteral("INV-1"), QStringLiteral("A"))};
+    return backup;
+}
+
+// Writes on a worker with the event loop turning, as the progress dialog does; the worker begins
+// only once a timer on this thread has run `meanwhile`, so it runs while the write is under way.
+WriteRunner writingAfter(const std::function<void()>& meanwhile)
+{
+    return [meanwhile](const std::function<void()>& write) {
+        QSemaphore go;
+        std::exception_ptr failure;
+        const std::unique_ptr<QThread> worker(QThread::create([&] {
+            go.acquire();
+            try {
+                write();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }));
+        QEventLoop loop;
+        QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(0, [&] {
+            meanwhile();
+            go.release();
+        });
+        worker->start();
+        loop.exec();
+        worker->wait();
+        if (failure)
+            std::rethrow_exception(failure);
+    };
 }
 
 } // namespace
@@ -348,6 +392,84 @@ private Q_SLOTS:
         context.faults().save = false;
         restoreBackup(backup, context);
         QCOMPARE(counts(context), (Counts{1, 3, 3, 1}));
+    }
+
+    // A timer started and stopped, a second one started, and a restored record edited while the
+    // restore writes (in several slices): all of it is saved once the write is done.
+    void changesMadeWhileTheRestoreWritesAreSavedAfter()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+        FakeClock clock(at("2025-06-02T09:00:00Z"));
+        bool wasWriting = false;
+        {
+            auto container = ModelContainer::open(path);
+            auto& context = container->mainContext();
+            auto own = Project::make(QStringLiteral("Own time"), nullptr);
+            context.insert(own);
+            context.save();
+            TimerService timer(context, clock.clock());
+            restoreBackup(clientWithEntries(25'000), context, writingAfter([&] {
+                              wasWriting = context.isWriting();
+                              timer.startTracking(own);
+                              clock.advance(600);
+                              timer.stopTracking();
+                              timer.startTracking(own);
+                              context.fetch<Client>().front()->setName(QStringLiteral("A, renamed meanwhile"));
+                          }));
+            QVERIFY(wasWriting);
+            QVERIFY(!context.hasChanges());
+            QCOMPARE(context.saveError(), QString());
+        }
+        auto reopened = ModelContainer::open(path);
+        auto& context = reopened->mainContext();
+        QCOMPARE(counts(context), (Counts{1, 2, 25'002, 1}));
+        QCOMPARE(context.fetch<Client>().front()->name(), QStringLiteral("A, renamed meanwhile"));
+        const auto own = context.fetch<Project>(FetchDescriptor<Project>{
+            .predicate = [](const Project& p) { return p.name() == QStringLiteral("Own time"); }});
+        QCOMPARE(own.size(), size_t(1));
+        const auto tracked = own.front()->entries();
+        QCOMPARE(tracked.size(), size_t(2));
+        QCOMPARE(tracked.front()->end(), std::optional<Instant>(at("2025-06-02T09:10:00Z")));
+        QVERIFY(tracked.back()->isRunning());
+    }
+
+    // The store refuses the batch on the worker (an invoice number already taken): the restore
+    // is undone as by a failed save on the main thread, and what was tracked meanwhile stays
+    // pending; an edit of a restored record goes with the restore.
+    void aFailedWriteUndoesTheRestoreAndKeepsWhatWasTrackedMeanwhile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+        FakeClock clock(at("2025-06-02T09:00:00Z"));
+        {
+            auto container = ModelContainer::open(path);
+            auto& context = container->mainContext();
+            auto own = Project::make(QStringLiteral("Own time"), nullptr);
+            context.insert(own);
+            auto taken = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+            context.insert(taken);
+            context.save();
+            TimerService timer(context, clock.clock());
+            QVERIFY_THROWS_EXCEPTION(StoreError, restoreBackup(clientWithEntries(2000), context, writingAfter([&] {
+                                                                   timer.startTracking(own);
+                                                                   clock.advance(600);
+                                                                   timer.stopTracking();
+                                                                   timer.startTracking(own);
+                                                                   context.fetch<Client>().front()->setName(
+                                                                       QStringLiteral("A, renamed meanwhile"));
+                                                               })));
+            QVERIFY(context.saveError().contains(QStringLiteral("UNIQUE")));
+            QCOMPARE(counts(context), (Counts{0, 1, 2, 1}));
+            QCOMPARE(own->entries().size(), size_t(2));
+            QCOMPARE(timer.running(), own->entries().back());
+            context.deleteRecord(taken);
+            context.save();
+        }
+        auto reopened = ModelContainer::open(path);
+        auto& context = reopened->mainContext();
+        QCOMPARE(counts(context), (Counts{0, 1, 2, 0}));
+        QVERIFY(context.fetch<TimeEntry>().back()->isRunning());
     }
 };
 

@@ -30,7 +30,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 // The pane of one invoice: a draft INV-2025-001 for Harbor of 1.5 hours of Design at $100.00,
@@ -363,6 +365,29 @@ private Q_SLOTS:
         makeView();
         QCOMPARE(view->preview()->pageCount(), 1);
         QCOMPARE(view->preview()->pageFrames().first().width(), 430.0);
+    }
+
+    // Another invoice selected while the PDF is made deletes the pane: the export still ends
+    // with its file written and opened, and nothing of the gone pane is touched.
+    void thePaneMayGoWhileThePDFIsMade()
+    {
+        std::vector<TimeEntryPtr> entries{entry};
+        for (int i = 0; i < 300; ++i)
+            entries.push_back(f->entry(f->at(2025, 3, 5, 8) + 60 * i, 60, entry->project(), QStringLiteral("Step %1").arg(i)));
+        f->bill(entries, invoice);
+        f->context().save();
+        QWidget window;
+        auto* pane = new InvoiceDetailView(f->environment(), invoice, [] {}, &window);
+        window.show();
+        QTemporaryDir chosen;
+        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
+        const QPointer<InvoiceDetailView> watched(pane);
+        QTimer::singleShot(0, pane, [pane] { pane->deleteLater(); });
+        pane->exportPDF();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!watched);
+        QCOMPARE(f->desktop.openedFiles, QStringList{f->desktop.answer});
+        QCOMPARE(PopplerTools::pageSizes(f->desktop.answer).size(), 10);
     }
 
     // A document too long to format within a frame is made on a worker: the pane shows at once

@@ -121,15 +121,12 @@ private Q_SLOTS:
         Screen screen(f);
         QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
         screen.view->setSelection(invoiceWithStatus(f, QStringLiteral("overdue"))->persistentModelID());
-        QTest::qWait(50);
-        const QImage light = screen.window.grab().toImage();
+        const QImage light = settledGrab(screen.window);
         applyAppearance(QStringLiteral("dark"));
-        QTest::qWait(50);
-        const QImage dark = screen.window.grab().toImage();
+        const QImage dark = settledGrab(screen.window);
         QVERIFY(differingPixels(light, dark) > light.width() * light.height() / 2);
         applyAppearance(QStringLiteral("light"));
-        QTest::qWait(50);
-        const QImage again = screen.window.grab().toImage();
+        const QImage again = settledGrab(screen.window);
         QVERIFY(saveScreenshot(screen.window, QStringLiteral("invoices"), QStringLiteral("overdue-dark-then-light")));
         QCOMPARE(differingPixels(light, again), 0);
     }

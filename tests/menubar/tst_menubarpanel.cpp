@@ -179,6 +179,67 @@ private Q_SLOTS:
         QCOMPARE(rowNames(), QStringList({"Charlie", "Alpha", "Delta", "Echo", "Foxtrot", "Golf"}));
     }
 
+    // A kept row is painted again only when what it shows changed: a store change elsewhere leaves
+    // it alone, an edit of its project's name, client or colour reaches it.
+    void keptRowsRepaintOnlyForTheirOwnChanges()
+    {
+        buildHistory();
+        showPanel();
+        ProjectStartRow* row = rowFor(QStringLiteral("Alpha"));
+        QVERIFY(row);
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        row->installEventFilter(&counter);
+        // Drawn apart from the window, so not counted.
+        const auto dotColor = [row, &counter] {
+            row->removeEventFilter(&counter);
+            const QImage image = row->grab().toImage();
+            row->installEventFilter(&counter);
+            return image.pixelColor(image.width() * 14 / row->width(), image.height() / 2);
+        };
+
+        // The store reports the change, the panel follows it, the window paints: three turns.
+        const auto edited = [this] {
+            f->context().save();
+            for (int turn = 0; turn < 3; ++turn)
+                settle();
+        };
+        f->timer->running()->setNotes(QStringLiteral("Elsewhere"));
+        edited();
+        QCOMPARE(counter.paints, 0);
+
+        row->project()->setName(QStringLiteral("Alpha Two"));
+        edited();
+        QCOMPARE(counter.paints, 1);
+        QCOMPARE(row->accessibleName(), QStringLiteral("Start Alpha Two"));
+
+        const QColor before = dotColor();
+        row->project()->setColorHex(QStringLiteral("#00FF00"));
+        edited();
+        QCOMPARE(counter.paints, 2);
+        QVERIFY(dotColor() != before);
+
+        const ProjectPtr alpha = row->project();
+        alpha->setClient(f->client(QStringLiteral("Acme")));
+        edited();
+        QCOMPARE(counter.paints, 3);
+        const QList<KitText*> texts = row->findChildren<KitText*>();
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](KitText* t) { return t->text() == "Acme" && t->isVisible(); }));
+        alpha->client()->setName(QStringLiteral("Acme Two"));
+        edited();
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](KitText* t) { return t->text() == "Acme Two" && t->isVisible(); }));
+        alpha->setClient(nullptr);
+        edited();
+        QVERIFY(std::none_of(texts.begin(), texts.end(), [](KitText* t) { return t->text() == "Acme Two" && t->isVisible(); }));
+    }
+
     void topUpInNameOrder()
     {
         for (const char* name : {"beta", "Alpha", "Project 10", "Project 2"})

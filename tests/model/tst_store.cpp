@@ -379,6 +379,28 @@ private Q_SLOTS:
         QVERIFY(context.fetch(keyed).empty());
     }
 
+    // With a limit and no order, the first matches in row order are the answer, and the search
+    // stops there (a "has anything ended" check on a large library reads one record).
+    void limitWithoutOrderStopsAtTheLimit()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        std::vector<TimeEntryPtr> entries;
+        for (int i = 0; i < 6; ++i) {
+            entries.push_back(TimeEntry::make(100.0 * i, nullptr));
+            context.insert(entries.back());
+        }
+        context.deleteRecord(entries[1]);
+        int asked = 0;
+        FetchDescriptor<TimeEntry> descriptor;
+        descriptor.predicate = [&asked](const TimeEntry& e) { return ++asked, e.start() != 200; };
+        descriptor.fetchLimit = 2;
+        QCOMPARE(context.fetch(descriptor), (std::vector<TimeEntryPtr>{entries[0], entries[3]}));
+        QCOMPARE(asked, 3);
+        descriptor.fetchLimit = std::nullopt;
+        QCOMPARE(context.fetch(descriptor).size(), size_t(4));
+    }
+
     void failedSaveKeepsTheFileAndTheChanges()
     {
         auto container = ModelContainer::open(storePath());

@@ -5,7 +5,7 @@
 #include <QProgressDialog>
 #include <QStringList>
 
-// Notes the label of every progress dialog shown that blocks its window meanwhile.
+// Notes the label of every progress dialog shown that blocks every window meanwhile.
 class ProgressWatch : public QObject
 {
 public:
@@ -18,7 +18,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* dialog = qobject_cast<QProgressDialog*>(watched);
-        if (dialog && event->type() == QEvent::Show && dialog->windowModality() == Qt::WindowModal)
+        if (dialog && event->type() == QEvent::Show && dialog->windowModality() == Qt::ApplicationModal)
             shown << dialog->labelText();
         return false;
     }

@@ -1,15 +1,17 @@
 // The timesheet's parts on their own: the statistics row's texts, the now-tracking banner, a
-// day's total and an entry's time range.
+// day's total, an entry's time range and the chart's legend.
 
 #include "TimesheetFixture.h"
 
 #include "menubar/RunningNotesField.h"
+#include "timesheet/DailyChartPlot.h"
 #include "timesheet/DayTotal.h"
 #include "timesheet/NowTrackingBanner.h"
 #include "timesheet/StatsRow.h"
 #include "timesheet/TimeRangeText.h"
 #include "ui/ColorHelpers.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QtTest>
 
@@ -119,6 +121,46 @@ private Q_SLOTS:
         QCOMPARE(timeRangeText(*night), QStringLiteral("10:15\u202FPM – 1:40\u202FAM"));
         const TimeEntryPtr running = f.running(f.at(2025, 6, 4, 9, 5), nullptr);
         QCOMPARE(timeRangeText(*running), QStringLiteral("9:05\u202FAM – now"));
+    }
+
+    // The legend's labels are laid out once and kept between paints: whatever series and width
+    // come, the plot paints what a new plot given the same would.
+    void chartLegendFollowsItsSeries()
+    {
+        TimesheetFixture f;
+        const DateInterval week{f.at(2025, 6, 2), f.at(2025, 6, 9)};
+        const auto seriesOf = [&](const std::vector<QString>& names, double hours) {
+            std::vector<TimeEntryPtr> entries;
+            for (const QString& name : names)
+                entries.push_back(f.finished(f.at(2025, 6, 2, 9), f.at(2025, 6, 2, 9) + hours * 3600, f.project(name)));
+            return DailyChartSeries(entries, week, f.now0, f.calendar, QLocale(QLocale::English, QLocale::UnitedStates));
+        };
+        const auto painted = [](DailyChartPlot& plot, int width) {
+            plot.resize(width, plot.heightForWidth(width));
+            QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            plot.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        const auto fresh = [&](const DailyChartSeries& series, int width) {
+            DailyChartPlot plot;
+            plot.setSeries(series);
+            return painted(plot, width);
+        };
+        DailyChartPlot plot;
+        const DailyChartSeries first = seriesOf({QStringLiteral("Website"), QStringLiteral("Brand Guide")}, 2);
+        plot.setSeries(first);
+        QCOMPARE(painted(plot, 500), fresh(first, 500));
+        // Other bars, the same legend.
+        const DailyChartSeries longer = seriesOf({QStringLiteral("Website"), QStringLiteral("Brand Guide")}, 3);
+        plot.setSeries(longer);
+        QCOMPARE(painted(plot, 500), fresh(longer, 500));
+        // Another legend; then too narrow for a label, which is cut.
+        const DailyChartSeries other =
+            seriesOf({QStringLiteral("Quarterly report with a rather long name"), QStringLiteral("API")}, 1);
+        plot.setSeries(other);
+        QCOMPARE(painted(plot, 500), fresh(other, 500));
+        QCOMPARE(painted(plot, 120), fresh(other, 120));
     }
 };
 

@@ -35,6 +35,18 @@ struct Sample : TimesheetFixture
     }
 };
 
+// The screen filling a shown window `width` points wide and 1400 high.
+TimesheetView* showScreen(AppBackground& window, TimesheetFixture& f, int width)
+{
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new TimesheetView(f.environment());
+    layout->addWidget(view);
+    window.resize(width, 1400);
+    window.show();
+    return view;
+}
+
 } // namespace
 
 class TimesheetScreenshotsTest : public QObject
@@ -147,12 +159,7 @@ private Q_SLOTS:
         f.preferences.setValue(PreferenceKey::timesheetRange, range);
         f.preferences.setValue(PreferenceKey::hideGettingStarted, true);
         AppBackground window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new TimesheetView(f.environment());
-        layout->addWidget(view);
-        window.resize(width, 1400);
-        window.show();
+        TimesheetView* view = showScreen(window, f, width);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
         // Nothing is cut on the right: the page takes no more than the window's width.
@@ -194,12 +201,7 @@ private Q_SLOTS:
         f.preferences.setValue(PreferenceKey::timesheetRange, QStringLiteral("This Year"));
         f.preferences.setValue(PreferenceKey::hideGettingStarted, true);
         AppBackground window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new TimesheetView(f.environment());
-        layout->addWidget(view);
-        window.resize(1000, 1400);
-        window.show();
+        TimesheetView* view = showScreen(window, f, 1000);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QScrollBar* bar = view->scrollArea()->verticalScrollBar();
         for (int round = 0; round < 4; ++round) {

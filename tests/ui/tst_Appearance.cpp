@@ -63,6 +63,35 @@ private:
     bool m_hasReadOne;
 };
 
+// A bus of the test's own with a client connection and a fake portal served from its own
+// thread; the portal is on the bus once published.
+struct PortalOnABus
+{
+    PrivateBus bus;
+    QDBusConnection portalBus = bus.connect();
+    QDBusConnection clientBus = bus.connect();
+    QThread thread;
+    FakePortal portal;
+
+    PortalOnABus(uint value, bool hasReadOne) : portal(value, hasReadOne)
+    {
+        portal.moveToThread(&thread);
+        thread.start();
+    }
+    ~PortalOnABus()
+    {
+        portalBus.unregisterObject(portalPath);
+        thread.quit();
+        thread.wait();
+    }
+    bool connected() const { return portalBus.isConnected() && clientBus.isConnected(); }
+    bool publish()
+    {
+        return portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots)
+               && portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    }
+};
+
 QColor centerPixel(QWidget& widget)
 {
     const QImage image = widget.grab().toImage();
@@ -161,22 +190,14 @@ private Q_SLOTS:
         QFETCH(uint, value);
         QFETCH(bool, hasReadOne);
         QFETCH(int, expected);
-        PrivateBus bus;
-        if (!bus.isRunning())
+        PortalOnABus desktop(value, hasReadOne);
+        if (!desktop.bus.isRunning())
             QSKIP("dbus-daemon is not available");
-        QDBusConnection portalBus = bus.connect();
-        QDBusConnection clientBus = bus.connect();
-        QVERIFY(portalBus.isConnected() && clientBus.isConnected());
-
-        QThread portalThread;
-        FakePortal portal(value, hasReadOne);
-        portal.moveToThread(&portalThread);
-        portalThread.start();
-        QVERIFY(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
-        QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        QVERIFY(desktop.connected());
+        QVERIFY(desktop.publish());
 
         {
-            DesktopColorScheme scheme(clientBus);
+            DesktopColorScheme scheme(desktop.clientBus);
             QCOMPARE(int(scheme.scheme()), expected);
 
             // A change announced by the portal arrives through its signal.
@@ -184,7 +205,7 @@ private Q_SLOTS:
             QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
             signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
                    << QVariant::fromValue(QDBusVariant(value == 1 ? 2u : 1u));
-            QVERIFY(portalBus.send(signal));
+            QVERIFY(desktop.portalBus.send(signal));
             QVERIFY(changed.wait());
             QCOMPARE(scheme.scheme(), value == 1 ? DesktopColorScheme::Scheme::Light : DesktopColorScheme::Scheme::Dark);
 
@@ -192,40 +213,33 @@ private Q_SLOTS:
             QDBusMessage other = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
             other << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("accent-color")
                   << QVariant::fromValue(QDBusVariant(1u));
-            QVERIFY(portalBus.send(other));
+            QVERIFY(desktop.portalBus.send(other));
             QVERIFY(!changed.wait(200));
         }
+    }
 
-        portalBus.unregisterObject(portalPath);
-        portalThread.quit();
-        portalThread.wait();
+    void aPortalStartedLaterIsRead_data()
+    {
+        QTest::addColumn<bool>("hasReadOne");
+        QTest::newRow("current portal") << true;
+        QTest::newRow("older portal without ReadOne") << false;
     }
 
     void aPortalStartedLaterIsRead()
     {
-        PrivateBus bus;
-        if (!bus.isRunning())
+        QFETCH(bool, hasReadOne);
+        PortalOnABus desktop(1u, hasReadOne);
+        if (!desktop.bus.isRunning())
             QSKIP("dbus-daemon is not available");
-        QDBusConnection portalBus = bus.connect();
-        QDBusConnection clientBus = bus.connect();
-        QVERIFY(portalBus.isConnected() && clientBus.isConnected());
+        QVERIFY(desktop.connected());
 
-        DesktopColorScheme scheme(clientBus);
+        DesktopColorScheme scheme(desktop.clientBus);
         QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Unknown);
 
-        QThread portalThread;
-        FakePortal portal(1u, true);
-        portal.moveToThread(&portalThread);
-        portalThread.start();
-        QVERIFY(portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots));
         QSignalSpy changed(&scheme, &DesktopColorScheme::schemeChanged);
-        QVERIFY(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        QVERIFY(desktop.publish());
         QVERIFY(changed.wait());
         QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Dark);
-
-        portalBus.unregisterObject(portalPath);
-        portalThread.quit();
-        portalThread.wait();
     }
 
     void withoutABusTheSchemeIsUnknown()

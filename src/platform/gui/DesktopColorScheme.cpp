@@ -1,6 +1,7 @@
 #include "platform/gui/DesktopColorScheme.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 
@@ -11,6 +12,8 @@ const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
+const QString readOneMethod = QStringLiteral("ReadOne");
+const QString readMethod = QStringLiteral("Read");
 // The first read happens before any window shows; a missing portal must not stall start-up.
 constexpr int readTimeoutMs = 300;
 
@@ -47,24 +50,43 @@ DesktopColorScheme::DesktopColorScheme(const QDBusConnection& bus, QObject* pare
                   SLOT(onSettingChanged(QDBusMessage)));
     // At a login the portal can start after the program: read the preference once it is there.
     auto* watcher = new QDBusServiceWatcher(portalService, m_bus, QDBusServiceWatcher::WatchForRegistration, this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, &DesktopColorScheme::readInitialValue);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] { readLater(readOneMethod); });
     readInitialValue();
+}
+
+QDBusMessage DesktopColorScheme::request(const QString& method) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, method);
+    call << appearanceGroup << colorSchemeKey;
+    return call;
+}
+
+bool DesktopColorScheme::takeReply(const QDBusMessage& reply)
+{
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        setScheme(schemeFromValue(reply.arguments().constFirst()));
+        return true;
+    }
+    // Older portals lack ReadOne; any other failure means there is no portal to ask.
+    return reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod");
 }
 
 void DesktopColorScheme::readInitialValue()
 {
-    for (const QString& method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, method);
-        call << appearanceGroup << colorSchemeKey;
-        const QDBusMessage reply = m_bus.call(call, QDBus::Block, readTimeoutMs);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            setScheme(schemeFromValue(reply.arguments().constFirst()));
-            return;
-        }
-        // Older portals lack ReadOne; any other failure means there is no portal to ask.
-        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+    for (const QString& method : {readOneMethod, readMethod}) {
+        if (takeReply(m_bus.call(request(method), QDBus::Block, readTimeoutMs)))
             return;
     }
+}
+
+void DesktopColorScheme::readLater(const QString& method)
+{
+    auto* pending = new QDBusPendingCallWatcher(m_bus.asyncCall(request(method)), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, method] {
+        pending->deleteLater();
+        if (!takeReply(pending->reply()) && method == readOneMethod)
+            readLater(readMethod);
+    });
 }
 
 void DesktopColorScheme::onSettingChanged(const QDBusMessage& message)

@@ -26,7 +26,13 @@ public Q_SLOTS:
     void onSettingChanged(const QDBusMessage& message);
 
 private:
+    QDBusMessage request(const QString& method) const;
+    // True once the reply settled the question, false when the portal lacks `method`.
+    bool takeReply(const QDBusMessage& reply);
+    // Before any window shows: a short blocking read.
     void readInitialValue();
+    // A portal that appears later is asked without blocking.
+    void readLater(const QString& method);
     void setScheme(Scheme scheme);
 
     QDBusConnection m_bus;
