@@ -1,5 +1,6 @@
 #include "model/SqliteStore.h"
 
+#include "model/HugePages.h"
 #include "model/ModelContext.h"
 #include "model/ModelSchema.h"
 #include "model/SqliteStatement.h"
@@ -13,6 +14,7 @@
 #include <QSqlDriver>
 #include <QTemporaryFile>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
@@ -353,9 +355,16 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
         if (contents == Contents::withoutEntries)
             return;
         const size_t firstLoaded = context.m_entries.size();
-        SqliteStatement count(db, "SELECT count(*) FROM TimeEntry");
-        if (count.next())
-            context.m_entries.reserve(firstLoaded + static_cast<size_t>(count.integer(0)));
+        // The highest row bounds the count without the scan a count costs; room reserved past
+        // the rows loaded is never touched and so costs no memory. Rows set far apart (by hand)
+        // are not trusted beyond a limit: past it the list grows as it goes.
+        constexpr qint64 reserveLimit = qint64(1) << 25;
+        SqliteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
+        if (highestRow.next() && !highestRow.isNull(0) && highestRow.integer(0) > 0) {
+            auto& entries = context.m_entries;
+            entries.reserve(firstLoaded + size_t(std::min(highestRow.integer(0), reserveLimit)));
+            adviseHugePages(entries.data() + entries.size(), (entries.capacity() - entries.size()) * sizeof(TimeEntryPtr));
+        }
         SqliteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
                         "ORDER BY id");
         // Notes repeat ("Meeting", "Code review"): equal notes share one string. Only the first
@@ -395,7 +404,7 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
             context.m_entries.push_back(std::move(entry));
         }
         for (const auto& [id, loaded] : projects)
-            loaded.project->m_entries.reserve(loaded.entries);
+            reserveToFill(loaded.project->m_entries, loaded.entries);
         for (size_t i = firstLoaded; i < context.m_entries.size(); ++i) {
             const TimeEntryPtr& entry = context.m_entries[i];
             if (entry->m.project)
