@@ -13,6 +13,7 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,6 +60,34 @@ struct LoadedLibrary
 
 enum Click { Start, Stop, Switch, Continue };
 
+// Everything a change caused, to the last event: its signals, the layout, the window's resize
+// and repaint. Timers are left out: animation frames follow at their own pace.
+void settleFully()
+{
+    for (int turn = 0; turn < 50 && QCoreApplication::eventDispatcher()->processEvents(QEventLoop::X11ExcludeTimers); ++turn) {
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The measured part of a click, in a function of its own so a profiler can count it alone
+// (callgrind --toggle-collect=*clickOnce*).
+[[gnu::noinline]] void clickOnce(Click click, MenuBarPanel& panel, TimerService& timer, const ProjectPtr& project)
+{
+    switch (click) {
+    case Start:
+    case Switch:
+        panel.startProject(project);
+        break;
+    case Stop:
+        timer.stopTracking();
+        break;
+    case Continue:
+        panel.continueLastEntry();
+        break;
+    }
+    settleFully();
+}
+
 // One click, from the state it needs (set up outside the measurement), to the last event it
 // caused. A minute passes between clicks, so no entry is ever too short to keep.
 void BM_PanelClick(benchmark::State& state)
@@ -80,24 +109,11 @@ void BM_PanelClick(benchmark::State& state)
             timer.startTracking(projects[size_t(++turn % 2)]);
         else if (!wantsRunning && timer.running())
             timer.stopTracking();
-        settle();
+        settleFully();
         library.now += 60;
+        const ProjectPtr& next = projects[size_t(click == Start || click == Switch ? ++turn % 2 : turn % 2)];
         state.ResumeTiming();
-        switch (click) {
-        case Start:
-            panel.startProject(projects[size_t(++turn % 2)]);
-            break;
-        case Stop:
-            timer.stopTracking();
-            break;
-        case Switch:
-            panel.startProject(projects[size_t(++turn % 2)]);
-            break;
-        case Continue:
-            panel.continueLastEntry();
-            break;
-        }
-        settle();
+        clickOnce(click, panel, timer, next);
     }
     timer.stopTracking();
     panel.hide();

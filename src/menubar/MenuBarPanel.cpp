@@ -20,6 +20,7 @@
 #include "ui/GlowButtonStyle.h"
 #include "ui/IconBadge.h"
 #include "ui/KitText.h"
+#include "ui/PendingRefresh.h"
 #include "ui/Palette.h"
 #include "ui/SectionLabel.h"
 #include "ui/Symbols.h"
@@ -69,6 +70,7 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::f
       m_timer(timer),
       m_preferences(preferences),
       m_projects(timer.context(), projectsQueryPredicate()),
+      m_refresh(new PendingRefresh([this] { refreshContent(); }, this)),
       m_today(new TodayChip(timer, calendar, this)),
       m_goal(new WeeklyGoalBar(timer, preferences, std::move(calendar), this)),
       m_trackingSlot(new QVBoxLayout),
@@ -131,8 +133,8 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::f
         m_search = text;
         rebuildList();
     });
-    connect(&m_timer, &TimerService::runningChanged, this, &MenuBarPanel::refreshContent);
-    connect(&m_projects, &LiveQueryBase::resultsChanged, this, &MenuBarPanel::refreshContent);
+    connect(&m_timer, &TimerService::runningChanged, m_refresh, &PendingRefresh::schedule);
+    connect(&m_projects, &LiveQueryBase::resultsChanged, m_refresh, &PendingRefresh::schedule);
     refreshTracking();
     rebuildList();
 }
@@ -146,6 +148,8 @@ void MenuBarPanel::refreshContent()
     }
     refreshTracking();
     rebuildList();
+    // The layouts follow now, so the window is painted once, at its new size, with what changed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 QWidget* MenuBarPanel::makeEmptyState()
@@ -212,10 +216,9 @@ void MenuBarPanel::showEvent(QShowEvent* event)
 {
     // A running entry deleted or ended elsewhere is dropped before the user can act on it.
     m_timer.refreshRunning();
-    if (m_stale) {
+    if (m_stale || m_refresh->isPending()) {
         m_stale = false;
-        refreshTracking();
-        rebuildList();
+        m_refresh->runNow();
     }
     m_goal->refresh();
     AppBackground::showEvent(event);

@@ -10,6 +10,7 @@
 
 class ContinueRow;
 class KitText;
+class PendingRefresh;
 class Preferences;
 class ProjectStartRow;
 class QPushButton;
@@ -69,7 +70,7 @@ protected:
 
 private:
     QString trimmedSearch() const;
-    // Follows a start, a stop or a change in the store.
+    // Follows a start, a stop or a change in the store, once for all the signals of one change.
     void refreshContent();
     void refreshTracking();
     void rebuildList();
@@ -91,6 +92,7 @@ private:
     LiveQuery<Project> m_projects;
     QString m_search;
     bool m_stale = false;
+    PendingRefresh* m_refresh;
 
     TodayChip* m_today;
     WeeklyGoalBar* m_goal;

@@ -5,6 +5,7 @@
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/PendingRefresh.h"
 #include "ui/Typography.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,8 @@ TodayChip::TodayChip(TimerService& timer, std::function<Calendar()> calendar, QW
     : QWidget(parent),
       m_timer(timer),
       m_calendar(std::move(calendar)),
-      m_value(new KitText(QString(), chipFont(), Palette::primaryLabel()))
+      m_value(new KitText(QString(), chipFont(), Palette::primaryLabel())),
+      m_refresh(new PendingRefresh([this] { refresh(); }, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(9, 4, 9, 4);
@@ -37,8 +39,8 @@ TodayChip::TodayChip(TimerService& timer, std::function<Calendar()> calendar, QW
 
     m_timeline.setInterval(timelineMs);
     connect(&m_timeline, &QTimer::timeout, this, &TodayChip::refresh);
-    connect(&m_timer, &TimerService::elapsedTextChanged, this, &TodayChip::refresh);
-    connect(&m_timer, &TimerService::runningChanged, this, &TodayChip::refresh);
+    connect(&m_timer, &TimerService::elapsedTextChanged, m_refresh, &PendingRefresh::schedule);
+    connect(&m_timer, &TimerService::runningChanged, m_refresh, &PendingRefresh::schedule);
     refresh();
 }
 
@@ -55,7 +57,7 @@ void TodayChip::refresh()
 void TodayChip::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    refresh();
+    m_refresh->runNow();
     m_timeline.start();
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class KitText;
+class PendingRefresh;
 class TimerService;
 
 // "Today" and the time tracked today, in a capsule. Recomputed when the running time's minute
@@ -33,4 +34,5 @@ private:
     std::function<Calendar()> m_calendar;
     KitText* m_value;
     QTimer m_timeline;
+    PendingRefresh* m_refresh;
 };

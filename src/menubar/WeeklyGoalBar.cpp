@@ -7,6 +7,7 @@
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/PendingRefresh.h"
 #include "ui/SectionLabel.h"
 #include "ui/Typography.h"
 
@@ -32,7 +33,8 @@ WeeklyGoalBar::WeeklyGoalBar(TimerService& timer, Preferences& preferences, std:
       m_preferences(preferences),
       m_calendar(std::move(calendar)),
       m_value(new KitText(QString(), Typography::font(11, Typography::Weight::Semibold), Palette::secondaryLabel())),
-      m_track(new QWidget)
+      m_track(new QWidget),
+      m_refresh(new PendingRefresh([this] { refresh(); }, this))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +48,8 @@ WeeklyGoalBar::WeeklyGoalBar(TimerService& timer, Preferences& preferences, std:
     m_track->setFixedHeight(barHeight);
     stack->addWidget(m_track);
 
-    connect(&m_timer, &TimerService::elapsedTextChanged, this, &WeeklyGoalBar::refresh);
-    connect(&m_timer, &TimerService::runningChanged, this, &WeeklyGoalBar::refresh);
+    connect(&m_timer, &TimerService::elapsedTextChanged, m_refresh, &PendingRefresh::schedule);
+    connect(&m_timer, &TimerService::runningChanged, m_refresh, &PendingRefresh::schedule);
     connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {
         if (key == PreferenceKey::weeklyGoalHours)
             refresh();
@@ -81,10 +83,14 @@ void WeeklyGoalBar::refresh()
     const double week = m_timer.weekSeconds(m_calendar());
     // A goal beyond what the settings offer must not overflow the product.
     const qint64 goalSeconds = std::min(hours, std::numeric_limits<qint64>::max() / secondsPerHour) * secondsPerHour;
-    m_fraction = std::min(1.0, week / static_cast<double>(goalSeconds));
+    const double fraction = std::min(1.0, week / static_cast<double>(goalSeconds));
+    // A refresh that leaves the share as it was paints nothing.
+    if (fraction != m_fraction) {
+        m_fraction = fraction;
+        update();
+    }
     m_value->setText(formatHours(week) + QStringLiteral(" of ") + QString::number(hours) + QLatin1Char('h'));
     m_value->setColor(reachedGoal() ? legibleTint(Palette::mintTeal().first()) : Palette::secondaryLabel());
-    update();
 }
 
 void WeeklyGoalBar::paintEvent(QPaintEvent*)

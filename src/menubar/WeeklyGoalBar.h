@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class KitText;
+class PendingRefresh;
 class Preferences;
 class TimerService;
 
@@ -42,4 +43,5 @@ private:
     KitText* m_value;
     QWidget* m_track;
     double m_fraction = 0;
+    PendingRefresh* m_refresh;
 };

@@ -5,6 +5,7 @@
 #include "platform/SleepWatcher.h"
 
 #include <QDebug>
+#include <QScopeGuard>
 #include <algorithm>
 #include <unordered_set>
 
@@ -34,7 +35,20 @@ void TimerService::setRunning(const TimeEntryPtr& entry)
     if (m_running == entry)
         return;
     m_running = entry;
-    Q_EMIT runningChanged();
+    if (m_runningHeld == 0)
+        Q_EMIT runningChanged();
+}
+
+void TimerService::changeRunning(const std::function<void()>& steps)
+{
+    const TimeEntryPtr before = m_running;
+    {
+        ++m_runningHeld;
+        const auto release = qScopeGuard([this] { --m_runningHeld; });
+        steps();
+    }
+    if (m_runningHeld == 0 && m_running != before)
+        Q_EMIT runningChanged();
 }
 
 void TimerService::setAwayIntervals(const QList<DateInterval>& intervals)
@@ -69,23 +83,25 @@ bool TimerService::canTrackOn(const ProjectPtr& project) const
 
 void TimerService::finishRunning()
 {
-    setAwayIntervals({});
-    if (!m_running)
-        return;
-    const TimeEntryPtr entry = m_running;
-    setRunning(nullptr);
-    if (entry->isDeleted() || entry->modelContext() != &m_context)
-        return;
-    const Instant t = now();
-    const double elapsed = t - entry->start();
-    if (elapsed >= minimumEntrySeconds) {
-        entry->setEnd(t);
-    } else if (elapsed >= 0) {
-        m_context.deleteRecord(entry);
-    } else {
-        // The clock went back or the start was moved ahead: keep the entry, at its shortest.
-        entry->setEnd(entry->start() + minimumEntrySeconds);
-    }
+    changeRunning([this] {
+        setAwayIntervals({});
+        if (!m_running)
+            return;
+        const TimeEntryPtr entry = m_running;
+        setRunning(nullptr);
+        if (entry->isDeleted() || entry->modelContext() != &m_context)
+            return;
+        const Instant t = now();
+        const double elapsed = t - entry->start();
+        if (elapsed >= minimumEntrySeconds) {
+            entry->setEnd(t);
+        } else if (elapsed >= 0) {
+            m_context.deleteRecord(entry);
+        } else {
+            // The clock went back or the start was moved ahead: keep the entry, at its shortest.
+            entry->setEnd(entry->start() + minimumEntrySeconds);
+        }
+    });
 }
 
 void TimerService::saveContext()
@@ -101,12 +117,14 @@ void TimerService::startTracking(const ProjectPtr& project)
 {
     if (!canTrackOn(project))
         return;
-    finishRunning();
-    const TimeEntryPtr entry = TimeEntry::make(now(), project);
-    m_context.insert(entry);
-    setRunning(entry);
-    saveContext();
-    startTicker();
+    changeRunning([&] {
+        finishRunning();
+        const TimeEntryPtr entry = TimeEntry::make(now(), project);
+        m_context.insert(entry);
+        setRunning(entry);
+        saveContext();
+        startTicker();
+    });
 }
 
 void TimerService::stopTicking()
@@ -118,21 +136,25 @@ void TimerService::stopTicking()
 
 void TimerService::stopTracking()
 {
-    finishRunning();
-    saveContext();
-    stopTicking();
+    changeRunning([this] {
+        finishRunning();
+        saveContext();
+        stopTicking();
+    });
 }
 
 void TimerService::stopTrackingAt(Instant date)
 {
-    setAwayIntervals({});
-    if (!m_running)
-        return;
-    const TimeEntryPtr entry = m_running;
-    setRunning(nullptr);
-    entry->setEnd(std::max(entry->start() + minimumEntrySeconds, date));
-    saveContext();
-    stopTicking();
+    changeRunning([&] {
+        setAwayIntervals({});
+        if (!m_running)
+            return;
+        const TimeEntryPtr entry = m_running;
+        setRunning(nullptr);
+        entry->setEnd(std::max(entry->start() + minimumEntrySeconds, date));
+        saveContext();
+        stopTicking();
+    });
 }
 
 TimeEntryPtr TimerService::continueTracking(const TimeEntryPtr& entry)
@@ -142,14 +164,17 @@ TimeEntryPtr TimerService::continueTracking(const TimeEntryPtr& entry)
     if (!canTrackOn(project))
         return nullptr;
     const QString notes = entry->notes();
-    finishRunning();
-    const TimeEntryPtr next = TimeEntry::make(now(), project);
-    m_context.insert(next);
-    setRunning(next);
-    saveContext();
-    startTicker();
-    next->setNotes(notes);
-    saveContext();
+    TimeEntryPtr next;
+    changeRunning([&] {
+        finishRunning();
+        next = TimeEntry::make(now(), project);
+        m_context.insert(next);
+        setRunning(next);
+        saveContext();
+        startTicker();
+        next->setNotes(notes);
+        saveContext();
+    });
     return next;
 }
 
@@ -170,14 +195,16 @@ TimeEntryPtr TimerService::lastStoppedEntry() const
 
 void TimerService::refreshRunning()
 {
-    if (m_running
-        && (m_running->isDeleted() || m_running->modelContext() != &m_context || m_running->end())) {
-        setRunning(nullptr);
-        // The time away belonged to the entry that is gone.
-        setAwayIntervals({});
-        stopTicking();
-    }
-    tick();
+    changeRunning([this] {
+        if (m_running
+            && (m_running->isDeleted() || m_running->modelContext() != &m_context || m_running->end())) {
+            setRunning(nullptr);
+            // The time away belonged to the entry that is gone.
+            setAwayIntervals({});
+            stopTicking();
+        }
+        tick();
+    });
 }
 
 std::vector<ProjectPtr> TimerService::recentProjects(int limit) const
@@ -236,13 +263,15 @@ void TimerService::restoreRunning()
     });
     for (size_t i = 1; i < open.size(); ++i)
         open[i]->setEnd(open[i]->start() + minimumEntrySeconds);
-    setRunning(open.empty() ? nullptr : open.front());
-    if (open.size() > 1)
-        saveContext();
-    if (m_running)
-        startTicker();
-    else
-        stopTicking();
+    changeRunning([&] {
+        setRunning(open.empty() ? nullptr : open.front());
+        if (open.size() > 1)
+            saveContext();
+        if (m_running)
+            startTicker();
+        else
+            stopTicking();
+    });
 }
 
 void TimerService::observeSleepWake(const QDBusConnection& bus)
@@ -326,9 +355,11 @@ void TimerService::discardAwayTime()
         if (b.start > a.end)
             makeEntry(a.end)->setEnd(b.start);
     }
-    setRunning(makeEntry(away.last().end));
-    saveContext();
-    tick();
+    changeRunning([&] {
+        setRunning(makeEntry(away.last().end));
+        saveContext();
+        tick();
+    });
 }
 
 bool TimerService::isLongRunning() const

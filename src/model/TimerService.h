@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -83,6 +84,10 @@ Q_SIGNALS:
     void awayIntervalsChanged();
 
 private:
+    // Runs `steps` and then tells `runningChanged` once, when they changed the running entry:
+    // listeners see the final state, never the one between the end of an entry and its
+    // successor's start, nor an entry that is no longer running but not yet ended.
+    void changeRunning(const std::function<void()>& steps);
     void stopTicking();
     void setElapsedText(const QString& text);
     void setElapsedLongText(const QString& text);
@@ -91,6 +96,8 @@ private:
     ModelContext& m_context;
     Clock m_now;
     TimeEntryPtr m_running;
+    // While above zero, an operation is under way and `runningChanged` waits for its end.
+    int m_runningHeld = 0;
     QString m_elapsedText;
     QString m_elapsedLongText;
     QTimer m_ticker;

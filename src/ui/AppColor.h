@@ -17,6 +17,8 @@ public:
     // Against the application's current appearance.
     QColor resolved() const;
 
+    friend bool operator==(const AppColor&, const AppColor&) = default;
+
 private:
     QColor m_dark;
     QColor m_light;

@@ -53,6 +53,9 @@ void KitText::setFont(const QFont& font)
 
 void KitText::setColor(const AppColor& color)
 {
+    // Refreshes hand over the colour they had before: that paints nothing.
+    if (color == m_color)
+        return;
     m_color = color;
     update();
 }

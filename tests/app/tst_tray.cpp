@@ -209,21 +209,23 @@ private Q_SLOTS:
         // After each change the window hugs the panel; with no search typed, it is exactly as tall
         // as a window opened afresh in the same state.
         const auto check = [&](const char* step) {
+            // The panel follows a click at the end of the click's turn of the event loop.
+            QTest::qWait(0);
             QTRY_COMPARE(panel->height(), contentHeight(panel));
             verifyFitted(window);
             if (panel->searchField()->text().isEmpty())
                 QVERIFY2(window->frameRect().height() == freshHeight(), step);
         };
         QTest::mouseClick(panel->rows().at(0), Qt::LeftButton);
-        QVERIFY(panel->runningCard());
         check("start");
+        QVERIFY(panel->runningCard());
         fixture->clock.advance(60);
         QTest::mouseClick(panel->rows().at(0), Qt::LeftButton);
         check("switch");
         fixture->clock.advance(60);
         panel->runningCard()->stopButton()->click();
-        QVERIFY(panel->continueRow());
         check("stop");
+        QVERIFY(panel->continueRow());
         fixture->clock.advance(60);
         QTest::mouseClick(panel->continueRow(), Qt::LeftButton);
         check("continue");
@@ -310,6 +312,7 @@ private Q_SLOTS:
 
         // Stopped, it fits again and stops scrolling.
         panel->runningCard()->stopButton()->click();
+        QTRY_VERIFY(panel->continueRow());
         QTRY_COMPARE(panel->height(), contentHeight(panel));
         verifyFitted(window);
     }

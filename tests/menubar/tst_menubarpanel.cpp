@@ -240,6 +240,58 @@ private Q_SLOTS:
         QVERIFY(std::none_of(texts.begin(), texts.end(), [](KitText* t) { return t->text() == "Acme Two" && t->isVisible(); }));
     }
 
+    // A click ends in one refresh of the panel and one paint of its window, whatever number of
+    // signals its change sends (continuing saves twice, a switch ends one entry and starts another),
+    // and the paint shows the final state.
+    void aClickPaintsTheWindowOnce_data()
+    {
+        QTest::addColumn<QString>("click");
+        for (const char* click : {"start", "switch", "stop", "continue"})
+            QTest::newRow(click) << QString::fromLatin1(click);
+    }
+
+    void aClickPaintsTheWindowOnce()
+    {
+        QFETCH(QString, click);
+        buildHistory();
+        if (click == QLatin1String("start") || click == QLatin1String("continue"))
+            f->timer->stopTracking();
+        showPanel();
+        for (int turn = 0; turn < 3; ++turn)
+            settle();
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        panel->installEventFilter(&counter);
+
+        f->clock.advance(60);
+        if (click == QLatin1String("stop"))
+            QTest::mouseClick(panel->runningCard()->stopButton(), Qt::LeftButton);
+        else if (click == QLatin1String("continue"))
+            QTest::mouseClick(panel->continueRow(), Qt::LeftButton, {}, QPoint(20, 20));
+        else
+            QTest::mouseClick(rowFor(QStringLiteral("Bravo")), Qt::LeftButton);
+        // A pressed button paints itself at once, apart from what its click changes; animation
+        // frames come from timers, left out here.
+        counter.paints = 0;
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+
+        QCOMPARE(counter.paints, 1);
+        const bool runs = click != QLatin1String("stop");
+        QCOMPARE(bool(panel->runningCard()), runs);
+        QCOMPARE(bool(panel->continueRow()), !runs);
+        QCOMPARE(panel->height(), panel->hasHeightForWidth() ? panel->heightForWidth(panel->width()) : panel->sizeHint().height());
+        if (runs)
+            QCOMPARE(panel->runningCard()->projectLine(), f->timer->running()->project()->name());
+    }
+
     void topUpInNameOrder()
     {
         for (const char* name : {"beta", "Alpha", "Project 10", "Project 2"})

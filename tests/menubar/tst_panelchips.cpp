@@ -77,8 +77,10 @@ private Q_SLOTS:
         auto* chip = new TodayChip(*f.timer, [&f] { return f.berlin; }, &host);
         QCOMPARE(chip->valueText(), QStringLiteral("2:15"));
 
+        // The chip follows the new minute once the tick's turn of the event loop is over.
         f.clock.advance(60);
         f.timer->tick();
+        QCoreApplication::processEvents();
         QCOMPARE(chip->valueText(), QStringLiteral("2:16"));
 
         // Just after midnight with nothing running, the next refresh drops it to 0:00.

@@ -103,8 +103,8 @@ private Q_SLOTS:
         timer->startTracking(projectB);
         QCOMPARE(first->end(), monday10 + 90);
         QCOMPARE(timer->running()->project(), projectB);
-        // Set, cleared by the end of the first entry, set again.
-        QCOMPARE(runningSpy.count(), 3);
+        // Once for the start, once for the switch.
+        QCOMPARE(runningSpy.count(), 2);
 
         clock->advance(60);
         const TimeEntryPtr resumed = timer->continueTracking(first);
@@ -125,6 +125,86 @@ private Q_SLOTS:
         QCOMPARE(timer->elapsedText(), QString());
         QCOMPARE(timer->elapsedLongText(), QString());
         QVERIFY(!context().hasChanges());
+    }
+
+    // Listeners hear of a change of the running entry once per operation, when it is over: the
+    // entry that ended has its end, the one that started its notes, nothing is left unsaved and
+    // the texts follow the new state.
+    void runningChangedOnceWithTheFinalState_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("runsBefore");
+        QTest::addColumn<bool>("runsAfter");
+        QTest::newRow("start") << "start" << false << true;
+        QTest::newRow("switch") << "start" << true << true;
+        QTest::newRow("stop") << "stop" << true << false;
+        QTest::newRow("stop at") << "stopAt" << true << false;
+        QTest::newRow("continue") << "continue" << false << true;
+        QTest::newRow("continue while running") << "continue" << true << true;
+        QTest::newRow("too short to keep") << "shortSwitch" << true << true;
+        QTest::newRow("ended elsewhere") << "refresh" << true << false;
+    }
+
+    void runningChangedOnceWithTheFinalState()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, runsBefore);
+        QFETCH(bool, runsAfter);
+        const TimeEntryPtr earlier = finishedEntry(monday10 - 3600, monday10 - 1800, projectA);
+        earlier->setNotes(QStringLiteral("draft"));
+        context().save();
+        if (runsBefore)
+            timer->startTracking(projectB);
+        const TimeEntryPtr before = timer->running();
+        clock->advance(operation == QLatin1String("shortSwitch") ? 0.5 : 90);
+
+        struct Seen
+        {
+            TimeEntryPtr running;
+            QString notes;
+            QString elapsed;
+            bool beforeEnded = false;
+            bool beforeDeleted = false;
+            bool unsaved = false;
+        };
+        QList<Seen> seen;
+        connect(timer.get(), &TimerService::runningChanged, this, [&] {
+            const TimeEntryPtr running = timer->running();
+            seen.append({running, running ? running->notes() : QString(), timer->elapsedLongText(),
+                         before && before->end().has_value(), before && before->isDeleted(), context().hasChanges()});
+        });
+
+        if (operation == QLatin1String("start") || operation == QLatin1String("shortSwitch")) {
+            timer->startTracking(projectA);
+        } else if (operation == QLatin1String("stop")) {
+            timer->stopTracking();
+        } else if (operation == QLatin1String("stopAt")) {
+            timer->stopTrackingAt(monday10 + 30);
+        } else if (operation == QLatin1String("continue")) {
+            timer->continueTracking(earlier);
+        } else {
+            before->setEnd(monday10 + 60);
+            context().save();
+            timer->refreshRunning();
+        }
+
+        QCOMPARE(seen.size(), 1);
+        const Seen& change = seen.first();
+        QCOMPARE(change.running, timer->running());
+        QCOMPARE(bool(change.running), runsAfter);
+        QVERIFY(change.running != before);
+        if (before)
+            QVERIFY(change.beforeEnded || change.beforeDeleted);
+        QCOMPARE(change.beforeDeleted, operation == QLatin1String("shortSwitch"));
+        QVERIFY(!change.unsaved);
+        QCOMPARE(change.elapsed, runsAfter ? QStringLiteral("0:00:00") : QString());
+        if (operation == QLatin1String("continue"))
+            QCOMPARE(change.notes, QStringLiteral("draft"));
+
+        // An operation that changes nothing says nothing.
+        if (!runsAfter)
+            timer->stopTracking();
+        QCOMPARE(seen.size(), 1);
     }
 
     void endingByANewStart_data()
