@@ -84,17 +84,19 @@ bool ProgressDialog::runInPieces(const std::function<bool(const QDeadlineTimer&)
     bool done = false;
     std::exception_ptr failure;
     QEventLoop loop;
+    // Started again only once a piece is done, so that timers due during it run first.
     QTimer next;
+    next.setSingleShot(true);
     connect(&next, &QTimer::timeout, &loop, [&] {
         try {
             done = piece(QDeadlineTimer(pieceLength));
         } catch (...) {
             failure = std::current_exception();
         }
-        if (done || failure) {
-            next.stop();
+        if (done || failure)
             loop.quit();
-        }
+        else
+            next.start(0);
     });
     next.start(0);
     execShowing(loop, QEventLoop::ExcludeUserInputEvents);
