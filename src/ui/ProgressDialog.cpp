@@ -27,7 +27,7 @@ ProgressDialog::ProgressDialog(const QString& label, QWidget* parent) : QProgres
     setWindowModality(Qt::ApplicationModal);
     setAutoClose(false);
     setAutoReset(false);
-    // Shown by runOnWorker only.
+    // Shown only once the work has taken long.
     setMinimumDuration(std::numeric_limits<int>::max());
     QProgressDialog::reset();
 }
@@ -37,14 +37,14 @@ void ProgressDialog::setShowAfterMs(int milliseconds)
     showAfter = milliseconds;
 }
 
-WriteRunner ProgressDialog::writeRunner()
-{
-    return [this](const std::function<void()>& write) { runOnWorker(write); };
-}
-
 void ProgressDialog::setPieceMs(int milliseconds)
 {
     pieceLength = milliseconds;
+}
+
+WriteRunner ProgressDialog::writeRunner()
+{
+    return [this](const std::function<void()>& write) { runOnWorker(write); };
 }
 
 void ProgressDialog::reject()
