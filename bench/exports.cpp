@@ -67,8 +67,9 @@ struct Screens
     AnsweringDesktop desktop{folder.filePath(QStringLiteral("export"))};
 };
 
-// Runs `action` once per iteration under the stall meter and reports the main thread's figures.
-template <class Action> void measure(benchmark::State& state, Action action)
+// Runs `action` once per iteration under the stall meter and reports the main thread's figures;
+// between two, the event loop takes `settlingTurns` turns untimed.
+template <class Action> void measure(benchmark::State& state, Action action, int settlingTurns = 1)
 {
     StallMeter meter;
     double stall = 0;
@@ -83,7 +84,8 @@ template <class Action> void measure(benchmark::State& state, Action action)
         cpu += meter.totalCpuMs;
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        for (int turn = 0; turn < settlingTurns; ++turn)
+            QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["stallMs"] = stall;
@@ -214,9 +216,13 @@ void BM_ExportsTimesheetCSV(benchmark::State& state)
     view.model().setCustomTo(LibraryGenerator::libraryEnd(library.entries) + 86400);
     view.resize(1000, 800);
     view.show();
-    QCoreApplication::processEvents();
+    // The screen lays itself out over several turns of the event loop once shown, and again once
+    // an export's dialog has gone: each export starts on a window at rest, as a click finds it.
+    constexpr int settlingTurns = 30;
+    for (int turn = 0; turn < settlingTurns; ++turn)
+        QCoreApplication::processEvents();
     state.counters["rows"] = double(view.model().filteredEntries().size());
-    measure(state, [&] { view.exportCSV(); });
+    measure(state, [&] { view.exportCSV(); }, settlingTurns);
 }
 BENCHMARK(BM_ExportsTimesheetCSV)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 

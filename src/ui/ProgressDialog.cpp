@@ -27,7 +27,7 @@ ProgressDialog::ProgressDialog(const QString& label, QWidget* parent) : QProgres
     setWindowModality(Qt::ApplicationModal);
     setAutoClose(false);
     setAutoReset(false);
-    // Shown by runOnWorker only.
+    // Shown only once the work has taken long.
     setMinimumDuration(std::numeric_limits<int>::max());
     QProgressDialog::reset();
 }
@@ -37,14 +37,14 @@ void ProgressDialog::setShowAfterMs(int milliseconds)
     showAfter = milliseconds;
 }
 
-WriteRunner ProgressDialog::writeRunner()
-{
-    return [this](const std::function<void()>& write) { runOnWorker(write); };
-}
-
 void ProgressDialog::setPieceMs(int milliseconds)
 {
     pieceLength = milliseconds;
+}
+
+WriteRunner ProgressDialog::writeRunner()
+{
+    return [this](const std::function<void()>& write) { runOnWorker(write); };
 }
 
 void ProgressDialog::reject()
@@ -84,17 +84,19 @@ bool ProgressDialog::runInPieces(const std::function<bool(const QDeadlineTimer&)
     bool done = false;
     std::exception_ptr failure;
     QEventLoop loop;
+    // Started again only once a piece is done, so that timers due during it run first.
     QTimer next;
+    next.setSingleShot(true);
     connect(&next, &QTimer::timeout, &loop, [&] {
         try {
             done = piece(QDeadlineTimer(pieceLength));
         } catch (...) {
             failure = std::current_exception();
         }
-        if (done || failure) {
-            next.stop();
+        if (done || failure)
             loop.quit();
-        }
+        else
+            next.start(0);
     });
     next.start(0);
     execShowing(loop, QEventLoop::ExcludeUserInputEvents);

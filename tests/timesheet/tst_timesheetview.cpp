@@ -2,6 +2,7 @@
 // the chart's place, the keys with and without the scroll area's focus, the entry actions of the
 // day cards, the delete confirmation and the billed notice, the running group and the CSV export.
 
+#include "ProgressWatch.h"
 #include "TimesheetFixture.h"
 
 #include "timesheet/DailyChart.h"
@@ -472,15 +473,23 @@ private Q_SLOTS:
 
         QTemporaryDir folder;
         s.desktop.answer = folder.filePath(QStringLiteral("out.csv"));
-        // Every piece as short as can be; a timer that fires at each turn of the event loop.
+        // Every piece as short as can be, the busy dialog at once; a timer that fires at each turn
+        // of the event loop.
         ProgressDialog::setPieceMs(0);
+        ProgressDialog::setShowAfterMs(0);
+        const auto restore = qScopeGuard([] {
+            ProgressDialog::setPieceMs(ProgressDialog::pieceMs);
+            ProgressDialog::setShowAfterMs(ProgressDialog::showAfterMs);
+        });
+        ProgressWatch watch;
         int ticksBeforeThePanel = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { ticksBeforeThePanel += s.desktop.panels.isEmpty(); });
         ticker.start(0);
         s.view->exportButton()->click();
-        ProgressDialog::setPieceMs(ProgressDialog::pieceMs);
         QVERIFY(ticksBeforeThePanel > 0);
+        // While copying and while writing.
+        QCOMPARE(watch.shown, QStringList(2, QStringLiteral("Exporting\u2026")));
         QFile file(s.desktop.answer);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray written = file.readAll();
