@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -74,6 +75,8 @@ ProgramRun::Figures ProgramRun::measure(const QString& library)
             figures.mainWindowMs = double(clock.nsecsElapsed()) / 1e6;
             figures.mainWindowCpuMs = value;
         }
+        else if (words[0] == "mainWindowFaults")
+            figures.mainWindowFaults = value;
         else if (words[0] == "snapshotMs")
             figures.snapshotMs = value;
         else if (words[0] == "longestStallMs")
@@ -104,6 +107,9 @@ int ProgramRun::runChild(bool startOnly)
     QApplication::processEvents();
     program.mainWindow().repaint();
     report("mainWindow", double(std::clock()) * 1000.0 / CLOCKS_PER_SEC);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    report("mainWindowFaults", double(usage.ru_minflt + usage.ru_majflt));
     // Ends here, so the counts hold start-up only and not a million records being freed.
     if (startOnly)
         std::_Exit(0);

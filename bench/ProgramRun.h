@@ -15,6 +15,9 @@ public:
         double mainWindowMs = 0;
         // The child's processor time until then (the wall time suffers when the machine is busy).
         double mainWindowCpuMs = 0;
+        // The pages the kernel faulted in until then, one by one or in bulk: each a fresh page to
+        // clear, yet their number does not depend on the machine's load.
+        double mainWindowFaults = 0;
         double snapshotMs = 0;
         // The longest the main thread did not run its events during the snapshot: wall time, and
         // the main thread's own processor time in that gap.

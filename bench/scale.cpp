@@ -188,8 +188,9 @@ void BM_DeleteProject(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteProject)->ArgName("entries")->Arg(2'000)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The program in a child process: time to the main window, the snapshot's total time and the
-// longest it stalled the main thread, and the peak memory before and after it.
+// The program in a child process: time to the main window and the page faults until then, the
+// snapshot's total time and the longest it stalled the main thread, and the peak memory before
+// and after it.
 void BM_Program(benchmark::State& state)
 {
     const QString library = LibraryGenerator::cachedLibrary(int(state.range(0)));
@@ -200,6 +201,7 @@ void BM_Program(benchmark::State& state)
     }
     state.counters["mainWindowMs"] = figures.mainWindowMs;
     state.counters["mainWindowCpuMs"] = figures.mainWindowCpuMs;
+    state.counters["mainWindowFaults"] = figures.mainWindowFaults;
     state.counters["snapshotMs"] = figures.snapshotMs;
     state.counters["stallMs"] = figures.longestStallMs;
     state.counters["stallCpuMs"] = figures.longestStallCpuMs;
