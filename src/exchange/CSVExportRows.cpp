@@ -25,5 +25,17 @@ void CSVExportRows::append(const TimeEntry& entry)
 
 void CSVExportRows::sortByStart()
 {
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.start < b.start; });
+    // The timesheet adds its rows newest first: turning them round, and each run of equal starts
+    // back again, gives the same order as the sort at a fraction of its cost.
+    const auto later = [](const Row& a, const Row& b) { return a.start > b.start; };
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), later)) {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.start < b.start; });
+        return;
+    }
+    std::reverse(m_rows.begin(), m_rows.end());
+    for (auto run = m_rows.begin(); run != m_rows.end();) {
+        const auto end = std::find_if(run, m_rows.end(), [&run](const Row& row) { return row.start != run->start; });
+        std::reverse(run, end);
+        run = end;
+    }
 }

@@ -85,6 +85,31 @@ private Q_SLOTS:
         QVERIFY(makeCSV({first}, QTimeZone::utc()).contains("2025-03-14,2025-03-14T07:00:00Z,2025-03-14T08:30:00Z,"));
     }
 
+    void equalStartsKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("written");
+        // Entries named by their start's hour and a letter.
+        QTest::newRow("newest first, as the timesheet lists") << "9c 9d 8a 8b" << "8a 8b 9c 9d";
+        QTest::newRow("mixed") << "8a 9c 8b 9d" << "8a 8b 9c 9d";
+        QTest::newRow("oldest first") << "8b 8a 9d 9c" << "8b 8a 9d 9c";
+    }
+
+    void equalStartsKeepTheirOrder()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, written);
+        std::vector<TimeEntryPtr> entries;
+        for (const QString& name : given.split(' ')) {
+            const Instant start = utc(2025, 3, 14, name.left(1).toInt(), 0);
+            entries.push_back(entry(start, start + 1800, name));
+        }
+        QStringList notes;
+        for (const QString& line : makeCSV(entries, QTimeZone::utc()).split("\r\n").mid(1, 4))
+            notes << line.section(',', 5, 5);
+        QCOMPARE(notes.join(' '), written);
+    }
+
     void quoting_data()
     {
         QTest::addColumn<QString>("notes");
