@@ -65,9 +65,9 @@ void Chip::setIcon(const std::optional<QString>& icon)
 
 QSize Chip::sizeHint() const
 {
-    const QFontMetricsF metrics(chipFont());
-    const double width = textLeft() + metrics.horizontalAdvance(m_text) + horizontalPadding;
-    return {int(std::ceil(width)), int(std::ceil(metrics.height() + 2 * verticalPadding))};
+    const QSizeF text = KitText::naturalSize(m_text, chipFont());
+    const double width = textLeft() + text.width() + horizontalPadding;
+    return {int(std::ceil(width)), int(std::ceil(text.height() + 2 * verticalPadding))};
 }
 
 void Chip::setElides(bool elides)
@@ -81,7 +81,7 @@ QSize Chip::minimumSizeHint() const
 {
     QSize size = sizeHint();
     if (m_elides) {
-        const double ellipsis = QFontMetricsF(chipFont()).horizontalAdvance(QStringLiteral("\u2026"));
+        const double ellipsis = KitText::naturalSize(QStringLiteral("\u2026"), chipFont()).width();
         size.setWidth(std::min(size.width(), int(std::ceil(textLeft() + ellipsis + horizontalPadding))));
     }
     return size;
@@ -94,7 +94,10 @@ double Chip::textLeft() const
 
 QString Chip::shownText() const
 {
-    return KitText::elidedAtWords(m_text, QFontMetricsF(chipFont()), width() - textLeft() - horizontalPadding);
+    const double room = width() - textLeft() - horizontalPadding;
+    if (KitText::naturalSize(m_text, chipFont()).width() <= room)
+        return m_text;
+    return KitText::elidedAtWords(m_text, QFontMetricsF(chipFont()), room);
 }
 
 QRectF Chip::capsule() const
@@ -102,7 +105,7 @@ QRectF Chip::capsule() const
     QRectF frame(rect());
     if (m_elides) {
         const double needed =
-            std::ceil(textLeft() + QFontMetricsF(chipFont()).horizontalAdvance(shownText()) + horizontalPadding);
+            std::ceil(textLeft() + KitText::naturalSize(shownText(), chipFont()).width() + horizontalPadding);
         if (needed < frame.width())
             frame.setLeft(frame.right() - needed);
     }

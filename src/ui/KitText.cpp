@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -10,6 +11,26 @@
 namespace {
 
 constexpr int rollDurationMs = 250;
+constexpr qsizetype measuredTextsLimit = 4096;
+
+struct MeasuredText
+{
+    QString text;
+    QFont font;
+
+    friend bool operator==(const MeasuredText&, const MeasuredText&) = default;
+};
+
+size_t qHash(const MeasuredText& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font);
+}
+
+QHash<MeasuredText, QSizeF>& measuredTexts()
+{
+    static QHash<MeasuredText, QSizeF> texts;
+    return texts;
+}
 
 int textFlags(Qt::Alignment alignment, bool wrap)
 {
@@ -170,12 +191,24 @@ QRect KitText::rollingRect() const
     return QRect(int(std::floor(rolling.left())) - 1, 0, int(std::ceil(rolling.width())) + 2, height()).intersected(rect());
 }
 
+QSizeF KitText::naturalSize(const QString& text, const QFont& font)
+{
+    QHash<MeasuredText, QSizeF>& texts = measuredTexts();
+    MeasuredText key{text, font};
+    if (const auto found = texts.constFind(key); found != texts.cend())
+        return found.value();
+    if (texts.size() >= measuredTextsLimit)
+        texts.clear();
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    texts.insert(std::move(key), size);
+    return size;
+}
+
 QSizeF KitText::measured() const
 {
-    if (!m_measured) {
-        const QFontMetricsF metrics(m_font);
-        m_measured = QSizeF(metrics.horizontalAdvance(m_text), metrics.height());
-    }
+    if (!m_measured)
+        m_measured = naturalSize(m_text, m_font);
     return *m_measured;
 }
 
@@ -200,11 +233,9 @@ QSize KitText::sizeHint() const
 
 QSize KitText::minimumSizeHint() const
 {
-    const QFontMetricsF metrics(m_font);
-    if (m_wordWrap)
-        return {0, int(std::ceil(metrics.height()))};
     // Room for at least an ellipsis.
-    return {int(std::ceil(metrics.horizontalAdvance(QStringLiteral("…")))), int(std::ceil(metrics.height()))};
+    const QSizeF ellipsis = naturalSize(QStringLiteral("…"), m_font);
+    return {m_wordWrap ? 0 : int(std::ceil(ellipsis.width())), int(std::ceil(ellipsis.height()))};
 }
 
 bool KitText::hasHeightForWidth() const
@@ -261,8 +292,8 @@ void KitText::drawKeptLine(QPainter& painter, const QRectF& area)
     if (!m_line || m_laidOutWidth != area.width()) {
         // A text that fits as measured needs no measuring again to be elided.
         const bool fits = measured().width() <= area.width();
-        m_line.emplace(fits ? m_text : elidedAtWords(m_text, QFontMetricsF(painter.font()), area.width()),
-                       painter.font(), layoutDirection());
+        m_line = LaidOutLine::shared(fits ? m_text : elidedAtWords(m_text, QFontMetricsF(painter.font()), area.width()),
+                                     painter, layoutDirection());
         m_laidOutWidth = area.width();
     }
     m_line->draw(painter, area, m_alignment);
@@ -273,6 +304,11 @@ bool KitText::event(QEvent* event)
     // Another screen may resolve the font to other pixels; another direction places it elsewhere.
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::LayoutDirectionChange)
         m_line.reset();
+    // A font without a family of its own now measures in another.
+    if (event->type() == QEvent::ApplicationFontChange) {
+        measuredTexts().clear();
+        remeasure();
+    }
     return QWidget::event(event);
 }
 

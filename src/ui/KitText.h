@@ -46,6 +46,10 @@ public:
     // for "…", else (a first word too long) cut inside that word.
     static QString elidedAtWords(const QString& text, const QFontMetricsF& metrics, double width);
 
+    // The advance and line height of `text` on one line in `font`, measured once for every text
+    // that shows it.
+    static QSizeF naturalSize(const QString& text, const QFont& font);
+
     // The font a one-line text is drawn with in `width`: shrunk as far as needed to fit, but not
     // below the minimum scale factor.
     QFont fittedFont(double width) const;
@@ -99,5 +103,5 @@ private:
     // The one line as last painted, fitted and elided to this width: rows repaint at every
     // hover and tick, and laying text out is the costly part of painting it.
     double m_laidOutWidth = -1;
-    std::optional<LaidOutLine> m_line;
+    std::shared_ptr<const LaidOutLine> m_line;
 };

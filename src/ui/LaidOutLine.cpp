@@ -1,8 +1,33 @@
 #include "ui/LaidOutLine.h"
 
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
+
+namespace {
+
+// Enough for every text of a few screens; beyond it the lines start afresh (their holders
+// keep theirs).
+constexpr qsizetype sharedLinesLimit = 1024;
+
+struct LineKey
+{
+    QString text;
+    QFont font;
+    int dpi;
+    Qt::LayoutDirection direction;
+
+    friend bool operator==(const LineKey&, const LineKey&) = default;
+};
+
+size_t qHash(const LineKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.dpi, int(key.direction));
+}
+
+} // namespace
 
 LaidOutLine::LaidOutLine(const QString& text, const QFont& font, Qt::LayoutDirection direction)
     : m_direction(direction)
@@ -23,6 +48,22 @@ LaidOutLine::LaidOutLine(const QString& text, const QFont& font, Qt::LayoutDirec
     first.setLineWidth(0x01000000);
     first.setPosition(QPointF(0, 0));
     m_layout->endLayout();
+}
+
+std::shared_ptr<const LaidOutLine> LaidOutLine::shared(const QString& text, const QPainter& painter,
+                                                      Qt::LayoutDirection direction)
+{
+    static QHash<LineKey, std::shared_ptr<const LaidOutLine>> lines;
+    // The font a painter holds is resolved for its device: the same font on another screen
+    // lays out to other pixels.
+    LineKey key{text, painter.font(), painter.device() ? painter.device()->logicalDpiY() : 0, direction};
+    if (const auto found = lines.constFind(key); found != lines.cend())
+        return found.value();
+    if (lines.size() >= sharedLinesLimit)
+        lines.clear();
+    auto line = std::make_shared<const LaidOutLine>(text, key.font, direction);
+    lines.insert(std::move(key), line);
+    return line;
 }
 
 LaidOutLine::LaidOutLine(LaidOutLine&&) noexcept = default;

@@ -25,6 +25,12 @@ public:
     // Drawn with the painter's pen, clipped to the box when it runs past it.
     void draw(QPainter& painter, const QRectF& box, Qt::Alignment alignment) const;
 
+    // The line for `text` as `painter` draws it, laid out once for all who show the same text in
+    // the same font: rows hand their texts on to one another as a list shifts, and a panel
+    // shows the same few texts click after click.
+    static std::shared_ptr<const LaidOutLine> shared(const QString& text, const QPainter& painter,
+                                                     Qt::LayoutDirection direction);
+
 private:
     std::unique_ptr<QTextLayout> m_layout;
     Qt::LayoutDirection m_direction;

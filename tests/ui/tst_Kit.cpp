@@ -376,6 +376,17 @@ private Q_SLOTS:
                              KitText::elidedAtWords(label.text(), QFontMetricsF(painter.font()), area.width()));
             return image;
         };
+        // Lines are shared between labels of the same text: one in another font or direction
+        // has lines of its own.
+        KitText bold(text, Typography::font(20, Typography::Weight::Bold), Palette::primaryLabel());
+        KitText mirrored(text, font, Palette::primaryLabel());
+        mirrored.setLayoutDirection(Qt::RightToLeft);
+        for (KitText* twin : {&bold, &mirrored}) {
+            twin->setAlignment(Qt::Alignment(alignment));
+            twin->resize(240, 40);
+            twin->grab();
+        }
+        QVERIFY(bold.sizeHint().width() > label.sizeHint().width());
         label.resize(240, 40);
         QCOMPARE(painted(), drawn());
         QCOMPARE(painted(), drawn());
