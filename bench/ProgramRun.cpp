@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -90,7 +91,7 @@ ProgramRun::Figures ProgramRun::measure(const QString& library)
     return figures;
 }
 
-int ProgramRun::runChild()
+int ProgramRun::runChild(bool startOnly)
 {
     QApplication::setApplicationName(QStringLiteral("Pellwick"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -103,6 +104,9 @@ int ProgramRun::runChild()
     QApplication::processEvents();
     program.mainWindow().repaint();
     report("mainWindow", double(std::clock()) * 1000.0 / CLOCKS_PER_SEC);
+    // Ends here, so the counts hold start-up only and not a million records being freed.
+    if (startOnly)
+        std::_Exit(0);
 
     // The panel as the tray opens it, then the check the snapshot timer runs.
     MenuBarPanel panel(program.timer(), Preferences::standard(), &Calendar::current);

@@ -28,9 +28,11 @@ public:
     };
 
     static constexpr const char* argument = "--program-run";
+    // The child alone, ending at the painted main window: for counting start-up under perf stat.
+    static constexpr const char* startArgument = "--program-start";
 
     // Parent side: runs the child on a copy of `library`.
     static Figures measure(const QString& library);
     // Child side: the program on the library in this process's data folder; returns the exit code.
-    static int runChild();
+    static int runChild(bool startOnly = false);
 };

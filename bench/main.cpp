@@ -13,6 +13,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], ProgramRun::argument) == 0)
         return ProgramRun::runChild();
+    if (argc > 1 && std::strcmp(argv[1], ProgramRun::startArgument) == 0)
+        return ProgramRun::runChild(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

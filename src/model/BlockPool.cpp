@@ -1,5 +1,7 @@
 #include "model/BlockPool.h"
 
+#include "model/HugePages.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
@@ -51,7 +53,7 @@ void BlockPool::addSlab()
         munmap(mapped, aligned - start);
     if (const std::uintptr_t tail = start + 2 * slabSize - (aligned + slabSize); tail > 0)
         munmap(reinterpret_cast<void*>(aligned + slabSize), tail);
-    madvise(reinterpret_cast<void*>(aligned), slabSize, MADV_HUGEPAGE);
+    prepareForFilling(reinterpret_cast<void*>(aligned), slabSize);
     m_next = reinterpret_cast<char*>(aligned);
     m_end = m_next + slabSize;
 }

@@ -119,7 +119,7 @@ void ModelContext::insert(const RecordPtr& record)
     record->m_deleted = false;
     record->m_persisted = false;
     m_journal.push_back({JournalEntry::Insert, record, nullptr});
-    record->m_insertSerial = m_journal.size();
+    record->m_insertSerial = std::uint32_t(m_journal.size());
     addToTable(record);
     logChange(LoggedChange::Insert, record.get());
     record->rejoinInverseLists();
@@ -343,7 +343,7 @@ void ModelContext::renumberInsertions(size_t from)
 {
     for (size_t i = from; i < m_journal.size(); ++i) {
         if (m_journal[i].kind == JournalEntry::Insert)
-            m_journal[i].record->m_insertSerial = i + 1;
+            m_journal[i].record->m_insertSerial = std::uint32_t(i + 1);
     }
 }
 

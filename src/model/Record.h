@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -153,8 +154,9 @@ private:
 
     ModelContext* m_context = nullptr;
     qint64 m_rowId = 0;
-    // Journal position + 1 of the insertion in the unsaved batch, 0 when saved or detached.
-    size_t m_insertSerial = 0;
+    // Journal position + 1 of the insertion in the unsaved batch, 0 when saved or detached. Four
+    // bytes, beside the flags below (no journal holds four billion changes).
+    std::uint32_t m_insertSerial = 0;
     // Last, so a record type's own small fields can fill the padding after them.
     bool m_deleted = false;
     bool m_persisted = false;

@@ -62,17 +62,14 @@ public:
         const int bytes = sqlite3_column_bytes16(m_statement, c);
         return data ? QString(reinterpret_cast<const QChar*>(data), bytes / 2) : QStringLiteral("");
     }
-    // The text as stored (UTF-8), valid until the next step.
-    QByteArrayView utf8(int c) const
-    {
-        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, c));
-        return QByteArrayView(data, sqlite3_column_bytes(m_statement, c));
-    }
     QByteArray blob(int c) const
     {
         const void* data = sqlite3_column_blob(m_statement, c);
         return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_statement, c));
     }
+    // The column as a value, for reading many rows: each read of it skips the statement's own
+    // checks. Valid until the next step; only while no other thread uses the connection.
+    sqlite3_value* value(int c) const { return sqlite3_column_value(m_statement, c); }
     std::optional<qint64> optionalInteger(int c) const
     {
         return isNull(c) ? std::nullopt : std::optional<qint64>(integer(c));

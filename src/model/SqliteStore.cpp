@@ -1,5 +1,6 @@
 #include "model/SqliteStore.h"
 
+#include "model/HugePages.h"
 #include "model/ModelContext.h"
 #include "model/ModelSchema.h"
 #include "model/SqliteStatement.h"
@@ -13,6 +14,7 @@
 #include <QSqlDriver>
 #include <QTemporaryFile>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
@@ -353,22 +355,33 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
         if (contents == Contents::withoutEntries)
             return;
         const size_t firstLoaded = context.m_entries.size();
-        SqliteStatement count(db, "SELECT count(*) FROM TimeEntry");
-        if (count.next())
-            context.m_entries.reserve(firstLoaded + static_cast<size_t>(count.integer(0)));
+        // The highest row bounds the count without the scan a count costs; room reserved past
+        // the rows loaded is never touched and so costs no memory. Rows set far apart (by hand)
+        // are not trusted beyond a limit: past it the list grows as it goes.
+        constexpr qint64 reserveLimit = qint64(1) << 25;
+        SqliteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
+        if (highestRow.next() && !highestRow.isNull(0) && highestRow.integer(0) > 0) {
+            auto& entries = context.m_entries;
+            entries.reserve(firstLoaded + size_t(std::min(highestRow.integer(0), reserveLimit)));
+            adviseHugePages(entries.data() + entries.size(), (entries.capacity() - entries.size()) * sizeof(TimeEntryPtr));
+        }
         SqliteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
                         "ORDER BY id");
         // Notes repeat ("Meeting", "Code review"): equal notes share one string. Only the first
         // distinct ones are remembered, so a library of unique notes costs no more than before.
         constexpr qsizetype sharedNotesLimit = 4096;
         QHash<QByteArray, QString> sharedNotes;
+        const auto isNull = [](sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; };
         while (e.next()) {
             TimeEntryPtr entry = TimeEntry::create();
-            adopt(entry.get(), e.integer(0));
+            adopt(entry.get(), sqlite3_value_int64(e.value(0)));
             auto& m = entry->m;
-            m.start = e.real(1);
-            m.end = e.isNull(2) ? TimeEntry::noEnd : e.real(2);
-            const QByteArrayView notes = e.utf8(3);
+            m.start = sqlite3_value_double(e.value(1));
+            sqlite3_value* const end = e.value(2);
+            m.end = isNull(end) ? TimeEntry::noEnd : sqlite3_value_double(end);
+            sqlite3_value* const notesValue = e.value(3);
+            const auto* notesText = reinterpret_cast<const char*>(sqlite3_value_text(notesValue));
+            const QByteArrayView notes(notesText, sqlite3_value_bytes(notesValue));
             if (const auto it = sharedNotes.constFind(QByteArray::fromRawData(notes.data(), notes.size()));
                 it != sharedNotes.constEnd()) {
                 m.notes = *it;
@@ -377,25 +390,26 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
                 if (sharedNotes.size() < sharedNotesLimit)
                     sharedNotes.insert(notes.toByteArray(), m.notes);
             }
-            if (const auto projectId = e.optionalInteger(4)) {
-                if (auto it = projects.find(*projectId); it != projects.end()) {
+            if (sqlite3_value* const projectId = e.value(4); !isNull(projectId)) {
+                if (auto it = projects.find(sqlite3_value_int64(projectId)); it != projects.end()) {
                     m.project = it->second.project;
                     ++it->second.entries;
                     m.project->countTimes(*entry, 1);
                 }
             }
-            if (const auto invoiceId = e.optionalInteger(5)) {
-                if (auto it = invoices.find(*invoiceId); it != invoices.end()) {
+            if (sqlite3_value* const invoiceId = e.value(5); !isNull(invoiceId)) {
+                if (auto it = invoices.find(sqlite3_value_int64(invoiceId)); it != invoices.end()) {
                     m.invoice = it->second;
                     it->second->m_entries.push_back(entry);
                 }
             }
-            entry->m_hasBilledRate = !e.isNull(6);
-            m.billedRateCents = entry->m_hasBilledRate ? e.integer(6) : 0;
+            sqlite3_value* const rate = e.value(6);
+            entry->m_hasBilledRate = !isNull(rate);
+            m.billedRateCents = entry->m_hasBilledRate ? sqlite3_value_int64(rate) : 0;
             context.m_entries.push_back(std::move(entry));
         }
         for (const auto& [id, loaded] : projects)
-            loaded.project->m_entries.reserve(loaded.entries);
+            reserveToFill(loaded.project->m_entries, loaded.entries);
         for (size_t i = firstLoaded; i < context.m_entries.size(); ++i) {
             const TimeEntryPtr& entry = context.m_entries[i];
             if (entry->m.project)

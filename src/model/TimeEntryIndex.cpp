@@ -1,5 +1,6 @@
 #include "model/TimeEntryIndex.h"
 
+#include "model/HugePages.h"
 #include "model/ModelContext.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ void TimeEntryIndex::rebuild()
     m_byStart.clear();
     m_running.clear();
     m_longestEnded = 0;
-    m_byStart.reserve(m_context.m_entries.size());
+    reserveToFill(m_byStart, m_context.m_entries.size());
     for (const TimeEntryPtr& entry : m_context.m_entries) {
         if (!isLive(*entry))
             continue;
@@ -188,21 +189,29 @@ void TimeEntryIndex::forgetEnded(const TimeEntry* entry)
 
 void TimeEntryIndex::refillEnded()
 {
+    // Latest start first: the latest ends are found within the first few, and once no entry left
+    // can end as late as the last one kept (none lasts longer than m_longestEnded), the rest are
+    // left unread.
     m_ended.clear();
-    size_t ended = 0;
-    for (const ByStart& key : m_byStart) {
-        const TimeEntry& entry = *key.entry;
-        if (entry.isRunning())
+    m_endedComplete = true;
+    for (auto it = m_byStart.rbegin(); it != m_byStart.rend(); ++it) {
+        TimeEntry* entry = it->entry;
+        if (entry->isRunning())
             continue;
-        ++ended;
-        const ByEnd candidate{*entry.end(), rowOf(entry), key.entry};
+        if (m_ended.size() == endedKept) {
+            m_endedComplete = false;
+            if (it->start + m_longestEnded < m_ended.back().end)
+                break;
+            if (*entry->end() < m_ended.back().end)
+                continue;
+        }
+        const ByEnd candidate{*entry->end(), rowOf(*entry), entry};
         if (m_ended.size() == endedKept && !endsLater(candidate, m_ended.back()))
             continue;
         m_ended.insert(std::upper_bound(m_ended.begin(), m_ended.end(), candidate, endsLater<ByEnd>), candidate);
         if (m_ended.size() > endedKept)
             m_ended.pop_back();
     }
-    m_endedComplete = ended == m_ended.size();
 }
 
 void TimeEntryIndex::forEachStartingIn(Instant from, Instant to, const std::function<void(const TimeEntry&)>& visit)
@@ -217,6 +226,15 @@ void TimeEntryIndex::forEachStartingIn(Instant from, Instant to, const std::func
 void TimeEntryIndex::forEachOverlapping(Instant from, Instant to, Instant now,
                                         const std::function<void(const TimeEntryPtr&)>& visit)
 {
+    forEachOverlappingWhile(from, to, now, [&visit](const TimeEntryPtr& entry) {
+        visit(entry);
+        return true;
+    });
+}
+
+bool TimeEntryIndex::forEachOverlappingWhile(Instant from, Instant to, Instant now,
+                                             const std::function<bool(const TimeEntryPtr&)>& visit)
+{
     bringUpToDate();
     // Only entries starting this early can still end in the interval, except running ones.
     const Instant earliest = from - m_longestEnded;
@@ -224,17 +242,20 @@ void TimeEntryIndex::forEachOverlapping(Instant from, Instant to, Instant now,
     const auto first = std::lower_bound(m_byStart.begin(), m_byStart.end(), earliest, startsBy);
     for (auto it = std::lower_bound(first, m_byStart.end(), to, startsBy); it != first;) {
         --it;
-        if (it->entry->end().value_or(now) > from)
-            visit(shared(it->entry));
+        if (it->entry->end().value_or(now) > from && !visit(shared(it->entry)))
+            return false;
     }
     std::vector<ByStart> early;
     for (TimeEntry* entry : m_running) {
-        if (entry->start() < earliest && now > from)
+        if (entry->start() < earliest && entry->start() < to && now > from)
             early.push_back({entry->start(), entry});
     }
     std::sort(early.begin(), early.end(), startsBefore<ByStart>);
-    for (auto it = early.rbegin(); it != early.rend(); ++it)
-        visit(shared(it->entry));
+    for (auto it = early.rbegin(); it != early.rend(); ++it) {
+        if (!visit(shared(it->entry)))
+            return false;
+    }
+    return true;
 }
 
 void TimeEntryIndex::forEachLatestStartFirst(const std::function<bool(const TimeEntryPtr&)>& visit)

@@ -319,6 +319,26 @@ private Q_SLOTS:
         compareWithFullScan();
     }
 
+    // The index looks for the latest ends among the latest starts; a long entry that started
+    // before a hundred short ones can still end after all of them.
+    void aFreshIndexFindsALongEntryThatEndedLast()
+    {
+        timer.reset();
+        const Instant first = checkTimes.front();
+        const auto longest = TimeEntry::make(first, projects[0]);
+        context().insert(longest);
+        longest->setEnd(first + 30 * 3600);
+        for (int i = 1; i <= 100; ++i) {
+            const auto entry = TimeEntry::make(first + 600.0 * i, projects[1]);
+            context().insert(entry);
+            entry->setEnd(entry->start() + 300);
+        }
+        context().save();
+        timer = std::make_unique<TimerService>(context(), clock->clock());
+        QCOMPARE(timer->lastStoppedEntry(), longest);
+        compareWithFullScan();
+    }
+
     void rebuildsAfterMoreChangesThanTheLogKeeps()
     {
         compareWithFullScan();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Memory a large library fills at once: in huge pages where it spans them, so the kernel takes one
+// fault per 2 MB instead of one per 4 kB page (THP is usually in "madvise" mode), and made present
+// in one step where its size is known. Only memory not yet touched gains: call these right after
+// allocating, before filling.
+
+// Asks for huge pages for the whole 2 MB pages within [begin, begin + bytes).
+void adviseHugePages(void* begin, std::size_t bytes);
+// Also makes the whole pages within the range present.
+void prepareForFilling(void* begin, std::size_t bytes);
+
+// Room for exactly `count` elements in all, about to be filled.
+template <class T>
+void reserveToFill(std::vector<T>& list, std::size_t count)
+{
+    if (count <= list.capacity())
+        return;
+    list.reserve(count);
+    prepareForFilling(list.data() + list.size(), (count - list.size()) * sizeof(T));
+}
