@@ -17,9 +17,10 @@ namespace {
 
 // Documents of more entries are made on a worker: formatting them takes longer than a frame.
 constexpr size_t entriesMadeHere = 2000;
-// Entries copied between two looks at the clock, and the copying one event-loop turn may do.
-constexpr size_t copyChunk = 2000;
-constexpr qint64 sliceMilliseconds = 6;
+// Entries copied between two looks at the clock (a few hundred microseconds on a busy machine:
+// each entry is a few cache misses), and the copying one event-loop turn may do.
+constexpr size_t copyChunk = 256;
+constexpr qint64 sliceMilliseconds = 4;
 
 // Whether the document prints `a` and `b` differently: the paper, or the sender unless the
 // invoice keeps its own.
@@ -124,10 +125,11 @@ void InvoiceDocumentMaker::startWorker()
     connect(worker, &QThread::finished, this, [this, result, version] {
         m_worker = nullptr;
         // Changes while it worked: only the newest version is worth making and showing.
+        if (!m_waiting && version == m_version)
+            Q_EMIT made(*result);
+        InvoicePreview::release(std::exchange(result->document, {}));
         if (m_waiting)
             startWorker();
-        else if (version == m_version)
-            Q_EMIT made(*result);
     });
     worker->start();
 }

@@ -56,9 +56,18 @@ void InvoicePreview::setDocument(std::shared_ptr<const Document> document)
     if (!before || before->paper != m_document->paper || before->pages.size() != m_document->pages.size())
         updateGeometry();
     update();
-    // Freeing a long document's rows takes longer than a frame.
-    if (before && before->model.rows.size() > rowsFreedHere)
-        QThreadPool::globalInstance()->start([before = std::move(before)]() mutable { before.reset(); });
+    release(std::move(before));
+}
+
+InvoicePreview::~InvoicePreview()
+{
+    release(std::move(m_document));
+}
+
+void InvoicePreview::release(std::shared_ptr<const Document> document)
+{
+    if (document && document->model.rows.size() > rowsFreedHere)
+        QThreadPool::globalInstance()->start([document = std::move(document)]() mutable { document.reset(); });
 }
 
 double InvoicePreview::scale() const

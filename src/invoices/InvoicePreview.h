@@ -30,6 +30,11 @@ public:
     };
 
     InvoicePreview(InvoiceRenderModel model, PaperSize paper, double width, QWidget* parent = nullptr);
+    ~InvoicePreview() override;
+
+    // Lets a document go; a long one's rows are freed on a worker, as that takes longer than a
+    // frame.
+    static void release(std::shared_ptr<const Document> document);
 
     // Shows another version of the document.
     void setDocument(InvoiceRenderModel model, PaperSize paper);
