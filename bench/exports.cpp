@@ -37,9 +37,11 @@ public:
     explicit AnsweringDesktop(QString answer) : m_answer(std::move(answer)) {}
     bool openFile(const QString&) override { return true; }
     bool revealInFileManager(const QString&) override { return true; }
-    void copyToClipboard(const QString&) override {}
+    void copyToClipboard(const QString&) override { ++copies; }
     QString askSavePath(QWidget*, const QString&, const QStringList&) override { return m_answer; }
     QString askOpenPath(QWidget*, const QString&, const QStringList&) override { return {}; }
+
+    int copies = 0;
 
 private:
     QString m_answer;
@@ -89,6 +91,16 @@ template <class Action> void measure(benchmark::State& state, Action action)
     state.counters["mainCpuMs"] = cpu / double(state.iterations());
 }
 
+// Shows an invoice's pane and waits until its pages are made.
+void showSettled(InvoiceDetailView& pane)
+{
+    pane.resize(840, 820);
+    pane.show();
+    while (!pane.preview()->isVisible() || pane.isMakingDocument())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
 void BM_ExportsInvoicePDF(benchmark::State& state)
 {
     LargeInvoice& large = sharedBySize<LargeInvoice>(int(state.range(0)));
@@ -121,6 +133,59 @@ void BM_ExportsInvoicePreview(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ExportsInvoicePreview)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An invoice's pane open with its pages shown while the library changes: a timer started and
+// stopped on another client's project (unrelated: 0), or an entry of the invoice edited
+// (related: 1), until the pane has settled.
+void BM_ExportsInvoicePaneChange(benchmark::State& state)
+{
+    LargeInvoice& large = sharedBySize<LargeInvoice>(int(state.range(0)));
+    ModelContext& context = large.container->mainContext();
+    Screens screens(context, 1'800'000'000);
+    screens.profiles.setProfile(large.profile);
+    const ClientPtr otherClient = Client::make(QStringLiteral("Other Client"));
+    const ProjectPtr other = Project::make(QStringLiteral("Other Project"), otherClient);
+    context.insert(other);
+    InvoiceDetailView pane(screens.environment(), large.invoice, [] {});
+    showSettled(pane);
+    const TimeEntryPtr edited = large.invoice->entries().at(large.invoice->entries().size() / 2);
+    const bool related = state.range(1) == 1;
+    int round = 0;
+    measure(state, [&] {
+        if (related)
+            edited->setNotes(QStringLiteral("Edited %1").arg(++round));
+        else if (screens.timer.running())
+            screens.timer.stopTracking();
+        else
+            screens.timer.startTracking(other);
+        QCoreApplication::processEvents();
+        while (pane.isMakingDocument())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    });
+    if (screens.timer.running())
+        screens.timer.stopTracking();
+    context.deleteRecord(otherClient);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_ExportsInvoicePaneChange)->ArgNames({"entries", "related"})->ArgsProduct({{sizes[0], sizes[1], sizes[2]}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+// "Copy Email Text" from the More menu of an invoice's open pane, until the clipboard holds it.
+void BM_ExportsInvoiceEmailText(benchmark::State& state)
+{
+    LargeInvoice& large = sharedBySize<LargeInvoice>(int(state.range(0)));
+    Screens screens(large.container->mainContext(), 1'800'000'000);
+    screens.profiles.setProfile(large.profile);
+    InvoiceDetailView pane(screens.environment(), large.invoice, [] {});
+    showSettled(pane);
+    measure(state, [&] {
+        const int before = screens.desktop.copies;
+        pane.copyEmailText();
+        while (screens.desktop.copies == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
+}
+BENCHMARK(BM_ExportsInvoiceEmailText)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A generated library, from a private copy of the cached file.
 struct OpenedLibrary

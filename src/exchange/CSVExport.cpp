@@ -3,9 +3,7 @@
 #include "exchange/CSVFormulaGuard.h"
 #include "exchange/Iso8601.h"
 #include "exchange/WallClock.h"
-#include "model/Client.h"
 #include "model/Formatting.h"
-#include "model/Project.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -33,49 +31,36 @@ QString quoted(const QString& cell)
 
 // Hands the text of the rows, oldest first, to `put` line by line.
 template <class Put>
-void forEachLine(std::vector<CSVExportRow> rows, const QTimeZone& timeZone, Put put)
+void forEachLine(CSVExportRows rows, const QTimeZone& timeZone, Put put)
 {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const CSVExportRow& a, const CSVExportRow& b) { return a.start < b.start; });
+    rows.sortByStart();
     const QLatin1String lineEnd("\r\n");
     const QLatin1Char comma(',');
     WallClock wallClock(timeZone);
     auto dateTime = [&wallClock](Instant instant) { return Iso8601::format(instant, wallClock.offsetAt(instant)); };
     put(QLatin1String("Date,Start,End,Client,Project,Notes,Hours") + lineEnd);
-    for (const CSVExportRow& row : rows) {
+    for (const CSVExportRows::Row& row : rows.rows()) {
         const QString start = dateTime(row.start);
         // The date-time text begins with the day in the same zone.
         put(QStringView(start).left(start.indexOf(QLatin1Char('T'))) + comma + start + comma + dateTime(row.end) +
-            comma + quoted(guarded(row.client)) + comma + quoted(guarded(row.project)) + comma +
+            comma + quoted(guarded(rows.client(row))) + comma + quoted(guarded(rows.project(row))) + comma +
             quoted(guarded(row.notes)) + comma + formatDecimalHours(row.end - row.start) + lineEnd);
     }
 }
 
 } // namespace
 
-std::vector<CSVExportRow> csvExportRows(const std::vector<TimeEntryPtr>& entries)
-{
-    std::vector<CSVExportRow> rows;
-    rows.reserve(entries.size());
-    for (const auto& entry : entries) {
-        if (!entry->end())
-            continue;
-        const auto project = entry->project();
-        const auto client = project ? project->client() : nullptr;
-        rows.push_back({entry->start(), *entry->end(), client ? client->name() : QString(),
-                        project ? project->name() : QString(), entry->notes()});
-    }
-    return rows;
-}
-
 QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZone)
 {
     QString text;
-    forEachLine(csvExportRows(entries), timeZone, [&text](const QString& line) { text += line; });
+    CSVExportRows rows;
+    for (const TimeEntryPtr& entry : entries)
+        rows.append(*entry);
+    forEachLine(std::move(rows), timeZone, [&text](const QString& line) { text += line; });
     return text;
 }
 
-bool writeCSV(std::vector<CSVExportRow> rows, const QTimeZone& timeZone, const QString& filePath,
+bool writeCSV(CSVExportRows rows, const QTimeZone& timeZone, const QString& filePath,
               QString* errorString)
 {
     // Pieces end at line ends, so no character is split between two of them.

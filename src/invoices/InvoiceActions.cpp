@@ -1,11 +1,9 @@
 #include "invoices/InvoiceActions.h"
 
-#include "invoices/EmailText.h"
 #include "invoices/InvoiceDetail.h"
 #include "invoicing/FileError.h"
 #include "invoicing/InvoiceBuilder.h"
 #include "invoicing/InvoicePDFRenderer.h"
-#include "model/Client.h"
 #include "model/ProfileStore.h"
 #include "model/StoreError.h"
 #include "platform/gui/DesktopServices.h"
@@ -42,11 +40,6 @@ InvoiceActions::InvoiceActions(const ScreenEnvironment& environment, InvoicePtr 
 InvoiceRenderSource InvoiceActions::renderSource() const
 {
     return makeRenderSource(*m_invoice, m_environment.profiles.profile());
-}
-
-InvoiceRenderModel InvoiceActions::renderModel() const
-{
-    return makeRenderModel(renderSource(), QLocale(), m_environment.calendar());
 }
 
 std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
@@ -92,12 +85,6 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent) const
         return error;
     desktop.revealInFileManager(copy);
     return std::nullopt;
-}
-
-void InvoiceActions::copyEmailText() const
-{
-    const auto client = m_invoice->client();
-    m_environment.desktop.copyToClipboard(emailText(renderModel(), client ? client->name() : QString()));
 }
 
 std::optional<QString> InvoiceActions::renumber(const QString& number) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/ScreenEnvironment.h"
-#include "invoicing/InvoiceRenderModel.h"
 #include "invoicing/InvoiceRenderSource.h"
 #include "model/Invoice.h"
 
@@ -19,9 +18,6 @@ public:
 
     // What the invoice's document is made from, copied out of the records: the current profile.
     InvoiceRenderSource renderSource() const;
-    // The invoice's document as the preview, the PDF and the e-mail text show it: the current
-    // profile, locale and calendar, built anew on every call.
-    InvoiceRenderModel renderModel() const;
 
     // Writes the PDF where the user chooses, then the copy in the invoices folder, then opens the
     // chosen file. What was written before a failed step stays. The documents are made on a
@@ -31,8 +27,6 @@ public:
     // Shows the copy in the file manager, writing it first (as exportPDF does) for a draft or
     // when it is missing.
     std::optional<QString> revealPDF(QWidget* parent) const;
-    // Puts the e-mail text on the clipboard.
-    void copyEmailText() const;
     // Gives a draft another number and drops the copy named after the old one.
     std::optional<QString> renumber(const QString& number) const;
     // Deletes the invoice, releasing its entries, then its copy.

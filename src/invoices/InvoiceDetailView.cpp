@@ -6,15 +6,16 @@
 #include "invoices/InvoicePreview.h"
 #include "invoices/InvoiceStatisticsRow.h"
 #include "invoices/StatusBadge.h"
-#include "invoicing/InvoiceRenderSource.h"
 #include "model/ModelContext.h"
 #include "model/ProfileStore.h"
+#include "platform/gui/DesktopServices.h"
 #include "ui/CapsuleMenuButton.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/GlowButtonStyle.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/ProgressDialog.h"
 #include "ui/SectionLabel.h"
 #include "ui/Symbols.h"
 #include "ui/SystemImageLabel.h"
@@ -26,18 +27,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr double previewWidth = 430;
-// Documents of more entries are made on a worker: formatting them takes longer than a frame.
-constexpr size_t entriesMadeHere = 2000;
 constexpr int copiedMilliseconds = 2000;
 
 QFont numberFont()
@@ -89,8 +86,9 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
     auto* exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     connect(exportShortcut, &QShortcut::activated, this, &InvoiceDetailView::exportPDF);
 
-    connect(&environment.context, &ModelContext::changed, this, &InvoiceDetailView::refresh);
-    connect(&environment.profiles, &ProfileStore::profileChanged, this, &InvoiceDetailView::refresh);
+    m_maker = new InvoiceDocumentMaker(environment, m_invoice, this);
+    connect(m_maker, &InvoiceDocumentMaker::outdated, this, &InvoiceDetailView::refresh);
+    connect(m_maker, &InvoiceDocumentMaker::made, this, &InvoiceDetailView::showDocument);
     showInvoice();
     makeDocument();
 }
@@ -229,58 +227,26 @@ void InvoiceDetailView::showInvoice()
 
 void InvoiceDetailView::makeDocument()
 {
-    // A document made for an older version is never shown.
-    ++m_documentVersion;
-    InvoiceRenderSource source = m_actions.renderSource();
-    const QLocale locale;
-    const Calendar calendar = m_environment.calendar();
-    if (source.items.size() <= entriesMadeHere) {
-        m_waitingDocument = {};
-        showDocument(makeRenderModel(source, locale, calendar));
-        return;
-    }
-    // The period line needs none of the entries; the pages follow from the worker.
-    std::vector<InvoiceCalculator::Item> items = std::exchange(source.items, {});
-    m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, makeRenderModel(source, locale, calendar)));
-    source.items = std::move(items);
-    m_waitingDocument = [source = std::move(source), locale, calendar] {
-        return makeRenderModel(source, locale, calendar);
-    };
-    if (m_documentWorker)
-        return;
+    const InvoiceRenderModel heading = m_maker->make();
+    // The period line needs none of the entries; the pages follow.
+    m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, heading));
     // A pane that never showed this invoice's pages shows none until they come.
-    if (!m_shownDocument)
+    if (m_maker->isMaking() && !m_shownDocument)
         m_preview->hide();
-    startDocumentWorker();
 }
 
-void InvoiceDetailView::startDocumentWorker()
+void InvoiceDetailView::showDocument(const InvoiceDocumentMaker::Result& result)
 {
-    auto made = std::make_shared<InvoiceRenderModel>();
-    const int version = m_documentVersion;
-    m_documentWorker = QThread::create([made, make = std::exchange(m_waitingDocument, {})] { *made = make(); });
-    // The worker ends on its own when the pane goes first; it touches nothing of the pane. A quit
-    // waits for it: the program's statics must outlive the locale and collator it uses.
-    connect(m_documentWorker, &QThread::finished, m_documentWorker, &QObject::deleteLater);
-    QThread* worker = m_documentWorker;
-    connect(qApp, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
-    connect(m_documentWorker, &QThread::finished, this, [this, made, version] {
-        m_documentWorker = nullptr;
-        // Changes while it worked: only the newest version is worth making and showing.
-        if (m_waitingDocument)
-            startDocumentWorker();
-        else if (version == m_documentVersion)
-            showDocument(*made);
-    });
-    m_documentWorker->start();
-}
-
-void InvoiceDetailView::showDocument(const InvoiceRenderModel& model)
-{
-    m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, model));
-    m_preview->setDocument(model, m_environment.profiles.profile().paperSize);
+    m_subtitle->setText(InvoiceDetail::subtitle(*m_invoice, result.document->model));
+    m_statistics->showSums(result.document->model.total, result.hours);
+    m_preview->setDocument(result.document);
     m_preview->show();
     m_shownDocument = true;
+    m_emailText = result.emailText;
+    if (std::exchange(m_emailWanted, false)) {
+        delete m_emailWait;
+        putEmailText();
+    }
 }
 
 void InvoiceDetailView::setError(const std::optional<QString>& error)
@@ -325,7 +291,21 @@ void InvoiceDetailView::revealPDF()
 
 void InvoiceDetailView::copyEmailText()
 {
-    m_actions.copyEmailText();
+    if (!m_maker->isMaking()) {
+        putEmailText();
+        return;
+    }
+    // The text comes with the document being made; the busy dialog shows if that takes long.
+    m_emailWanted = true;
+    if (!m_emailWait) {
+        m_emailWait = new ProgressDialog(QStringLiteral("Copying\u2026"), this);
+        QTimer::singleShot(ProgressDialog::showAfterMs, m_emailWait.data(), &QWidget::show);
+    }
+}
+
+void InvoiceDetailView::putEmailText()
+{
+    m_environment.desktop.copyToClipboard(m_emailText);
     m_copied->show();
     // Each copy waits on its own; the first to finish hides the mark.
     QTimer::singleShot(copiedMilliseconds, m_copied, &QWidget::hide);

@@ -2,8 +2,10 @@
 
 #include "common/ScreenEnvironment.h"
 #include "invoices/InvoiceActions.h"
+#include "invoices/InvoiceDocumentMaker.h"
 #include "model/Invoice.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <functional>
 
@@ -13,10 +15,10 @@ class InvoiceNotesSection;
 class InvoicePreview;
 class InvoiceStatisticsRow;
 class KitText;
+class ProgressDialog;
 class QAction;
 class QLineEdit;
 class QPushButton;
-class QThread;
 class StatusBadge;
 class SystemImageLabel;
 
@@ -48,6 +50,8 @@ public:
     InvoicePreview* preview() const { return m_preview; }
     std::optional<QString> error() const { return m_error; }
     bool isEmailCopiedShown() const;
+    // A newer document than the one shown is being made.
+    bool isMakingDocument() const { return m_maker->isMaking(); }
     QString subtitleText() const;
 
     void exportPDF();
@@ -65,11 +69,11 @@ private:
     void refresh();
     // Shows the invoice but its document.
     void showInvoice();
-    // Makes the document anew: here for a small invoice, else on a worker, one at a time.
+    // Makes the document anew: at once for a small invoice, else over a few moments.
     void makeDocument();
-    void startDocumentWorker();
-    // The subtitle's period and the preview.
-    void showDocument(const InvoiceRenderModel& model);
+    // The subtitle's period, the sums and the preview; a copy of the e-mail text waiting for it.
+    void showDocument(const InvoiceDocumentMaker::Result& result);
+    void putEmailText();
     void setError(const std::optional<QString>& error);
     void pickStatus(const QVariant& tag);
     void takeNextStep();
@@ -83,12 +87,13 @@ private:
     std::function<void()> m_onDeleted;
     std::optional<QString> m_error;
     bool m_editingNumber = false;
-    // The document to make next on a worker, the worker making one, the version of the invoice
-    // last asked for, and whether the preview has shown pages yet.
-    std::function<InvoiceRenderModel()> m_waitingDocument;
-    QThread* m_documentWorker = nullptr;
-    int m_documentVersion = 0;
+    InvoiceDocumentMaker* m_maker;
+    // Whether the preview has shown pages yet; the e-mail text of the document shown; a copy
+    // asked for while a newer document was made, and its busy dialog.
     bool m_shownDocument = false;
+    QString m_emailText;
+    bool m_emailWanted = false;
+    QPointer<ProgressDialog> m_emailWait;
 
     KitText* m_number;
     QLineEdit* m_numberField;

@@ -5,6 +5,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QThreadPool>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,8 @@ constexpr double corner = 6;
 constexpr double shadowBlur = 16;
 constexpr double shadowOffset = 8;
 constexpr double shadowOpacity = 0.3;
+// Documents of more rows are let go on a worker.
+constexpr qsizetype rowsFreedHere = 2000;
 
 // One shadow serves every preview of a page size: blurring it is the dearest part of showing a
 // freshly selected invoice.
@@ -39,25 +42,33 @@ InvoicePreview::InvoicePreview(InvoiceRenderModel model, PaperSize paper, double
 
 void InvoicePreview::setDocument(InvoiceRenderModel model, PaperSize paper)
 {
-    const bool resized = paper != m_paper || m_pages.isEmpty();
-    m_model = std::move(model);
-    m_paper = paper;
-    const qsizetype before = m_pages.size();
-    m_pages = makePages(m_model);
+    auto document = std::make_shared<Document>();
+    document->pages = makePages(model);
+    document->model = std::move(model);
+    document->paper = paper;
+    setDocument(std::move(document));
+}
+
+void InvoicePreview::setDocument(std::shared_ptr<const Document> document)
+{
+    std::shared_ptr<const Document> before = std::exchange(m_document, std::move(document));
     m_cache.clear();
-    if (resized || before != m_pages.size())
+    if (!before || before->paper != m_document->paper || before->pages.size() != m_document->pages.size())
         updateGeometry();
     update();
+    // Freeing a long document's rows takes longer than a frame.
+    if (before && before->model.rows.size() > rowsFreedHere)
+        QThreadPool::globalInstance()->start([before = std::move(before)]() mutable { before.reset(); });
 }
 
 double InvoicePreview::scale() const
 {
-    return m_width / pointSize(m_paper).width();
+    return m_width / pointSize(m_document->paper).width();
 }
 
 QSizeF InvoicePreview::scaledPageSize() const
 {
-    return pointSize(m_paper) * scale();
+    return pointSize(m_document->paper) * scale();
 }
 
 QMarginsF InvoicePreview::shadowMargins() const
@@ -70,7 +81,7 @@ QList<QRectF> InvoicePreview::pageFrames() const
     const QSizeF page = scaledPageSize();
     const double left = std::max(shadowMargins().left(), (width() - page.width()) / 2);
     QList<QRectF> frames;
-    for (int i = 0; i < m_pages.size(); ++i)
+    for (int i = 0; i < pageCount(); ++i)
         frames.append(QRectF(QPointF(left, shadowMargins().top() + i * (page.height() + pageSpacing)), page));
     return frames;
 }
@@ -79,7 +90,7 @@ QSize InvoicePreview::sizeHint() const
 {
     const QSizeF page = scaledPageSize();
     const QMarginsF margins = shadowMargins();
-    const double height = m_pages.size() * page.height() + (m_pages.size() - 1) * pageSpacing;
+    const double height = pageCount() * page.height() + (pageCount() - 1) * pageSpacing;
     return QSize(int(std::ceil(page.width() + margins.left() + margins.right())),
                  int(std::ceil(height + margins.top() + margins.bottom())));
 }
@@ -91,14 +102,14 @@ QSize InvoicePreview::minimumSizeHint() const
 
 QImage InvoicePreview::pageImage(int index, double scale, qreal devicePixelRatio) const
 {
-    const QSizeF size = pointSize(m_paper) * scale * devicePixelRatio;
+    const QSizeF size = pointSize(m_document->paper) * scale * devicePixelRatio;
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     painter.scale(scale * devicePixelRatio, scale * devicePixelRatio);
-    InvoicePageView::printed(m_pages.at(index), m_model, m_paper).paint(painter);
+    InvoicePageView::printed(m_document->pages.at(index), m_document->model, m_document->paper).paint(painter);
     painter.end();
     image.setDevicePixelRatio(devicePixelRatio);
     return image;

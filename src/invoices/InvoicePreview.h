@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <memory>
 
 // The invoice's PDF pages on screen: every page drawn by the routine that writes the PDF, always
 // in the document's light colours, scaled to `width` and stacked 16 points apart in a centred
@@ -20,14 +21,24 @@ class InvoicePreview : public QWidget
 public:
     static constexpr double pageSpacing = 16;
 
+    // What the preview shows: the texts, their pages and the paper.
+    struct Document
+    {
+        InvoiceRenderModel model;
+        QList<InvoicePage> pages;
+        PaperSize paper = PaperSize::letter;
+    };
+
     InvoicePreview(InvoiceRenderModel model, PaperSize paper, double width, QWidget* parent = nullptr);
 
     // Shows another version of the document.
     void setDocument(InvoiceRenderModel model, PaperSize paper);
+    // The same with its pages made already, on any thread.
+    void setDocument(std::shared_ptr<const Document> document);
 
     // The page width over the paper's width.
     double scale() const;
-    int pageCount() const { return int(m_pages.size()); }
+    int pageCount() const { return int(m_document->pages.size()); }
     // Where each page sits in the widget, in page order.
     QList<QRectF> pageFrames() const;
     // Pages whose pixels are held.
@@ -45,9 +56,7 @@ private:
     QSizeF scaledPageSize() const;
     QMarginsF shadowMargins() const;
 
-    InvoiceRenderModel m_model;
-    PaperSize m_paper = PaperSize::letter;
     double m_width;
-    QList<InvoicePage> m_pages;
+    std::shared_ptr<const Document> m_document;
     QHash<int, QPixmap> m_cache;
 };

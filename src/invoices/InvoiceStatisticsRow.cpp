@@ -24,13 +24,16 @@ InvoiceStatisticsRow::InvoiceStatisticsRow(QWidget* parent)
 
 void InvoiceStatisticsRow::showInvoice(const Invoice& invoice, Instant now, const Calendar& calendar)
 {
-    const InvoiceCalculator::Totals totals = InvoiceCalculator::invoiceTotals(invoice);
-    m_total->setValue(formatMoney(totals.totalCents, invoice.invoiceCurrency(), QLocale()));
     m_total->setDetail(InvoiceDetail::totalDetail(invoice));
-    m_hours->setValue(InvoiceDetail::hoursValue(totals));
     m_hours->setDetail(InvoiceDetail::hoursDetail(invoice));
     const DateFormatter& monthDay = monthDayFormatter();
     m_due->setValue(monthDay.string(invoice.dueDate()));
     m_due->setDetail(InvoiceDetail::dueCaption(invoice, now, calendar, monthDay));
     m_due->setColors(invoice.isOverdue(now, calendar) ? Palette::orangePink() : Palette::violetPurple());
+}
+
+void InvoiceStatisticsRow::showSums(const QString& total, const QString& hours)
+{
+    m_total->setValue(total);
+    m_hours->setValue(hours);
 }

@@ -16,8 +16,10 @@ class InvoiceStatisticsRow : public QWidget
 public:
     explicit InvoiceStatisticsRow(QWidget* parent = nullptr);
 
-    // Shows `invoice` as of `now`.
+    // Shows `invoice` as of `now`, but its sums.
     void showInvoice(const Invoice& invoice, Instant now, const Calendar& calendar);
+    // The Total and Hours cards' values, from the invoice's document.
+    void showSums(const QString& total, const QString& hours);
 
     StatCard* totalCard() const { return m_total; }
     StatCard* hoursCard() const { return m_hours; }

@@ -29,6 +29,12 @@ std::vector<Item> makeCalculatorItems(const std::vector<std::shared_ptr<TimeEntr
 {
     std::vector<Item> items;
     items.reserve(entries.size());
+    appendCalculatorItems(items, entries);
+    return items;
+}
+
+void appendCalculatorItems(std::vector<Item>& items, std::span<const std::shared_ptr<TimeEntry>> entries)
+{
     for (const auto& entry : entries) {
         const auto end = entry->end();
         const auto project = entry->project();
@@ -38,7 +44,6 @@ std::vector<Item> makeCalculatorItems(const std::vector<std::shared_ptr<TimeEntr
         items.push_back(Item{ProjectKey{project->persistentModelID(), rate}, project->name(), rate, entry->start(),
                              *end - entry->start(), entry->notes()});
     }
-    return items;
 }
 
 Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qint64 taxBasisPoints)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Invoice;
@@ -77,6 +78,8 @@ struct Totals
 
 // One item per finished entry with a project, in input order.
 std::vector<Item> makeCalculatorItems(const std::vector<std::shared_ptr<TimeEntry>>& entries);
+// The same items appended to `items`, for a copy made a part at a time.
+void appendCalculatorItems(std::vector<Item>& items, std::span<const std::shared_ptr<TimeEntry>> entries);
 // Lines in display order (name, then rate) with subtotal, tax and total. A rounding of less than
 // one minute rounds to whole minutes.
 Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qint64 taxBasisPoints);

@@ -37,8 +37,14 @@ InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile
 
 InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const QLocale& locale, const Calendar& calendar)
 {
-    const InvoiceCalculator::Totals totals =
-        InvoiceCalculator::calculateLines(source.items, source.roundingMinutes, source.taxRateBasisPoints);
+    return makeRenderModel(
+        source, InvoiceCalculator::calculateLines(source.items, source.roundingMinutes, source.taxRateBasisPoints),
+        locale, calendar);
+}
+
+InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const InvoiceCalculator::Totals& totals,
+                                   const QLocale& locale, const Calendar& calendar)
+{
     auto money = [&](qint64 cents) { return formatMoney(cents, source.currency, locale); };
     const BusinessProfile& sender = source.sender;
     const DateFormatter dates(DateFormatter::Style::mediumDate, locale, calendar.timeZone);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/InvoiceCalculator.h"
 #include "model/BusinessProfile.h"
 #include "model/Calendar.h"
 
@@ -69,3 +70,6 @@ InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile
                                    const Calendar& calendar, std::optional<QImage> logo = std::nullopt);
 // The same texts from values copied out of the invoice; callable from any thread.
 InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const QLocale& locale, const Calendar& calendar);
+// The same with the source's items priced already.
+InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const InvoiceCalculator::Totals& totals,
+                                   const QLocale& locale, const Calendar& calendar);

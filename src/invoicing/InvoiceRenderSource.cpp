@@ -4,7 +4,8 @@
 #include "model/Client.h"
 #include "model/Invoice.h"
 
-InvoiceRenderSource makeRenderSource(const Invoice& invoice, const BusinessProfile& profile, std::optional<QImage> logo)
+InvoiceRenderSource makeRenderSource(const Invoice& invoice, const BusinessProfile& profile, std::optional<QImage> logo,
+                                     RenderItems items)
 {
     InvoiceRenderSource source;
     source.number = invoice.number();
@@ -20,7 +21,8 @@ InvoiceRenderSource makeRenderSource(const Invoice& invoice, const BusinessProfi
     source.taxRateBasisPoints = invoice.taxRateBasisPoints();
     source.showsEntryDetails = invoice.showsEntryDetails();
     source.notes = invoice.notes();
-    source.items = InvoiceCalculator::makeCalculatorItems(invoice.entries());
+    if (items == RenderItems::copied)
+        source.items = InvoiceCalculator::makeCalculatorItems(invoice.entries());
     // The logo store keeps its decoded image for this thread's callers.
     source.logo = logo ? std::move(logo) : LogoStore::loadLogo();
     return source;

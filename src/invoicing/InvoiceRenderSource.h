@@ -33,7 +33,11 @@ struct InvoiceRenderSource
     std::optional<QImage> logo;
 };
 
+// Whether a source copies the invoice's entries or leaves its items for the caller to add.
+enum class RenderItems { copied, leftOut };
+
 // The invoice's values with `profile` as the sender unless it keeps its own; without `logo` the
 // stored logo is loaded.
 InvoiceRenderSource makeRenderSource(const Invoice& invoice, const BusinessProfile& profile,
-                                     std::optional<QImage> logo = std::nullopt);
+                                     std::optional<QImage> logo = std::nullopt,
+                                     RenderItems items = RenderItems::copied);

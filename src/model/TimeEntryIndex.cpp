@@ -226,6 +226,15 @@ void TimeEntryIndex::forEachStartingIn(Instant from, Instant to, const std::func
 void TimeEntryIndex::forEachOverlapping(Instant from, Instant to, Instant now,
                                         const std::function<void(const TimeEntryPtr&)>& visit)
 {
+    forEachOverlappingWhile(from, to, now, [&visit](const TimeEntryPtr& entry) {
+        visit(entry);
+        return true;
+    });
+}
+
+bool TimeEntryIndex::forEachOverlappingWhile(Instant from, Instant to, Instant now,
+                                             const std::function<bool(const TimeEntryPtr&)>& visit)
+{
     bringUpToDate();
     // Only entries starting this early can still end in the interval, except running ones.
     const Instant earliest = from - m_longestEnded;
@@ -233,17 +242,20 @@ void TimeEntryIndex::forEachOverlapping(Instant from, Instant to, Instant now,
     const auto first = std::lower_bound(m_byStart.begin(), m_byStart.end(), earliest, startsBy);
     for (auto it = std::lower_bound(first, m_byStart.end(), to, startsBy); it != first;) {
         --it;
-        if (it->entry->end().value_or(now) > from)
-            visit(shared(it->entry));
+        if (it->entry->end().value_or(now) > from && !visit(shared(it->entry)))
+            return false;
     }
     std::vector<ByStart> early;
     for (TimeEntry* entry : m_running) {
-        if (entry->start() < earliest && now > from)
+        if (entry->start() < earliest && entry->start() < to && now > from)
             early.push_back({entry->start(), entry});
     }
     std::sort(early.begin(), early.end(), startsBefore<ByStart>);
-    for (auto it = early.rbegin(); it != early.rend(); ++it)
-        visit(shared(it->entry));
+    for (auto it = early.rbegin(); it != early.rend(); ++it) {
+        if (!visit(shared(it->entry)))
+            return false;
+    }
+    return true;
 }
 
 void TimeEntryIndex::forEachLatestStartFirst(const std::function<bool(const TimeEntryPtr&)>& visit)

@@ -213,27 +213,47 @@ std::vector<TimeEntryPtr> TimesheetModel::filteredEntries() const
 
 std::vector<TimeEntryPtr> TimesheetModel::filteredEntries(const DateInterval& range, Instant now) const
 {
-    // The same tests as matchesFilters, with the settings read once for the whole list; the index
-    // hands over only the entries of the range.
-    const bool unbilled = unbilledOnly();
-    const SearchQuery search(m_search);
     std::vector<TimeEntryPtr> result;
     try {
-        m_timer.entryIndex().forEachOverlapping(range.start, range.end, now, [&](const TimeEntryPtr& entry) {
-            const TimeEntry& e = *entry;
-            if (unbilled && e.invoice())
-                return;
-            if (m_projectFilter && e.project() != m_projectFilter)
-                return;
-            if (m_clientFilter && !(e.project() && e.project()->client() == m_clientFilter))
-                return;
-            if (passesSearch(e, search))
-                result.push_back(entry);
-        });
+        forEachFiltered(range, now, range.end, QDeadlineTimer::Forever,
+                        [&result](const TimeEntryPtr& entry) { result.push_back(entry); });
     } catch (const StoreError&) {
         result.clear();
     }
     return result;
+}
+
+std::optional<Instant> TimesheetModel::forEachFiltered(const DateInterval& range, Instant now, Instant before,
+                                                       const QDeadlineTimer& deadline,
+                                                       const std::function<void(const TimeEntryPtr&)>& visit) const
+{
+    // The same tests as matchesFilters, with the settings read once for the whole walk; the index
+    // hands over only the entries of the range.
+    const bool unbilled = unbilledOnly();
+    const SearchQuery search(m_search);
+    // The clock is read every so many entries; once past the deadline, the walk ends after the
+    // entries of the start reached.
+    constexpr int entriesPerLook = 256;
+    int walked = 0;
+    std::optional<Instant> lastStart;
+    const bool finished =
+        m_timer.entryIndex().forEachOverlappingWhile(range.start, before, now, [&](const TimeEntryPtr& entry) {
+            const TimeEntry& e = *entry;
+            if (lastStart && e.start() != *lastStart)
+                return false;
+            if (++walked % entriesPerLook == 0 && deadline.hasExpired())
+                lastStart = e.start();
+            if (unbilled && e.invoice())
+                return true;
+            if (m_projectFilter && e.project() != m_projectFilter)
+                return true;
+            if (m_clientFilter && !(e.project() && e.project()->client() == m_clientFilter))
+                return true;
+            if (passesSearch(e, search))
+                visit(entry);
+            return true;
+        });
+    return finished ? std::nullopt : lastStart;
 }
 
 bool TimesheetModel::hasEntries() const

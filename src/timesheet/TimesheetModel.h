@@ -5,8 +5,10 @@
 #include "model/DateRangePreset.h"
 #include "model/LiveQuery.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -81,6 +83,12 @@ public:
     // The entries that pass, newest start first.
     std::vector<TimeEntryPtr> filteredEntries() const;
     std::vector<TimeEntryPtr> filteredEntries(const DateInterval& range, Instant now) const;
+    // The entries of that list that start before `before`, in its order, handed to `visit` until
+    // `deadline` has passed. A walk cut short ends between two starts and answers the start to go
+    // on before; a finished one answers none. Throws StoreError when the store cannot be read.
+    std::optional<Instant> forEachFiltered(const DateInterval& range, Instant now, Instant before,
+                                           const QDeadlineTimer& deadline,
+                                           const std::function<void(const TimeEntryPtr&)>& visit) const;
     // The days of the range the entries cover, newest first, each with its entries newest start
     // first; an entry across midnight is listed under each of its days in the range.
     std::vector<DayGroup> entriesByDay(const std::vector<TimeEntryPtr>& filtered) const;

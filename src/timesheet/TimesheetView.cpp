@@ -5,6 +5,7 @@
 #include "menubar/AwayPrompt.h"
 #include "menubar/LongRunningWarning.h"
 #include "model/Formatting.h"
+#include "model/StoreError.h"
 #include "model/TimerService.h"
 #include "platform/gui/DesktopServices.h"
 #include "timesheet/DailyChart.h"
@@ -216,11 +217,27 @@ void TimesheetView::showBilledNotice()
 
 void TimesheetView::exportCSV()
 {
-    // The entries of the moment of the click.
-    const std::vector<TimeEntryPtr> entries = m_model.filteredEntries();
-    if (entries.empty())
+    // The entries of the moment of the click. A million take a while to copy: a piece at a time,
+    // the windows drawing in between and holding their input back until the copy is done.
+    const DateInterval range = m_model.dateRange();
+    const Instant now = m_model.now();
+    std::optional<Instant> before = range.end;
+    bool any = false;
+    CSVExportRows rows;
+    const auto copyPiece = [&](const QDeadlineTimer& deadline) {
+        before = m_model.forEachFiltered(range, now, *before, deadline,
+                                         [&](const TimeEntryPtr& entry) {
+                                             any = true;
+                                             rows.append(*entry);
+                                         });
+        return !before;
+    };
+    try {
+        if (!ProgressDialog(QStringLiteral("Exporting\u2026"), this).runInPieces(copyPiece) || !any)
+            return;
+    } catch (const StoreError&) {
         return;
-    std::vector<CSVExportRow> rows = csvExportRows(entries);
+    }
     const QTimeZone timeZone = m_model.calendar().timeZone;
     const QString path = m_environment.desktop.askSavePath(this, QStringLiteral("Pellwick Timesheet.csv"),
                                                            {QStringLiteral("CSV files (*.csv)")});

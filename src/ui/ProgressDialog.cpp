@@ -11,6 +11,7 @@
 namespace {
 
 int showAfter = ProgressDialog::showAfterMs;
+int pieceLength = ProgressDialog::pieceMs;
 
 } // namespace
 
@@ -41,6 +42,11 @@ WriteRunner ProgressDialog::writeRunner()
     return [this](const std::function<void()>& write) { runOnWorker(write); };
 }
 
+void ProgressDialog::setPieceMs(int milliseconds)
+{
+    pieceLength = milliseconds;
+}
+
 void ProgressDialog::reject()
 {
     // Escape leaves the work running and the dialog up.
@@ -63,17 +69,48 @@ void ProgressDialog::runOnWorker(const std::function<void()>& work)
     }));
     QEventLoop loop;
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    QTimer showTimer;
-    showTimer.setSingleShot(true);
-    connect(&showTimer, &QTimer::timeout, this, &QWidget::show);
     worker->start();
-    if (showAfter <= 0)
-        show();
-    else if (!isVisible())
-        showTimer.start(showAfter);
-    loop.exec();
+    execShowing(loop, QEventLoop::AllEvents);
     // The loop also ends when the program quits; the work's variables live on this stack.
     worker->wait();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool ProgressDialog::runInPieces(const std::function<bool(const QDeadlineTimer&)>& piece)
+{
+    if (piece(QDeadlineTimer(pieceLength)))
+        return true;
+    bool done = false;
+    std::exception_ptr failure;
+    QEventLoop loop;
+    QTimer next;
+    connect(&next, &QTimer::timeout, &loop, [&] {
+        try {
+            done = piece(QDeadlineTimer(pieceLength));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (done || failure) {
+            next.stop();
+            loop.quit();
+        }
+    });
+    next.start(0);
+    execShowing(loop, QEventLoop::ExcludeUserInputEvents);
+    if (failure)
+        std::rethrow_exception(failure);
+    return done;
+}
+
+void ProgressDialog::execShowing(QEventLoop& loop, QEventLoop::ProcessEventsFlags flags)
+{
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    connect(&showTimer, &QTimer::timeout, this, &QWidget::show);
+    if (showAfter <= 0)
+        show();
+    else if (!isVisible())
+        showTimer.start(showAfter);
+    loop.exec(flags);
 }

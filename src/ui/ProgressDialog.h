@@ -2,6 +2,8 @@
 
 #include "model/WriteRunner.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QProgressDialog>
 #include <functional>
 #include <optional>
@@ -39,8 +41,18 @@ public:
     // Runs a library write through `run`, for ModelContext::save.
     WriteRunner writeRunner();
 
-    // Test seam: how long work runs before the dialog appears.
+    // Runs `piece` on this thread until it answers true, the first time at once and then once per
+    // turn of an event loop that draws and runs timers but holds back every window's input, so
+    // the user changes nothing meanwhile. Each time `piece` gets the deadline by which to return.
+    // False when the program quit first. Its exception is thrown here.
+    bool runInPieces(const std::function<bool(const QDeadlineTimer&)>& piece);
+
+    // A quarter of a frame, so the windows keep drawing.
+    static constexpr int pieceMs = 4;
+
+    // Test seams: how long work runs before the dialog appears, and how long a piece may take.
     static void setShowAfterMs(int milliseconds);
+    static void setPieceMs(int milliseconds);
 
 protected:
     void reject() override;
@@ -48,4 +60,6 @@ protected:
 
 private:
     void runOnWorker(const std::function<void()>& work);
+    // Runs `loop`, the dialog showing once it has taken long.
+    void execShowing(QEventLoop& loop, QEventLoop::ProcessEventsFlags flags);
 };

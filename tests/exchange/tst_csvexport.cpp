@@ -18,6 +18,14 @@ Instant utc(int year, int month, int day, int hour, int minute, int second = 0)
     return toInstant(QDateTime(QDate(year, month, day), QTime(hour, minute, second), QTimeZone::utc()));
 }
 
+CSVExportRows rowsOf(const std::vector<TimeEntryPtr>& entries)
+{
+    CSVExportRows rows;
+    for (const TimeEntryPtr& entry : entries)
+        rows.append(*entry);
+    return rows;
+}
+
 } // namespace
 
 class TestCSVExport : public QObject
@@ -154,7 +162,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString path = dir.filePath("time.csv");
-        QVERIFY(writeCSV(csvExportRows(entries), QTimeZone("Europe/Berlin"), path));
+        QVERIFY(writeCSV(rowsOf(entries), QTimeZone("Europe/Berlin"), path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -179,14 +187,14 @@ private Q_SLOTS:
         const std::vector<TimeEntryPtr> entries{entry(utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0))};
         QTemporaryDir dir;
         QString error;
-        QVERIFY(!writeCSV(csvExportRows(entries), QTimeZone::utc(), dir.filePath("missing/folder/time.csv"), &error));
+        QVERIFY(!writeCSV(rowsOf(entries), QTimeZone::utc(), dir.filePath("missing/folder/time.csv"), &error));
         QVERIFY(!error.isEmpty());
 
         const QString path = dir.filePath("time.csv");
         QVERIFY(writeCSV({}, QTimeZone::utc(), path));
         {
             FileSizeLimit limit(header.size() + 8);
-            QVERIFY(!writeCSV(csvExportRows(entries), QTimeZone::utc(), path, &error));
+            QVERIFY(!writeCSV(rowsOf(entries), QTimeZone::utc(), path, &error));
         }
         QVERIFY2(error.contains(FileSizeLimit::message()), qPrintable(error));
         QCOMPARE(CSVDocument::open(path).text, header);

@@ -213,16 +213,6 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(f->desktop.revealedFiles.last()).fileName(), QStringLiteral("INV-2025-1.pdf"));
     }
 
-    void copyEmailText()
-    {
-        actions().copyEmailText();
-        QCOMPARE(f->desktop.copiedTexts,
-                 QStringList{QStringLiteral(
-                     "Hi Harbor,\n\nPlease find attached invoice INV-2025-001 for $150.00, due "
-                     "Mar 24, 2025.\n\nPayment details:\nIBAN DE00 1234\n\nThank you!\n"
-                     "Jane Doe Studio")});
-    }
-
     void renumber_data()
     {
         QTest::addColumn<QString>("status");

@@ -1,6 +1,8 @@
 #include "InvoiceFixture.h"
 #include "PopplerTools.h"
+#include "invoices/EmailText.h"
 #include "invoices/InvoiceDetail.h"
+#include "invoices/InvoiceDocumentMaker.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoiceDetailsSection.h"
 #include "invoices/InvoiceNotesSection.h"
@@ -19,6 +21,7 @@
 #include "ui/KitText.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Palette.h"
+#include "ui/ProgressDialog.h"
 #include "ui/StatCard.h"
 #include "ui/SymbolImage.h"
 #include "ui/ToggleSwitch.h"
@@ -58,6 +61,15 @@ class InvoiceDetailViewTest : public QObject
     }
 
     QString badge() const { return view->findChild<Chip*>()->text(); }
+    // Bills `count` one-minute steps more.
+    void billSteps(int count)
+    {
+        std::vector<TimeEntryPtr> entries{entry};
+        for (int i = 0; i < count; ++i)
+            entries.push_back(f->entry(f->at(2025, 3, 5, 8) + 60 * i, 60, entry->project(), QStringLiteral("Step %1").arg(i)));
+        f->bill(entries, invoice);
+        f->context().save();
+    }
     QString errorLine() const
     {
         auto* line = view->findChild<KitText*>(QStringLiteral("error"));
@@ -317,13 +329,112 @@ private Q_SLOTS:
 
     void copiesTheEmailText()
     {
+        f->setProfile([](BusinessProfile& profile) { profile.paymentInstructions = QStringLiteral("IBAN DE00 1234"); });
         makeView();
         view->copyEmailText();
-        QCOMPARE(f->desktop.copiedTexts.size(), 1);
-        QVERIFY(f->desktop.copiedTexts[0].startsWith(QStringLiteral("Hi Harbor,\n\nPlease find attached invoice INV-2025-001 for $150.00")));
-        QVERIFY(f->desktop.copiedTexts[0].endsWith(QStringLiteral("Thank you!\nJane Doe Studio")));
+        QCOMPARE(f->desktop.copiedTexts,
+                 QStringList{QStringLiteral(
+                     "Hi Harbor,\n\nPlease find attached invoice INV-2025-001 for $150.00, due "
+                     "Mar 24, 2025.\n\nPayment details:\nIBAN DE00 1234\n\nThank you!\n"
+                     "Jane Doe Studio")});
         QVERIFY(view->isEmailCopiedShown());
         QTRY_VERIFY_WITH_TIMEOUT(!view->isEmailCopiedShown(), 4000);
+    }
+
+    // A copy asked for while a long document is made waits for it, behind the busy dialog, and
+    // gets the text a document made on this thread gives.
+    void theEmailTextOfALongInvoiceComesWithItsDocument()
+    {
+        billSteps(2500);
+        view = std::make_unique<InvoiceDetailView>(f->environment(), invoice, [] {});
+        view->show();
+        QVERIFY(view->isMakingDocument());
+        invoice->setNotes(QStringLiteral("PO 4711"));
+        QCoreApplication::processEvents();
+        view->copyEmailText();
+        QVERIFY(f->desktop.copiedTexts.isEmpty());
+        QVERIFY(view->findChild<ProgressDialog*>());
+        QTRY_COMPARE(f->desktop.copiedTexts.size(), 1);
+        const InvoiceRenderModel here = makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar);
+        QCOMPARE(f->desktop.copiedTexts[0], emailText(here, QStringLiteral("Harbor")));
+        QVERIFY(f->desktop.copiedTexts[0].contains(here.total));
+        QVERIFY(!view->findChild<ProgressDialog*>());
+        QVERIFY(view->isEmailCopiedShown());
+        // Once made, the text is there at once.
+        view->copyEmailText();
+        QCOMPARE(f->desktop.copiedTexts.size(), 2);
+        QCOMPARE(f->desktop.copiedTexts[1], f->desktop.copiedTexts[0]);
+    }
+
+    // The pane makes its document again only for changes it shows.
+    void remakesOnlyForChangesItShows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("documents");
+        for (const char* unrelated : {"timer on another client's project", "timer on the invoice's project",
+                                      "entry of another invoice", "next invoice number", "other client renamed"})
+            QTest::newRow(unrelated) << QString::fromLatin1(unrelated) << 0;
+        for (const char* related : {"entry notes", "entry moved to another project", "entry billed", "project renamed",
+                                    "project rate", "client address", "invoice notes", "sender name", "paper size"})
+            QTest::newRow(related) << QString::fromLatin1(related) << 1;
+    }
+
+    void remakesOnlyForChangesItShows()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, documents);
+        const ClientPtr harbor = invoice->client();
+        const ClientPtr other = f->client(QStringLiteral("Other"));
+        const ProjectPtr otherProject = f->project(QStringLiteral("Elsewhere"), other);
+        const ProjectPtr design = entry->project();
+        const TimeEntryPtr unbilled = f->entry(f->at(2025, 3, 6, 9), 3600, design);
+        const TimeEntryPtr elsewhere = f->entry(f->at(2025, 3, 6, 9), 3600, otherProject);
+        f->invoice(QStringLiteral("INV-2025-002"), other, QStringLiteral("draft"), f->at(2025, 3, 10, 9),
+                   f->at(2025, 3, 24, 9), {elsewhere});
+        f->context().save();
+        makeView();
+        int made = 0;
+        connect(view->findChild<InvoiceDocumentMaker*>(), &InvoiceDocumentMaker::made, view.get(), [&made] { ++made; });
+        const QStringList before = f->desktop.copiedTexts;
+
+        if (change == QLatin1String("timer on another client's project"))
+            f->timer.startTracking(otherProject);
+        else if (change == QLatin1String("timer on the invoice's project"))
+            f->timer.startTracking(design);
+        else if (change == QLatin1String("entry of another invoice"))
+            elsewhere->setNotes(QStringLiteral("changed"));
+        else if (change == QLatin1String("next invoice number"))
+            f->setProfile([](BusinessProfile& profile) { ++profile.nextInvoiceNumber; });
+        else if (change == QLatin1String("other client renamed"))
+            other->setName(QStringLiteral("Renamed"));
+        else if (change == QLatin1String("entry notes"))
+            entry->setNotes(QStringLiteral("changed"));
+        else if (change == QLatin1String("entry moved to another project"))
+            entry->setProject(f->project(QStringLiteral("Research"), harbor));
+        else if (change == QLatin1String("entry billed"))
+            f->bill({unbilled}, invoice);
+        else if (change == QLatin1String("project renamed"))
+            design->setName(QStringLiteral("Design System"));
+        else if (change == QLatin1String("project rate"))
+            design->setRateOverrideCents(20000);
+        else if (change == QLatin1String("client address"))
+            harbor->setAddress(QStringLiteral("1 Quay"));
+        else if (change == QLatin1String("invoice notes"))
+            invoice->setNotes(QStringLiteral("PO 4711"));
+        else if (change == QLatin1String("sender name"))
+            f->setProfile([](BusinessProfile& profile) { profile.name = QStringLiteral("Doe & Partners"); });
+        else if (change == QLatin1String("paper size"))
+            f->setProfile([](BusinessProfile& profile) { profile.paperSize = PaperSize::a4; });
+        QTest::qWait(20);
+        QCOMPARE(made, documents);
+        // What is shown is what a document made now shows.
+        view->copyEmailText();
+        QCOMPARE(f->desktop.copiedTexts.last(),
+                 emailText(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar), QStringLiteral("Harbor")));
+        QCOMPARE(view->preview()->pageImage(0, 1.0),
+                 InvoicePreview(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
+                                f->profiles.profile().paperSize, 430)
+                     .pageImage(0, 1.0));
     }
 
     void deleteAsksThenReleasesTheEntries()
@@ -371,11 +482,7 @@ private Q_SLOTS:
     // with its file written and opened, and nothing of the gone pane is touched.
     void thePaneMayGoWhileThePDFIsMade()
     {
-        std::vector<TimeEntryPtr> entries{entry};
-        for (int i = 0; i < 300; ++i)
-            entries.push_back(f->entry(f->at(2025, 3, 5, 8) + 60 * i, 60, entry->project(), QStringLiteral("Step %1").arg(i)));
-        f->bill(entries, invoice);
-        f->context().save();
+        billSteps(300);
         QWidget window;
         auto* pane = new InvoiceDetailView(f->environment(), invoice, [] {}, &window);
         window.show();
@@ -394,11 +501,7 @@ private Q_SLOTS:
     // with its period, the pages once made, and the newest version of the invoice wins.
     void aLongDocumentIsMadeOnAWorker()
     {
-        std::vector<TimeEntryPtr> entries{entry};
-        for (int i = 0; i < 2500; ++i)
-            entries.push_back(f->entry(f->at(2025, 3, 5, 8) + 60 * i, 60, entry->project(), QStringLiteral("Step %1").arg(i)));
-        f->bill(entries, invoice);
-        f->context().save();
+        billSteps(2500);
         const auto pagesNow = [this] {
             return makePages(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar)).size();
         };

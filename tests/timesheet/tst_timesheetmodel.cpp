@@ -273,6 +273,40 @@ private Q_SLOTS:
         QVERIFY(!model.hasEntries());
     }
 
+    void aWalkInPiecesListsEveryEntryOnce()
+    {
+        // Three entries to a start, so that pieces end inside a run of equal starts; entries of
+        // several days that reach into the range; running entries from long before it.
+        TimesheetFixture f;
+        const ProjectPtr p = f.project(QStringLiteral("P"));
+        const Instant from = f.at(2025, 5, 1);
+        f.finished(from - 5 * 86400.0, from + 3600, p, QStringLiteral("kept long"));
+        for (int i = 0; i < 2000; ++i) {
+            const Instant start = from + (i / 3) * 600.0;
+            f.finished(start, start + 300 * (i % 3), p, i % 5 ? QStringLiteral("kept %1").arg(i) : QStringLiteral("x"));
+        }
+        f.running(from - 10 * 86400.0, p, QStringLiteral("kept running"));
+        f.open(from - 20 * 86400.0, p, QStringLiteral("kept, running too"));
+        TimesheetModel model(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
+        model.setPresetSelection(DateRangePreset::custom);
+        model.setCustomFrom(from);
+        model.setCustomTo(f.at(2025, 6, 1));
+        model.setSearch(QStringLiteral("kept"));
+        const DateInterval range = model.dateRange();
+        const std::vector<TimeEntryPtr> whole = model.filteredEntries();
+        QCOMPARE(whole.size(), size_t(1600 + 3));
+
+        // A deadline already past: every walk ends at the first look at the clock.
+        std::vector<TimeEntryPtr> pieces;
+        int walks = 0;
+        for (std::optional<Instant> before = range.end; before; ++walks) {
+            before = model.forEachFiltered(range, f.clock.now(), *before, QDeadlineTimer(0),
+                                           [&pieces](const TimeEntryPtr& entry) { pieces.push_back(entry); });
+        }
+        QVERIFY(walks > 5);
+        QCOMPARE(pieces, whole);
+    }
+
     void daylightSavingDays_data()
     {
         QTest::addColumn<QDate>("day");

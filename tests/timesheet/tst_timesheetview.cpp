@@ -13,9 +13,11 @@
 #include "timesheet/NowTrackingBanner.h"
 #include "timesheet/StatsRow.h"
 #include "timesheet/TimesheetView.h"
+#include "exchange/CSVExport.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/PageScaffold.h"
+#include "ui/ProgressDialog.h"
 #include "ui/SearchPill.h"
 #include "ui/SheetScaffold.h"
 
@@ -415,6 +417,75 @@ private Q_SLOTS:
         s.desktop.answer = folder.filePath(QStringLiteral("missing/out.csv"));
         s.view->exportButton()->click();
         QVERIFY(s.view->findChild<AlertDialog*>());
+    }
+
+    void largeCSVExport_data()
+    {
+        QTest::addColumn<bool>("unbilledOnly");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("search, billed and running entries") << false << QString() << QStringLiteral("E");
+        QTest::newRow("unbilled, one client") << true << QStringLiteral("Acme") << QString();
+    }
+
+    // Enough entries for the copy to take several turns of the event loop: the file holds what
+    // the text of the filtered list reads, and the window's timers keep firing meanwhile.
+    void largeCSVExport()
+    {
+        QFETCH(bool, unbilledOnly);
+        QFETCH(QString, client);
+        QFETCH(QString, search);
+        Screen s;
+        const QStringList notes{QStringLiteral("plain"), QStringLiteral("comma, \"quoted\""),
+                                QStringLiteral("=SUM(A1)"), QStringLiteral("two\nlines"), QString(),
+                                QStringLiteral("Caf\u00e9 \u20ac \U0001F680")};
+        const ProjectPtr projects[] = {s.site, s.docs, nullptr};
+        const Instant first = s.at(2024, 9, 1);
+        std::vector<TimeEntryPtr> billed;
+        for (int i = 0; i < 20'000; ++i) {
+            // Two entries to a start.
+            const Instant start = first + (i / 2) * 900.0;
+            const TimeEntryPtr entry = s.finished(start, start + 600 + (i % 7) * 60, projects[i % 3],
+                                                  notes[i % notes.size()]);
+            if (i % 97 == 0)
+                billed.push_back(entry);
+        }
+        s.bill(billed);
+        s.running(s.at(2025, 6, 4, 12), s.site, QStringLiteral("running"));
+        s.show();
+        TimesheetModel& model = s.view->model();
+        model.setPresetSelection(DateRangePreset::custom);
+        model.setCustomFrom(first);
+        model.setCustomTo(s.now0);
+        model.setUnbilledOnly(unbilledOnly);
+        model.setClientFilter(client.isEmpty() ? nullptr : s.acme);
+        model.setSearch(search);
+        s.settle();
+
+        std::vector<TimeEntryPtr> shown;
+        for (const TimeEntryPtr& entry : s.entries()) {
+            if (model.matchesFilters(*entry, model.dateRange(), s.now0))
+                shown.push_back(entry);
+        }
+        QVERIFY(shown.size() > 5'000);
+        const QByteArray expected = makeCSV(shown, s.calendar.timeZone).toUtf8();
+
+        QTemporaryDir folder;
+        s.desktop.answer = folder.filePath(QStringLiteral("out.csv"));
+        // Every piece as short as can be; a timer that fires at each turn of the event loop.
+        ProgressDialog::setPieceMs(0);
+        int ticksBeforeThePanel = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ticksBeforeThePanel += s.desktop.panels.isEmpty(); });
+        ticker.start(0);
+        s.view->exportButton()->click();
+        ProgressDialog::setPieceMs(ProgressDialog::pieceMs);
+        QVERIFY(ticksBeforeThePanel > 0);
+        QFile file(s.desktop.answer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QCOMPARE(written.size(), expected.size());
+        QVERIFY(written == expected);
     }
 };
 
