@@ -7,6 +7,7 @@
 #include "ui/AppMark.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/PendingRefresh.h"
 #include "ui/Typography.h"
 
 #include <QGraphicsOpacityEffect>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +52,8 @@ void animateCard(MiniTimerCard* card, bool appearing)
 } // namespace
 
 Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
-    : QWidget(parent), m_timer(timer), m_preferences(preferences)
+    : QWidget(parent), m_timer(timer), m_preferences(preferences),
+      m_followRunning(new PendingRefresh([this] { followRunning(); }, this))
 {
     setObjectName(QStringLiteral("Sidebar"));
     auto* column = new QVBoxLayout(this);
@@ -89,7 +90,7 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
         if (key == PreferenceKey::mainSection)
             followSelection();
     });
-    connect(&m_timer, &TimerService::runningChanged, this, &Sidebar::scheduleFollowRunning);
+    connect(&m_timer, &TimerService::runningChanged, m_followRunning, &PendingRefresh::schedule);
     followSelection();
     followRunning();
 }
@@ -134,19 +135,8 @@ bool Sidebar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Sidebar::scheduleFollowRunning()
-{
-    // A switch ends one entry before the next starts: seen at the end of the turn, it is one
-    // change of entry, not a card leaving while another arrives.
-    if (m_followPending)
-        return;
-    m_followPending = true;
-    QTimer::singleShot(0, this, &Sidebar::followRunning);
-}
-
 void Sidebar::followRunning()
 {
-    m_followPending = false;
     const TimeEntryPtr running = m_timer.running();
     if (m_card && running) {
         m_card->setEntry(running);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class PendingRefresh;
 class Preferences;
 class QVBoxLayout;
 class SidebarRow;
@@ -37,7 +38,6 @@ protected:
 
 private:
     void followSelection();
-    void scheduleFollowRunning();
     void followRunning();
 
     TimerService& m_timer;
@@ -45,5 +45,7 @@ private:
     QMap<SidebarItem, SidebarRow*> m_rows;
     QVBoxLayout* m_cardSlot;
     QPointer<MiniTimerCard> m_card;
-    bool m_followPending = false;
+    // Seen at the end of the turn, a change of entry is one change, not a card leaving while
+    // another arrives.
+    PendingRefresh* m_followRunning;
 };

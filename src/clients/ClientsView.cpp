@@ -17,13 +17,13 @@
 #include "ui/KitText.h"
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
+#include "ui/PendingRefresh.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
 #include "ui/Typography.h"
 
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -42,7 +42,8 @@ ClientsView::ClientsView(const ScreenEnvironment& environment, QWidget* parent)
       m_add(GlowButtonStyle::makeButton(QStringLiteral("Add Client"), QStringLiteral("plus"), true)),
       m_page(new PageScaffold),
       m_grid(new AdaptiveGrid([this](const RowKey& key) { return makeCard(key); })),
-      m_noMatch(new KitText(QString(), Typography::body(), Palette::secondaryLabel()))
+      m_noMatch(new KitText(QString(), Typography::body(), Palette::secondaryLabel())),
+      m_rebuild(new PendingRefresh([this] { rebuild(); }, this))
 {
     setObjectName(QStringLiteral("ClientsView"));
     m_header = new PageHeader(QStringLiteral("Clients"), QString(), {m_search, m_add});
@@ -56,8 +57,8 @@ ClientsView::ClientsView(const ScreenEnvironment& environment, QWidget* parent)
     layout->addWidget(m_page);
 
     connect(m_add, &QPushButton::clicked, this, &ClientsView::createClient);
-    connect(m_search, &SearchPill::textChanged, this, &ClientsView::scheduleRebuild);
-    connect(&m_clients, &LiveQueryBase::resultsChanged, this, &ClientsView::scheduleRebuild);
+    connect(m_search, &SearchPill::textChanged, m_rebuild, &PendingRefresh::schedule);
+    connect(&m_clients, &LiveQueryBase::resultsChanged, m_rebuild, &PendingRefresh::schedule);
     rebuild();
 }
 
@@ -81,18 +82,8 @@ ClientCard* ClientsView::cardFor(const ClientPtr& client) const
     return qobject_cast<ClientCard*>(m_grid->rowWidget(RowKey::of(client->persistentModelID())));
 }
 
-void ClientsView::scheduleRebuild()
-{
-    // Cards are rebuilt from the event loop, never inside one of their own handlers.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, &ClientsView::rebuild);
-}
-
 void ClientsView::rebuild()
 {
-    m_rebuildPending = false;
     const QString typed = m_search->text();
     const auto& clients = m_clients.results();
     m_header->setSubtitle(subtitle());

@@ -16,6 +16,7 @@ class KitText;
 class NewInvoiceSheet;
 class PageHeader;
 class PageScaffold;
+class PendingRefresh;
 class QMenu;
 class QPushButton;
 class SearchPill;
@@ -57,7 +58,6 @@ public:
     NewInvoiceSheet* openInvoiceSheet() const;
 
 private:
-    void scheduleRebuild();
     void rebuild();
     QWidget* makeCard(const RowKey& key);
     QWidget* makeEmptyHero();
@@ -72,7 +72,8 @@ private:
     AdaptiveGrid* m_grid;
     KitText* m_noMatch;
     std::vector<ClientPtr> m_visible;
-    bool m_rebuildPending = false;
+    // Rebuilt from the event loop, never inside one of the rows' own handlers, once per turn.
+    PendingRefresh* m_rebuild;
     QPointer<ClientEditor> m_editor;
     QPointer<AlertDialog> m_refusal;
     QPointer<ConfirmationDialog> m_confirmation;

@@ -18,6 +18,7 @@
 #include "ui/LazyList.h"
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
+#include "ui/PendingRefresh.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
 #include "ui/ToggleSwitch.h"
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,7 +62,8 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
       m_noClientsHero(makeEmptyHero(true)),
       m_noProjectsHero(makeEmptyHero(false)),
       m_noMatch(new KitText(QString(), Typography::body(), Palette::secondaryLabel())),
-      m_list(new LazyList([this](const RowKey& key) { return makeLine(key); }))
+      m_list(new LazyList([this](const RowKey& key) { return makeLine(key); })),
+      m_rebuild(new PendingRefresh([this] { rebuild(); }, this))
 {
     setObjectName(QStringLiteral("ProjectsView"));
     auto* toggleRow = new QHBoxLayout(m_showArchivedControl);
@@ -82,11 +83,11 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
     layout->addWidget(page);
 
     connect(m_add, &QPushButton::clicked, this, &ProjectsView::createProject);
-    connect(m_search, &SearchPill::textChanged, this, &ProjectsView::scheduleRebuild);
-    connect(m_showArchived, &QAbstractButton::toggled, this, &ProjectsView::scheduleRebuild);
-    connect(&m_projects, &LiveQueryBase::resultsChanged, this, &ProjectsView::scheduleRebuild);
-    connect(&m_clients, &LiveQueryBase::resultsChanged, this, &ProjectsView::scheduleRebuild);
-    connect(&m_environment.timer, &TimerService::runningChanged, this, &ProjectsView::scheduleRebuild);
+    connect(m_search, &SearchPill::textChanged, m_rebuild, &PendingRefresh::schedule);
+    connect(m_showArchived, &QAbstractButton::toggled, m_rebuild, &PendingRefresh::schedule);
+    connect(&m_projects, &LiveQueryBase::resultsChanged, m_rebuild, &PendingRefresh::schedule);
+    connect(&m_clients, &LiveQueryBase::resultsChanged, m_rebuild, &PendingRefresh::schedule);
+    connect(&m_environment.timer, &TimerService::runningChanged, m_rebuild, &PendingRefresh::schedule);
     rebuild();
 }
 
@@ -116,18 +117,8 @@ ProjectRow* ProjectsView::rowFor(const ProjectPtr& project) const
     return slice ? qobject_cast<ProjectRow*>(slice->content()) : nullptr;
 }
 
-void ProjectsView::scheduleRebuild()
-{
-    // Rows are rebuilt from the event loop, never inside one of their own handlers.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, &ProjectsView::rebuild);
-}
-
 void ProjectsView::rebuild()
 {
-    m_rebuildPending = false;
     const QString typed = m_search->text();
     const bool showArchived = m_showArchived->isChecked();
     const auto& projects = m_projects.results();

@@ -12,6 +12,7 @@ class ConfirmationDialog;
 class KitText;
 class LazyList;
 class PageHeader;
+class PendingRefresh;
 class ProjectEditor;
 class ProjectRow;
 class QMenu;
@@ -65,7 +66,6 @@ private:
         bool lastInGroup = false;
     };
 
-    void scheduleRebuild();
     void rebuild();
     void showGroups(const std::vector<ProjectPtr>& filtered);
     QWidget* makeLine(const RowKey& key);
@@ -89,7 +89,8 @@ private:
     Content m_content = Content::noClients;
     size_t m_shownCount = 0;
     QStringList m_groupTitles;
-    bool m_rebuildPending = false;
+    // Rebuilt from the event loop, never inside one of the rows' own handlers, once per turn.
+    PendingRefresh* m_rebuild;
     QPointer<ProjectEditor> m_editor;
     QPointer<ConfirmationDialog> m_confirmation;
 };
