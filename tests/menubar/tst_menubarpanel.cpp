@@ -19,6 +19,21 @@
 #include <QScrollBar>
 #include <QtTest>
 
+namespace {
+
+// Counts the paints of the widgets it watches.
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
 using TestCalendars::at;
 
 class MenuBarPanelTest : public QObject
@@ -187,15 +202,7 @@ private Q_SLOTS:
         showPanel();
         ProjectStartRow* row = rowFor(QStringLiteral("Alpha"));
         QVERIFY(row);
-        struct PaintCounter : QObject
-        {
-            int paints = 0;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                paints += event->type() == QEvent::Paint;
-                return false;
-            }
-        } counter;
+        PaintCounter counter;
         row->installEventFilter(&counter);
         // Drawn apart from the window, so not counted.
         const auto dotColor = [row, &counter] {
@@ -259,15 +266,7 @@ private Q_SLOTS:
         showPanel();
         for (int turn = 0; turn < 3; ++turn)
             settle();
-        struct PaintCounter : QObject
-        {
-            int paints = 0;
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                paints += event->type() == QEvent::Paint;
-                return false;
-            }
-        } counter;
+        PaintCounter counter;
         panel->installEventFilter(&counter);
 
         f->clock.advance(60);
