@@ -258,14 +258,15 @@ void InvoiceDetailView::setError(const std::optional<QString>& error)
 
 void InvoiceDetailView::pickStatus(const QVariant& tag)
 {
-    InvoiceDetail::applyStatus(*m_invoice, InvoiceStatus(tag.toInt()), m_environment.context);
+    InvoiceDetail::applyStatus(*m_invoice, InvoiceStatus(tag.toInt()), m_environment.clock(),
+                               m_environment.context);
     refresh();
 }
 
 void InvoiceDetailView::takeNextStep()
 {
     if (const auto step = InvoiceDetail::nextStepAction(*m_invoice)) {
-        InvoiceDetail::applyStatus(*m_invoice, step->target, m_environment.context);
+        InvoiceDetail::applyStatus(*m_invoice, step->target, m_environment.clock(), m_environment.context);
         refresh();
     }
 }
