@@ -285,8 +285,9 @@ void InvoiceDetailView::revealPDF()
 {
     setError(std::nullopt);
     const QPointer<InvoiceDetailView> alive(this);
-    const std::optional<QString> error = m_actions.revealPDF(this);
-    if (alive)
+    // The file manager may say later (or at once) that nothing showed the file.
+    const std::optional<QString> error = m_actions.revealPDF(this, [this](const QString& failure) { setError(failure); });
+    if (alive && error)
         setError(error);
 }
 

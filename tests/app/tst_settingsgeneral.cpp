@@ -14,6 +14,7 @@
 #include "model/ModelContext.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
+#include "platform/AppPaths.h"
 #include "ui/FormStepper.h"
 #include "ui/ProgressDialog.h"
 #include "ui/KitText.h"
@@ -259,6 +260,7 @@ private Q_SLOTS:
         QCOMPARE(fixture->desktop.panels.size(), 1);
         const TestDesktopServices::Panel panel = fixture->desktop.panels.last();
         QCOMPARE(panel.kind, TestDesktopServices::Panel::save);
+        QCOMPARE(panel.fileKind, DesktopServices::FileKind::backup);
         QVERIFY(panel.text.startsWith(QStringLiteral("Pellwick Backup ")));
         QVERIFY(panel.text.endsWith(QStringLiteral(".json")));
         QCOMPARE(panel.nameFilters, QStringList{QStringLiteral("JSON (*.json)")});
@@ -308,6 +310,20 @@ private Q_SLOTS:
         general->exportBackup();
         QVERIFY(general->importMessage());
         QVERIFY(!QFile::exists(fixture->desktop.answer));
+        closeAlert();
+    }
+
+    // A backup that cannot be made says so in the one alert, as a failed write does.
+    void exportThatCannotBeMadeSaysSo()
+    {
+        addLibrary(*fixture);
+        fixture->context().faults().fetch = true;
+        fixture->desktop.answer = fixture->path(QStringLiteral("backup.json"));
+        general->findChild<QPushButton*>(QStringLiteral("exportBackup"))->click();
+        fixture->context().faults().fetch = false;
+        QVERIFY(fixture->desktop.panels.isEmpty());
+        QVERIFY(!QFile::exists(fixture->desktop.answer));
+        QCOMPARE(alertText(), QStringLiteral("The backup couldn't be made: The fetch failed (injected fault)."));
         closeAlert();
     }
 
@@ -511,6 +527,8 @@ private Q_SLOTS:
         general->importCSV();
         general->restoreBackup();
         QCOMPARE(fixture->desktop.panels.size(), 2);
+        QCOMPARE(fixture->desktop.panels[0].fileKind, DesktopServices::FileKind::csv);
+        QCOMPARE(fixture->desktop.panels[1].fileKind, DesktopServices::FileKind::backup);
         QVERIFY(!general->importMessage());
     }
 
@@ -519,6 +537,23 @@ private Q_SLOTS:
         general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
         QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
         QVERIFY(fixture->desktop.openedFiles.isEmpty());
+    }
+
+    void showInFileManagerSaysWhenTheFolderCannotBeMade()
+    {
+        const QString blocker = AppPaths::dataFolder() + QStringLiteral("/Backups");
+        QVERIFY(QDir(blocker).removeRecursively());
+        QVERIFY(QDir().mkpath(AppPaths::dataFolder()));
+        writeFile(blocker, "not a folder");
+        const auto unblock = qScopeGuard([blocker] { QFile::remove(blocker); });
+        general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
+        QVERIFY(fixture->desktop.revealedFiles.isEmpty());
+        auto* alert = general->findChild<QMessageBox*>(QStringLiteral("revealAlert"));
+        QVERIFY(alert && alert->isVisible());
+        QCOMPARE(alert->text(), QStringLiteral("The backup folder couldn't be created."));
+        QVERIFY(alert->informativeText().contains(blocker));
+        alert->buttons().first()->click();
+        QTRY_VERIFY(!general->findChild<QMessageBox*>(QStringLiteral("revealAlert")));
     }
 
     void showInFileManagerSaysWhereWhenNothingAnswers()

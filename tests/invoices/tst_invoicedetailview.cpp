@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -337,6 +338,30 @@ private Q_SLOTS:
         // A cancelled panel clears the error and does nothing.
         f->desktop.answer.clear();
         view->exportButton()->click();
+        QCOMPARE(errorLine(), QString());
+    }
+
+    // The PDF is written even when no program opens it or no file manager shows it: the pane says
+    // so and where the file is.
+    void openingOrRevealingThatFailsIsTold()
+    {
+        QTemporaryDir chosen;
+        makeView();
+        f->desktop.opensFiles = false;
+        f->desktop.answer = chosen.filePath(QStringLiteral("mine.pdf"));
+        view->exportPDF();
+        QVERIFY(QFile::exists(f->desktop.answer));
+        QCOMPARE(errorLine(), QStringLiteral("The PDF is saved in %1, but no program opened it.")
+                                  .arg(QDir::toNativeSeparators(f->desktop.answer)));
+
+        f->desktop.fileManagerAnswers = false;
+        view->revealPDF();
+        QCOMPARE(f->desktop.revealedFiles.size(), 1);
+        QVERIFY(QFile::exists(f->desktop.revealedFiles[0]));
+        QCOMPARE(errorLine(), QStringLiteral("No file manager opened. The PDF is in %1.")
+                                  .arg(QDir::toNativeSeparators(f->desktop.revealedFiles[0])));
+        f->desktop.fileManagerAnswers = true;
+        view->revealPDF();
         QCOMPARE(errorLine(), QString());
     }
 
