@@ -1,4 +1,7 @@
+#include "BuildInfo.h"
+#include "app/CommandLine.h"
 #include "app/LaunchOptions.h"
+#include "app/LoginItem.h"
 #include "app/PellwickApp.h"
 #include "platform/AppPaths.h"
 #include "platform/FatalStop.h"
@@ -13,10 +16,19 @@
 
 int main(int argc, char* argv[])
 {
+    // Help and the version are answered before the desktop is asked for: they need no display
+    // and touch no file.
+    if (const CommandLine early(CommandLine::arguments(argc, argv)); early.answersItself())
+        return early.answer();
+
     QApplication app(argc, argv);
+    // Qt has taken its own options out; what is left must be ours.
+    if (const CommandLine commandLine(QCoreApplication::arguments()); commandLine.isRefused())
+        return commandLine.answer();
+
     QApplication::setApplicationName(QStringLiteral("Pellwick"));
     // Lets desktops match the windows to the installed desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("app.pellwick.Pellwick"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(BuildInfo::applicationId));
     // Every window and dialog carries the program's mark.
     QApplication::setWindowIcon(AppMark::applicationIcon());
     // The program lives on in the tray when its windows close.
@@ -24,10 +36,14 @@ int main(int argc, char* argv[])
 
     FatalStop::setPresenter(&FatalDialog::show);
 
-    // One program per library: a second launch shows the first one's main window and leaves.
-    const QString dataFolder = AppPaths::dataFolder();
-    QDir().mkpath(dataFolder);
-    SingleInstanceGuard guard(QStringLiteral("Pellwick"), dataFolder);
+    const LaunchOptions options = LaunchOptions::current();
+    // One program per library: a second launch shows the first one's main window and leaves. The
+    // sample library lives in memory and touches no folder of the real one: one demo per login.
+    const QString dataFolder = options.isDemo() ? QString() : AppPaths::dataFolder();
+    if (!options.isDemo())
+        QDir().mkpath(dataFolder);
+    SingleInstanceGuard guard(options.isDemo() ? QStringLiteral("PellwickDemo") : QStringLiteral("Pellwick"),
+                              dataFolder);
     if (!guard.acquire()) {
         if (!guard.isHeldElsewhere())
             FatalStop::stop(QStringLiteral("Pellwick can't create its lock file %1. Check that the folder can be written.")
@@ -35,13 +51,17 @@ int main(int argc, char* argv[])
         if (guard.activateRunningInstance())
             return 0;
         // Another login, or a program that no longer answers, has the library open.
-        FatalStop::stop(QStringLiteral("Pellwick is already running with the library in %1. Quit it there first.")
-                            .arg(QDir::toNativeSeparators(dataFolder)));
+        FatalStop::stop(options.isDemo()
+                            ? QStringLiteral("Pellwick is already running with the sample library. Quit it there first.")
+                            : QStringLiteral("Pellwick is already running with the library in %1. Quit it there first.")
+                                  .arg(QDir::toNativeSeparators(dataFolder)));
     }
+    if (!options.isDemo())
+        LoginItem::standard().replaceEarlierEntry(LoginItem::earlierFilePath());
 
     QuitSignalHandler quitOnSignals;
     Typography::applyInterfaceFont();
-    PellwickApp pellwick(LaunchOptions::current());
+    PellwickApp pellwick(options);
     QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &pellwick, &PellwickApp::showMainWindow);
     pellwick.showScenes();
     return QApplication::exec();

@@ -151,7 +151,8 @@ QString BusinessSettings::nextInvoicePreview() const
 
 void BusinessSettings::chooseLogo()
 {
-    const QString file = m_desktop.askOpenPath(this, QStringLiteral("Choose a logo for your invoices"),
+    const QString file = m_desktop.askOpenPath(this, DesktopServices::FileKind::logo,
+                                               QStringLiteral("Choose a logo for your invoices"),
                                                {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")});
     if (file.isEmpty())
         return;

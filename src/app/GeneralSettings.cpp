@@ -258,10 +258,15 @@ void GeneralSettings::exportBackup()
             const BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, profile, now);
             bytes = progress.run([&backup] { return BackupExporter::encodeBackup(backup); });
         }
+    } catch (const UserError& error) {
+        // As with a failed write: silence would leave the user believing a backup exists.
+        showImportMessage(QStringLiteral("The backup couldn't be made: ") + error.message());
+        return;
     } catch (const std::exception&) {
+        showImportMessage(QStringLiteral("The backup couldn't be made."));
         return;
     }
-    const QString path = m_desktop.askSavePath(this, backupFileName(now), {jsonFilter});
+    const QString path = m_desktop.askSavePath(this, DesktopServices::FileKind::backup, backupFileName(now), {jsonFilter});
     if (path.isEmpty())
         return;
     try {
@@ -278,14 +283,21 @@ void GeneralSettings::showBackupFolder()
     QString folder;
     try {
         folder = AutoBackup::autoBackupFolder();
-    } catch (const BackupFileError&) {
+    } catch (const BackupFileError& error) {
+        showRevealAlert(QStringLiteral("The backup folder couldn't be created."), error.message());
         return;
     }
-    if (m_desktop.revealInFileManager(folder))
-        return;
-    // Neither a file manager nor anything to open the folder answered: say where the backups are.
-    auto* alert = new AlertDialog(QStringLiteral("No file manager opened the backup folder."),
-                                  QStringLiteral("The backups are in:\n") + QDir::toNativeSeparators(folder), this);
+    m_desktop.revealInFileManager(folder, this, [this, folder](bool shown) {
+        // Neither a file manager nor anything to open the folder answered: say where the backups are.
+        if (!shown)
+            showRevealAlert(QStringLiteral("No file manager opened the backup folder."),
+                            QStringLiteral("The backups are in:\n") + QDir::toNativeSeparators(folder));
+    });
+}
+
+void GeneralSettings::showRevealAlert(const QString& title, const QString& message)
+{
+    auto* alert = new AlertDialog(title, message, this);
     alert->setObjectName(QStringLiteral("revealAlert"));
     alert->setTextInteractionFlags(Qt::TextSelectableByMouse);
     alert->setWindowModality(Qt::WindowModal);
@@ -321,7 +333,9 @@ void GeneralSettings::openImporter(ImportMode mode)
     const QStringList filters = mode == ImportMode::backup
                                     ? QStringList{jsonFilter}
                                     : QStringList{QStringLiteral("CSV or text (*.csv *.txt)")};
-    const QString path = m_desktop.askOpenPath(this, QString(), filters);
+    const QString path = m_desktop.askOpenPath(
+        this, mode == ImportMode::backup ? DesktopServices::FileKind::backup : DesktopServices::FileKind::csv, QString(),
+        filters);
     if (path.isEmpty())
         return;
     if (m_importMode == ImportMode::backup)

@@ -32,9 +32,9 @@ public:
     // Imported files larger than this are refused before they are read.
     static constexpr qint64 maximumImportBytes = 256 * 1024 * 1024;
 
-    // The options are read from and written to `preferences` (the standard preferences, also in
-    // sample-data mode); the library and the profile are those of the running program. Without
-    // an enabled `updater` the update controls are not shown.
+    // The options are read from and written to `preferences` (the sample set's with "-demo"); the
+    // library and the profile are those of the running program. Without an enabled `updater` the
+    // update controls are not shown.
     GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences, DesktopServices& desktop,
                     LoginItem loginItem, Updater* updater, QWidget* parent = nullptr);
 
@@ -65,6 +65,8 @@ private:
     void restoreFrom(const QString& path);
     void importCSVFrom(const QString& path);
     void showImportMessage(const QString& message);
+    // What went wrong with "Show in File Manager", in an alert of its own.
+    void showRevealAlert(const QString& title, const QString& message);
     void refreshOptions();
 
     ProfileStore& m_profiles;

@@ -14,7 +14,7 @@ LaunchOptions LaunchOptions::current()
 
 bool LaunchOptions::isDemo() const
 {
-    return m_arguments.indexOf(QStringLiteral("-demo"), 1) >= 1;
+    return m_arguments.indexOf(demoArgument(), 1) >= 1;
 }
 
 bool LaunchOptions::isTestRun() const

@@ -14,6 +14,7 @@ public:
 
     // "-demo" given as a whole argument: sample data in memory.
     bool isDemo() const;
+    static QString demoArgument() { return QStringLiteral("-demo"); }
     // "PELLWICK_TEST_RUN" present in the environment, whatever its value: a test drives the program.
     bool isTestRun() const;
 

@@ -11,8 +11,16 @@
 
 namespace {
 
+// The string escaping of desktop entries: `\` doubled.
+QString escapedString(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    return escaped;
+}
+
 // The Exec key's quoting: the path in double quotes with `"`, `` ` ``, `$` and `\` escaped, then
-// the string escaping of desktop entries (`\` doubled) and `%` doubled for field codes.
+// the string escaping and `%` doubled for field codes.
 QString quotedExec(const QString& path)
 {
     QString quoted;
@@ -21,8 +29,7 @@ QString quotedExec(const QString& path)
             quoted += u'\\';
         quoted += c;
     }
-    quoted = u'"' + quoted + u'"';
-    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    quoted = escapedString(u'"' + quoted + u'"');
     quoted.replace(u'%', QStringLiteral("%%"));
     return quoted;
 }
@@ -30,6 +37,42 @@ QString quotedExec(const QString& path)
 bool hasControlCharacter(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The lines of an entry of at most 64 KiB, trimmed, without empty ones; none when it cannot be read.
+std::optional<QList<QByteArray>> entryLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QList<QByteArray> lines;
+    for (const QByteArray& line : file.read(64 * 1024).split('\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    }
+    return lines;
+}
+
+bool isHidden(const QList<QByteArray>& lines)
+{
+    // Desktop environments turn an entry off by adding Hidden=true.
+    return lines.contains("Hidden=true");
+}
+
+// Whether the lines are those of the entry earlier versions wrote: fixed keys around the program's
+// Exec line, and perhaps the desktop's Hidden line.
+bool isEarlierEntry(const QList<QByteArray>& lines)
+{
+    QList<QByteArray> fixed;
+    bool exec = false;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("Exec="))
+            exec = true;
+        else if (!line.startsWith("Hidden="))
+            fixed.append(line);
+    }
+    return exec && fixed == QList<QByteArray>{"[Desktop Entry]", "Type=Application", "Name=Pellwick", "Terminal=false",
+                                              "X-GNOME-Autostart-enabled=true"};
 }
 
 } // namespace
@@ -53,19 +96,20 @@ QString LoginItem::executableToStart(const QString& running, const QString& inst
 
 QString LoginItem::standardFilePath()
 {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+           + QString::fromUtf8(BuildInfo::applicationId) + QStringLiteral(".desktop");
+}
+
+QString LoginItem::earlierFilePath()
+{
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
            + QStringLiteral("/autostart/pellwick.desktop");
 }
 
 bool LoginItem::isEnabled() const
 {
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // Desktop environments turn an entry off by adding Hidden=true; it is small, read it whole.
-    const QList<QByteArray> lines = file.read(64 * 1024).split('\n');
-    return std::none_of(lines.begin(), lines.end(),
-                        [](const QByteArray& line) { return line.trimmed() == "Hidden=true"; });
+    const std::optional<QList<QByteArray>> lines = entryLines(m_filePath);
+    return lines && !isHidden(*lines);
 }
 
 std::optional<QString> LoginItem::registerItem() const
@@ -76,13 +120,18 @@ std::optional<QString> LoginItem::registerItem() const
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder %1 couldn't be created.").arg(folder);
+    // TryExec keeps a program that was removed from being started at login.
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=Pellwick\n"
-                                         "Exec=%1\n"
+                                         "Comment=Track time for clients and turn it into invoices\n"
+                                         "Icon=%1\n"
+                                         "TryExec=%2\n"
+                                         "Exec=%3\n"
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
-                              .arg(quotedExec(m_executable));
+                              .arg(QString::fromUtf8(BuildInfo::applicationId), escapedString(m_executable),
+                                   quotedExec(m_executable));
     QString error;
     if (!AtomicFile::writeFile(m_filePath, entry.toUtf8(), &error))
         return error;
@@ -97,4 +146,15 @@ std::optional<QString> LoginItem::unregisterItem() const
     if (!file.remove())
         return file.errorString();
     return std::nullopt;
+}
+
+void LoginItem::replaceEarlierEntry(const QString& earlierPath) const
+{
+    const std::optional<QList<QByteArray>> lines = entryLines(earlierPath);
+    if (!lines || !isEarlierEntry(*lines))
+        return;
+    // Were this one not written, removing that one would turn the login item off.
+    if (!isHidden(*lines) && !QFileInfo::exists(m_filePath) && registerItem().has_value())
+        return;
+    QFile::remove(earlierPath);
 }

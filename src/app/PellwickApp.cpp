@@ -13,6 +13,7 @@
 #include "model/SystemClock.h"
 #include "model/TimerService.h"
 #include "BuildInfo.h"
+#include "platform/AppPaths.h"
 #include "platform/Preferences.h"
 #include "platform/SleepWatcher.h"
 #include "platform/gui/SystemDesktopServices.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -53,21 +55,23 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
 {
     // The sample library goes in before anything reads the store or the profile.
     if (m_options.isDemo()) {
+        m_sampleFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pellwick-demo-XXXXXX"));
+        // Never the real folder, even when no throwaway one could be made.
+        AppPaths::setDataFolder(m_sampleFolder->isValid() ? m_sampleFolder->path()
+                                                          : QDir::tempPath() + QStringLiteral("/pellwick-demo"));
         seedSampleData(sharedModelContainer().mainContext(), SystemClock::now(), Calendar::current());
         m_startupSteps << QStringLiteral("seedSampleData");
     }
 
-    m_profilePreferences = m_options.isDemo() ? &sampleDefaults() : &Preferences::standard();
+    m_preferences = m_options.isDemo() ? &sampleDefaults() : &Preferences::standard();
     m_startupSteps << (m_options.isDemo() ? QStringLiteral("sampleDefaults") : QStringLiteral("standardPreferences"));
 
-    m_profiles = std::make_unique<ProfileStore>(*m_profilePreferences);
+    m_profiles = std::make_unique<ProfileStore>(*m_preferences);
     // A settings write that fails is said once.
-    for (Preferences* preferences : {&Preferences::standard(), m_profilePreferences}) {
-        connect(preferences, &Preferences::writeErrorChanged, this, [this, preferences] {
-            if (!preferences->writeError().isEmpty())
-                m_warn(QStringLiteral("Pellwick can't save your settings: ") + preferences->writeError());
-        });
-    }
+    connect(m_preferences, &Preferences::writeErrorChanged, this, [this] {
+        if (!m_preferences->writeError().isEmpty())
+            m_warn(QStringLiteral("Pellwick can't save your settings: ") + m_preferences->writeError());
+    });
     m_startupSteps << QStringLiteral("ProfileStore");
 
     m_timer = std::make_unique<TimerService>(sharedModelContainer().mainContext(), SystemClock::clock());
@@ -83,7 +87,7 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     }
 
     if (!m_options.isTestRun() && !m_options.isDemo()) {
-        m_autoBackup = std::make_unique<AutoBackup>(sharedModelContainer().mainContext(), *m_profilePreferences,
+        m_autoBackup = std::make_unique<AutoBackup>(sharedModelContainer().mainContext(), *m_preferences,
                                                     SystemClock::clock());
         m_autoBackup->startAutoBackup();
         // One watcher (and one logind lock) serves both the timer and the snapshots.
@@ -99,7 +103,11 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     m_startupSteps << QStringLiteral("saveOnTerminate");
 }
 
-PellwickApp::~PellwickApp() = default;
+PellwickApp::~PellwickApp()
+{
+    if (m_sampleFolder)
+        AppPaths::setDataFolder(QString());
+}
 
 ModelContainer& PellwickApp::sharedModelContainer()
 {
@@ -113,7 +121,7 @@ ScreenEnvironment PellwickApp::screenEnvironment()
     return ScreenEnvironment{*m_timer,
                              *m_profiles,
                              sharedModelContainer().mainContext(),
-                             Preferences::standard(),
+                             *m_preferences,
                              SystemClock::clock(),
                              [] { return Calendar::current(); },
                              *m_desktop,
@@ -124,11 +132,9 @@ ScreenEnvironment PellwickApp::screenEnvironment()
 void PellwickApp::showSettings()
 {
     if (!m_settings) {
-        // The options live in the standard preferences even in sample-data mode; only the
-        // profile comes from the sample set.
-        m_settings = std::make_unique<SettingsView>(*m_profiles, sharedModelContainer().mainContext(),
-                                                    Preferences::standard(), *m_desktop);
-        new AppAppearance(Preferences::standard(), m_settings.get());
+        m_settings = std::make_unique<SettingsView>(*m_profiles, sharedModelContainer().mainContext(), *m_preferences,
+                                                    *m_desktop);
+        new AppAppearance(*m_preferences, m_settings.get());
     }
     m_settings->show();
     m_settings->raise();

@@ -14,6 +14,7 @@ class MenuBarExtra;
 class ModelContainer;
 class Preferences;
 class ProfileStore;
+class QTemporaryDir;
 class SaveRetry;
 class SettingsView;
 class SystemDesktopServices;
@@ -23,7 +24,8 @@ class Updater;
 // The application: opens the one store, seeds the sample library with "-demo", creates the
 // profile store and the timer service, starts the background duties, saves at quit, and shows
 // the main window and the tray item. One per process; tests construct their own with the launch
-// options they need.
+// options they need. With "-demo" nothing of the user's is read or written: the store is in
+// memory, the preferences are the sample set's and the data folder is a throwaway one.
 class PellwickApp : public QObject
 {
     Q_OBJECT
@@ -37,8 +39,9 @@ public:
     // The store, created on the first call: in memory under a test run or with "-demo", else
     // the library file.
     ModelContainer& sharedModelContainer();
-    // The preferences the business profile lives in: the sample set's own file with "-demo".
-    Preferences& profilePreferences() const { return *m_profilePreferences; }
+    // The preferences of the run, the business profile's and the options': the sample set's own
+    // file with "-demo", so a demo writes nothing into the real ones.
+    Preferences& preferences() const { return *m_preferences; }
     ProfileStore& profiles() const { return *m_profiles; }
     TimerService& timer() const { return *m_timer; }
     Updater& updater() const { return *m_updater; }
@@ -74,7 +77,10 @@ public:
 private:
     LaunchOptions m_options;
     std::unique_ptr<ModelContainer> m_container;
-    Preferences* m_profilePreferences = nullptr;
+    // With "-demo", the folder that stands in for the data folder (logo, invoice copies), removed
+    // at the end.
+    std::unique_ptr<QTemporaryDir> m_sampleFolder;
+    Preferences* m_preferences = nullptr;
     std::unique_ptr<ProfileStore> m_profiles;
     std::unique_ptr<TimerService> m_timer;
     std::unique_ptr<SaveRetry> m_saveRetry;

@@ -21,7 +21,7 @@ struct ScreenEnvironment
     TimerService& timer;
     ProfileStore& profiles;
     ModelContext& context;
-    // The standard preferences (the options, the main section), also in sample-data mode.
+    // The preferences of the run (the options, the main section): the sample set's with "-demo".
     Preferences& preferences;
     Clock clock;
     // The user's calendar, asked at each use so a change of time zone is followed.

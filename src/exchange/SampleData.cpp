@@ -114,13 +114,14 @@ void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar
     const Instant twentyDaysBack = toInstant(calendar.dateTime(now).addDays(-20));
     try {
         InvoiceBuilder builder(context, [twentyDaysBack] { return twentyDaysBack; }, calendar);
-        builder.buildInvoice(initech, now - 60 * 86400.0, now, 0, profile)->setStatus(InvoiceStatus::sent);
+        builder.buildInvoice(initech, now - 60 * 86400.0, now, 0, profile)
+            ->setStatus(InvoiceStatus::sent, twentyDaysBack);
     } catch (const std::exception&) {
     }
     try {
         InvoiceBuilder builder(context, [now] { return now; }, calendar);
         builder.buildInvoice(acme, now - 12 * 86400.0, now - 7 * 86400.0, 825, profile)
-            ->setStatus(InvoiceStatus::draft);
+            ->setStatus(InvoiceStatus::draft, now);
     } catch (const std::exception&) {
     }
     try {

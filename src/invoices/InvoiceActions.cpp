@@ -9,7 +9,9 @@
 #include "platform/gui/DesktopServices.h"
 #include "ui/ProgressDialog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPointer>
 
 namespace {
 
@@ -45,7 +47,8 @@ InvoiceRenderSource InvoiceActions::renderSource() const
 std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
 {
     const QString path =
-        m_environment.desktop.askSavePath(parent, InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
+        m_environment.desktop.askSavePath(parent, DesktopServices::FileKind::pdf,
+                                          InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
     if (path.isEmpty())
         return std::nullopt;
     // The worker gets copies only: the records stay on this thread. Nothing of this object is
@@ -62,11 +65,13 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
     });
     if (error)
         return error;
-    desktop.openFile(path);
+    if (!desktop.openFile(path))
+        return QStringLiteral("The PDF is saved in %1, but no program opened it.").arg(QDir::toNativeSeparators(path));
     return std::nullopt;
 }
 
-std::optional<QString> InvoiceActions::revealPDF(QWidget* parent) const
+std::optional<QString> InvoiceActions::revealPDF(QWidget* parent,
+                                                 std::function<void(const QString& failure)> unrevealed) const
 {
     // What was sent stays as it was sent.
     const bool rewrite = m_invoice->status() == InvoiceStatus::draft;
@@ -76,6 +81,7 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent) const
     const QLocale locale;
     const Calendar calendar = m_environment.calendar();
     QString copy;
+    const QPointer<QWidget> alive(parent);
     const auto error = writeDocuments(parent, [&] {
         copy = InvoicePDFRenderer::invoiceCopyPath(source.number);
         if (rewrite || !QFile::exists(copy))
@@ -83,7 +89,10 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent) const
     });
     if (error)
         return error;
-    desktop.revealInFileManager(copy);
+    desktop.revealInFileManager(copy, alive, [copy, unrevealed = std::move(unrevealed)](bool shown) {
+        if (!shown && unrevealed)
+            unrevealed(QStringLiteral("No file manager opened. The PDF is in %1.").arg(QDir::toNativeSeparators(copy)));
+    });
     return std::nullopt;
 }
 

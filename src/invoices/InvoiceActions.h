@@ -5,6 +5,7 @@
 #include "model/Invoice.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -20,13 +21,15 @@ public:
     InvoiceRenderSource renderSource() const;
 
     // Writes the PDF where the user chooses, then the copy in the invoices folder, then opens the
-    // chosen file. What was written before a failed step stays. The documents are made on a
-    // worker; a busy dialog over `parent`'s window shows when that takes long. This object may be
-    // deleted meanwhile.
+    // chosen file (no program to open it is a failure too). What was written before a failed step
+    // stays. The documents are made on a worker; a busy dialog over `parent`'s window shows when
+    // that takes long. This object may be deleted meanwhile.
     std::optional<QString> exportPDF(QWidget* parent) const;
     // Shows the copy in the file manager, writing it first (as exportPDF does) for a draft or
-    // when it is missing.
-    std::optional<QString> revealPDF(QWidget* parent) const;
+    // when it is missing. The file manager answers later: `unrevealed` gets the message when
+    // nothing showed the file, while `parent` lives.
+    std::optional<QString> revealPDF(QWidget* parent,
+                                     std::function<void(const QString& failure)> unrevealed = {}) const;
     // Gives a draft another number and drops the copy named after the old one.
     std::optional<QString> renumber(const QString& number) const;
     // Deletes the invoice, releasing its entries, then its copy.

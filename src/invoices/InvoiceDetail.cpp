@@ -44,9 +44,9 @@ QString statusTitle(InvoiceStatus status)
     return raw.left(1).toUpper() + raw.mid(1);
 }
 
-void applyStatus(Invoice& invoice, InvoiceStatus status, ModelContext& context)
+void applyStatus(Invoice& invoice, InvoiceStatus status, Instant now, ModelContext& context)
 {
-    invoice.setStatus(status);
+    invoice.setStatus(status, now);
     saveIgnoringFailure(context);
 }
 

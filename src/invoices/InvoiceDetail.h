@@ -31,9 +31,9 @@ struct NextStep
 std::optional<NextStep> nextStepAction(const Invoice& invoice);
 // The status as the status menu names it: "Draft", "Sent", "Paid".
 QString statusTitle(InvoiceStatus status);
-// Sets the status (stamping or clearing the payment date) and saves; a failed save leaves the
-// change in memory for the next one.
-void applyStatus(Invoice& invoice, InvoiceStatus status, ModelContext& context);
+// Sets the status (stamping the payment date with `now`, or clearing it) and saves; a failed save
+// leaves the change in memory for the next one.
+void applyStatus(Invoice& invoice, InvoiceStatus status, Instant now, ModelContext& context);
 
 // Sent and paid invoices keep their dates and their number.
 bool isLocked(const Invoice& invoice);

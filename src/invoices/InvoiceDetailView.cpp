@@ -258,14 +258,15 @@ void InvoiceDetailView::setError(const std::optional<QString>& error)
 
 void InvoiceDetailView::pickStatus(const QVariant& tag)
 {
-    InvoiceDetail::applyStatus(*m_invoice, InvoiceStatus(tag.toInt()), m_environment.context);
+    InvoiceDetail::applyStatus(*m_invoice, InvoiceStatus(tag.toInt()), m_environment.clock(),
+                               m_environment.context);
     refresh();
 }
 
 void InvoiceDetailView::takeNextStep()
 {
     if (const auto step = InvoiceDetail::nextStepAction(*m_invoice)) {
-        InvoiceDetail::applyStatus(*m_invoice, step->target, m_environment.context);
+        InvoiceDetail::applyStatus(*m_invoice, step->target, m_environment.clock(), m_environment.context);
         refresh();
     }
 }
@@ -284,8 +285,9 @@ void InvoiceDetailView::revealPDF()
 {
     setError(std::nullopt);
     const QPointer<InvoiceDetailView> alive(this);
-    const std::optional<QString> error = m_actions.revealPDF(this);
-    if (alive)
+    // The file manager may say later (or at once) that nothing showed the file.
+    const std::optional<QString> error = m_actions.revealPDF(this, [this](const QString& failure) { setError(failure); });
+    if (alive && error)
         setError(error);
 }
 

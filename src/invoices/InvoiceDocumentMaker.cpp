@@ -3,6 +3,7 @@
 #include "invoices/EmailText.h"
 #include "invoices/InvoiceDetail.h"
 #include "invoicing/InvoicePage.h"
+#include "invoicing/LogoStore.h"
 #include "model/Client.h"
 #include "model/ModelContext.h"
 #include "model/ProfileStore.h"
@@ -44,6 +45,7 @@ InvoiceDocumentMaker::InvoiceDocumentMaker(const ScreenEnvironment& environment,
     connect(&m_copyTimer, &QTimer::timeout, this, &InvoiceDocumentMaker::copySlice);
     connect(&environment.context, &ModelContext::changed, this, &InvoiceDocumentMaker::libraryChanged);
     connect(&environment.profiles, &ProfileStore::profileChanged, this, &InvoiceDocumentMaker::profileChanged);
+    connect(&LogoStore::shared(), &LogoStore::logoChanged, this, &InvoiceDocumentMaker::outdated);
 }
 
 InvoiceDocumentMaker::~InvoiceDocumentMaker() = default;

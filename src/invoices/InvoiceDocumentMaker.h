@@ -16,9 +16,9 @@ class QThread;
 
 // Makes the invoice pane's document (its texts, pages, hours and e-mail text) and makes it again
 // only when a change touches what it shows: the invoice, its entries, their projects' names and
-// rates, its client, or the business settings it prints. A small invoice's document is made at
-// once. A large one's entries are copied a slice per event-loop turn, so no turn takes longer than
-// a frame, and the document is made on a worker; only the newest version is shown.
+// rates, its client, or the business settings and logo it prints. A small invoice's document is
+// made at once. A large one's entries are copied a slice per event-loop turn, so no turn takes
+// longer than a frame, and the document is made on a worker; only the newest version is shown.
 class InvoiceDocumentMaker : public QObject
 {
     Q_OBJECT

@@ -16,8 +16,6 @@
 #include <cmath>
 #include <memory>
 
-namespace LogoStore {
-
 namespace {
 
 constexpr double maximumSide = 600;
@@ -118,7 +116,7 @@ QImage decodeHeif(const QString& path)
 
 } // namespace
 
-QImage decodeImageFile(const QString& path)
+QImage LogoStore::decodeImageFile(const QString& path)
 {
     QImageReader reader(path);
     reader.setAllocationLimit(allocationLimitMB);
@@ -129,7 +127,7 @@ QImage decodeImageFile(const QString& path)
     return decodeHeif(path);
 }
 
-QString logoURL()
+QString LogoStore::logoURL()
 {
     const QString folder = AppPaths::dataFolder();
     if (!QDir().mkpath(folder))
@@ -137,7 +135,7 @@ QString logoURL()
     return folder + QStringLiteral("/logo.png");
 }
 
-std::optional<QImage> loadLogo()
+std::optional<QImage> LogoStore::loadLogo()
 {
     QString path;
     try {
@@ -160,7 +158,7 @@ std::optional<QImage> loadLogo()
     return image;
 }
 
-void saveLogo(const QString& chosenFile)
+void LogoStore::saveLogo(const QString& chosenFile)
 {
     const QImage image = decodeImageFile(chosenFile);
     if (image.isNull())
@@ -170,9 +168,10 @@ void saveLogo(const QString& chosenFile)
     QString error;
     if (!AtomicFile::writeFile(path, png, &error))
         throw FileError(FileError::Code::fileWriteFailed, error);
+    Q_EMIT shared().logoChanged();
 }
 
-void removeLogo()
+void LogoStore::removeLogo()
 {
     cache().reset();
     try {
@@ -180,9 +179,10 @@ void removeLogo()
     } catch (const FileError&) {
         // Nothing to remove when the folder cannot even be made.
     }
+    Q_EMIT shared().logoChanged();
 }
 
-QByteArray logoPNGData(const QImage& image)
+QByteArray LogoStore::logoPNGData(const QImage& image)
 {
     if (image.isNull())
         throw FileError(FileError::Code::fileReadCorruptFile);
@@ -211,4 +211,8 @@ QByteArray logoPNGData(const QImage& image)
     return bytes;
 }
 
-} // namespace LogoStore
+LogoStore& LogoStore::shared()
+{
+    static LogoStore* store = new LogoStore;
+    return *store;
+}

@@ -1,7 +1,6 @@
 #include "model/Invoice.h"
 
 #include "model/Client.h"
-#include "model/SystemClock.h"
 #include "model/TimeEntry.h"
 
 InvoicePtr Invoice::make(const QString& number, Instant issueDate, Instant dueDate, Instant periodStart,
@@ -35,13 +34,13 @@ QString Invoice::invoiceCurrency() const
     return QStringLiteral("USD");
 }
 
-void Invoice::setStatus(InvoiceStatus status)
+void Invoice::setStatus(InvoiceStatus status, Instant now)
 {
     setStatusRaw(rawValue(status));
     if (status != InvoiceStatus::paid)
         setPaidAt(std::nullopt);
     else if (!m.paidAt)
-        setPaidAt(SystemClock::now());
+        setPaidAt(now);
 }
 
 bool Invoice::isOverdue(Instant now, const Calendar& calendar) const

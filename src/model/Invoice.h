@@ -76,8 +76,8 @@ public:
     InvoiceStatus status() const;
     // The invoice's own code, else the client's (even if empty), else "USD".
     QString invoiceCurrency() const;
-    // Writes the status; paid stamps paidAt once (system clock), any other status clears it.
-    void setStatus(InvoiceStatus status);
+    // Writes the status; paid stamps paidAt with `now` unless it has one, any other status clears it.
+    void setStatus(InvoiceStatus status, Instant now);
     // Sent and due on a day before the day of `now`.
     bool isOverdue(Instant now, const Calendar& calendar) const;
     // The profile copied at build time, or `fallback` when there is none or it cannot be read.

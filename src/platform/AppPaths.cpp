@@ -5,9 +5,26 @@
 
 namespace AppPaths {
 
+namespace {
+
+QString& chosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 QString dataFolder()
 {
+    if (!chosenFolder().isEmpty())
+        return chosenFolder();
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pellwick");
+}
+
+void setDataFolder(const QString& folder)
+{
+    chosenFolder() = folder;
 }
 
 QString ensureSubfolder(const QString& name)

@@ -239,7 +239,8 @@ void TimesheetView::exportCSV()
         return;
     }
     const QTimeZone timeZone = m_model.calendar().timeZone;
-    const QString path = m_environment.desktop.askSavePath(this, QStringLiteral("Pellwick Timesheet.csv"),
+    const QString path = m_environment.desktop.askSavePath(this, DesktopServices::FileKind::csv,
+                                                           QStringLiteral("Pellwick Timesheet.csv"),
                                                            {QStringLiteral("CSV files (*.csv)")});
     if (path.isEmpty())
         return;

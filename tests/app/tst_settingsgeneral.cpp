@@ -5,6 +5,7 @@
 #include "ProgressWatch.h"
 #include "SettingsFixture.h"
 #include "TestCalendars.h"
+#include "BuildInfo.h"
 #include "app/GeneralSettings.h"
 #include "app/LaunchOptions.h"
 #include "exchange/AutoBackup.h"
@@ -14,6 +15,7 @@
 #include "model/ModelContext.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
+#include "platform/AppPaths.h"
 #include "ui/FormStepper.h"
 #include "ui/ProgressDialog.h"
 #include "ui/KitText.h"
@@ -24,6 +26,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -180,17 +183,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QByteArray>("exec");
-        QTest::newRow("plain") << "/usr/bin/pellwick" << QByteArray("Exec=\"/usr/bin/pellwick\"");
+        QTest::addColumn<QByteArray>("tryExec");
+        QTest::newRow("plain") << "/usr/bin/pellwick" << QByteArray("Exec=\"/usr/bin/pellwick\"")
+                               << QByteArray("TryExec=/usr/bin/pellwick");
         QTest::newRow("shell characters") << "/opt/a\"b$c`d\\e"
-                                          << QByteArray("Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e\"");
-        QTest::newRow("field code") << "/opt/100%/pellwick" << QByteArray("Exec=\"/opt/100%%/pellwick\"");
-        QTest::newRow("line break refused") << "/opt/x\nHidden=true" << QByteArray();
+                                          << QByteArray("Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e\"")
+                                          << QByteArray("TryExec=/opt/a\"b$c`d\\\\e");
+        QTest::newRow("field code") << "/opt/100%/pellwick" << QByteArray("Exec=\"/opt/100%%/pellwick\"")
+                                    << QByteArray("TryExec=/opt/100%/pellwick");
+        QTest::newRow("line break refused") << "/opt/x\nHidden=true" << QByteArray() << QByteArray();
     }
 
     void autostartEntryQuotesTheProgramPath()
     {
         QFETCH(QString, program);
         QFETCH(QByteArray, exec);
+        QFETCH(QByteArray, tryExec);
         const LoginItem item(fixture->path(QStringLiteral("autostart/pellwick.desktop")), program);
         const std::optional<QString> error = item.registerItem();
         if (exec.isEmpty()) {
@@ -200,9 +208,78 @@ private Q_SLOTS:
         }
         QVERIFY(!error);
         QVERIFY(readFile(item.filePath()).split('\n').contains(exec));
+        QVERIFY(readFile(item.filePath()).split('\n').contains(tryExec));
         QVERIFY(item.isEnabled());
         QVERIFY(!item.unregisterItem());
         QVERIFY(!item.isEnabled());
+    }
+
+    // Named after the program's desktop id, with its icon, and valid for the desktop's tools; a
+    // removed program is not started (TryExec).
+    void autostartEntryIsAValidDesktopEntry()
+    {
+        const QString id = QString::fromUtf8(BuildInfo::applicationId);
+        QCOMPARE(QFileInfo(LoginItem::standardFilePath()).fileName(), id + QStringLiteral(".desktop"));
+        const LoginItem item = fixture->loginItem(QStringLiteral("autostart/") + id + QStringLiteral(".desktop"));
+        QVERIFY(!item.registerItem());
+        const QList<QByteArray> lines = readFile(item.filePath()).split('\n');
+        QVERIFY(lines.contains("Icon=" + id.toUtf8()));
+        QVERIFY(lines.contains("TryExec=/opt/Pellwick Apps/pellwick"));
+        QVERIFY(lines.contains("Comment=Track time for clients and turn it into invoices"));
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate (desktop-file-utils) is not installed");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, {item.filePath()});
+        QVERIFY(validate.waitForFinished(20000));
+        QCOMPARE(validate.readAll(), QByteArray());
+        QCOMPARE(validate.exitCode(), 0);
+    }
+
+    // The entry earlier versions wrote under "pellwick.desktop" gives way to the new one.
+    void anEarlierEntryGivesWay_data()
+    {
+        const QByteArray earlier = "[Desktop Entry]\nType=Application\nName=Pellwick\nExec=\"/usr/bin/pellwick\"\n"
+                                   "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
+        QTest::addColumn<QByteArray>("earlierEntry");
+        QTest::addColumn<bool>("newerExists");
+        QTest::addColumn<bool>("blocked");
+        QTest::addColumn<bool>("earlierStays");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("on") << earlier << false << false << false << true;
+        QTest::newRow("turned off by the desktop") << earlier + "Hidden=true\n" << false << false << false << false;
+        QTest::newRow("beside a newer one turned off") << earlier << true << false << false << false;
+        QTest::newRow("the new one cannot be written") << earlier << false << true << true << false;
+        QTest::newRow("someone else's") << QByteArray("[Desktop Entry]\nType=Application\nName=Pellwick\n"
+                                                      "Exec=pellwick -style Fusion\n")
+                                        << false << false << true << false;
+    }
+
+    void anEarlierEntryGivesWay()
+    {
+        QFETCH(QByteArray, earlierEntry);
+        QFETCH(bool, newerExists);
+        QFETCH(bool, blocked);
+        QFETCH(bool, earlierStays);
+        QFETCH(bool, enabled);
+        const QString earlierPath = fixture->path(QStringLiteral("autostart/pellwick.desktop"));
+        QVERIFY(QDir().mkpath(fixture->path(QStringLiteral("autostart"))));
+        writeFile(earlierPath, earlierEntry);
+        if (blocked)
+            writeFile(fixture->path(QStringLiteral("blocked")), "not a folder");
+        const LoginItem item = fixture->loginItem(blocked ? QStringLiteral("blocked/app.pellwick.Pellwick.desktop")
+                                                          : QStringLiteral("autostart/app.pellwick.Pellwick.desktop"));
+        const QByteArray newer = "[Desktop Entry]\nType=Application\nName=Pellwick\nExec=pellwick\nHidden=true\n";
+        if (newerExists)
+            writeFile(item.filePath(), newer);
+        item.replaceEarlierEntry(earlierPath);
+        QCOMPARE(QFileInfo::exists(earlierPath), earlierStays);
+        QCOMPARE(item.isEnabled(), enabled);
+        if (earlierStays)
+            QCOMPARE(readFile(earlierPath), earlierEntry);
+        if (newerExists)
+            QCOMPARE(readFile(item.filePath()), newer);
     }
 
     void autostartPrefersTheInstalledProgram()
@@ -259,6 +336,7 @@ private Q_SLOTS:
         QCOMPARE(fixture->desktop.panels.size(), 1);
         const TestDesktopServices::Panel panel = fixture->desktop.panels.last();
         QCOMPARE(panel.kind, TestDesktopServices::Panel::save);
+        QCOMPARE(panel.fileKind, DesktopServices::FileKind::backup);
         QVERIFY(panel.text.startsWith(QStringLiteral("Pellwick Backup ")));
         QVERIFY(panel.text.endsWith(QStringLiteral(".json")));
         QCOMPARE(panel.nameFilters, QStringList{QStringLiteral("JSON (*.json)")});
@@ -308,6 +386,20 @@ private Q_SLOTS:
         general->exportBackup();
         QVERIFY(general->importMessage());
         QVERIFY(!QFile::exists(fixture->desktop.answer));
+        closeAlert();
+    }
+
+    // A backup that cannot be made says so in the one alert, as a failed write does.
+    void exportThatCannotBeMadeSaysSo()
+    {
+        addLibrary(*fixture);
+        fixture->context().faults().fetch = true;
+        fixture->desktop.answer = fixture->path(QStringLiteral("backup.json"));
+        general->findChild<QPushButton*>(QStringLiteral("exportBackup"))->click();
+        fixture->context().faults().fetch = false;
+        QVERIFY(fixture->desktop.panels.isEmpty());
+        QVERIFY(!QFile::exists(fixture->desktop.answer));
+        QCOMPARE(alertText(), QStringLiteral("The backup couldn't be made: The fetch failed (injected fault)."));
         closeAlert();
     }
 
@@ -511,6 +603,8 @@ private Q_SLOTS:
         general->importCSV();
         general->restoreBackup();
         QCOMPARE(fixture->desktop.panels.size(), 2);
+        QCOMPARE(fixture->desktop.panels[0].fileKind, DesktopServices::FileKind::csv);
+        QCOMPARE(fixture->desktop.panels[1].fileKind, DesktopServices::FileKind::backup);
         QVERIFY(!general->importMessage());
     }
 
@@ -519,6 +613,23 @@ private Q_SLOTS:
         general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
         QCOMPARE(fixture->desktop.revealedFiles, QStringList{AutoBackup::autoBackupFolder()});
         QVERIFY(fixture->desktop.openedFiles.isEmpty());
+    }
+
+    void showInFileManagerSaysWhenTheFolderCannotBeMade()
+    {
+        const QString blocker = AppPaths::dataFolder() + QStringLiteral("/Backups");
+        QVERIFY(QDir(blocker).removeRecursively());
+        QVERIFY(QDir().mkpath(AppPaths::dataFolder()));
+        writeFile(blocker, "not a folder");
+        const auto unblock = qScopeGuard([blocker] { QFile::remove(blocker); });
+        general->findChild<QPushButton*>(QStringLiteral("showBackups"))->click();
+        QVERIFY(fixture->desktop.revealedFiles.isEmpty());
+        auto* alert = general->findChild<QMessageBox*>(QStringLiteral("revealAlert"));
+        QVERIFY(alert && alert->isVisible());
+        QCOMPARE(alert->text(), QStringLiteral("The backup folder couldn't be created."));
+        QVERIFY(alert->informativeText().contains(blocker));
+        alert->buttons().first()->click();
+        QTRY_VERIFY(!general->findChild<QMessageBox*>(QStringLiteral("revealAlert")));
     }
 
     void showInFileManagerSaysWhereWhenNothingAnswers()

@@ -1,10 +1,17 @@
+#include "BuildInfo.h"
 #include "app/LaunchOptions.h"
+#include "app/MainView.h"
+#include "app/MainWindow.h"
 #include "app/PellwickApp.h"
 #include "app/Updater.h"
+#include "app/WelcomeView.h"
+#include "exchange/AutoBackup.h"
 #include "exchange/SampleData.h"
+#include "invoicing/LogoStore.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
+#include "platform/AppPaths.h"
 #include "platform/Preferences.h"
 #include "platform/FatalStop.h"
 #include "platform/gui/FatalDialog.h"
@@ -34,6 +41,33 @@ QProcessEnvironment environmentWith(const QStringList& names)
     QProcessEnvironment environment;
     for (const QString& name : names)
         environment.insert(name, QStringLiteral("1"));
+    return environment;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString builtProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick");
+}
+
+// A start of the built program in a home of its own below `root` (its folders not made), with
+// no display and no platform chosen: a program that needed a display would fail.
+QProcessEnvironment withoutDisplay(const QString& root)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PELLWICK_TEST_RUN"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    for (const char* name : {"config", "data", "cache"})
+        environment.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(name).toUpper()),
+                           root + QLatin1Char('/') + QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/runtime"));
+    environment.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
     return environment;
 }
 
@@ -148,23 +182,165 @@ private Q_SLOTS:
         QCOMPARE(Updater::shared(), &app.updater());
     }
 
+    // The demo reads and writes only its own preferences and keeps what a library keeps beside
+    // it in a throwaway folder: the user's settings stay byte for byte, no data folder appears.
     void demoRunsOnTheSampleLibrary()
     {
         Preferences::standard().setValue(PreferenceKey::mainSection, QStringLiteral("Clients"));
-        PellwickApp app(LaunchOptions({QStringLiteral("pellwick"), QStringLiteral("-demo")}, {}));
-        ModelContext& context = app.sharedModelContainer().mainContext();
-        QCOMPARE(context.fetchCount<Client>(), 3);
-        // The sample library's running entry is adopted and ticks.
-        QVERIFY(app.timer().running());
-        QCOMPARE(app.timer().running()->notes(), QStringLiteral("Case study page"));
-        QVERIFY(app.timer().isTicking());
-        QCOMPARE(&app.profilePreferences(), &sampleDefaults());
-        QVERIFY(!app.profiles().profile().name.isEmpty());
-        // The real profile and library stay untouched; the views' preferences stay where they were.
-        QVERIFY(!Preferences::standard().contains(PreferenceKey::businessProfile));
+        const QByteArray settings = readFile(Preferences::standardFilePath());
+        const QString dataFolder = AppPaths::dataFolder();
+        QVERIFY(QDir(dataFolder).removeRecursively());
+        QTemporaryDir images;
+        const QString logo = images.filePath(QStringLiteral("logo.png"));
+        QImage red(40, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(logo));
+        {
+            PellwickApp app(LaunchOptions({QStringLiteral("pellwick"), QStringLiteral("-demo")}, {}));
+            ModelContext& context = app.sharedModelContainer().mainContext();
+            QCOMPARE(context.fetchCount<Client>(), 3);
+            // The sample library's running entry is adopted and ticks.
+            QVERIFY(app.timer().running());
+            QCOMPARE(app.timer().running()->notes(), QStringLiteral("Case study page"));
+            QVERIFY(app.timer().isTicking());
+            QCOMPARE(&app.preferences(), &sampleDefaults());
+            QVERIFY(!app.profiles().profile().name.isEmpty());
+
+            // The welcome pages start afresh and their mark goes to the demo's own preferences.
+            app.showScenes();
+            MainView* main = app.mainWindow().mainView();
+            QTRY_VERIFY(main->welcomeSheet() && main->welcomeSheet()->isVisible());
+            main->welcomeSheet()->done(QDialog::Accepted);
+            QVERIFY(sampleDefaults().boolValue(PreferenceKey::didOnboard));
+            app.screenEnvironment().navigate(SidebarItem::invoices);
+            QCOMPARE(sampleDefaults().stringValue(PreferenceKey::mainSection), QStringLiteral("Invoices"));
+            // A logo and the snapshot folder land in the throwaway folder.
+            LogoStore::saveLogo(logo);
+            QVERIFY(LogoStore::loadLogo());
+            QVERIFY(!AutoBackup::autoBackupFolder().startsWith(dataFolder));
+            QVERIFY(!QFileInfo::exists(dataFolder));
+        }
+        QCOMPARE(readFile(Preferences::standardFilePath()), settings);
         QVERIFY(!QFile::exists(ModelContainer::defaultStorePath()));
-        QCOMPARE(Preferences::standard().stringValue(PreferenceKey::mainSection),
-                 QStringLiteral("Clients"));
+        QVERIFY(!QFileInfo::exists(dataFolder));
+        QCOMPARE(AppPaths::dataFolder(), dataFolder);
+        QVERIFY(!LogoStore::loadLogo());
+    }
+
+    // The built program, as a Linux program answers: help and the version without a display and
+    // without touching a file, even beside Qt's own options.
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("answer");
+        const QString usage = QStringLiteral("Usage: pellwick [options] [-demo]\n");
+        const QString version = QStringLiteral("Pellwick ") + QString::fromUtf8(BuildInfo::shortVersion) + u'\n';
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << usage;
+        QTest::newRow("-help") << QStringList{QStringLiteral("-help")} << usage;
+        QTest::newRow("beside Qt's options and -demo")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-demo"),
+                           QStringLiteral("--help")}
+            << usage;
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
+        QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << version;
+    }
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, answer);
+        if (!QFileInfo::exists(builtProgram()))
+            QSKIP("the pellwick program is not built");
+        QTemporaryDir root;
+        QProcess run;
+        run.setProcessEnvironment(withoutDisplay(root.path()));
+        run.start(builtProgram(), arguments);
+        QVERIFY(run.waitForFinished(20000));
+        const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+        QCOMPARE(run.readAllStandardError(), QByteArray());
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        if (answer.startsWith(QStringLiteral("Usage:"))) {
+            QVERIFY2(output.startsWith(answer), qPrintable(output));
+            QVERIFY(output.contains(QStringLiteral("--version")));
+            QVERIFY(output.contains(QStringLiteral("\n  -demo ")));
+        } else {
+            QCOMPARE(output, answer);
+        }
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // What the program does not take is refused with a message, before any file is touched.
+    void unknownArgumentsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")}
+                                        << QStringLiteral("Unknown option 'bogus'.");
+        QTest::newRow("-demox") << QStringList{QStringLiteral("-demox")} << QStringLiteral("Unknown option 'demox'.");
+        QTest::newRow("--demo") << QStringList{QStringLiteral("--demo")} << QStringLiteral("Unknown option 'demo'.");
+        QTest::newRow("beside -demo") << QStringList{QStringLiteral("-demo"), QStringLiteral("-x")}
+                                      << QStringLiteral("Unknown option 'x'.");
+        QTest::newRow("a file") << QStringList{QStringLiteral("hours.csv")}
+                                << QStringLiteral("Unexpected argument 'hours.csv'.");
+    }
+    void unknownArgumentsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        if (!QFileInfo::exists(builtProgram()))
+            QSKIP("the pellwick program is not built");
+        QTemporaryDir root;
+        QProcess run;
+        run.setProcessEnvironment(withoutDisplay(root.path()));
+        run.start(builtProgram(), QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} + arguments);
+        QVERIFY(run.waitForFinished(20000));
+        QCOMPARE(run.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()),
+                 QStringLiteral("pellwick: ") + message + QStringLiteral("\nTry 'pellwick --help' for more information.\n"));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 2);
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("config/Pellwick"))));
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("data/Pellwick"))));
+    }
+
+    // A demo run of the built program, with Qt's own options beside "-demo": the user's settings
+    // stay byte for byte, no data folder appears and the throwaway folder goes at quit.
+    void aDemoRunLeavesTheUsersFilesAlone()
+    {
+        if (!QFileInfo::exists(builtProgram()))
+            QSKIP("the pellwick program is not built");
+        QTemporaryDir root;
+        for (const char* folder : {"home", "config/Pellwick", "data", "cache", "runtime", "tmp"})
+            QVERIFY(QDir().mkpath(root.filePath(QString::fromLatin1(folder))));
+        QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString settings = root.filePath(QStringLiteral("config/Pellwick/Pellwick.conf"));
+        const QByteArray stored = "[General]\ndidOnboard=false\nmainSection=Clients\n";
+        {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(stored);
+        }
+        QProcess run;
+        run.setProcessEnvironment(withoutDisplay(root.path()));
+        run.start(builtProgram(), {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+                                   QStringLiteral("Fusion"), QStringLiteral("-demo")});
+        const auto cleanup = qScopeGuard([&run] {
+            run.kill();
+            run.waitForFinished(10000);
+        });
+        const QString demoSettings = root.filePath(QStringLiteral("config/Pellwick/PellwickDemo.conf"));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(demoSettings).contains("businessProfile"), 30000);
+        QCOMPARE(run.state(), QProcess::Running);
+        QVERIFY(!QDir(root.filePath(QStringLiteral("tmp"))).isEmpty());
+        run.terminate();
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(readFile(settings), stored);
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("data/Pellwick"))));
+        QVERIFY(QDir(root.filePath(QStringLiteral("tmp"))).isEmpty());
     }
 
     void profileComesFromTheStandardDefaults()

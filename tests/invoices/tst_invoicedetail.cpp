@@ -61,26 +61,26 @@ private Q_SLOTS:
     {
         const InvoicePtr invoice = draft();
         f->context().save();
-        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::sent, f->context());
+        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::sent, f->clock.now(), f->context());
         QCOMPARE(invoice->statusRaw(), QStringLiteral("sent"));
         QCOMPARE(invoice->paidAt(), std::nullopt);
         QVERIFY(!f->context().hasChanges());
 
-        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::paid, f->context());
+        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::paid, f->clock.now(), f->context());
         QCOMPARE(invoice->paidAt(), f->clock.now());
         // Choosing paid again keeps the first stamp.
         f->clock.advance(86400);
-        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::paid, f->context());
+        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::paid, f->clock.now(), f->context());
         QCOMPARE(invoice->paidAt(), f->clock.now() - 86400);
 
-        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::draft, f->context());
+        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::draft, f->clock.now(), f->context());
         QCOMPARE(invoice->statusRaw(), QStringLiteral("draft"));
         QCOMPARE(invoice->paidAt(), std::nullopt);
         QVERIFY(!f->context().hasChanges());
 
         // A failed save keeps the change in memory for the next save.
         f->context().faults().save = true;
-        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::sent, f->context());
+        InvoiceDetail::applyStatus(*invoice, InvoiceStatus::sent, f->clock.now(), f->context());
         QCOMPARE(invoice->statusRaw(), QStringLiteral("sent"));
         QVERIFY(f->context().hasChanges());
         f->context().faults().save = false;

@@ -10,6 +10,7 @@
 #include "invoices/InvoiceStatisticsRow.h"
 #include "invoicing/InvoicePDFRenderer.h"
 #include "invoicing/InvoicePage.h"
+#include "invoicing/LogoStore.h"
 #include "model/DateFormatter.h"
 #include "model/Formatting.h"
 #include "model/SystemClock.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -110,6 +112,7 @@ private Q_SLOTS:
     {
         view.reset();
         SystemClock::setOverride({});
+        LogoStore::removeLogo();
     }
 
     void statusStepsStampAndLock()
@@ -150,6 +153,17 @@ private Q_SLOTS:
         QCOMPARE(invoice->paidAt(), std::nullopt);
         chooseStatus(QStringLiteral("Draft"));
         QVERIFY(view->details()->issuedPicker()->isEnabled());
+    }
+
+    // The payment date comes from the pane's clock, not from the system's.
+    void paymentDateComesFromThePanesClock()
+    {
+        SystemClock::setOverride([] { return 0.0; });
+        makeView();
+        view->nextStepButton()->click();
+        view->nextStepButton()->click();
+        QCOMPARE(invoice->statusRaw(), QStringLiteral("paid"));
+        QCOMPARE(invoice->paidAt(), f->clock.now());
     }
 
     void statistics()
@@ -327,6 +341,30 @@ private Q_SLOTS:
         QCOMPARE(errorLine(), QString());
     }
 
+    // The PDF is written even when no program opens it or no file manager shows it: the pane says
+    // so and where the file is.
+    void openingOrRevealingThatFailsIsTold()
+    {
+        QTemporaryDir chosen;
+        makeView();
+        f->desktop.opensFiles = false;
+        f->desktop.answer = chosen.filePath(QStringLiteral("mine.pdf"));
+        view->exportPDF();
+        QVERIFY(QFile::exists(f->desktop.answer));
+        QCOMPARE(errorLine(), QStringLiteral("The PDF is saved in %1, but no program opened it.")
+                                  .arg(QDir::toNativeSeparators(f->desktop.answer)));
+
+        f->desktop.fileManagerAnswers = false;
+        view->revealPDF();
+        QCOMPARE(f->desktop.revealedFiles.size(), 1);
+        QVERIFY(QFile::exists(f->desktop.revealedFiles[0]));
+        QCOMPARE(errorLine(), QStringLiteral("No file manager opened. The PDF is in %1.")
+                                  .arg(QDir::toNativeSeparators(f->desktop.revealedFiles[0])));
+        f->desktop.fileManagerAnswers = true;
+        view->revealPDF();
+        QCOMPARE(errorLine(), QString());
+    }
+
     void copiesTheEmailText()
     {
         f->setProfile([](BusinessProfile& profile) { profile.paymentInstructions = QStringLiteral("IBAN DE00 1234"); });
@@ -375,7 +413,8 @@ private Q_SLOTS:
                                       "entry of another invoice", "next invoice number", "other client renamed"})
             QTest::newRow(unrelated) << QString::fromLatin1(unrelated) << 0;
         for (const char* related : {"entry notes", "entry moved to another project", "entry billed", "project renamed",
-                                    "project rate", "client address", "invoice notes", "sender name", "paper size"})
+                                    "project rate", "client address", "invoice notes", "sender name", "paper size",
+                                    "logo chosen", "logo removed"})
             QTest::newRow(related) << QString::fromLatin1(related) << 1;
     }
 
@@ -396,6 +435,16 @@ private Q_SLOTS:
         int made = 0;
         connect(view->findChild<InvoiceDocumentMaker*>(), &InvoiceDocumentMaker::made, view.get(), [&made] { ++made; });
         const QStringList before = f->desktop.copiedTexts;
+        QTemporaryDir images;
+        const QString logo = images.filePath(QStringLiteral("logo.png"));
+        QImage red(40, 20, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(logo));
+        if (change == QLatin1String("logo removed")) {
+            LogoStore::saveLogo(logo);
+            QTRY_COMPARE(made, 1);
+            made = 0;
+        }
 
         if (change == QLatin1String("timer on another client's project"))
             f->timer.startTracking(otherProject);
@@ -425,6 +474,10 @@ private Q_SLOTS:
             f->setProfile([](BusinessProfile& profile) { profile.name = QStringLiteral("Doe & Partners"); });
         else if (change == QLatin1String("paper size"))
             f->setProfile([](BusinessProfile& profile) { profile.paperSize = PaperSize::a4; });
+        else if (change == QLatin1String("logo chosen"))
+            LogoStore::saveLogo(logo);
+        else if (change == QLatin1String("logo removed"))
+            LogoStore::removeLogo();
         QTest::qWait(20);
         QCOMPARE(made, documents);
         // What is shown is what a document made now shows.

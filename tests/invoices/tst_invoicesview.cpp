@@ -303,7 +303,7 @@ private Q_SLOTS:
         fillLibrary();
         makeView();
         const InvoicePtr b = view->filteredInvoices().at(1);
-        b->setStatus(InvoiceStatus::paid);
+        b->setStatus(InvoiceStatus::paid, f->clock.now());
         f->context().save();
         QTRY_COMPARE(view->summary()->outstandingText(), QStringLiteral("$1,000.00"));
         QCOMPARE(rows().at(1)->findChild<Chip*>()->text(), QStringLiteral("Paid"));

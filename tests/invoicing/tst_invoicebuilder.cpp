@@ -380,7 +380,7 @@ private Q_SLOTS:
         auto second = library.entry(library.from + 7200);
         BusinessProfile profile;
         auto invoice = library.builder().buildInvoice(library.client, library.from, library.to, 0, profile);
-        invoice->setStatus(InvoiceStatus::paid);
+        invoice->setStatus(InvoiceStatus::paid, library.from);
         library.context.save();
 
         library.context.faults().save = true;

@@ -119,15 +119,12 @@ private Q_SLOTS:
 
     void setStatusStampsPaymentOnce()
     {
-        FakeClock clock(1000);
-        SystemClock::setOverride(clock.clock());
         auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
-        invoice->setStatus(InvoiceStatus::paid);
+        invoice->setStatus(InvoiceStatus::paid, 1000);
         QCOMPARE(invoice->paidAt(), std::optional<Instant>(1000));
-        clock.advance(500);
-        invoice->setStatus(InvoiceStatus::paid);
+        invoice->setStatus(InvoiceStatus::paid, 1500);
         QCOMPARE(invoice->paidAt(), std::optional<Instant>(1000));
-        invoice->setStatus(InvoiceStatus::sent);
+        invoice->setStatus(InvoiceStatus::sent, 2000);
         QVERIFY(!invoice->paidAt());
         QCOMPARE(invoice->statusRaw(), QStringLiteral("sent"));
     }

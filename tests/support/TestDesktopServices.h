@@ -17,6 +17,7 @@ public:
         // The proposed file name of a save panel, the message of an open panel.
         QString text;
         QStringList nameFilters;
+        FileKind fileKind;
     };
 
     bool openFile(const QString& path) override
@@ -24,20 +25,22 @@ public:
         openedFiles.append(path);
         return opensFiles;
     }
-    bool revealInFileManager(const QString& path) override
+    // Answers at once.
+    void revealInFileManager(const QString& path, QObject* context, std::function<void(bool shown)> done) override
     {
         revealedFiles.append(path);
-        return fileManagerAnswers;
+        if (context && done)
+            done(fileManagerAnswers);
     }
     void copyToClipboard(const QString& text) override { copiedTexts.append(text); }
-    QString askSavePath(QWidget*, const QString& proposedName, const QStringList& nameFilters) override
+    QString askSavePath(QWidget*, FileKind kind, const QString& proposedName, const QStringList& nameFilters) override
     {
-        panels.append({Panel::save, proposedName, nameFilters});
+        panels.append({Panel::save, proposedName, nameFilters, kind});
         return answer;
     }
-    QString askOpenPath(QWidget*, const QString& message, const QStringList& nameFilters) override
+    QString askOpenPath(QWidget*, FileKind kind, const QString& message, const QStringList& nameFilters) override
     {
-        panels.append({Panel::open, message, nameFilters});
+        panels.append({Panel::open, message, nameFilters, kind});
         return answer;
     }
 
