@@ -55,7 +55,6 @@ ClientCard::ClientCard(const ClientPtr& client, Instant now, const Calendar& cal
     }
     card->addStretch(1);
     setContent(content);
-    setAccessibleName(client->name());
 }
 
 QWidget* ClientCard::makeHeader()
@@ -69,22 +68,25 @@ QWidget* ClientCard::makeHeader()
     names->setSpacing(1);
     names->addWidget(new KitText(m_client->name(), Typography::font(15, Typography::Weight::Semibold), Palette::primaryLabel()));
     const QString email = m_client->email();
-    names->addWidget(new KitText(email.isEmpty() ? QStringLiteral("No email") : email, Typography::caption(),
-                                 Palette::secondaryLabel()));
+    const QString emailText = email.isEmpty() ? QStringLiteral("No email") : email;
+    names->addWidget(new KitText(emailText, Typography::caption(), Palette::secondaryLabel()));
     row->addLayout(names, 1);
-    row->addWidget(new Chip(formatMoney(m_client->hourlyRateCents(), m_client->currencyCode(), QLocale()) + u"/h",
-                            Palette::blue()),
-                   0, Qt::AlignVCenter);
+    const QString rate = formatMoney(m_client->hourlyRateCents(), m_client->currencyCode(), QLocale()) + u"/h";
+    row->addWidget(new Chip(rate, Palette::blue()), 0, Qt::AlignVCenter);
+    m_texts << m_client->name() << emailText << rate;
     return header;
 }
 
 QWidget* ClientCard::makeFigures()
 {
-    m_figureStrip = new ClientFigureStrip({
+    const QList<std::pair<QString, QString>> cells{
         {QString::number(m_figures.activeProjects.size()), QStringLiteral("Projects")},
         {formatHours(m_figures.unbilledSeconds), QStringLiteral("Unbilled")},
         {formatMoney(m_figures.unbilledCents, m_client->currencyCode(), QLocale()), QStringLiteral("Value")},
-    });
+    };
+    for (const auto& [value, label] : cells)
+        m_texts << value + u' ' + label;
+    m_figureStrip = new ClientFigureStrip(cells);
     return m_figureStrip;
 }
 
@@ -104,6 +106,7 @@ QWidget* ClientCard::makeLastInvoice(Instant now, const Calendar& calendar)
     m_statusBadge = new StatusBadge(*invoice, now, calendar);
     row->addWidget(m_statusBadge);
     m_lastInvoiceText = invoice->number() + u' ' + date;
+    m_texts << u"Last invoice " + m_lastInvoiceText << m_statusBadge->text();
     return line;
 }
 
@@ -118,12 +121,14 @@ QWidget* ClientCard::makeChips()
         auto* chip = new ProjectChip(projects[i]->name(), projects[i]->colorHex());
         row->addWidget(chip);
         m_chips.append(chip);
+        m_texts << chip->name();
     }
     if (projects.size() > size_t(chipLimit)) {
         m_moreProjects = new KitText(u"+" + QString::number(projects.size() - chipLimit), Typography::caption(),
                                      Palette::secondaryLabel());
         m_moreProjects->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(m_moreProjects);
+        m_texts << m_moreProjects->text();
     }
     row->addStretch(1);
     return line;
@@ -150,4 +155,9 @@ QString ClientCard::moreProjectsText() const
 QString ClientCard::lastInvoiceText() const
 {
     return m_lastInvoiceText;
+}
+
+QStringList ClientCard::accessibleTexts() const
+{
+    return m_texts;
 }

@@ -38,6 +38,8 @@ public:
     StatusBadge* statusBadge() const { return m_statusBadge; }
     // None while less than one cent is unbilled.
     InvoiceUnbilledButton* invoiceButton() const { return m_invoiceButton; }
+    // Every text of the card but the invoice button's, which is a button of its own.
+    QStringList accessibleTexts() const override;
 
 private:
     QWidget* makeHeader();
@@ -53,4 +55,5 @@ private:
     QString m_lastInvoiceText;
     StatusBadge* m_statusBadge = nullptr;
     InvoiceUnbilledButton* m_invoiceButton = nullptr;
+    QStringList m_texts;
 };

@@ -24,6 +24,8 @@ namespace {
 
 constexpr double sheetWidth = 460;
 constexpr qint64 maximumDueDays = 120;
+// A new client's own terms start here, whatever the profile's default.
+constexpr qint64 newClientDueDays = 14;
 
 QLineEdit* textField(const QString& placeholder = QString())
 {
@@ -73,7 +75,7 @@ ClientEditor::ClientEditor(const ScreenEnvironment& environment, const ClientPtr
     m_save = addDefaultButton(QStringLiteral("Save"));
     connect(m_save, &QPushButton::clicked, this, &ClientEditor::saveClient);
 
-    m_dueDays->setValue(m_environment.profiles.profile().defaultDueDays);
+    m_dueDays->setValue(newClientDueDays);
     m_rate->setText(QStringLiteral("100"));
     loadClientFields();
     refresh();

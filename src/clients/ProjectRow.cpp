@@ -54,18 +54,25 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
     title->addWidget(new KitText(project->name(), Typography::font(13.5, Typography::Weight::Semibold), Palette::primaryLabel()));
+    m_texts << project->name();
+    const auto addChip = [this, title](Chip* chip) {
+        title->addWidget(chip);
+        m_texts << chip->text();
+    };
     if (project->isArchived())
-        title->addWidget(new Chip(QStringLiteral("Archived"), Palette::systemGray()));
+        addChip(new Chip(QStringLiteral("Archived"), Palette::systemGray()));
     if (project->rateOverrideCents())
-        title->addWidget(new Chip(QStringLiteral("Custom rate"), Palette::blue()));
+        addChip(new Chip(QStringLiteral("Custom rate"), Palette::blue()));
     title->addStretch(1);
     texts->addLayout(title);
     m_statistics->setText(figures.statisticsLine(project->budgetHours()));
     texts->addWidget(m_statistics);
+    m_texts << m_statistics->text();
     if (figures.budgetFraction) {
         m_budgetBar = new BudgetBar(*figures.budgetFraction);
         m_budgetBar->setFixedWidth(budgetBarWidth);
         texts->addWidget(m_budgetBar);
+        m_texts << m_budgetBar->accessibleName();
     }
     row->addLayout(texts, 1);
 
@@ -74,9 +81,11 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
                     + u"/h");
     m_rate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_rate);
+    m_texts << m_rate->text();
 
     if (isRunning) {
         row->addWidget(new Chip(QStringLiteral("Running"), Palette::orangePink()[1], QStringLiteral("record.circle")));
+        m_texts << QStringLiteral("Running");
     } else if (!project->isArchived()) {
         m_start = new QPushButton;
         m_start->setIcon(Symbols::icon(QStringLiteral("play.fill")));
@@ -109,6 +118,11 @@ QString ProjectRow::statisticsText() const
 QString ProjectRow::rateText() const
 {
     return m_rate->text();
+}
+
+QStringList ProjectRow::accessibleTexts() const
+{
+    return m_texts;
 }
 
 void ProjectRow::followHover()

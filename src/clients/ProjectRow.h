@@ -32,6 +32,8 @@ public:
     QPushButton* startButton() const { return m_start; }
     // None without a budget of at least one hour.
     BudgetBar* budgetBar() const { return m_budgetBar; }
+    // Name, badges, figures, budget and rate; the start button is a button of its own.
+    QStringList accessibleTexts() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,4 +53,5 @@ private:
     BudgetBar* m_budgetBar = nullptr;
     QPushButton* m_start = nullptr;
     QPropertyAnimation* m_startFade = nullptr;
+    QStringList m_texts;
 };

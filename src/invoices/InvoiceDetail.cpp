@@ -161,7 +161,7 @@ QString proposedExportName(const Invoice& invoice)
     const auto client = invoice.client();
     const QString name =
         QString(invoice.number() + QLatin1Char(' ') + (client ? client->name() : QString())).trimmed();
-    return InvoicePDFRenderer::invoiceCopyFileName(name);
+    return InvoicePDFRenderer::pdfFileName(name);
 }
 
 QString deleteTitle(const Invoice& invoice)

@@ -53,8 +53,7 @@ InvoiceRow::InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, co
     setContent(body);
 
     setSelectable(true);
-    setAccessibleName(invoice->number());
-    setAccessibleDescription(QStringList{caption->text(), total->text(), badge->text()}.join(QStringLiteral(", ")));
+    m_texts = {number->text(), caption->text(), total->text(), badge->text()};
 }
 
 QString InvoiceRow::caption(const Invoice& invoice)
@@ -69,9 +68,9 @@ QString InvoiceRow::totalText(const Invoice& invoice)
     return formatMoney(InvoiceCalculator::invoiceTotals(invoice).totalCents, invoice.invoiceCurrency(), QLocale());
 }
 
-QAccessible::Role InvoiceRow::accessibleRole() const
+QStringList InvoiceRow::accessibleTexts() const
 {
-    return QAccessible::Button;
+    return m_texts;
 }
 
 void InvoiceRow::keyPressEvent(QKeyEvent* event)

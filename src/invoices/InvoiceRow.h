@@ -10,7 +10,7 @@ class StatusBadge;
 
 // One invoice in the list: the client's initial tile, the number over the client's name and the
 // issue day, and on the right the total over the status badge. Clicking it selects the invoice.
-// To assistive technology it is a button that can be selected.
+// To assistive technology it is a button named by its texts that can be selected.
 class InvoiceRow : public HoverCard
 {
     Q_OBJECT
@@ -26,7 +26,8 @@ public:
     // The invoice's total in its currency and the user's locale.
     static QString totalText(const Invoice& invoice);
 
-    QAccessible::Role accessibleRole() const override;
+    // The number, the caption, the total and the status.
+    QStringList accessibleTexts() const override;
 
 Q_SIGNALS:
     // The Up (-1) or Down (+1) key: the list selects the row before or after.
@@ -38,4 +39,5 @@ protected:
 
 private:
     InvoicePtr m_invoice;
+    QStringList m_texts;
 };

@@ -66,7 +66,7 @@ QString invoicesFolderURL()
     return folder;
 }
 
-QString invoiceCopyFileName(const QString& number)
+QString pdfFileName(const QString& number)
 {
     QString name = number;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -87,7 +87,7 @@ QString invoiceCopyFileName(const QString& number)
 
 QString invoiceCopyPath(const QString& number)
 {
-    return invoicesFolderURL() + QLatin1Char('/') + invoiceCopyFileName(number);
+    return invoicesFolderURL() + QLatin1Char('/') + pdfFileName(number);
 }
 
 } // namespace InvoicePDFRenderer

@@ -30,8 +30,8 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
 QString invoicesFolderURL();
 // The copy's file name: "/" and then ":" become "-", as do control characters and backslashes;
 // long numbers are shortened so the name stays within the file system's limit.
-QString invoiceCopyFileName(const QString& number);
-// invoicesFolderURL() + "/" + invoiceCopyFileName(number).
+QString pdfFileName(const QString& number);
+// invoicesFolderURL() + "/" + pdfFileName(number).
 QString invoiceCopyPath(const QString& number);
 
 } // namespace InvoicePDFRenderer

@@ -10,7 +10,7 @@
 #include "menubar/WeeklyGoalBar.h"
 #include "model/Client.h"
 #include "model/NameCollator.h"
-#include "model/TextTrimming.h"
+#include "model/SearchQuery.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "ui/AppAppearance.h"
@@ -224,20 +224,19 @@ void MenuBarPanel::showEvent(QShowEvent* event)
     AppBackground::showEvent(event);
 }
 
-QString MenuBarPanel::trimmedSearch() const
+SearchQuery MenuBarPanel::searchQuery() const
 {
-    return trimmedOfBlanks(m_search);
+    return SearchQuery(m_search);
 }
 
 std::vector<ProjectPtr> MenuBarPanel::visibleProjects() const
 {
-    const QString search = trimmedSearch();
+    const SearchQuery search = searchQuery();
     std::vector<ProjectPtr> result;
     if (!search.isEmpty()) {
         for (const ProjectPtr& project : m_projects.results()) {
             const auto client = project->client();
-            if (project->name().contains(search, Qt::CaseInsensitive)
-                || (client && client->name().contains(search, Qt::CaseInsensitive)))
+            if (search.matches(project->name()) || (client && search.matches(client->name())))
                 result.push_back(project);
         }
         return result;
@@ -255,7 +254,7 @@ std::vector<ProjectPtr> MenuBarPanel::visibleProjects() const
 
 QString MenuBarPanel::sectionTitle() const
 {
-    if (!trimmedSearch().isEmpty())
+    if (!searchQuery().isEmpty())
         return QStringLiteral("Results");
     if (m_timer.running())
         return QStringLiteral("Switch to");

@@ -18,6 +18,7 @@ class QScrollArea;
 class QVBoxLayout;
 class RunningCard;
 class SearchField;
+class SearchQuery;
 class SectionLabel;
 class TimerService;
 class TodayChip;
@@ -69,7 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString trimmedSearch() const;
+    SearchQuery searchQuery() const;
     // Follows a start, a stop or a change in the store, once for all the signals of one change.
     void refreshContent();
     void refreshTracking();

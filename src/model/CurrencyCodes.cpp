@@ -2,9 +2,61 @@
 
 #include "model/Icu.h"
 
+#include <QSet>
 #include <algorithm>
+#include <memory>
 #include <unicode/ucurr.h>
+#include <unicode/udata.h>
 #include <unicode/uenum.h>
+#include <unicode/ures.h>
+
+namespace {
+
+using Resource = std::unique_ptr<UResourceBundle, decltype(&ures_close)>;
+
+Resource child(const UResourceBundle* parent, int32_t index)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    Resource resource(ures_getByIndex(parent, index, nullptr, &status), &ures_close);
+    return U_SUCCESS(status) ? std::move(resource) : Resource(nullptr, &ures_close);
+}
+
+bool hasKey(const UResourceBundle* bundle, const char* key)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const Resource value(ures_getByKey(bundle, key, nullptr, &status), &ures_close);
+    return U_SUCCESS(status);
+}
+
+// The currencies that are legal tender somewhere with no end to their use, from ICU's region data:
+// ICU still counts withdrawn ones (SLL, VEF, HRK) as common and not deprecated, but dates their
+// end there. Only currencies that are no tender carry the "tender" key.
+QSet<QString> currenciesInUse()
+{
+    QSet<QString> codes;
+    UErrorCode status = U_ZERO_ERROR;
+    const Resource supplemental(ures_openDirect(U_ICUDATA_NAME U_TREE_SEPARATOR_STRING "curr", "supplementalData", &status),
+                                &ures_close);
+    const Resource regions(ures_getByKey(supplemental.get(), "CurrencyMap", nullptr, &status), &ures_close);
+    if (U_FAILURE(status))
+        return codes;
+    for (int32_t r = 0; r < ures_getSize(regions.get()); ++r) {
+        const Resource region = child(regions.get(), r);
+        for (int32_t c = 0; region && c < ures_getSize(region.get()); ++c) {
+            const Resource currency = child(region.get(), c);
+            if (!currency || hasKey(currency.get(), "to") || hasKey(currency.get(), "tender"))
+                continue;
+            int32_t length = 0;
+            UErrorCode idStatus = U_ZERO_ERROR;
+            const UChar* id = ures_getStringByKey(currency.get(), "id", &length, &idStatus);
+            if (U_SUCCESS(idStatus))
+                codes.insert(QString(reinterpret_cast<const QChar*>(id), length));
+        }
+    }
+    return codes;
+}
+
+} // namespace
 
 const QStringList& currencyCodes()
 {
@@ -16,10 +68,14 @@ const QStringList& currencyCodes()
             uenum_close(all);
             return list;
         }
+        const QSet<QString> inUse = currenciesInUse();
         while (const char* code = uenum_next(all, nullptr, &status)) {
             if (U_FAILURE(status))
                 break;
-            list.append(QString::fromLatin1(code));
+            const QString text = QString::fromLatin1(code);
+            // Without region data (a trimmed ICU) the common codes stand alone.
+            if (inUse.isEmpty() || inUse.contains(text))
+                list.append(text);
         }
         uenum_close(all);
         std::sort(list.begin(), list.end());

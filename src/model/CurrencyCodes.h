@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The currencies a client can bill in: the common ISO 4217 codes ICU knows that are not
-// deprecated, in ascending text order; made once.
+// deprecated and still in use in some country, in ascending text order; made once.
 const QStringList& currencyCodes();
 // The locale's name of a currency ("Euro" for EUR in English); the code itself when the locale
 // has none.

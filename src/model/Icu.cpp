@@ -17,21 +17,8 @@ QByteArray localeID(const QLocale& locale)
 
 QString text(const std::function<int32_t(UChar* buffer, int32_t capacity, UErrorCode* status)>& write)
 {
-    QString result(64, Qt::Uninitialized);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t length =
-            write(reinterpret_cast<UChar*>(result.data()), static_cast<int32_t>(result.size()), &status);
-        if (status == U_BUFFER_OVERFLOW_ERROR && length > result.size()) {
-            result.resize(length);
-            continue;
-        }
-        if (U_FAILURE(status) || length < 0)
-            return {};
-        result.truncate(length);
-        return result;
-    }
-    return {};
+    QString result;
+    return fill(result, 64, write) ? result : QString();
 }
 
 } // namespace Icu

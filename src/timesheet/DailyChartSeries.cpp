@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int maximumDays = 32;
-constexpr int dailyMarkDays = 10;
+constexpr double dailyMarkSeconds = 864000;
 const QString noProjectColor = QStringLiteral("#999999");
 
 struct ChartDays
@@ -92,14 +92,16 @@ DailyChartSeries::DailyChartSeries(const std::vector<TimeEntryPtr>& entries, con
     std::vector<double> stackHeights(static_cast<size_t>(std::max(0, m_dayCount)), 0.0);
     for (size_t i = 0; i < m_bars.size(); ++i) {
         const Bar& bar = m_bars[i];
-        double& height = stackHeights[static_cast<size_t>(days.barDays[i])];
-        m_segments.push_back({days.barDays[i], height, height + bar.hours, bar.project, bar.colorHex});
-        height += bar.hours;
+        // One colour per label, its first bar's: two projects of one label are one series.
         if (m_legend.empty() || m_legend.back().label != bar.project)
             m_legend.push_back({bar.project, bar.colorHex});
+        double& height = stackHeights[static_cast<size_t>(days.barDays[i])];
+        m_segments.push_back({days.barDays[i], height, height + bar.hours, bar.project, m_legend.back().colorHex});
+        height += bar.hours;
     }
 
-    const bool daily = DayGrid::dayCount(range, calendar) <= dailyMarkDays;
+    // By the range's seconds: ten calendar days across the autumn clock change last longer.
+    const bool daily = range.duration() <= dailyMarkSeconds;
     for (int day = 0; day < m_dayCount; day += daily ? 1 : 3) {
         const QDate date = calendar.date(days.grid.dayStart(day));
         m_xMarks.push_back({day, daily ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat)

@@ -40,7 +40,7 @@ public:
     };
 
     // A bar segment placed on its day: `day` counts calendar days from the range's start; the
-    // segment runs from `bottom` to `top` hours.
+    // segment runs from `bottom` to `top` hours, in its label's colour (the legend's).
     struct Segment
     {
         int day = 0;
@@ -77,7 +77,8 @@ public:
     const std::vector<Segment>& segments() const { return m_segments; }
     // Calendar days on the x axis.
     int dayCount() const { return m_dayCount; }
-    // Every day, or every third day beyond 10 days: weekday names, else day numbers.
+    // Every day, or every third day when the range lasts more than 864,000 s (10 days): weekday
+    // names, else day numbers.
     const std::vector<AxisMark>& xMarks() const { return m_xMarks; }
     // Whole hours from 0 to the top of the scale.
     const std::vector<double>& yTicks() const { return m_yTicks; }

@@ -151,6 +151,18 @@ QString EntryRow::durationText() const
     return m_duration->text();
 }
 
+QStringList EntryRow::accessibleTexts() const
+{
+    QStringList texts{m_project->text()};
+    if (!m_client->isHidden())
+        texts << m_client->text();
+    texts << m_notes->text();
+    for (const Chip* chip : {m_billed, m_live})
+        if (chip && !chip->isHidden())
+            texts << chip->text();
+    return texts << m_time->text() << m_duration->text();
+}
+
 int EntryRow::standardHeight()
 {
     // The taller of the colour bar and the two lines of text, inside the insets.

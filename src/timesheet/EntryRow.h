@@ -12,7 +12,8 @@ class TimerService;
 
 // One entry in a day card: the project's colour bar, project and client, the notes, a continue
 // button while the pointer is over a finished entry, "Billed" or "Live", the times and the
-// duration. Selected and hovered looks are drawn here; what clicks do is the card's.
+// duration. Selected and hovered looks are drawn here; what clicks do is the card's. To assistive
+// technology the row is one button named by its texts.
 class EntryRow : public ListRow
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ public:
     // Made for billed and running entries only.
     Chip* billedChip() const { return m_billed; }
     Chip* liveChip() const { return m_live; }
+
+    // Project, client, notes, "Billed" or "Live", the times and the duration.
+    QStringList accessibleTexts() const override;
 
     // The height of every row; those not built yet are assumed this tall.
     static int standardHeight();

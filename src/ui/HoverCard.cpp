@@ -48,9 +48,19 @@ void HoverCard::setSelectable(bool selectable)
     m_selectable = selectable;
 }
 
-QAccessible::Role HoverCard::accessibleRole() const
+bool HoverCard::actsOnClick() const
 {
-    return QAccessible::Client;
+    return isSignalConnected(QMetaMethod::fromSignal(&HoverCard::clicked));
+}
+
+bool HoverCard::actsOnDoubleClick() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&HoverCard::doubleClicked));
+}
+
+QStringList HoverCard::accessibleTexts() const
+{
+    return {};
 }
 
 void HoverCard::setHoverAnimated(bool animated)

@@ -2,7 +2,7 @@
 
 #include "ui/KitContainer.h"
 
-#include <QAccessible>
+#include <QStringList>
 
 class QVariantAnimation;
 
@@ -10,8 +10,8 @@ class QVariantAnimation;
 // a `hairlineStrong` border while selected, else `hairline`. Hover changes ease out over 0.12 s.
 // No padding: the content brings its own. It reports clicks with their modifier keys, double
 // clicks and context-menu requests on its shape; what they do is the screen's. With the keyboard
-// focus after a key moved it, it draws the focus ring. Assistive technology sees its role, its
-// selection and a press action.
+// focus after a key moved it, it draws the focus ring. Assistive technology sees one element:
+// its texts as its name, its selection, and the actions the screen gives its clicks.
 class HoverCard : public KitContainer
 {
     Q_OBJECT
@@ -25,8 +25,14 @@ public:
     // Whether the card is one of a list the user selects in; false unless set.
     bool isSelectable() const { return m_selectable; }
     void setSelectable(bool selectable);
-    // What the card is to assistive technology; a plain container unless a subclass says more.
-    virtual QAccessible::Role accessibleRole() const;
+    // Whether a screen acts on the card's clicks, and on its double clicks (which open the card's
+    // record in its editor). Assistive technology sees such a card as a button, with a press
+    // action for the one and an "Edit" action for the other.
+    bool actsOnClick() const;
+    bool actsOnDoubleClick() const;
+    // The texts the card shows, in reading order: assistive technology reads them, joined, as
+    // the card's name when no accessible name is set. None unless a subclass says more.
+    virtual QStringList accessibleTexts() const;
     bool isHovering() const { return m_hovering; }
     // Without animation the look follows the pointer at once.
     void setHoverAnimated(bool animated);

@@ -27,9 +27,23 @@ HoverCardAccessible::HoverCardAccessible(HoverCard* card) : QAccessibleWidget(ca
 {
 }
 
+QString HoverCardAccessible::editAction()
+{
+    return QStringLiteral("Edit");
+}
+
 QAccessible::Role HoverCardAccessible::role() const
 {
-    return card()->accessibleRole();
+    return card()->actsOnClick() || card()->actsOnDoubleClick() ? QAccessible::Button : QAccessible::Client;
+}
+
+QString HoverCardAccessible::text(QAccessible::Text t) const
+{
+    if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+        return QAccessibleWidget::text(t);
+    QStringList texts = card()->accessibleTexts();
+    texts.removeAll(QString());
+    return texts.join(QStringLiteral(", "));
 }
 
 HoverCard* HoverCardAccessible::card() const
@@ -47,13 +61,20 @@ QAccessible::State HoverCardAccessible::state() const
 
 QStringList HoverCardAccessible::actionNames() const
 {
-    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    QStringList names;
+    if (card()->actsOnClick())
+        names << pressAction();
+    if (card()->actsOnDoubleClick())
+        names << editAction();
+    return names + QAccessibleWidget::actionNames();
 }
 
 void HoverCardAccessible::doAction(const QString& actionName)
 {
-    if (actionName == pressAction())
+    if (actionName == pressAction() && card()->actsOnClick())
         Q_EMIT card()->clicked(Qt::NoModifier);
+    else if (actionName == editAction() && card()->actsOnDoubleClick())
+        Q_EMIT card()->doubleClicked();
     else
         QAccessibleWidget::doAction(actionName);
 }

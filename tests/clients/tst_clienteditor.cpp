@@ -156,6 +156,22 @@ private Q_SLOTS:
         QCOMPARE(onlyClient()->taxBasisPoints(), std::optional<qint64>(0));
     }
 
+    // A new client's stepper starts at 14 days, not at the profile's default.
+    void newClientDueDaysStartAtFourteen()
+    {
+        BusinessProfile profile = f->profiles.profile();
+        profile.defaultDueDays = 30;
+        f->profiles.setProfile(profile);
+        auto editor = open();
+        QCOMPARE(editor->defaultsValue()->text(), QStringLiteral("Due in 30 days · Tax 0%"));
+        editor->nameField()->setText(QStringLiteral("Harbor"));
+        editor->customTermsSwitch()->setChecked(true);
+        QCOMPARE(editor->dueDaysStepper()->text(), QStringLiteral("Due in 14 days"));
+        editor->defaultButton()->click();
+        QTRY_VERIFY(!editor);
+        QCOMPARE(onlyClient()->dueDays(), std::optional<qint64>(14));
+    }
+
     void termsOffStoreNone()
     {
         const ClientPtr harbor = f->client(QStringLiteral("Harbor"));

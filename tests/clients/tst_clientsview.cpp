@@ -13,6 +13,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QAccessible>
 #include <QtTest>
 
 class ClientsViewTest : public QObject
@@ -242,6 +243,30 @@ private Q_SLOTS:
         const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
         show();
         QTest::mouseDClick(view->cardFor(harbor), Qt::LeftButton, {}, QPoint(100, 20));
+        QVERIFY(view->openEditor());
+        QCOMPARE(view->openEditor()->client(), harbor);
+    }
+
+    // To assistive technology a card is one button named by its texts, whose "Edit" action opens
+    // the editor as a double click does; its invoice button stays a button of its own.
+    void cardIsOneButtonToAssistiveTechnology()
+    {
+        const ClientPtr harbor = f->client(QStringLiteral("Harbor"), 12000);
+        harbor->setEmail(QStringLiteral("ap@harbor.example"));
+        f->entry(f->project(QStringLiteral("Site"), harbor), 1800);
+        f->invoice(harbor, QStringLiteral("INV-2025-001"), TestCalendars::at(f->calendar, 2025, 3, 5, 12));
+        show();
+        ClientCard* card = view->cardFor(harbor);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(card);
+        QCOMPARE(element->role(), QAccessible::Button);
+        QCOMPARE(element->text(QAccessible::Name),
+                 QStringLiteral("Harbor, ap@harbor.example, $120.00/h, 1 Projects, 0:30 Unbilled, $60.00 Value, "
+                                "Last invoice INV-2025-001 · Mar 5, Draft, Site"));
+        QAccessibleActionInterface* actions = element->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), QStringList{QStringLiteral("Edit")});
+        QCOMPARE(QAccessible::queryAccessibleInterface(card->invoiceButton())->role(), QAccessible::Button);
+        actions->doAction(QStringLiteral("Edit"));
         QVERIFY(view->openEditor());
         QCOMPARE(view->openEditor()->client(), harbor);
     }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 
 namespace {
@@ -282,6 +283,32 @@ private Q_SLOTS:
         view->addButton()->click();
         QVERIFY(view->openEditor());
         QCOMPARE(view->openEditor()->project(), ProjectPtr());
+    }
+
+    // To assistive technology a row is one button named by its texts, whose "Edit" action opens
+    // the editor as a double click does; its start button stays a button of its own.
+    void rowIsOneButtonToAssistiveTechnology()
+    {
+        const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
+        const ProjectPtr site = f->project(QStringLiteral("Website"), harbor);
+        site->setRateOverrideCents(9950);
+        site->setBudgetHours(1);
+        f->entry(site, 3600);
+        show();
+        ProjectRow* row = view->rowFor(site);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+        QCOMPARE(element->role(), QAccessible::Button);
+        QCOMPARE(element->text(QAccessible::Name),
+                 QStringLiteral("Website, Custom rate, 1:00 tracked · 1:00 unbilled · budget 1 h, "
+                                "100 percent of budget used, $99.50/h"));
+        QAccessibleActionInterface* actions = element->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), QStringList{QStringLiteral("Edit")});
+        QCOMPARE(QAccessible::queryAccessibleInterface(row->startButton())->text(QAccessible::Name),
+                 QStringLiteral("Start Website"));
+        actions->doAction(QStringLiteral("Edit"));
+        QVERIFY(view->openEditor());
+        QCOMPARE(view->openEditor()->project(), site);
     }
 
     void onlyRowsNearTheViewportAreBuilt()

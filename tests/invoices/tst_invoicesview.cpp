@@ -168,8 +168,8 @@ private Q_SLOTS:
         QCOMPARE(view->detailView()->invoice()->number(), QStringLiteral("C"));
     }
 
-    // The selected row is a selected button to assistive technology, which can press a row to
-    // select it.
+    // The selected row is a selected button named by its texts to assistive technology, which
+    // can press a row to select it.
     void selectedRowIsReportedToAssistiveTechnology()
     {
         fillLibrary();
@@ -177,10 +177,9 @@ private Q_SLOTS:
         const QList<InvoiceRow*> shown = rows();
         QAccessibleInterface* first = QAccessible::queryAccessibleInterface(shown.at(0));
         QCOMPARE(first->role(), QAccessible::Button);
-        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("A"));
-        QCOMPARE(first->text(QAccessible::Description),
-                 QStringLiteral("Harbor · ") + monthDayFormatter().string(f->at(2025, 3, 10)) +
-                     QStringLiteral(", $1,000.00, Overdue"));
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("A, Harbor · ") +
+                                                     monthDayFormatter().string(f->at(2025, 3, 10)) +
+                                                     QStringLiteral(", $1,000.00, Overdue"));
         const auto selected = [&shown] {
             QList<bool> states;
             for (InvoiceRow* row : shown) {
@@ -193,8 +192,12 @@ private Q_SLOTS:
         };
         QCOMPARE(selected(), QList<bool>({true, false, false, false, false}));
 
+        // Pressing a row opens its invoice in the pane, where it is edited; there is nothing to
+        // double-click.
         QAccessibleActionInterface* press = QAccessible::queryAccessibleInterface(shown.at(2))->actionInterface();
-        QVERIFY(press && press->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(press);
+        QCOMPARE(press->actionNames(),
+                 (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
         press->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(view->detailView()->invoice()->number(), QStringLiteral("C"));
         QCOMPARE(selected(), QList<bool>({false, false, true, false, false}));

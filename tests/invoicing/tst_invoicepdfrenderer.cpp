@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"invoice.pdf"});
     }
 
-    void copyFileName_data()
+    void pdfFileName_data()
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("name");
@@ -191,11 +191,11 @@ private Q_SLOTS:
         QTest::newRow("long, multibyte") << QString(200, QChar(0x20AC)) << QString(83, QChar(0x20AC)) + QStringLiteral(".pdf");
     }
 
-    void copyFileName()
+    void pdfFileName()
     {
         QFETCH(QString, number);
         QFETCH(QString, name);
-        QCOMPARE(InvoicePDFRenderer::invoiceCopyFileName(number), name);
+        QCOMPARE(InvoicePDFRenderer::pdfFileName(number), name);
     }
 
     void copyGoesIntoTheInvoicesFolder()

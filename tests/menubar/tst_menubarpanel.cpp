@@ -445,6 +445,8 @@ private Q_SLOTS:
         QTest::newRow("spaces only") << QStringLiteral("   ") << QStringList({"Docks", "HARBOR Site", "Zeta"})
                                      << QStringLiteral("START TRACKING");
         QTest::newRow("no match") << QStringLiteral("quay") << QStringList() << QStringLiteral("RESULTS");
+        QTest::newRow("full case folding") << QStringLiteral("STRASSE") << QStringList({"Zeta"})
+                                           << QStringLiteral("RESULTS");
     }
 
     void search()
@@ -452,7 +454,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QStringList, names);
         QFETCH(QString, caption);
-        f->project(QStringLiteral("Zeta"));
+        f->project(QStringLiteral("Zeta"), QStringLiteral("Straße 5"));
         f->project(QStringLiteral("HARBOR Site"), QStringLiteral("Acme"));
         f->project(QStringLiteral("Docks"), QStringLiteral("Harbor Ltd"));
         showPanel();

@@ -12,10 +12,11 @@ private Q_SLOTS:
         const QStringList& codes = currencyCodes();
         QCOMPARE(&codes, &currencyCodes());
         QVERIFY(codes.size() > 100);
-        for (const char* code : {"USD", "EUR", "JPY", "CHF", "GBP"})
+        for (const char* code : {"USD", "EUR", "JPY", "CHF", "GBP", "SLE", "VES"})
             QVERIFY2(codes.contains(QLatin1String(code)), code);
-        // Currencies that no longer exist are not offered.
-        QVERIFY(!codes.contains(QStringLiteral("DEM")));
+        // Currencies that are no longer used are not offered: gone long ago, or replaced lately.
+        for (const char* code : {"DEM", "SLL", "VEF", "HRK"})
+            QVERIFY2(!codes.contains(QLatin1String(code)), code);
         for (qsizetype i = 1; i < codes.size(); ++i)
             QVERIFY2(codes[i - 1] < codes[i], qPrintable(codes[i]));
         for (const QString& code : codes)

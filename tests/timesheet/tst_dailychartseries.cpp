@@ -113,24 +113,42 @@ private Q_SLOTS:
         // Equal labels keep the order of the entries.
         QCOMPARE(series.bars()[2].colorHex, QStringLiteral("#222222"));
         QCOMPARE(series.bars()[3].colorHex, QStringLiteral("#111111"));
+        // The two projects of one label are painted in that one colour, as the legend shows.
+        QStringList segments;
+        for (const auto& segment : series.segments())
+            segments << segment.project + QLatin1Char(' ') + segment.colorHex;
+        QCOMPARE(segments, (QStringList{"Design — Alder #4F7CFF", "Design — Birch #4F7CFF", "Ops —  #222222",
+                                        "Ops —  #222222", "Zeta #4F7CFF", "— #999999"}));
     }
 
     void axes_data()
     {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<double>("seconds");
         QTest::addColumn<int>("days");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("ten days: every day by weekday")
-            << 10 << QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
-        QTest::newRow("eleven days: every third day by number") << 11 << QStringList{"2", "5", "8", "11"};
+        const QStringList weekdays{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
+        QTest::newRow("864,000 s: every day by weekday") << QDate(2025, 6, 2) << 864000.0 << 10 << weekdays;
+        QTest::newRow("864,001 s: every third day by number")
+            << QDate(2025, 6, 2) << 864001.0 << 11 << QStringList{"2", "5", "8", "11"};
+        QTest::newRow("eleven days") << QDate(2025, 6, 2) << 11 * 86400.0 << 11 << QStringList{"2", "5", "8", "11"};
+        // Ten calendar days holding the autumn clock change last 867,600 s.
+        QTest::newRow("ten days with an hour more") << QDate(2025, 10, 20) << 867600.0 << 10
+                                                    << QStringList{"20", "23", "26", "29"};
     }
 
     void axes()
     {
+        QFETCH(QDate, first);
+        QFETCH(double, seconds);
         QFETCH(int, days);
         QFETCH(QStringList, labels);
         TimesheetFixture f;
-        const DateInterval range{f.at(2025, 6, 2), f.at(2025, 6, 2 + days)};
-        const TimeEntryPtr entry = f.finished(f.at(2025, 6, 3, 8), f.at(2025, 6, 3, 15, 30), f.project("P"));
+        const Instant start = f.at(first.year(), first.month(), first.day());
+        const DateInterval range{start, start + seconds};
+        const QDate second = first.addDays(1);
+        const TimeEntryPtr entry = f.finished(f.at(second.year(), second.month(), second.day(), 8),
+                                              f.at(second.year(), second.month(), second.day(), 15, 30), f.project("P"));
         DailyChartSeries series({entry}, range, f.now0, f.calendar, QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(series.dayCount(), days);
         QStringList texts;

@@ -86,6 +86,36 @@ private Q_SLOTS:
         QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), name));
     }
 
+    // Two projects named Ops (no client) in two colours share one label, one colour and one
+    // legend entry; eleven days get a mark every third day.
+    void chartSharedLabel()
+    {
+        TimesheetFixture f;
+        applyAppearance(QStringLiteral("light"));
+        const ProjectPtr first = f.project(QStringLiteral("Ops"));
+        first->setColorHex(QStringLiteral("#FF6B8B"));
+        const ProjectPtr second = f.project(QStringLiteral("Ops"));
+        second->setColorHex(QStringLiteral("#34C98E"));
+        const ProjectPtr site = f.project(QStringLiteral("Site"));
+        site->setColorHex(QStringLiteral("#4F7CFF"));
+        std::vector<TimeEntryPtr> entries;
+        for (int day = 2; day <= 12; ++day) {
+            entries.push_back(f.finished(f.at(2025, 6, day, 8), f.at(2025, 6, day, 10), first));
+            entries.push_back(f.finished(f.at(2025, 6, day, 10), f.at(2025, 6, day, 11, 30), second));
+            entries.push_back(f.finished(f.at(2025, 6, day, 13), f.at(2025, 6, day, 14 + day % 3), site));
+        }
+        AppBackground window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(28, 20, 28, 20);
+        auto* chart = new DailyChart;
+        chart->setSeries(DailyChartSeries(entries, {f.at(2025, 6, 2), f.at(2025, 6, 13)}, f.now0, f.calendar, QLocale()));
+        layout->addWidget(chart);
+        window.resize(900, window.heightForWidth(900) > 0 ? window.heightForWidth(900) : 320);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("chart-shared-label-light")));
+    }
+
     void editor_data()
     {
         QTest::addColumn<QString>("appearance");

@@ -22,6 +22,7 @@
 #include "ui/SearchPill.h"
 #include "ui/SheetScaffold.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -239,6 +240,36 @@ private Q_SLOTS:
         QCOMPARE(s.view->deleteConfirmation()->title(), QStringLiteral("Delete this entry?"));
         s.view->deleteConfirmation()->cancelButton()->click();
         QVERIFY(s.exists(entry));
+    }
+
+    // To assistive technology a row is one button named by its texts: its press action runs the
+    // click rule, its "Edit" action opens the editor.
+    void rowIsOneButtonToAssistiveTechnology()
+    {
+        Screen s;
+        const TimeEntryPtr entry = s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 10, 30), s.site);
+        entry->setNotes(QStringLiteral("Design review"));
+        const TimeEntryPtr other = s.finished(s.at(2025, 6, 4, 11), s.at(2025, 6, 4, 12), s.docs);
+        s.show();
+        EntryRow* row = s.rowOf(entry);
+        QAccessibleInterface* element = QAccessible::queryAccessibleInterface(row);
+        QCOMPARE(element->role(), QAccessible::Button);
+        QCOMPARE(element->text(QAccessible::Name),
+                 QStringList({"Site", "Acme", "Design review", row->timeText(), "1:30"}).join(QStringLiteral(", ")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(s.rowOf(other))->text(QAccessible::Name),
+                 QStringList({"Docs", "No notes", s.rowOf(other)->timeText(), "1:00"}).join(QStringLiteral(", ")));
+        QAccessibleActionInterface* actions = element->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames().mid(0, 2),
+                 (QStringList{QAccessibleActionInterface::pressAction(), QStringLiteral("Edit")}));
+
+        s.view->model().setSelection({other->persistentModelID()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(s.view->model().selection(), EntryIds{entry->persistentModelID()});
+        QVERIFY(!s.view->editor());
+        actions->doAction(QStringLiteral("Edit"));
+        QVERIFY(s.view->editor());
+        QCOMPARE(s.view->editor()->entry(), entry);
     }
 
     void returnNeedsExactlyOneShownEntry()

@@ -156,6 +156,11 @@ private Q_SLOTS:
         picker.setCurrentCode(QStringLiteral("USD"));
         picker.setCurrentCode(QStringLiteral("QQQ"));
         QCOMPARE(picker.count(), rows + 1);
+        // So does one billing in a currency that is no longer offered, shown with its name.
+        picker.setCurrentCode(QStringLiteral("HRK"));
+        QCOMPARE(picker.currentCode(), QStringLiteral("HRK"));
+        QCOMPARE(picker.currentText(), QStringLiteral("HRK — Croatian Kuna"));
+        QCOMPARE(picker.count(), rows + 2);
     }
 
     void capsuleMenuPicksOneRow()
