@@ -17,6 +17,7 @@
 #include "ui/ChoicePicker.h"
 #include "ui/CurrencyPicker.h"
 #include "ui/DatePicker.h"
+#include "ui/GrowingTextEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -266,6 +267,51 @@ private Q_SLOTS:
         }
         QVERIFY(!c.window || !c.window->isVisible());
         c.defaultDone();
+    }
+
+    // In a sheet's multi-line field Shift+Return breaks the line and Return saves.
+    void returnInAMultiLineFieldSaves_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("entry editor, notes") << "entry editor";
+        QTest::newRow("client editor, address") << "client editor";
+    }
+
+    void returnInAMultiLineFieldSaves()
+    {
+        QFETCH(QString, sheet);
+        Library f;
+        QPointer<SheetDialog> window;
+        GrowingTextEdit* field = nullptr;
+        if (sheet == QLatin1String("entry editor")) {
+            f.timesheet = std::make_unique<TimesheetModel>(f.timer, f.preferences, f.clock.clock(),
+                                                           [&f] { return f.calendar; });
+            auto* editor = new EntryEditor(*f.timesheet, nullptr, std::nullopt, &f.host);
+            field = editor->notesField();
+            window = editor;
+        } else {
+            auto* editor = new ClientEditor(f.environment(), nullptr, &f.host);
+            editor->findChildren<QLineEdit*>().first()->setText(QStringLiteral("Cedar"));
+            field = editor->addressField();
+            window = editor;
+        }
+        window->open();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, QStringLiteral("Line one"));
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, QStringLiteral("Line two"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(f.counts(), QStringLiteral("2 clients, 2 projects, 2 entries, 0 invoices"));
+
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(!window || !window->isVisible());
+        const QString typed = QStringLiteral("Line one\nLine two");
+        if (sheet == QLatin1String("entry editor"))
+            QCOMPARE(f.all<TimeEntry>().back()->notes(), typed);
+        else
+            QCOMPARE(f.all<Client>().back()->address(), typed);
     }
 };
 
