@@ -6,6 +6,7 @@
 #include "ui/GroupedForm.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/IconBadge.h"
+#include "ui/KitPainter.h"
 #include "ui/ScreenRoom.h"
 #include "ui/SheetDialog.h"
 #include "ui/SheetScaffold.h"
@@ -306,6 +307,59 @@ private Q_SLOTS:
         QCOMPARE(confirmed.count(), confirmations);
         QCOMPARE(finished.count(), 1);
         QTRY_VERIFY(!dialog);
+    }
+
+    // Return cancels: the focus shows on "Cancel" from the start, not only after a Tab. A click
+    // hides the ring again, as elsewhere.
+    void confirmationShowsItsFocusedDefaultButton()
+    {
+        QWidget host;
+        host.show();
+        QPointer<ConfirmationDialog> dialog =
+            new ConfirmationDialog(QStringLiteral("Delete this entry?"), QString(), QStringLiteral("Delete"), &host);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cancelButton());
+        QVERIFY(KitPainter::showsFocus(dialog->cancelButton()));
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(!KitPainter::showsFocus(dialog->cancelButton()));
+        dialog->reject();
+    }
+
+    // The texts take their one-line width between the two bounds; longer ones wrap at the
+    // larger, so a short alert is never a column of a word or two.
+    void alertsSizeToTheirText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("messageLines");
+        QTest::newRow("short") << "Client has invoices" << "Delete Acme Co's invoices first." << 1;
+        QTest::newRow("long") << "Billed entries are read-only"
+                              << "This time is on an invoice. Delete the invoice to release its entries before "
+                                 "editing or deleting them."
+                              << 2;
+        QTest::newRow("title only") << "Delete 2 entries?" << "" << 0;
+    }
+
+    void alertsSizeToTheirText()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(int, messageLines);
+        QWidget host;
+        host.show();
+        QPointer<AlertDialog> alert = new AlertDialog(title, message, &host);
+        alert->open();
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        const auto* titleLabel = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const auto* messageLabel = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        const QLabel* column = messageLines ? messageLabel : titleLabel;
+        QVERIFY(column->width() >= MessageDialog::minimumTextWidth);
+        QVERIFY(column->width() <= MessageDialog::maximumTextWidth + 20);
+        QCOMPARE(titleLabel->height() / titleLabel->fontMetrics().lineSpacing(), 1);
+        if (messageLines)
+            QCOMPARE(messageLabel->height() / messageLabel->fontMetrics().lineSpacing(), messageLines);
+        alert->reject();
     }
 
     void dialogTextsAreNeverMarkup()
