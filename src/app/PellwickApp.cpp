@@ -118,10 +118,10 @@ ScreenEnvironment PellwickApp::screenEnvironment()
                              [] { return Calendar::current(); },
                              *m_desktop,
                              [this] { showMainWindow(); },
-                             [this] { showSettings(); }};
+                             [this](SettingsTab tab) { showSettings(tab); }};
 }
 
-void PellwickApp::showSettings()
+void PellwickApp::showSettings(SettingsTab tab)
 {
     if (!m_settings) {
         // The options live in the standard preferences even in sample-data mode; only the
@@ -130,6 +130,7 @@ void PellwickApp::showSettings()
                                                     Preferences::standard(), *m_desktop);
         new AppAppearance(Preferences::standard(), m_settings.get());
     }
+    m_settings->selectTab(tab);
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();
