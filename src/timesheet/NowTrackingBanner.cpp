@@ -119,5 +119,5 @@ void NowTrackingBanner::paintEvent(QPaintEvent*)
                           Palette::hairlineStrong().resolved());
     // The field has no frame of its own; the focus shows around it, clear of its text.
     if (m_notes->hasFocus())
-        KitPainter::focusRing(painter, QRectF(m_notes->geometry()).adjusted(-6, -1, 6, 1), notesFocusCorner);
+        KitPainter::focusRing(painter, QRectF(m_notes->geometry()).adjusted(-6, 0, 6, 0), notesFocusCorner);
 }
