@@ -54,7 +54,7 @@ public:
     // Opens the main window and brings the program to the front.
     void showMainWindow();
     // Opens the settings window on `tab`, made on first use.
-    void showSettings(SettingsTab tab = SettingsTab::lastShown);
+    void showSettings(SettingsTab tab);
     MenuBarExtra* menuBarExtra() const { return m_menuBarExtra.get(); }
     // What the windows lend their screens.
     ScreenEnvironment screenEnvironment();

@@ -4,7 +4,6 @@
 #include "ui/GlowButtonStyle.h"
 #include "ui/SheetPlacement.h"
 #include "ui/SheetScaffold.h"
-
 #include "ui/WindowShortcut.h"
 
 #include <QPushButton>
