@@ -45,7 +45,7 @@ MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : 
     // Ctrl+, everywhere: most Linux desktops have no standard key for the settings.
     settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     settings->setEnabled(bool(environment.openSettings));
-    connect(settings, &QAction::triggered, this, [open = environment.openSettings] { open(); });
+    connect(settings, &QAction::triggered, this, [open = environment.openSettings] { open(SettingsTab::lastShown); });
     application->addSeparator();
     QAction* quit = application->addAction(QStringLiteral("Quit Pellwick"));
     quit->setShortcut(QKeySequence::Quit);

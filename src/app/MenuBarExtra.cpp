@@ -87,7 +87,7 @@ void MenuBarExtra::buildMenu()
     });
     QAction* settings = m_menu->addAction(QStringLiteral("Settings\u2026"));
     settings->setEnabled(bool(m_environment.openSettings));
-    connect(settings, &QAction::triggered, this, [this] { m_environment.openSettings(); });
+    connect(settings, &QAction::triggered, this, [this] { m_environment.openSettings(SettingsTab::lastShown); });
     m_menu->addSeparator();
     // Quitting leaves a running entry open in the store; it goes on at the next launch.
     connect(m_menu->addAction(QStringLiteral("Quit Pellwick")), &QAction::triggered, qApp, &QCoreApplication::quit,
@@ -107,7 +107,7 @@ MenuBarWindow* MenuBarExtra::panelWindow()
         connect(panel, &MenuBarPanel::openSettingsRequested, this, [this] {
             m_window->hide();
             if (m_environment.openSettings)
-                m_environment.openSettings();
+                m_environment.openSettings(SettingsTab::lastShown);
         });
         m_window->installEventFilter(this);
     }

@@ -126,16 +126,17 @@ ScreenEnvironment PellwickApp::screenEnvironment()
                              [] { return Calendar::current(); },
                              *m_desktop,
                              [this] { showMainWindow(); },
-                             [this] { showSettings(); }};
+                             [this](SettingsTab tab) { showSettings(tab); }};
 }
 
-void PellwickApp::showSettings()
+void PellwickApp::showSettings(SettingsTab tab)
 {
     if (!m_settings) {
         m_settings = std::make_unique<SettingsView>(*m_profiles, sharedModelContainer().mainContext(), *m_preferences,
                                                     *m_desktop);
         new AppAppearance(*m_preferences, m_settings.get());
     }
+    m_settings->selectTab(tab);
     m_settings->show();
     m_settings->raise();
     m_settings->activateWindow();

@@ -56,8 +56,8 @@ public:
     MainWindow& mainWindow();
     // Opens the main window and brings the program to the front.
     void showMainWindow();
-    // Opens the settings window, made on first use.
-    void showSettings();
+    // Opens the settings window on `tab`, made on first use.
+    void showSettings(SettingsTab tab);
     MenuBarExtra* menuBarExtra() const { return m_menuBarExtra.get(); }
     // What the windows lend their screens.
     ScreenEnvironment screenEnvironment();

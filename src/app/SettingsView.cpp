@@ -65,6 +65,17 @@ SettingsView::SettingsView(ProfileStore& profiles, ModelContext& context, Prefer
     }
 }
 
+void SettingsView::selectTab(SettingsTab tab)
+{
+    switch (tab) {
+    case SettingsTab::lastShown:
+        break;
+    case SettingsTab::business:
+        m_tabs->setCurrentWidget(m_business);
+        break;
+    }
+}
+
 void SettingsView::showEvent(QShowEvent* event)
 {
     // Closed and opened again, the window is a new view: its tabs read their state afresh.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LoginItem.h"
+#include "common/ScreenEnvironment.h"
 
 #include <QDialog>
 
@@ -36,6 +37,9 @@ public:
     BusinessSettings* businessSettings() const { return m_business; }
     InvoiceSettings* invoiceSettings() const { return m_invoices; }
     GeneralSettings* generalSettings() const { return m_general; }
+
+    // Shows `tab`; the tab shown stays for `lastShown`.
+    void selectTab(SettingsTab tab);
 
 protected:
     void showEvent(QShowEvent* event) override;

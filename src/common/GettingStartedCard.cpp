@@ -97,7 +97,7 @@ QList<GettingStartedCard::Step> GettingStartedCard::steps() const
         {0, QStringLiteral("Business details"), !m_environment.profiles.profile().name.isEmpty(),
          [this] {
              if (m_environment.openSettings)
-                 m_environment.openSettings();
+                 m_environment.openSettings(SettingsTab::lastShown);
          }},
         {1, QStringLiteral("Add a client"), !m_clients.results().empty(),
          [this] { m_environment.navigate(SidebarItem::clients); }},

@@ -12,6 +12,15 @@ class Preferences;
 class ProfileStore;
 class TimerService;
 
+// The tab the settings window opens on.
+enum class SettingsTab
+{
+    // The one it showed last.
+    lastShown,
+    // Business, where the name printed on invoices is entered.
+    business,
+};
+
 // What the shell lends every screen: the two services, the store's main context, the
 // preferences, the time, the desktop and the window actions. Screens keep a copy and reach
 // nothing global; tests build one over their own store, clock and desktop. Everything it refers
@@ -29,8 +38,8 @@ struct ScreenEnvironment
     DesktopServices& desktop;
     // Opens the main window and brings the program to the front.
     std::function<void()> openMainWindow;
-    // Opens the settings window; empty while the program has none to open.
-    std::function<void()> openSettings;
+    // Opens the settings window on `tab`; empty while the program has none to open.
+    std::function<void(SettingsTab)> openSettings;
 
     // Shows the section in the main window, open or not, by storing it under "mainSection".
     void navigate(SidebarItem item) const;

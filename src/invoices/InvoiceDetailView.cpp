@@ -20,6 +20,7 @@
 #include "ui/Symbols.h"
 #include "ui/SystemImageLabel.h"
 #include "ui/Typography.h"
+#include "ui/WindowShortcut.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -83,7 +83,7 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
     column->addStretch(1);
     setWidget(content);
 
-    auto* exportShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    auto* exportShortcut = new WindowShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     connect(exportShortcut, &QShortcut::activated, this, &InvoiceDetailView::exportPDF);
 
     m_maker = new InvoiceDocumentMaker(environment, m_invoice, this);

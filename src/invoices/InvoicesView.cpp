@@ -12,11 +12,11 @@
 #include "ui/PageHeader.h"
 #include "ui/Palette.h"
 #include "ui/SegmentedPicker.h"
+#include "ui/WindowShortcut.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,7 +40,7 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     auto* add = GlowButtonStyle::makeButton(QStringLiteral("New"), QStringLiteral("plus"), true);
     add->setToolTip(QStringLiteral("New Invoice (%1)").arg(newKeys.toString(QKeySequence::NativeText)));
     connect(add, &QPushButton::clicked, this, &InvoicesView::openNewInvoiceSheet);
-    auto* shortcut = new QShortcut(newKeys, this);
+    auto* shortcut = new WindowShortcut(newKeys, this);
     connect(shortcut, &QShortcut::activated, this, &InvoicesView::openNewInvoiceSheet);
     m_header = new PageHeader(QStringLiteral("Invoices"), QString(), {add});
 

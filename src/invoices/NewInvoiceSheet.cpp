@@ -171,7 +171,7 @@ QWidget* NewInvoiceSheet::makeWarningRow()
     auto* settings = new LinkButton(QStringLiteral("Open Settings"), Typography::callout());
     connect(settings, &LinkButton::clicked, this, [this] {
         if (m_environment.openSettings)
-            m_environment.openSettings();
+            m_environment.openSettings(SettingsTab::business);
     });
     layout->addWidget(symbol, 0, Qt::AlignVCenter);
     layout->addWidget(message, 1);

@@ -7,9 +7,9 @@
 #include "ui/KitText.h"
 #include "ui/Palette.h"
 #include "ui/Typography.h"
+#include "ui/WindowShortcut.h"
 
 #include <QHBoxLayout>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,7 +42,7 @@ ContinueRow::ContinueRow(const TimeEntryPtr& entry, std::function<void()> action
 
     setCursor(Qt::PointingHandCursor);
     connect(this, &HoverCard::clicked, this, action);
-    connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+    connect(new WindowShortcut(keys, this), &QShortcut::activated, this, action);
     setEntry(entry);
 }
 

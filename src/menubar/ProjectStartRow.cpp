@@ -8,10 +8,10 @@
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
+#include "ui/WindowShortcut.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,7 +36,7 @@ ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std:
       m_hint(new KitText(QString(), Typography::font(10, Typography::Weight::Medium), Palette::tertiaryLabel())),
       m_row(new QHBoxLayout(this)),
       m_play(new QWidget),
-      m_keys(new QShortcut(this))
+      m_keys(new WindowShortcut(QKeySequence(), this))
 {
     m_row->setContentsMargins(10, 6, 10, 6);
     m_row->setSpacing(10);

@@ -8,7 +8,7 @@
 class Chip;
 class KitText;
 class QHBoxLayout;
-class QShortcut;
+class WindowShortcut;
 
 // One project of the panel's list: its colour, name and client, the shortcut hint, and a play
 // symbol on a dark circle, or the "Running" chip while it is the running project (then the row
@@ -50,6 +50,6 @@ private:
     // Made when the row first shows a running project.
     Chip* m_chip = nullptr;
     QWidget* m_play;
-    QShortcut* m_keys;
+    WindowShortcut* m_keys;
     bool m_hovering = false;
 };

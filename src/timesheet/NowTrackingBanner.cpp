@@ -16,6 +16,7 @@
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -26,6 +27,7 @@ namespace {
 const QString noProjectColor = QStringLiteral("#7C6CFF");
 constexpr double corner = 16;
 constexpr double badgeSize = 38;
+constexpr double notesFocusCorner = 7;
 
 } // namespace
 
@@ -76,6 +78,10 @@ NowTrackingBanner::NowTrackingBanner(TimerService& timer, const TimeEntryPtr& en
     connect(&Appearance::shared(), &Appearance::changed, this, colorField);
     colorField();
     connect(&timer.context(), &ModelContext::changed, this, &NowTrackingBanner::refresh);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        if (from == m_notes || to == m_notes)
+            update();
+    });
     refresh();
 }
 
@@ -111,4 +117,7 @@ void NowTrackingBanner::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     KitPainter::fillShape(painter, QRectF(rect()), corner, Palette::surface().resolved(),
                           Palette::hairlineStrong().resolved());
+    // The field has no frame of its own; the focus shows around it, clear of its text.
+    if (m_notes->hasFocus())
+        KitPainter::focusRing(painter, QRectF(m_notes->geometry()).adjusted(-6, 0, 6, 0), notesFocusCorner);
 }

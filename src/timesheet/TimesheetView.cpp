@@ -25,6 +25,7 @@
 #include "ui/PageScaffold.h"
 #include "ui/ProgressDialog.h"
 #include "ui/SearchPill.h"
+#include "ui/WindowShortcut.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -32,7 +33,6 @@
 #include <QPropertyAnimation>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -89,7 +89,7 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     m_filterBar->searchPill()->field()->installEventFilter(this);
 
     // Window-wide while the screen is shown, like Find: the focus may still be in the sidebar.
-    auto* newEntry = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    auto* newEntry = new WindowShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     connect(newEntry, &QShortcut::activated, this, &TimesheetView::newEntryAction);
 
     connect(&m_model, &TimesheetModel::filtersChanged, this, &TimesheetView::rebuild);

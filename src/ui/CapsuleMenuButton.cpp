@@ -53,7 +53,7 @@ CapsuleMenuButton::CapsuleMenuButton(Look look, const QString& symbol, const QSt
     auto* style = new CheckMarkMenuStyle;
     style->setParent(m_menu);
     m_menu->setStyle(style);
-    connect(this, &QAbstractButton::clicked, this, &CapsuleMenuButton::showMenu);
+    connect(this, &QAbstractButton::clicked, this, [this] { showMenu(false); });
 }
 
 QFont CapsuleMenuButton::titleFont() const
@@ -112,9 +112,18 @@ QVariant CapsuleMenuButton::currentTag() const
     return {};
 }
 
-void CapsuleMenuButton::showMenu()
+void CapsuleMenuButton::showMenu(bool fromKeyboard)
 {
     m_menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+    if (!fromKeyboard)
+        return;
+    // Opened from the keyboard, the menu starts on the current choice, as a pop-up list does.
+    for (QAction* action : m_menu->actions()) {
+        if (action->isCheckable() && action->isChecked()) {
+            m_menu->setActiveAction(action);
+            return;
+        }
+    }
 }
 
 QSize CapsuleMenuButton::sizeHint() const
@@ -138,10 +147,11 @@ QSize CapsuleMenuButton::minimumSizeHint() const
 void CapsuleMenuButton::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
+    case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:
-        showMenu();
+        showMenu(true);
         event->accept();
         return;
     default:

@@ -34,8 +34,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-public Q_SLOTS:
-    void showMenu();
+    // Opens the menu; from the keyboard it starts on the checked item.
+    void showMenu(bool fromKeyboard);
 
 Q_SIGNALS:
     // The user chose a picker item.

@@ -7,6 +7,7 @@
 #include "ui/Typography.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,6 +30,14 @@ FieldFrame::FieldFrame(QWidget* field, const QMargins& padding, double corner, d
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&Appearance::shared(), &Appearance::changed, this, &FieldFrame::updateFieldColors);
     updateFieldColors();
+    m_field->installEventFilter(this);
+}
+
+bool FieldFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FieldFrame::updateFieldColors()
@@ -48,4 +57,6 @@ void FieldFrame::paintEvent(QPaintEvent*)
     QColor fill = Palette::primaryLabel().resolved();
     fill.setAlphaF(float(m_fillOpacity));
     KitPainter::fillShape(painter, QRectF(rect()), m_corner, fill, Palette::hairline().resolved());
+    if (m_field->hasFocus())
+        KitPainter::focusRing(painter, QRectF(rect()), m_corner);
 }

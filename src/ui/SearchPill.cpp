@@ -6,12 +6,12 @@
 #include "ui/SymbolButton.h"
 #include "ui/SymbolImage.h"
 #include "ui/Typography.h"
+#include "ui/WindowShortcut.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QShortcut>
 
 namespace {
 
@@ -44,7 +44,7 @@ SearchPill::SearchPill(const QString& prompt, QWidget* parent)
     setFocusProxy(m_field);
 
     // A shortcut of the pill's own is live only while the pill is shown in the active window.
-    auto* find = new QShortcut(QKeySequence::Find, this);
+    auto* find = new WindowShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &SearchPill::focusSearch);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_clear->setVisible(!text.isEmpty());

@@ -4,9 +4,9 @@
 #include "ui/GlowButtonStyle.h"
 #include "ui/SheetPlacement.h"
 #include "ui/SheetScaffold.h"
+#include "ui/WindowShortcut.h"
 
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 SheetDialog::SheetDialog(const QString& icon, const ColorList& colors, const QString& title,
@@ -22,9 +22,9 @@ SheetDialog::SheetDialog(const QString& icon, const ColorList& colors, const QSt
     new SheetPlacement(this, m_scaffold->body());
 
     // A shortcut rather than QDialog's own handling: a focused button would take Return for
-    // itself, while multi-line text fields claim the key before any shortcut sees it.
+    // itself. A window shortcut also has it in a multi-line field, and leaves it to an open list.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        auto* shortcut = new WindowShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, this, &SheetDialog::pressDefaultButton);
     }
 }

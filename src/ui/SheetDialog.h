@@ -11,8 +11,9 @@ class SheetScaffold;
 // A sheet: a window-modal dialog around a SheetScaffold. Open it with open(), never exec(): the
 // sheet's actions then run from the main event loop, so nothing the program defers (a switch of
 // the main window's section, say) can delete the sheet in the middle of one. Escape cancels;
-// Return presses the default button, except in a multi-line text field, which takes the line
-// break. The sheet deletes itself once closed, so an action may still finish after accept().
+// Return presses the default button when it is enabled, also in a multi-line text field (where
+// Shift+Return breaks the line); in an open pop-up list Return only picks the row. The sheet
+// deletes itself once closed, so an action may still finish after accept().
 // It sits centred over its window and inside the screen; content taller than the room scrolls.
 class SheetDialog : public QDialog
 {

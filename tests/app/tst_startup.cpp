@@ -1,8 +1,11 @@
 #include "BuildInfo.h"
+#include "app/BusinessSettings.h"
+#include "app/GeneralSettings.h"
 #include "app/LaunchOptions.h"
 #include "app/MainView.h"
 #include "app/MainWindow.h"
 #include "app/PellwickApp.h"
+#include "app/SettingsView.h"
 #include "app/Updater.h"
 #include "app/WelcomeView.h"
 #include "exchange/AutoBackup.h"
@@ -24,6 +27,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -341,6 +345,27 @@ private Q_SLOTS:
         QCOMPARE(readFile(settings), stored);
         QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("data/Pellwick"))));
         QVERIFY(QDir(root.filePath(QStringLiteral("tmp"))).isEmpty());
+    }
+
+    // The settings window opens on the tab it showed last, except where a screen asks for the
+    // Business tab (the new-invoice sheet's warning about an empty business name).
+    void settingsOpenOnTheAskedTab()
+    {
+        PellwickApp app(LaunchOptions({QStringLiteral("pellwick"), QStringLiteral("-demo")}, {}));
+        const ScreenEnvironment environment = app.screenEnvironment();
+        environment.openSettings(SettingsTab::lastShown);
+        SettingsView* settings = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            settings = settings ? settings : qobject_cast<SettingsView*>(window);
+        QVERIFY(settings && settings->isVisible());
+        settings->tabs()->setCurrentWidget(settings->generalSettings());
+        settings->close();
+
+        environment.openSettings(SettingsTab::lastShown);
+        QCOMPARE(settings->tabs()->currentWidget(), settings->generalSettings());
+        environment.openSettings(SettingsTab::business);
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->tabs()->currentWidget(), settings->businessSettings());
     }
 
     void profileComesFromTheStandardDefaults()

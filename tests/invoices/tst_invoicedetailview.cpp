@@ -365,6 +365,51 @@ private Q_SLOTS:
         QCOMPARE(errorLine(), QString());
     }
 
+    // Ctrl+E is "end of line" in text and date fields on X11 desktops; the offscreen platform
+    // binds no such key, so the field claims it here as it would there.
+    void exportKeyWorksFromAField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("issue date") << "issued";
+        QTest::newRow("due date") << "due";
+        QTest::newRow("notes") << "notes";
+        QTest::newRow("number") << "number";
+    }
+
+    void exportKeyWorksFromAField()
+    {
+        QFETCH(QString, field);
+        makeView();
+        auto* details = view->findChild<InvoiceDetailsSection*>();
+        QWidget* target = field == QLatin1String("issued") ? static_cast<QWidget*>(details->issuedPicker())
+                          : field == QLatin1String("due")  ? static_cast<QWidget*>(details->duePicker())
+                          : field == QLatin1String("notes")
+                              ? static_cast<QWidget*>(view->findChild<InvoiceNotesSection*>()->field())
+                              : nullptr;
+        if (!target) {
+            view->renameAction()->trigger();
+            target = view->numberField();
+        }
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        struct EndOfLine : QObject
+        {
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() != QEvent::ShortcutOverride
+                    || static_cast<QKeyEvent*>(event)->keyCombination() != (Qt::CTRL | Qt::Key_E))
+                    return false;
+                event->accept();
+                return true;
+            }
+        } endOfLine;
+        target->installEventFilter(&endOfLine);
+        QTest::keyClick(target, Qt::Key_E, Qt::ControlModifier);
+        target->removeEventFilter(&endOfLine);
+        QCOMPARE(f->desktop.panels.size(), 1);
+        QCOMPARE(f->desktop.panels[0].text, QStringLiteral("INV-2025-001 Harbor.pdf"));
+    }
+
     void copiesTheEmailText()
     {
         f->setProfile([](BusinessProfile& profile) { profile.paymentInstructions = QStringLiteral("IBAN DE00 1234"); });

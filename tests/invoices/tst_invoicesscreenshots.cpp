@@ -7,8 +7,10 @@
 #include "Screenshot.h"
 
 #include "exchange/SampleData.h"
+#include "invoices/InvoiceNotesSection.h"
 #include "invoices/InvoicesView.h"
 #include "ui/AppBackground.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/Appearance.h"
 
 #include <QVBoxLayout>
@@ -90,7 +92,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("appearance");
         QTest::addColumn<QString>("kind");
         for (const char* appearance : {"light", "dark"})
-            for (const char* kind : {"draft", "sent", "overdue", "paid", "empty"})
+            for (const char* kind : {"draft", "notes", "sent", "overdue", "paid", "empty"})
                 QTest::addRow("%s-%s", kind, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(kind);
     }
 
@@ -105,9 +107,16 @@ private Q_SLOTS:
         Screen screen(f);
         QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
         if (kind != QLatin1String("empty")) {
-            const InvoicePtr invoice = invoiceWithStatus(f, kind);
+            const InvoicePtr invoice = invoiceWithStatus(f, kind == QLatin1String("notes") ? QStringLiteral("draft") : kind);
             QVERIFY(invoice);
             screen.view->setSelection(invoice->persistentModelID());
+        }
+        if (kind == QLatin1String("notes")) {
+            // The draft's notes field with the focus, outlined as the other fields.
+            QVERIFY(QTest::qWaitForWindowActive(&screen.window));
+            auto* notes = screen.window.findChild<InvoiceNotesSection*>()->field();
+            notes->setFocus();
+            QTRY_VERIFY(notes->hasFocus());
         }
         QTest::qWait(50);
         QVERIFY(saveScreenshot(screen.window, QStringLiteral("invoices"), kind + QLatin1Char('-') + appearance));

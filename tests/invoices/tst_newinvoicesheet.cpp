@@ -157,6 +157,8 @@ private Q_SLOTS:
         QVERIFY(warning->isVisibleTo(sheet));
         warning->findChild<LinkButton*>()->click();
         QCOMPARE(f->settingsOpenings, 1);
+        // The Business tab, where the name is entered, whichever tab was shown last.
+        QCOMPARE(f->settingsTab, SettingsTab::business);
         f->setProfile([](BusinessProfile& p) { p.name = QStringLiteral("Studio"); });
         QVERIFY(!warning->isVisibleTo(sheet));
         delete sheet;

@@ -111,7 +111,7 @@ struct Session
                                  [] { return TestCalendars::berlin(); },
                                  desktop,
                                  [this] { window->show(); },
-                                 [this] { showSettings(); }};
+                                 [this](SettingsTab) { showSettings(); }};
     }
 
     void showSettings()

@@ -24,7 +24,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("appearance");
         for (const char* appearance : {"light", "dark"}) {
-            for (const char* state : {"empty", "idle", "search", "running", "away", "long"})
+            for (const char* state : {"empty", "idle", "search", "running", "notes", "away", "long"})
                 QTest::addRow("%s-%s", state, appearance) << QString::fromLatin1(state) << QString::fromLatin1(appearance);
         }
     }
@@ -67,6 +67,12 @@ private Q_SLOTS:
         if (state == QLatin1String("search")) {
             panel.searchField()->setText(QStringLiteral("quay"));
             QCoreApplication::processEvents();
+        }
+        if (state == QLatin1String("notes")) {
+            // The notes field with the focus, outlined as the other fields.
+            QVERIFY(QTest::qWaitForWindowActive(&panel));
+            panel.runningCard()->notesField()->setFocus();
+            QTRY_VERIFY(panel.runningCard()->notesField()->hasFocus());
         }
 
         QVERIFY(saveScreenshot(panel, QStringLiteral("menubar"), QStringLiteral("panel-") + state + QLatin1Char('-') + appearance));

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 // What the shell lends a screen, for one test: an empty library in memory with the builder's ways
 // to fill it, a clock that moves only when told, Berlin's calendar (a test may change it; screens
@@ -28,6 +29,8 @@ struct ScreenFixture : LibraryBuilder
     TestDesktopServices desktop;
     int mainWindowOpenings = 0;
     int settingsOpenings = 0;
+    // The tab the settings window was last asked to open on.
+    std::optional<SettingsTab> settingsTab;
 
     // An entry running on `project` since `start`, adopted by the timer.
     TimeEntryPtr running(Instant start, const ProjectPtr& project, const QString& notes = QString())
@@ -48,6 +51,9 @@ struct ScreenFixture : LibraryBuilder
                                  [this] { return calendar; },
                                  desktop,
                                  [this] { ++mainWindowOpenings; },
-                                 [this] { ++settingsOpenings; }};
+                                 [this](SettingsTab tab) {
+                                     ++settingsOpenings;
+                                     settingsTab = tab;
+                                 }};
     }
 };

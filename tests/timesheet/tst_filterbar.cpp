@@ -113,6 +113,27 @@ private Q_SLOTS:
         QVERIFY(f.bar->clearButton()->isHidden());
     }
 
+    // Space on a capsule opens its menu on the checked row, so Up and Down move from there.
+    void keyboardOpensOnTheCheckedRow()
+    {
+        Bar f;
+        choose(f.bar->clientMenu(), QStringLiteral("Acme"));
+        QVERIFY(QTest::qWaitForWindowActive(f.bar.get()));
+        const QList<std::pair<CapsuleMenuButton*, QString>> menus{
+            {f.bar->rangeMenu(), QStringLiteral("This Week")},
+            {f.bar->clientMenu(), QStringLiteral("Acme")},
+            {f.bar->projectMenu(), QStringLiteral("All Projects")}};
+        for (const auto& [menu, checked] : menus) {
+            menu->setFocus();
+            QTRY_VERIFY(menu->hasFocus());
+            QTest::keyClick(menu, Qt::Key_Space);
+            QTRY_VERIFY(menu->menu()->isVisible());
+            QVERIFY(menu->menu()->activeAction());
+            QCOMPARE(menu->menu()->activeAction()->text(), checked);
+            menu->menu()->hide();
+        }
+    }
+
     void unbilledAndClear()
     {
         Bar f;

@@ -5,8 +5,10 @@
 #include "TimesheetFixture.h"
 
 #include "exchange/SampleData.h"
+#include "menubar/RunningNotesField.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/EntryEditor.h"
+#include "timesheet/NowTrackingBanner.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetView.h"
 #include "ui/AppBackground.h"
@@ -198,6 +200,32 @@ private Q_SLOTS:
                              : sample   ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))
                                         : QStringLiteral("empty");
         QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("screen-") + name + QLatin1Char('-') + appearance));
+    }
+
+    // The now-tracking banner with the focus in its notes, outlined as the other fields.
+    void bannerNotesFocused_data()
+    {
+        QTest::addColumn<QString>("appearance");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+
+    void bannerNotesFocused()
+    {
+        QFETCH(QString, appearance);
+        Sample f(appearance);
+        QVERIFY(f.timer.running());
+        AppBackground window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(24, 24, 24, 24);
+        auto* banner = new NowTrackingBanner(f.timer, f.timer.running());
+        layout->addWidget(banner);
+        window.resize(760, banner->sizeHint().height() + 48);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        banner->notesField()->setFocus();
+        QTRY_VERIFY(banner->notesField()->hasFocus());
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("banner-notes-focused-") + appearance));
     }
 
     // A year of days scrolled half-way down with the scroll bar: the cards and rows built on the

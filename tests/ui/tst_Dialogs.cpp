@@ -1,15 +1,18 @@
 #include "ui/AlertDialog.h"
+#include "ui/ChoicePicker.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/FittingScrollArea.h"
 #include "ui/FormSection.h"
 #include "ui/GroupedForm.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/IconBadge.h"
+#include "ui/KitPainter.h"
 #include "ui/ScreenRoom.h"
 #include "ui/SheetDialog.h"
 #include "ui/SheetScaffold.h"
 #include "ui/Typography.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -112,19 +115,26 @@ private Q_SLOTS:
     void returnPressesTheDefaultButton_data()
     {
         QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<bool>("saveEnabled");
         QTest::addColumn<int>("saves");
-        QTest::newRow("in a field") << "field" << true << 1;
-        QTest::newRow("on the cancel button") << "cancel" << true << 1;
-        QTest::newRow("in a multi-line field") << "notes" << true << 0;
-        QTest::newRow("save disabled") << "field" << false << 0;
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("in a field") << "field" << 0 << true << 1 << "";
+        QTest::newRow("on the cancel button") << "cancel" << 0 << true << 1 << "";
+        QTest::newRow("save disabled") << "field" << 0 << false << 0 << "";
+        QTest::newRow("in a multi-line field") << "notes" << 0 << true << 1 << "";
+        QTest::newRow("multi-line, save disabled") << "notes" << 0 << false << 0 << "";
+        QTest::newRow("multi-line, shift") << "notes" << int(Qt::ShiftModifier) << true << 0 << "\n";
+        QTest::newRow("keypad enter, multi-line") << "notes" << int(Qt::KeypadModifier) << true << 1 << "";
     }
 
     void returnPressesTheDefaultButton()
     {
         QFETCH(QString, focus);
+        QFETCH(int, modifiers);
         QFETCH(bool, saveEnabled);
         QFETCH(int, saves);
+        QFETCH(QString, notes);
         SheetFixture fixture;
         fixture.save->setEnabled(saveEnabled);
         QVERIFY(fixture.open());
@@ -133,11 +143,49 @@ private Q_SLOTS:
                                                              : static_cast<QWidget*>(fixture.field);
         target->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), target);
-        QTest::keyClick(target, Qt::Key_Return);
+        const Qt::Key key = modifiers & Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        QTest::keyClick(target, key, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(fixture.saves, saves);
         QCOMPARE(fixture.sheet && fixture.sheet->isVisible(), saves == 0);
-        if (focus == QLatin1String("notes"))
-            QCOMPARE(fixture.notes->toPlainText(), QStringLiteral("\n"));
+        if (fixture.sheet)
+            QCOMPARE(fixture.notes->toPlainText(), notes);
+    }
+
+    // Return and Enter in an open list pick its row and nothing else; Escape closes the list
+    // alone. Outside the list Return is the sheet's again.
+    void listKeepsItsKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("return") << int(Qt::Key_Return) << 0 << "Beta";
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Beta";
+        QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << "Alpha";
+    }
+
+    void listKeepsItsKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, chosen);
+        SheetFixture fixture;
+        auto* picker = new ChoicePicker(std::nullopt);
+        picker->setRows({{QStringLiteral("Alpha"), 1}, {QStringLiteral("Beta"), 2}});
+        fixture.section->addRow(QStringLiteral("Client"), picker);
+        QVERIFY(fixture.open());
+        picker->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), picker);
+        QTest::keyClick(picker, Qt::Key_F4);
+        QTRY_VERIFY(picker->view()->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!picker->view()->isVisible());
+        QCOMPARE(picker->currentText(), chosen);
+        QCOMPARE(fixture.saves, 0);
+        QVERIFY(fixture.sheet->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), picker);
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(fixture.saves, 1);
     }
 
     void headerFollowsChangesWhileOpen()
@@ -259,6 +307,59 @@ private Q_SLOTS:
         QCOMPARE(confirmed.count(), confirmations);
         QCOMPARE(finished.count(), 1);
         QTRY_VERIFY(!dialog);
+    }
+
+    // Return cancels: the focus shows on "Cancel" from the start, not only after a Tab. A click
+    // hides the ring again, as elsewhere.
+    void confirmationShowsItsFocusedDefaultButton()
+    {
+        QWidget host;
+        host.show();
+        QPointer<ConfirmationDialog> dialog =
+            new ConfirmationDialog(QStringLiteral("Delete this entry?"), QString(), QStringLiteral("Delete"), &host);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->cancelButton());
+        QVERIFY(KitPainter::showsFocus(dialog->cancelButton()));
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(!KitPainter::showsFocus(dialog->cancelButton()));
+        dialog->reject();
+    }
+
+    // The texts take their one-line width between the two bounds; longer ones wrap at the
+    // larger, so a short alert is never a column of a word or two.
+    void alertsSizeToTheirText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("messageLines");
+        QTest::newRow("short") << "Client has invoices" << "Delete Acme Co's invoices first." << 1;
+        QTest::newRow("long") << "Billed entries are read-only"
+                              << "This time is on an invoice. Delete the invoice to release its entries before "
+                                 "editing or deleting them."
+                              << 2;
+        QTest::newRow("title only") << "Delete 2 entries?" << "" << 0;
+    }
+
+    void alertsSizeToTheirText()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(int, messageLines);
+        QWidget host;
+        host.show();
+        QPointer<AlertDialog> alert = new AlertDialog(title, message, &host);
+        alert->open();
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        const auto* titleLabel = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const auto* messageLabel = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        const QLabel* column = messageLines ? messageLabel : titleLabel;
+        QVERIFY(column->width() >= MessageDialog::minimumTextWidth);
+        QVERIFY(column->width() <= MessageDialog::maximumTextWidth + 20);
+        QCOMPARE(titleLabel->height() / titleLabel->fontMetrics().lineSpacing(), 1);
+        if (messageLines)
+            QCOMPARE(messageLabel->height() / messageLabel->fontMetrics().lineSpacing(), messageLines);
+        alert->reject();
     }
 
     void dialogTextsAreNeverMarkup()

@@ -1,3 +1,4 @@
+#include "ui/FieldFrame.h"
 #include "ui/FormRow.h"
 #include "ui/FormSection.h"
 #include "ui/GrowingTextEdit.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class tst_Forms : public QObject
@@ -54,6 +56,40 @@ private Q_SLOTS:
 
     // A form held shorter than its rows (a window on a small screen) scrolls; its rows keep the
     // heights they ask for, multi-line fields included. It asks for more as a row grows.
+    // A field in a frame of the kit shows the focus as the other fields do: the frame's outline
+    // turns into the focus ring.
+    void fieldFrameOutlinesTheFocusedField_data()
+    {
+        QTest::addColumn<bool>("multiLine");
+        QTest::newRow("line") << false;
+        QTest::newRow("multi-line") << true;
+    }
+
+    void fieldFrameOutlinesTheFocusedField()
+    {
+        QFETCH(bool, multiLine);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* other = new QLineEdit;
+        QWidget* field = multiLine ? static_cast<QWidget*>(new GrowingTextEdit(2, 4)) : new QLineEdit;
+        auto* frame = new FieldFrame(field, QMargins(10, 7, 10, 7));
+        layout->addWidget(other);
+        layout->addWidget(frame);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto edge = [frame] { return frame->grab().toImage().pixelColor(1, frame->height() / 2); };
+        // The grey outline against the violet ring.
+        const auto isRing = [](const QColor& color) { return color.blue() - color.green() > 40; };
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QVERIFY(!isRing(edge()));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY2(isRing(edge()), qPrintable(edge().name()));
+        other->setFocus();
+        QTRY_VERIFY(!isRing(edge()));
+    }
+
     void shortFormScrollsAndKeepsItsRowsWhole()
     {
         GroupedForm form;

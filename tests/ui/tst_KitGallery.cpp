@@ -287,9 +287,15 @@ QWidget* messageDialogs()
     auto* confirm = new ConfirmationDialog(QStringLiteral("Delete \u201cAcme Co\u201d?"),
                                            QStringLiteral("Its 3 projects and all their time entries will be deleted."),
                                            QStringLiteral("Delete"));
-    auto* alert = new AlertDialog(QStringLiteral("Can't delete client"),
-                                  QStringLiteral("Acme Co has invoices. Delete those first."));
-    return row({windowPicture(confirm), windowPicture(alert)}, 24);
+    auto* alert = new AlertDialog(QStringLiteral("Client has invoices"), QStringLiteral("Delete Acme Co's invoices first."));
+    auto* titleOnly = new ConfirmationDialog(QStringLiteral("Delete 2 entries?"), QString(), QStringLiteral("Delete"));
+    auto* longMessage =
+        new AlertDialog(QStringLiteral("Billed entries are read-only"),
+                        QStringLiteral("This time is on an invoice. Delete the invoice to release its entries before "
+                                       "editing or deleting them."));
+    return column({row({windowPicture(confirm), windowPicture(alert)}, 24),
+                   row({windowPicture(titleOnly), windowPicture(longMessage)}, 24)},
+                  24);
 }
 
 QWidget* symbolSheet()

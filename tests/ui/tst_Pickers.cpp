@@ -208,6 +208,16 @@ private Q_SLOTS:
         QVERIFY(menu.hasFocus());
         QTest::keyClick(&menu, Qt::Key(key));
         QTRY_VERIFY(menu.menu()->isVisible());
+        // It starts on the current choice.
+        QVERIFY(menu.menu()->activeAction());
+        QCOMPARE(menu.menu()->activeAction()->text(), QStringLiteral("Sent"));
+        menu.menu()->hide();
+        QTRY_VERIFY(!menu.menu()->isVisible());
+
+        // Opened by the pointer, the row under the pointer is the one highlighted.
+        QTest::mouseClick(&menu, Qt::LeftButton);
+        QTRY_VERIFY(menu.menu()->isVisible());
+        QVERIFY(!menu.menu()->activeAction());
         menu.menu()->hide();
     }
 
