@@ -31,12 +31,10 @@ bool SheetPlacement::eventFilter(QObject* watched, QEvent* event)
             // The body may want another size since it was last asked, unheard while nothing
             // showed, and the frame is known now: the sheet is sized afresh before it reaches the
             // screen, not on the next turn of the event loop.
-            m_body->updateGeometry();
+            forgetSizes();
             fit();
-            if (QLayout* layout = m_sheet->layout()) {
-                layout->invalidate();
+            if (QLayout* layout = m_sheet->layout())
                 layout->activate();
-            }
             centre();
             break;
         case QEvent::Resize:
@@ -72,15 +70,20 @@ void SheetPlacement::fit()
 {
     const QRect available = ScreenRoom::available(*m_sheet);
     const int room = available.bottom() + 1 - m_top.value_or(available.top());
-    const int over = wantedHeight() - room;
-    const int maximum =
-        over <= 0 ? QWIDGETSIZE_MAX : std::max(m_body->sizeHint().height() - over, m_body->minimumSizeHint().height());
+    const int excess = wantedHeight() - room;
+    const int maximum = excess <= 0 ? QWIDGETSIZE_MAX
+                                    : std::max(m_body->sizeHint().height() - excess, m_body->minimumSizeHint().height());
     if (maximum == m_body->maximumHeight())
         return;
     m_body->setMaximumHeight(maximum);
-    // The widgets up to the sheet forget their sizes now, not on later turns: the sheet's size
-    // hint, asked next, counts the body as it is held now.
-    for (QWidget* widget = m_body->parentWidget(); widget && widget != m_sheet; widget = widget->parentWidget())
+    forgetSizes();
+}
+
+void SheetPlacement::forgetSizes()
+{
+    // Now, not on later turns of the event loop, so that the sheet's size hint, asked next,
+    // counts the body as it is.
+    for (QWidget* widget = m_body; widget && widget != m_sheet; widget = widget->parentWidget())
         widget->updateGeometry();
 }
 

@@ -29,6 +29,8 @@ private:
     int wantedHeight() const;
     // Holds the body short enough for the sheet to end inside the screen.
     void fit();
+    // The widgets from the body up to the sheet ask their layouts afresh.
+    void forgetSizes();
     // Centred over the window, then fitted below its top.
     void centre();
     // At the top kept, centred across the window, inside the screen.
