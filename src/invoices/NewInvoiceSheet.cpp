@@ -234,15 +234,15 @@ QWidget* NewInvoiceSheet::makePreviewCard()
     return card;
 }
 
-void NewInvoiceSheet::showEvent(QShowEvent* event)
+void NewInvoiceSheet::setVisible(bool visible)
 {
-    SheetDialog::showEvent(event);
-    if (m_prepared)
-        return;
     // Once: a second run would undo a period the user chose.
-    m_prepared = true;
-    m_form.prepareInvoiceDefaults(m_clients.results());
-    showForm();
+    if (visible && !m_prepared) {
+        m_prepared = true;
+        m_form.prepareInvoiceDefaults(m_clients.results());
+        showForm();
+    }
+    SheetDialog::setVisible(visible);
 }
 
 void NewInvoiceSheet::pickClient(const QVariant& tag)

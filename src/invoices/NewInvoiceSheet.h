@@ -30,8 +30,9 @@ public:
 
     const NewInvoiceForm& form() const { return m_form; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    // Prepares the defaults when the sheet first comes into view, before it shows: it is placed
+    // at the size they give it.
+    void setVisible(bool visible) override;
 
 private:
     QWidget* makeWarningRow();

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr double sheetWidth = 460;
-constexpr int formHeight = 250;
 const QString noProjectColor = QStringLiteral("#7C6CFF");
 
 bool isBilledEntry(const TimeEntryPtr& entry)
@@ -66,8 +65,9 @@ EntryEditor::EntryEditor(TimesheetModel& model, const TimeEntryPtr& entry, std::
 
 QWidget* EntryEditor::buildForm()
 {
+    // The whole form shows, its caption and the notes included; the sheet's body scrolls only
+    // on a screen too short for it.
     auto* form = new GroupedForm;
-    form->setFixedHeight(formHeight);
     m_form = form;
     if (m_billed) {
         auto* notice = makeSystemImageLabel(QStringLiteral("On invoice ") + m_entry->invoice()->number() +

@@ -10,11 +10,14 @@
 #include "ui/ChoicePicker.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DatePicker.h"
+#include "ui/FittingScrollArea.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/IconBadge.h"
+#include "ui/KitText.h"
 #include "ui/SheetScaffold.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -150,6 +153,57 @@ private Q_SLOTS:
             QCOMPARE(entry->end(), std::optional<Instant>(f.at(2025, 6, 3, 10)));
             QCOMPARE(entry->notes(), QStringLiteral("as it was"));
         }
+    }
+
+    // At its own size the sheet shows the whole form: the billed notice, every row, notes grown
+    // to their four lines and the caption, with nothing to scroll.
+    void wholeFormShowsWithoutScrolling_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("new") << QStringLiteral("new");
+        QTest::newRow("end before start, long notes") << QStringLiteral("invalid");
+        QTest::newRow("billed") << QStringLiteral("billed");
+    }
+
+    void wholeFormShowsWithoutScrolling()
+    {
+        QFETCH(QString, mode);
+        Editor f;
+        const TimeEntryPtr entry = f.finished(f.at(2025, 6, 3, 9), f.at(2025, 6, 3, 10), f.site, QStringLiteral("One"));
+        if (mode == QLatin1String("billed"))
+            f.bill({entry}, QStringLiteral("INV-2025-003"));
+        QPointer<EntryEditor> editor = f.open(mode == QLatin1String("new") ? nullptr : entry);
+        if (mode == QLatin1String("invalid")) {
+            editor->endPicker()->setValue(entry->start());
+            Q_EMIT editor->endPicker()->valueEdited(entry->start());
+            editor->notesField()->setPlainText(QStringLiteral("One\nTwo\nThree\nFour"));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        // The sheet is as tall as its body asks, once the form's changes have reached it.
+        FittingScrollArea* body = editor->scaffold()->body();
+        QTRY_COMPARE(body->height(), body->sizeHint().height());
+        QCOMPARE(body->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(editor->form()->findChild<FittingScrollArea*>()->verticalScrollBar()->maximum(), 0);
+        const QWidget* viewport = body->viewport();
+        const QRect shown(viewport->mapTo(editor, QPoint()), viewport->size());
+        QList<QWidget*> seen{editor->notesField()};
+        for (KitText* text : editor->form()->findChildren<KitText*>()) {
+            if (text->isVisibleTo(editor) && !text->text().isEmpty())
+                seen << text;
+        }
+        QStringList texts;
+        for (QWidget* widget : seen) {
+            const QRect rect(widget->mapTo(editor, QPoint()), widget->size());
+            QVERIFY2(shown.contains(rect), qPrintable(widget->metaObject()->className()));
+            if (auto* text = qobject_cast<KitText*>(widget))
+                texts << text->text();
+        }
+        QCOMPARE(texts.contains(QStringLiteral("End must be after start.")), mode == QLatin1String("invalid"));
+        QCOMPARE(texts.contains(QStringLiteral("On invoice INV-2025-003. Delete the invoice to edit this entry.")),
+                 mode == QLatin1String("billed"));
+        if (mode == QLatin1String("invalid"))
+            QCOMPARE(editor->notesField()->verticalScrollBar()->maximum(), 0);
+        editor->reject();
     }
 
     void billedOpensReadOnly()

@@ -155,6 +155,8 @@ private Q_SLOTS:
         }
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // The rows take their final widths on later turns of the event loop.
+        settledGrab(editor);
         QVERIFY(saveScreenshot(editor, QStringLiteral("timesheet"), QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance));
     }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -207,9 +208,10 @@ private Q_SLOTS:
         QCOMPARE(scaffold->subtitle(), std::optional<QString>(QStringLiteral("Running since 9:00 AM")));
     }
 
-    // A sheet sits centred over its window and inside the screen. Content growing past the
-    // screen scrolls between the header and the footer, which stay; the sheet is placed again as
-    // it grows, shrinks, and as its window moves.
+    // A sheet opens centred over its window and inside the screen. While it is open its top edge
+    // stays: content that comes and goes grows and shrinks it at the bottom, and content past the
+    // screen's bottom scrolls between the header and the footer, which stay. Its window moving
+    // centres it again.
     void sheetStaysOverItsWindowAndOnTheScreen()
     {
         SheetFixture fixture;
@@ -221,23 +223,26 @@ private Q_SLOTS:
         SheetDialog* sheet = fixture.sheet;
         QScrollBar* bar = sheet->scaffold()->body()->verticalScrollBar();
         const QRect available = ScreenRoom::available(*sheet);
-        // Without a frame on this platform, the sheet's top is its assumed title bar's.
-        const int titleBar = ScreenRoom::frame(*sheet).top();
         const auto centredOverHost = [&] {
-            const QRect frame = sheet->geometry().adjusted(0, -titleBar, 0, 0);
-            const QPoint offset = frame.center() - fixture.host->frameGeometry().center();
+            const QPoint offset = sheet->frameGeometry().center() - fixture.host->frameGeometry().center();
             return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
         };
-        const auto onScreen = [&] { return available.contains(sheet->geometry().adjusted(0, -titleBar, 0, 0)); };
+        const auto onScreen = [&] { return available.contains(sheet->frameGeometry()); };
         QTRY_VERIFY(centredOverHost());
         // Rows added before it showed are all in view.
         const int natural = sheet->height();
+        const int top = sheet->frameGeometry().top();
         QCOMPARE(sheet->scaffold()->body()->height(), sheet->scaffold()->body()->sizeHint().height());
         QCOMPARE(bar->maximum(), 0);
 
+        growing->setFixedHeight(100);
+        QTRY_COMPARE(sheet->height(), natural + 60);
+        QCOMPARE(sheet->frameGeometry().top(), top);
+        QCOMPARE(bar->maximum(), 0);
+
         growing->setFixedHeight(2 * available.height());
-        QTRY_COMPARE(sheet->height(), ScreenRoom::of(*sheet).height());
-        QTRY_VERIFY(onScreen());
+        QTRY_COMPARE(sheet->frameGeometry().bottom(), available.bottom());
+        QCOMPARE(sheet->frameGeometry().top(), top);
         QVERIFY(bar->maximum() > available.height());
         // The footer stays in view; the end of the content scrolls into it.
         QVERIFY(sheet->rect().contains(QRect(fixture.save->mapTo(sheet, QPoint()), fixture.save->size())));
@@ -248,13 +253,29 @@ private Q_SLOTS:
 
         growing->setFixedHeight(40);
         QTRY_COMPARE(sheet->height(), natural);
+        QCOMPARE(sheet->frameGeometry().top(), top);
         QCOMPARE(bar->maximum(), 0);
-        QTRY_VERIFY(centredOverHost());
+        QVERIFY(centredOverHost());
 
         // The window manager places the window after the sheet has shown.
         fixture.host->move(40, 120);
         QTRY_VERIFY(centredOverHost());
         QVERIFY(onScreen());
+    }
+
+    // A sheet taller than the screen opens at the top of the available geometry and scrolls.
+    void sheetTallerThanTheScreenScrolls()
+    {
+        SheetFixture fixture;
+        auto* tall = new QWidget;
+        tall->setFixedHeight(2 * fixture.host->screen()->availableGeometry().height());
+        fixture.section->addRow(QStringLiteral("Tall"), tall);
+        QVERIFY(fixture.open());
+        SheetDialog* sheet = fixture.sheet;
+        const QRect available = ScreenRoom::available(*sheet);
+        QTRY_COMPARE(sheet->frameGeometry().top(), available.top());
+        QCOMPARE(sheet->frameGeometry().bottom(), available.bottom());
+        QVERIFY(sheet->scaffold()->body()->verticalScrollBar()->maximum() > 0);
     }
 
     void actionMayOutliveItsHost()
