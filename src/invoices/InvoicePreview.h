@@ -41,6 +41,8 @@ public:
     // The same with its pages made already, on any thread.
     void setDocument(std::shared_ptr<const Document> document);
 
+    // The texts shown.
+    const InvoiceRenderModel& model() const { return m_document->model; }
     // The page width over the paper's width.
     double scale() const;
     int pageCount() const { return int(m_document->pages.size()); }
