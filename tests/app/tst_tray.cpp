@@ -1,4 +1,4 @@
-// The tray item and its popup: the icon drawn for the tray's own scheme, the menu beside the
+// The tray item and its popup: the icon legible on any panel, the menu beside the
 // click, and the popup window that follows the panel's height and stays inside the screen.
 
 #include "ScreenFixture.h"
@@ -21,23 +21,35 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QPainter>
 #include <QScreen>
 #include <QtTest>
 
 namespace {
 
-// The first fully opaque pixel of the icon at `size`: its stroke colour.
-QColor strokeColor(const QIcon& icon, int size)
+// The WCAG contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b)
 {
-    const QImage image = icon.pixmap(size).toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() == 255)
-                return pixel;
-        }
-    }
-    return {};
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a);
+    const double y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The pixels inside the disc that fills the square `image`, in 3:1 contrast with `color`.
+int contrastingCount(const QImage& image, const QColor& color)
+{
+    const double centre = image.width() / 2.0;
+    const double inside = centre - 1.0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) < inside)
+                count += contrast(image.pixelColor(x, y), color) >= 3.0;
+    return count;
 }
 
 } // namespace
@@ -101,42 +113,62 @@ private Q_SLOTS:
         fixture.reset();
     }
 
-    void iconIsDrawnForTheTraysScheme_data()
+    // The tray's colour is unknown (stock GNOME pairs a light scheme with a dark bar): the mark
+    // keeps 3:1 against light and dark panels, and its white symbol 3:1 against the mark.
+    void markStandsOutOnLightAndDarkPanels_data()
     {
-        QTest::addColumn<bool>("darkTray");
-        QTest::addColumn<QColor>("stroke");
-        QTest::newRow("dark tray") << true << QColor(Qt::white);
-        QTest::newRow("light tray") << false << QColor(17, 17, 20);
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QColor>("panel");
+        for (const auto& [symbol, running] : {std::pair{QStringLiteral("clock"), false},
+                                              std::pair{QStringLiteral("record.circle"), true}}) {
+            for (const QColor& panel : {QColor(0xDC, 0xDA, 0xD5), QColor(Qt::white), QColor(0x20, 0x20, 0x20),
+                                        QColor(Qt::black)})
+                QTest::addRow("%s on %s", qPrintable(symbol), qPrintable(panel.name())) << symbol << running << panel;
+        }
     }
-    void iconIsDrawnForTheTraysScheme()
+    void markStandsOutOnLightAndDarkPanels()
     {
-        QFETCH(bool, darkTray);
-        QFETCH(QColor, stroke);
-        const QIcon icon = MenuBarExtra::symbolIcon(QStringLiteral("clock"), darkTray);
+        QFETCH(QString, symbol);
+        QFETCH(bool, running);
+        QFETCH(QColor, panel);
+        const QColor disc = MenuBarExtra::markColor(running);
+        const QIcon icon = MenuBarExtra::markIcon(symbol, disc);
         // Plain pixmaps: a tray that looks names up in the icon theme finds none to replace them.
         QVERIFY(icon.name().isEmpty());
+        QVERIFY(contrast(disc, panel) >= 3.0);
+        QVERIFY(contrast(disc, Qt::white) >= 3.0);
         for (int size : {16, 22, 24, 48}) {
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
-            QCOMPARE(strokeColor(icon, size), stroke);
+            QImage shown(size, size, QImage::Format_RGB32);
+            shown.fill(panel);
+            QPainter painter(&shown);
+            painter.drawPixmap(0, 0, icon.pixmap(size));
+            painter.end();
+            // The disc fills the square but its corners, and the symbol stands out inside it.
+            QCOMPARE(shown.pixel(0, 0), panel.rgb());
+            QCOMPARE(shown.pixel(size / 2, 1), disc.rgb());
+            QVERIFY2(contrastingCount(shown, disc) >= size, qPrintable(QString::number(size)));
         }
     }
 
-    void iconFollowsTheDesktopNotTheProgram()
+    void iconFollowsTheTimerNotTheScheme()
     {
         MenuBarExtra extra(fixture->environment());
-        const bool desktopDark = Appearance::shared().desktopIsDark();
-        const QColor expected = strokeColor(MenuBarExtra::symbolIcon(QStringLiteral("clock"), desktopDark), 22);
-        for (AppearanceSetting setting : {AppearanceSetting::dark, AppearanceSetting::light}) {
+        const QImage idle = MenuBarExtra::markIcon(QStringLiteral("clock"), MenuBarExtra::markColor(false)).pixmap(22).toImage();
+        for (AppearanceSetting setting : {AppearanceSetting::dark, AppearanceSetting::light, AppearanceSetting::system}) {
             Appearance::shared().setSetting(setting);
-            QCOMPARE(strokeColor(extra.icon(), 22), expected);
+            QCOMPARE(extra.icon().pixmap(22).toImage(), idle);
         }
-        Appearance::shared().setSetting(AppearanceSetting::system);
 
-        // A start redraws it with the recording symbol.
+        // A start redraws it with the recording symbol on the running colour.
         addProjects(1);
         fixture->timer.startTracking(projects.first());
         QCOMPARE(extra.icon().pixmap(22).toImage(),
-                 MenuBarExtra::symbolIcon(QStringLiteral("record.circle"), desktopDark).pixmap(22).toImage());
+                 MenuBarExtra::markIcon(QStringLiteral("record.circle"), MenuBarExtra::markColor(true)).pixmap(22).toImage());
+        QVERIFY(MenuBarExtra::markColor(true) != MenuBarExtra::markColor(false));
+        fixture->timer.stopTracking();
+        QCOMPARE(extra.icon().pixmap(22).toImage(), idle);
     }
 
     void menuReachesTheWindowsAndQuit()
