@@ -10,6 +10,7 @@
 #include "menubar/ProjectStartRow.h"
 #include "menubar/RunningCard.h"
 #include "menubar/SearchField.h"
+#include "menubar/TodayChip.h"
 #include "model/Client.h"
 #include "model/Project.h"
 #include "ui/Appearance.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -211,11 +213,17 @@ private Q_SLOTS:
                                               << QRect(1126, 32, 314, 600);
         QTest::newRow("pointer near the bottom") << QRect(700, 880, 1, 1) << QRect(0, 0, 1440, 900) << panel
                                                  << QRect(543, 276, 314, 600);
-        // Taller than the screen (a large scale): cut to the available height, footer on screen.
+        // Taller than the screen (a large scale): cut to the room beside the tray item, never over it.
         QTest::newRow("too tall, bottom") << QRect(1404, 872, 24, 28) << QRect(0, 0, 1440, 872) << QSize(314, 1216)
-                                          << QRect(1126, 0, 314, 872);
+                                          << QRect(1126, 0, 314, 868);
         QTest::newRow("too tall, top") << QRect(1404, 0, 24, 28) << QRect(0, 28, 1440, 872) << QSize(314, 1216)
-                                       << QRect(1126, 28, 314, 872);
+                                       << QRect(1126, 32, 314, 868);
+        QTest::newRow("too tall, top, no strip") << QRect(1416, 0, 24, 28) << QRect(0, 0, 1440, 900)
+                                                 << QSize(314, 1216) << QRect(1126, 32, 314, 868);
+        QTest::newRow("too tall, bottom, no strip") << QRect(1416, 872, 24, 28) << QRect(0, 0, 1440, 900)
+                                                    << QSize(314, 1216) << QRect(1126, 0, 314, 868);
+        QTest::newRow("too wide, right") << QRect(1412, 400, 28, 24) << QRect(0, 0, 1440, 900) << QSize(1600, 600)
+                                         << QRect(0, 111, 1408, 600);
     }
     void placement()
     {
@@ -226,6 +234,8 @@ private Q_SLOTS:
         const QRect frame = MenuBarWindow::placement(size, anchor, QRect(0, 0, 1440, 900), available);
         QCOMPARE(frame, expected);
         QVERIFY(available.contains(frame));
+        QVERIFY(!frame.intersects(anchor));
+        QVERIFY(MenuBarWindow::room(anchor, QRect(0, 0, 1440, 900), available).contains(frame));
     }
 
     void windowFollowsThePanelAfterEveryChange()
@@ -315,7 +325,9 @@ private Q_SLOTS:
         }
     }
 
-    void tooTallPanelScrollsInsideTheScreen()
+    // Where the screen is short (a large scale), the project list gives up rows; the header, the
+    // running card and the footer stay in sight, and the panel stays off the tray item.
+    void aShortRoomShortensOnlyTheList()
     {
         addProjects(9);
         // Six recent projects to list under the running card, the goal bar and the search field.
@@ -329,24 +341,35 @@ private Q_SLOTS:
         MenuBarWindow* window = extra.panelWindow();
         MenuBarPanel* panel = extra.panel();
         verifyFitted(window);
+        const int fullList = panel->projectList()->height();
+        const int oneRow = panel->rows().front()->height();
 
-        // Both banners come up while the panel is open: now it is taller than the screen.
+        // Both banners come up while the panel is open: the list alone makes room for them.
         const Instant start = fixture->timer.running()->start();
         fixture->clock.advance(11 * 3600);
         fixture->timer.tick();
         fixture->timer.setAwayIntervals({DateInterval{start + 600, start + 3000}});
         // Nested layouts pass the change up over a few turns of the event loop.
         QTRY_COMPARE(panel->height(), contentHeight(panel));
-        QVERIFY2(contentHeight(panel) + 2 > available().height(), "the fixture must overflow the screen");
-        QVERIFY(window->scrolls());
-        QCOMPARE(window->frameRect().height(), available().height());
-        QVERIFY(available().contains(window->frameRect()));
+        QTRY_VERIFY(panel->projectList()->height() < fullList);
+        verifyFitted(window);
+        QVERIFY(panel->projectList()->height() >= oneRow / 2);
+        const QRect frame = window->frameRect();
+        for (QWidget* part : {static_cast<QWidget*>(panel->todayChip()), static_cast<QWidget*>(panel->runningCard()),
+                              static_cast<QWidget*>(panel->openButton())})
+            QVERIFY(frame.contains(QRect(part->mapToGlobal(QPoint()), part->size())));
 
-        // Stopped, it fits again and stops scrolling.
+        // Stopped, the list takes its rows back.
         panel->runningCard()->stopButton()->click();
         QTRY_VERIFY(panel->continueRow());
         QTRY_COMPARE(panel->height(), contentHeight(panel));
         verifyFitted(window);
+        QCOMPARE(panel->projectList()->height(), std::min(fullList, panel->projectList()->widget()->sizeHint().height()));
+
+        // A room too short even for half a row keeps that much (the window then scrolls the whole
+        // panel).
+        panel->fitToHeight(100);
+        QCOMPARE(panel->projectList()->height(), oneRow / 2);
     }
 };
 
