@@ -17,6 +17,9 @@
 #include <QDBusVariant>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -158,6 +161,54 @@ private Q_SLOTS:
         QCOMPARE(Appearance::shared().setting(), AppearanceSetting::system);
         QVERIFY(!Appearance::shared().isDark());
         QCOMPARE(centerPixel(panel), Palette::surface().light());
+    }
+
+    // A page scrolled to its top shows a handle at the top that stands out from its groove, in
+    // both appearances (Fusion's handle was white on light grey and read as the end of the page).
+    void scrollHandleStandsOutOnItsGroove_data()
+    {
+        QTest::addColumn<QString>("appearance");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+    void scrollHandleStandsOutOnItsGroove()
+    {
+        QFETCH(QString, appearance);
+        applyAppearance(appearance);
+        QScrollArea area;
+        auto* page = new QWidget;
+        page->setMinimumSize(100, 1200);
+        area.setWidget(page);
+        area.resize(200, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar* bar = area.verticalScrollBar();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->value();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        option.upsideDown = false;
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+        QVERIFY(handle.top() - groove.top() <= 2);
+        const QImage pixels = bar->grab().toImage();
+        const QColor handleColour = pixels.pixelColor(handle.center());
+        const QColor grooveColour = pixels.pixelColor(groove.center().x(), (handle.bottom() + groove.bottom()) / 2);
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double a = luminance(handleColour);
+        const double b = luminance(grooveColour);
+        const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        QVERIFY2(contrast >= 1.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(handleColour.name(), grooveColour.name()).arg(contrast)));
+        applyAppearance(QStringLiteral("system"));
     }
 
     void storedChoiceWaitsUntilTheWindowShows()
