@@ -1,6 +1,7 @@
 // The tray item and its popup: the icon legible on any panel, the menu beside the
 // click, and the popup window that follows the panel's height and stays inside the screen.
 
+#include "ContrastRatio.h"
 #include "ScreenFixture.h"
 
 #include "app/MenuBarExtra.h"
@@ -29,18 +30,6 @@
 
 namespace {
 
-// The WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double x = luminance(a);
-    const double y = luminance(b);
-    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
-
 // The pixels inside the disc that fills the square `image`, in 3:1 contrast with `color`.
 int contrastingCount(const QImage& image, const QColor& color)
 {
@@ -50,7 +39,7 @@ int contrastingCount(const QImage& image, const QColor& color)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) < inside)
-                count += contrast(image.pixelColor(x, y), color) >= 3.0;
+                count += contrastRatio(image.pixelColor(x, y), color) >= 3.0;
     return count;
 }
 
@@ -138,8 +127,8 @@ private Q_SLOTS:
         const QIcon icon = MenuBarExtra::markIcon(symbol, disc);
         // Plain pixmaps: a tray that looks names up in the icon theme finds none to replace them.
         QVERIFY(icon.name().isEmpty());
-        QVERIFY(contrast(disc, panel) >= 3.0);
-        QVERIFY(contrast(disc, Qt::white) >= 3.0);
+        QVERIFY(contrastRatio(disc, panel) >= 3.0);
+        QVERIFY(contrastRatio(disc, Qt::white) >= 3.0);
         for (int size : {16, 22, 24, 48}) {
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
             QImage shown(size, size, QImage::Format_RGB32);

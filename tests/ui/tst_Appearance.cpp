@@ -1,3 +1,4 @@
+#include "ContrastRatio.h"
 #include "PrivateBus.h"
 
 #include "platform/Preferences.h"
@@ -200,13 +201,7 @@ private Q_SLOTS:
         const QImage pixels = bar->grab().toImage();
         const QColor handleColour = pixels.pixelColor(handle.center());
         const QColor grooveColour = pixels.pixelColor(groove.center().x(), (handle.bottom() + groove.bottom()) / 2);
-        const auto luminance = [](const QColor& c) {
-            const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-        };
-        const double a = luminance(handleColour);
-        const double b = luminance(grooveColour);
-        const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        const double contrast = contrastRatio(handleColour, grooveColour);
         QVERIFY2(contrast >= 1.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(handleColour.name(), grooveColour.name()).arg(contrast)));
         applyAppearance(QStringLiteral("system"));
     }
