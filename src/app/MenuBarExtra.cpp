@@ -3,7 +3,7 @@
 #include "app/MenuBarWindow.h"
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
-#include "ui/Appearance.h"
+#include "model/TimerService.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 
@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 constexpr qint64 reopenGuardMs = 300;
 // Trays ask for anything from 16 to 64 pixels, more on dense screens; the nearest is scaled.
 constexpr int iconSizes[] = {16, 22, 24, 32, 44, 48, 64, 96, 128};
+// The white symbol's share of the disc.
+constexpr double glyphFraction = 0.68;
 
 } // namespace
 
@@ -31,8 +34,6 @@ MenuBarExtra::MenuBarExtra(const ScreenEnvironment& environment, QObject* parent
 {
     buildMenu();
     connect(m_label, &MenuBarLabel::changed, this, &MenuBarExtra::followLabel);
-    // The tray belongs to the desktop: its icon follows the desktop's scheme, not the program's.
-    connect(&Appearance::shared(), &Appearance::desktopChanged, this, &MenuBarExtra::followLabel);
     if (isAvailable()) {
         m_tray = new QSystemTrayIcon(this);
         m_tray->setContextMenu(m_menu.get());
@@ -60,23 +61,40 @@ bool MenuBarExtra::isAvailable() const
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-QIcon MenuBarExtra::symbolIcon(const QString& symbol, bool darkTray)
+QColor MenuBarExtra::markColor(bool running)
 {
-    const QColor color = Palette::ink().resolve(darkTray);
+    // Both lie between the luminances that keep 3:1 against a light grey panel (#DCDAD5) and a
+    // dark one (#202020).
+    return running ? Palette::crimson().first() : Palette::violet().darker(111);
+}
+
+QIcon MenuBarExtra::markIcon(const QString& symbol, const QColor& disc)
+{
     QIcon icon;
-    for (int size : iconSizes)
-        icon.addPixmap(Symbols::pixmap(symbol, color, size));
+    for (int size : iconSizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(disc);
+        painter.drawEllipse(QRectF(0, 0, size, size));
+        const double glyph = size * glyphFraction;
+        Symbols::paint(painter, QRectF((size - glyph) / 2, (size - glyph) / 2, glyph, glyph), symbol, Qt::white,
+                       Typography::Weight::Bold);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
     return icon;
 }
 
 void MenuBarExtra::followLabel()
 {
-    m_icon = symbolIcon(m_label->symbolName(), Appearance::shared().desktopIsDark());
+    m_icon = markIcon(m_label->symbolName(), markColor(bool(m_environment.timer.running())));
     if (!m_tray)
         return;
     m_tray->setIcon(m_icon);
-    const QString text = m_label->text();
-    m_tray->setToolTip(text.isEmpty() ? QStringLiteral("Pellwick") : text);
+    m_tray->setToolTip(m_label->toolTip());
 }
 
 void MenuBarExtra::buildMenu()

@@ -28,7 +28,7 @@ public:
     bool isAvailable() const;
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     MenuBarLabel* label() const { return m_label; }
-    // The icon given to the tray, drawn for the tray's own colour scheme.
+    // The icon given to the tray.
     QIcon icon() const { return m_icon; }
     QMenu* contextMenu() const { return m_menu.get(); }
     // The popup window, made on first use.
@@ -37,9 +37,13 @@ public:
     // Opens the panel beside the tray item, or closes it when it is open.
     void togglePanel();
 
-    // `symbol` as plain pixmaps in the colour that reads on a dark or a light tray. No icon name
-    // goes with them: trays that look names up in the icon theme would draw another picture.
-    static QIcon symbolIcon(const QString& symbol, bool darkTray);
+    // `symbol` in white on a disc of `disc`, as plain pixmaps. The tray's colour is not known (a
+    // light desktop often has a dark panel): a disc of middle lightness stands out from light and
+    // dark panels alike. No icon name goes with them: trays that look names up in the icon theme
+    // would draw another picture.
+    static QIcon markIcon(const QString& symbol, const QColor& disc);
+    // The disc while idle (the program's violet, a shade deeper) and while tracking (crimson).
+    static QColor markColor(bool running);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

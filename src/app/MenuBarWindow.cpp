@@ -88,6 +88,26 @@ bool MenuBarWindow::scrolls() const
     return m_scroll->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
 }
 
+QRect MenuBarWindow::room(const QRect& anchor, const QRect& screen, const QRect& available)
+{
+    QRect room = available;
+    switch (trayEdge(anchor, screen, available)) {
+    case Edge::top:
+        room.setTop(std::max(available.top(), anchor.bottom() + 1 + gap));
+        break;
+    case Edge::bottom:
+        room.setBottom(std::min(available.bottom(), anchor.top() - 1 - gap));
+        break;
+    case Edge::left:
+        room.setLeft(std::max(available.left(), anchor.right() + 1 + gap));
+        break;
+    case Edge::right:
+        room.setRight(std::min(available.right(), anchor.left() - 1 - gap));
+        break;
+    }
+    return room;
+}
+
 QRect MenuBarWindow::placement(const QSize& size, const QRect& anchor, const QRect& screen, const QRect& available)
 {
     const QPoint centre = anchor.center();
@@ -106,9 +126,11 @@ QRect MenuBarWindow::placement(const QSize& size, const QRect& anchor, const QRe
         origin = QPoint(anchor.left() - gap - size.width(), centre.y() - size.height() / 2);
         break;
     }
-    QRect frame(origin, size.boundedTo(available.size()));
-    frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() + 1 - frame.width()));
-    frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() + 1 - frame.height()));
+    // Never over the tray item: cut to the room beside it.
+    const QRect inside = room(anchor, screen, available);
+    QRect frame(origin, size.boundedTo(inside.size()));
+    frame.moveLeft(std::clamp(frame.left(), inside.left(), inside.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), inside.top(), inside.bottom() + 1 - frame.height()));
     return frame;
 }
 
@@ -119,9 +141,13 @@ void MenuBarWindow::fit()
         screen = QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
 
+    // The project list gives up rows first; the whole panel scrolls only when even a short list
+    // leaves it too tall.
+    const int roomHeight = room(m_anchor, screen->geometry(), available).height();
+    m_panel->fitToHeight(roomHeight - 2 * border);
     const int width = m_panel->width();
     const int content = m_panel->hasHeightForWidth() ? m_panel->heightForWidth(width) : m_panel->sizeHint().height();
-    const bool scrolls = content + 2 * border > available.height();
+    const bool scrolls = content + 2 * border > roomHeight;
     m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     const int scrollBar = scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
     const QSize frameSize(width + scrollBar + 2 * border, content + 2 * border);

@@ -7,9 +7,10 @@ class MenuBarPanel;
 class QScrollArea;
 
 // The tray's popup around MenuBarPanel: as tall as the panel's content after every change,
-// opened beside the tray item on the screen edge the tray sits on, and always inside the
-// screen's available area (the panel scrolls where the screen is too short for it). A hairline
-// outlines it, with a soft shadow where the desktop composites windows.
+// opened beside the tray item on the screen edge the tray sits on, never over the item, and
+// always inside the screen's available area. Where the room is too short, the panel's project
+// list gives up rows, and only then does the whole panel scroll. A hairline outlines it, with a
+// soft shadow where the desktop composites windows.
 class MenuBarWindow : public QWidget
 {
     Q_OBJECT
@@ -26,8 +27,10 @@ public:
     QRect frameRect() const;
     bool scrolls() const;
 
+    // The part of `available` beside `anchor`, on the side away from the tray's edge.
+    static QRect room(const QRect& anchor, const QRect& screen, const QRect& available);
     // The frame of `size` beside `anchor`: below a tray at the top, above one at the bottom,
-    // beside one at the left or right, moved and cut to lie inside `available`.
+    // beside one at the left or right, moved and cut to lie inside the room beside it.
     static QRect placement(const QSize& size, const QRect& anchor, const QRect& screen, const QRect& available);
 
 protected:

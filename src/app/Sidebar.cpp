@@ -5,49 +5,21 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "ui/AppMark.h"
+#include "ui/BottomSlideSlot.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
 #include "ui/PendingRefresh.h"
 #include "ui/Typography.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int cardAnimationMs = 350;
-
-// Fades `card` in while it rises from the bottom edge of its slot, or the reverse.
-void animateCard(MiniTimerCard* card, bool appearing)
-{
-    auto* opacity = new QGraphicsOpacityEffect(card);
-    card->setGraphicsEffect(opacity);
-    auto* fade = new QPropertyAnimation(opacity, "opacity", card);
-    fade->setDuration(cardAnimationMs);
-    fade->setEasingCurve(appearing ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
-    fade->setStartValue(appearing ? 0.0 : 1.0);
-    fade->setEndValue(appearing ? 1.0 : 0.0);
-    const int height = card->sizeHint().height();
-    auto* rise = new QPropertyAnimation(card, "maximumHeight", card);
-    rise->setDuration(cardAnimationMs);
-    rise->setEasingCurve(appearing ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
-    rise->setStartValue(appearing ? 0 : height);
-    rise->setEndValue(appearing ? height : 0);
-    QObject::connect(rise, &QPropertyAnimation::finished, card, [card, appearing] {
-        if (appearing) {
-            card->setGraphicsEffect(nullptr);
-            card->setMaximumHeight(QWIDGETSIZE_MAX);
-        } else {
-            card->deleteLater();
-        }
-    });
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
-    rise->start(QAbstractAnimation::DeleteWhenStopped);
-}
+constexpr int cardMargin = 10;
 
 } // namespace
 
@@ -83,7 +55,8 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
     column->addStretch(1);
 
     m_cardSlot = new QVBoxLayout;
-    m_cardSlot->setContentsMargins(10, 10, 10, 10);
+    m_cardSlot->setContentsMargins(0, 0, 0, 0);
+    m_cardSlot->setSpacing(0);
     column->addLayout(m_cardSlot);
 
     connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {
@@ -144,19 +117,20 @@ void Sidebar::followRunning()
     }
     const bool animated = isVisible();
     if (m_card) {
-        MiniTimerCard* leaving = m_card;
+        auto* leaving = static_cast<BottomSlideSlot*>(m_card->parentWidget());
         m_card = nullptr;
         if (animated)
-            animateCard(leaving, false);
+            leaving->slideOut(cardAnimationMs);
         else
             delete leaving;
     }
     if (!running)
         return;
     m_card = new MiniTimerCard(running, m_timer);
-    m_cardSlot->addWidget(m_card);
+    auto* slot = new BottomSlideSlot(m_card, cardMargin);
+    m_cardSlot->addWidget(slot);
     if (animated)
-        animateCard(m_card, true);
+        slot->slideIn(cardAnimationMs);
 }
 
 void Sidebar::paintEvent(QPaintEvent*)

@@ -21,6 +21,7 @@
 #include "ui/SystemImageLabel.h"
 #include "ui/Typography.h"
 #include "ui/WindowShortcut.h"
+#include "ui/WrappingRowLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -143,8 +144,9 @@ QWidget* InvoiceDetailView::makeHeader()
 
 QWidget* InvoiceDetailView::makeActions()
 {
+    // In a narrow pane the copied mark and the More menu go to a line of their own.
     auto* actions = new QWidget;
-    auto* row = new QHBoxLayout(actions);
+    auto* row = new WrappingRowLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
@@ -152,18 +154,21 @@ QWidget* InvoiceDetailView::makeActions()
     m_export->setToolTip(QStringLiteral("Export PDF (%1)")
                              .arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
     connect(m_export, &QPushButton::clicked, this, &InvoiceDetailView::exportPDF);
-    row->addWidget(m_export, 0, Qt::AlignVCenter);
+    row->addWidget(m_export);
 
     m_nextStep = GlowButtonStyle::makeButton(QString(), QStringLiteral("paperplane.fill"), false);
     connect(m_nextStep, &QPushButton::clicked, this, &InvoiceDetailView::takeNextStep);
-    row->addWidget(m_nextStep, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    row->addWidget(m_nextStep);
 
+    auto* trailing = new QWidget;
+    auto* end = new QHBoxLayout(trailing);
+    end->setContentsMargins(0, 0, 0, 0);
+    end->setSpacing(10);
     m_copied = makeSystemImageLabel(QStringLiteral("Email copied"), QStringLiteral("checkmark"));
     m_copied->setFont(Typography::callout());
     m_copied->setColor(legibleTint(Palette::mintTeal().at(0)));
     m_copied->hide();
-    row->addWidget(m_copied, 0, Qt::AlignVCenter);
+    end->addWidget(m_copied, 0, Qt::AlignVCenter);
 
     m_moreMenu = new CapsuleMenuButton(CapsuleMenuButton::Look::symbolOnly, QStringLiteral("ellipsis"));
     m_moreMenu->setAccessibleName(QStringLiteral("More actions"));
@@ -179,7 +184,8 @@ QWidget* InvoiceDetailView::makeActions()
     QAction* remove =
         menu->addAction(Symbols::icon(QStringLiteral("trash"), Palette::systemRed()), QStringLiteral("Delete Invoice\u2026"));
     connect(remove, &QAction::triggered, this, &InvoiceDetailView::askToDelete);
-    row->addWidget(m_moreMenu, 0, Qt::AlignVCenter);
+    end->addWidget(m_moreMenu, 0, Qt::AlignVCenter);
+    row->addWidget(trailing);
     return actions;
 }
 

@@ -4,7 +4,9 @@
 #include "ui/KitPainter.h"
 
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
+#include <algorithm>
 #include <QThreadPool>
 #include <cmath>
 
@@ -14,6 +16,8 @@ constexpr double corner = 6;
 constexpr double shadowBlur = 16;
 constexpr double shadowOffset = 8;
 constexpr double shadowOpacity = 0.3;
+// The narrowest the pages get in a narrow column, in points.
+constexpr double narrowestPage = 240;
 // Documents of more rows are let go on a worker.
 constexpr qsizetype rowsFreedHere = 2000;
 
@@ -36,7 +40,9 @@ const QImage& pageShadow(const QSizeF& page, qreal ratio)
 InvoicePreview::InvoicePreview(InvoiceRenderModel model, PaperSize paper, double width, QWidget* parent)
     : QWidget(parent), m_width(width)
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setDocument(std::move(model), paper);
 }
 
@@ -70,14 +76,25 @@ void InvoicePreview::release(std::shared_ptr<const Document> document)
         QThreadPool::globalInstance()->start([document = std::move(document)]() mutable { document.reset(); });
 }
 
+double InvoicePreview::pageWidth(double width) const
+{
+    const QMarginsF margins = shadowMargins();
+    return std::clamp(width - margins.left() - margins.right(), narrowestPage, m_width);
+}
+
 double InvoicePreview::scale() const
 {
-    return m_width / pointSize(m_document->paper).width();
+    return pageWidth(width()) / pointSize(m_document->paper).width();
+}
+
+QSizeF InvoicePreview::pageSize(double pageWidth) const
+{
+    return pointSize(m_document->paper) * (pageWidth / pointSize(m_document->paper).width());
 }
 
 QSizeF InvoicePreview::scaledPageSize() const
 {
-    return pointSize(m_document->paper) * scale();
+    return pageSize(pageWidth(width()));
 }
 
 QMarginsF InvoicePreview::shadowMargins() const
@@ -97,16 +114,37 @@ QList<QRectF> InvoicePreview::pageFrames() const
 
 QSize InvoicePreview::sizeHint() const
 {
-    const QSizeF page = scaledPageSize();
     const QMarginsF margins = shadowMargins();
-    const double height = pageCount() * page.height() + (pageCount() - 1) * pageSpacing;
-    return QSize(int(std::ceil(page.width() + margins.left() + margins.right())),
-                 int(std::ceil(height + margins.top() + margins.bottom())));
+    const int width = int(std::ceil(m_width + margins.left() + margins.right()));
+    return {width, heightForWidth(width)};
 }
 
 QSize InvoicePreview::minimumSizeHint() const
 {
-    return sizeHint();
+    const QMarginsF margins = shadowMargins();
+    const int width = int(std::ceil(narrowestPage + margins.left() + margins.right()));
+    return {width, heightForWidth(width)};
+}
+
+bool InvoicePreview::hasHeightForWidth() const
+{
+    return true;
+}
+
+int InvoicePreview::heightForWidth(int width) const
+{
+    const QSizeF page = pageSize(pageWidth(width));
+    const QMarginsF margins = shadowMargins();
+    const double height = pageCount() * page.height() + (pageCount() - 1) * pageSpacing;
+    return int(std::ceil(height + margins.top() + margins.bottom()));
+}
+
+void InvoicePreview::resizeEvent(QResizeEvent* event)
+{
+    // Pages drawn at another width are drawn again.
+    if (pageWidth(event->oldSize().width()) != pageWidth(event->size().width()))
+        m_cache.clear();
+    QWidget::resizeEvent(event);
 }
 
 QImage InvoicePreview::pageImage(int index, double scale, qreal devicePixelRatio) const

@@ -11,9 +11,9 @@
 #include <memory>
 
 // The invoice's PDF pages on screen: every page drawn by the routine that writes the PDF, always
-// in the document's light colours, scaled to `width` and stacked 16 points apart in a centred
-// column, with rounded corners and a soft shadow. Pages are drawn when they scroll into view,
-// and only the pages in view keep their pixels.
+// in the document's light colours, scaled to `width` (narrower where the column is narrower) and
+// stacked 16 points apart in a centred column, with rounded corners and a soft shadow. Pages are
+// drawn when they scroll into view, and only the pages in view keep their pixels.
 class InvoicePreview : public QWidget
 {
     Q_OBJECT
@@ -41,6 +41,8 @@ public:
     // The same with its pages made already, on any thread.
     void setDocument(std::shared_ptr<const Document> document);
 
+    // The texts shown.
+    const InvoiceRenderModel& model() const { return m_document->model; }
     // The page width over the paper's width.
     double scale() const;
     int pageCount() const { return int(m_document->pages.size()); }
@@ -53,11 +55,17 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The pages' width in a preview `width` wide.
+    double pageWidth(double width) const;
+    QSizeF pageSize(double pageWidth) const;
     QSizeF scaledPageSize() const;
     QMarginsF shadowMargins() const;
 

@@ -52,6 +52,14 @@ QString MenuBarLabel::text() const
     return m_timer.elapsedText();
 }
 
+QString MenuBarLabel::toolTip() const
+{
+    QString state = text();
+    if (state.isEmpty())
+        state = m_timer.running() ? QStringLiteral("tracking") : QStringLiteral("not tracking");
+    return QStringLiteral("Pellwick \u2014 ") + state;
+}
+
 QString MenuBarLabel::menuBarProjectName(const TimerService& timer)
 {
     const TimeEntryPtr running = timer.running();

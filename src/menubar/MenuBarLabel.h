@@ -20,6 +20,9 @@ public:
     // The symbol as the tray icon.
     QIcon icon() const;
     QString text() const;
+    // The tray item's tooltip: the program's name and what the label says, or that nothing is
+    // tracked ("Pellwick — not tracking", "Pellwick — 1:05 · Website").
+    QString toolTip() const;
 
     // The running entry's project name, cut to 17 characters and "…" from 19 characters on.
     static QString menuBarProjectName(const TimerService& timer);

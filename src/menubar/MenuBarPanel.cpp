@@ -401,14 +401,38 @@ void MenuBarPanel::rebuildList()
         m_rows.push_back(row);
     }
     m_noMatches->setVisible(projects.empty());
-    // As tall as the rows need, at most 250 points; the rest scrolls.
-    m_scroll->setFixedHeight(std::min(listMaximumHeight, m_scroll->widget()->sizeHint().height()));
+    sizeList();
     // A new list starts at its top, also after a start from results scrolled far down.
     m_scroll->verticalScrollBar()->setValue(0);
     // The section's own size changed with its rows: the panel must ask it again.
     m_projectSection->updateGeometry();
     if (m_rows.size() > rowsBefore)
         orderTabs();
+}
+
+void MenuBarPanel::fitToHeight(int height)
+{
+    m_heightLimit = height;
+    sizeList();
+}
+
+void MenuBarPanel::sizeList()
+{
+    // As tall as the rows need, at most 250 points; the rest scrolls.
+    const int natural = std::min(listMaximumHeight, m_scroll->widget()->sizeHint().height());
+    int height = natural;
+    if (m_heightLimit < QWIDGETSIZE_MAX && m_projectSection->isVisibleTo(this)) {
+        QLayout* stack = layout();
+        const int panel = stack->hasHeightForWidth() ? stack->totalHeightForWidth(panelWidth)
+                                                     : stack->totalSizeHint().height();
+        // Everything but the list keeps its height; the list gives up rows down to half of one,
+        // enough to show that it scrolls.
+        const int others = panel - m_scroll->maximumHeight();
+        const int least = m_rows.empty() ? natural : std::min(natural, m_rows.front()->sizeHint().height() / 2);
+        if (others + natural > m_heightLimit)
+            height = std::max(least, m_heightLimit - others);
+    }
+    m_scroll->setFixedHeight(height);
 }
 
 void MenuBarPanel::orderTabs()

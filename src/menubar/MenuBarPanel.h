@@ -45,6 +45,9 @@ public:
     void continueLastEntry();
     // Stores `section` as the main window's section, then asks for the main window.
     void openMainWindow(const QString& section);
+    // Shortens the project list, down to half a row, so the panel is at most `height` tall where
+    // it can be; the list scrolls the rows it leaves out. Kept for every later change.
+    void fitToHeight(int height);
 
     // The parts as shown (none when hidden), for the tray window and for tests.
     RunningCard* runningCard() const;
@@ -53,6 +56,7 @@ public:
     SearchField* searchField() const { return m_searchField; }
     SectionLabel* caption() const { return m_caption; }
     KitText* noMatches() const { return m_noMatches; }
+    QScrollArea* projectList() const { return m_scroll; }
     QWidget* projectSection() const { return m_projectSection; }
     QWidget* emptyState() const { return m_emptyState; }
     TodayChip* todayChip() const { return m_today; }
@@ -75,6 +79,8 @@ private:
     void refreshContent();
     void refreshTracking();
     void rebuildList();
+    // The list's height: what its rows need, at most 250, less what the height limit asks.
+    void sizeList();
     void retire(QWidget* widget);
     // Hides the running card or the continue row; it is kept for the next entry.
     static void putAway(QWidget* widget);
@@ -93,6 +99,7 @@ private:
     LiveQuery<Project> m_projects;
     QString m_search;
     bool m_stale = false;
+    int m_heightLimit = QWIDGETSIZE_MAX;
     PendingRefresh* m_refresh;
 
     TodayChip* m_today;

@@ -6,12 +6,12 @@
 #include "timesheet/TimesheetModel.h"
 #include "ui/CapsuleMenuButton.h"
 #include "timesheet/CapsuleToggle.h"
-#include "timesheet/FilterBarLayout.h"
 #include "ui/DatePicker.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
 #include "ui/PickerRow.h"
 #include "ui/SearchPill.h"
+#include "ui/WrappingRowLayout.h"
 
 #include <QHBoxLayout>
 
@@ -49,7 +49,7 @@ FilterBar::FilterBar(TimesheetModel& model, QWidget* parent)
       m_search(new SearchPill(QStringLiteral("Search notes"))),
       m_clear(new PromptButton(QStringLiteral("Clear"), Palette::secondaryLabel()))
 {
-    m_row = new FilterBarLayout(this);
+    m_row = new WrappingRowLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(8);
     for (QWidget* item : std::initializer_list<QWidget*>{m_range, m_client, m_project, m_unbilled})

@@ -5,7 +5,7 @@
 class CapsuleMenuButton;
 class CapsuleToggle;
 class DatePicker;
-class FilterBarLayout;
+class WrappingRowLayout;
 class PromptButton;
 class SearchPill;
 class TimesheetModel;
@@ -38,7 +38,7 @@ private:
     void makeCustomDays();
 
     TimesheetModel& m_model;
-    FilterBarLayout* m_row;
+    WrappingRowLayout* m_row;
     CapsuleMenuButton* m_range;
     QWidget* m_customDays = nullptr;
     DatePicker* m_from = nullptr;

@@ -67,10 +67,7 @@ Appearance::Appearance()
       m_systemPaletteIsDark(QGuiApplication::palette().color(QPalette::Window).lightness() < 128)
 {
     m_isDark = resolveDark();
-    connect(m_desktop, &DesktopColorScheme::schemeChanged, this, [this] {
-        refresh();
-        Q_EMIT desktopChanged();
-    });
+    connect(m_desktop, &DesktopColorScheme::schemeChanged, this, &Appearance::refresh);
 }
 
 void Appearance::setSetting(AppearanceSetting setting)

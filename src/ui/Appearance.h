@@ -20,19 +20,16 @@ public:
     // Also gives the native controls (fields, forms, menus) a palette drawn from the same colours.
     void setSetting(AppearanceSetting setting);
     bool isDark() const { return m_isDark; }
-    // What the desktop itself shows, whatever the choice here: the portal's scheme, else the
-    // desktop palette's lightness. The tray, part of the desktop, is drawn for this.
-    bool desktopIsDark() const;
 
 Q_SIGNALS:
     // The resolved appearance switched between dark and light.
     void changed();
-    // The desktop's own scheme may have switched.
-    void desktopChanged();
 
 private:
     Appearance();
     bool resolveDark() const;
+    // What the desktop itself shows: the portal's scheme, else the desktop palette's lightness.
+    bool desktopIsDark() const;
     // Re-resolves dark or light; true when that switched.
     bool refresh();
     void applyNativePalette();

@@ -10,6 +10,11 @@ namespace {
 
 // How far a field outline lies from the window colour toward the text colour.
 constexpr double outlineWeight = 0.25;
+// How far a scroll bar's groove and handle (resting and active) lie toward the text colour.
+constexpr double grooveWeight = 0.05;
+constexpr double handleWeight = 0.3;
+constexpr double activeHandleWeight = 0.45;
+constexpr double handleInset = 2;
 constexpr double fieldCorner = 2;
 constexpr double flatButtonCorner = 6;
 
@@ -30,6 +35,17 @@ int DesktopStyle::styleHint(StyleHint hint, const QStyleOption* option, const QW
 QColor DesktopStyle::fieldOutline(const QPalette& palette)
 {
     return KitPainter::mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), outlineWeight);
+}
+
+QColor DesktopStyle::scrollGroove(const QPalette& palette)
+{
+    return KitPainter::mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText), grooveWeight);
+}
+
+QColor DesktopStyle::scrollHandle(const QPalette& palette, bool active)
+{
+    return KitPainter::mix(palette.color(QPalette::Window), palette.color(QPalette::WindowText),
+                           active ? activeHandleWeight : handleWeight);
 }
 
 void DesktopStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -60,4 +76,32 @@ void DesktopStyle::drawControl(ControlElement element, const QStyleOption* optio
     if (element == CE_PushButtonBevel && button && (button->features & QStyleOptionButton::Flat)
         && (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
         KitPainter::focusRing(*painter, QRectF(option->rect), flatButtonCorner);
+}
+
+void DesktopStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                      const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    // Fusion's arrows, on a groove and a handle of our own.
+    QStyleOptionSlider arrows = *bar;
+    arrows.subControls = bar->subControls & (SC_ScrollBarAddLine | SC_ScrollBarSubLine);
+    QProxyStyle::drawComplexControl(control, &arrows, painter, widget);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillRect(subControlRect(control, bar, SC_ScrollBarGroove, widget), scrollGroove(bar->palette));
+    const QRectF handle = QRectF(subControlRect(control, bar, SC_ScrollBarSlider, widget))
+                              .adjusted(handleInset, handleInset, -handleInset, -handleInset);
+    if ((bar->subControls & SC_ScrollBarSlider) && handle.isValid()) {
+        const bool active =
+            (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & (State_MouseOver | State_Sunken));
+        const double radius = std::min(handle.width(), handle.height()) / 2;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(scrollHandle(bar->palette, active));
+        painter->drawRoundedRect(handle, radius, radius);
+    }
+    painter->restore();
 }

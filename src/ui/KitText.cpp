@@ -50,6 +50,9 @@ void KitText::setText(const QString& text)
 {
     if (text == m_text)
         return;
+    // A roll cut short leaves characters half way that the new one may not move: all of the
+    // text is painted again.
+    const bool interrupted = isRolling();
     m_previousText = m_text;
     m_text = text;
     remeasure();
@@ -60,7 +63,7 @@ void KitText::setText(const QString& text)
         m_roll->start();
     }
     updateGeometry();
-    update(rolls ? rollingRect() : rect());
+    update(rolls && !interrupted ? rollingRect() : rect());
 }
 
 void KitText::setFont(const QFont& font)
@@ -268,6 +271,17 @@ QFont KitText::fittedFont(double width) const
     return font;
 }
 
+QRectF KitText::lineBox(const QFont& font, const QRectF& area) const
+{
+    const double height = std::min(QFontMetricsF(font).height(), area.height());
+    double top = area.top() + (area.height() - height) / 2;
+    if (m_alignment & Qt::AlignTop)
+        top = area.top();
+    else if (m_alignment & Qt::AlignBottom)
+        top = area.bottom() - height;
+    return QRectF(area.left(), top, area.width(), height);
+}
+
 void KitText::drawLine(QPainter& painter, const QString& text, const QRectF& rect, Qt::Alignment alignment) const
 {
     const QFontMetricsF metrics(painter.font());
@@ -342,7 +356,8 @@ void KitText::paintEvent(QPaintEvent*)
         return;
     }
     const double travel = area.height() * 0.6;
-    painter.setClipRect(rect());
+    // The characters come and go inside their line: never above or below it.
+    painter.setClipRect(lineBox(font, area));
     const auto roll = [&](const QString& before, const QString& after, const QRectF& box, Qt::Alignment alignment) {
         painter.setOpacity(1.0 - progress);
         drawLine(painter, before, box.translated(0, -travel * progress), alignment);

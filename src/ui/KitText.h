@@ -68,6 +68,8 @@ private:
     // that width.
     void drawKeptLine(QPainter& painter, const QRectF& area);
     void drawLine(QPainter& painter, const QString& text, const QRectF& rect, Qt::Alignment alignment) const;
+    // The band one line of `font` takes in `area`, placed as drawLine places it.
+    QRectF lineBox(const QFont& font, const QRectF& area) const;
     bool isRolling() const;
     // Where each run of rolling or resting characters is drawn, in the fitted font; empty when
     // the text does not fit whole and is drawn elided.

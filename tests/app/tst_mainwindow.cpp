@@ -20,6 +20,7 @@
 #include "clients/ClientsView.h"
 #include "clients/ProjectsView.h"
 #include "invoices/InvoicesView.h"
+#include "menubar/ElapsedText.h"
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QtTest>
 
@@ -340,6 +342,77 @@ private Q_SLOTS:
         QCOMPARE(sidebar->miniTimerCard(), card);
         QCOMPARE(card->entry(), fixture->timer.running());
         QCOMPARE(card->title(), QStringLiteral("Brand"));
+    }
+
+    // Frame by frame as the window holds them: the card slides in and out whole (never
+    // squashed, its stop button round), and a rolling digit stays inside its line. The frames
+    // are written to test-output/mini-timer-card/ to be looked at.
+    void miniTimerCardSlidesAndRollsCleanly()
+    {
+        MainView view(environment());
+        view.resize(view.minimumSize());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        Sidebar* sidebar = view.sidebar();
+        const QString folder = QStringLiteral(PELLWICK_TEST_OUTPUT "/mini-timer-card");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QList<QImage> frames;
+        const auto frame = [&] {
+            frames << QGuiApplication::primaryScreen()->grabWindow(view.winId()).toImage().copy(sidebar->geometry());
+            const QImage& picture = frames.last();
+            picture.copy(0, picture.height() - 140, picture.width(), 140)
+                .save(folder + QStringLiteral("/frame-%1.png").arg(frames.size(), 3, 10, QLatin1Char('0')));
+        };
+        const auto cardStaysWhole = [&](MiniTimerCard* card, const QSize& size) {
+            QCOMPARE(card->size(), size);
+            QCOMPARE(card->stopButton()->size(), QSize(28, 28));
+        };
+
+        fixture->timer.startTracking(project);
+        QTRY_VERIFY(sidebar->miniTimerCard());
+        QPointer<MiniTimerCard> card = sidebar->miniTimerCard();
+        const QSize whole = card->sizeHint();
+        int visible = 0;
+        for (int step = 0; step < 60 && visible < whole.height(); ++step) {
+            QTest::qWait(10);
+            frame();
+            cardStaysWhole(card, QSize(sidebar->width() - 20, whole.height()));
+            visible = card->parentWidget()->height() - 10;
+        }
+        QTRY_COMPARE(card->mapTo(sidebar, QPoint(0, card->height())).y() + 10, sidebar->height());
+
+        // A tick: the last digit rolls, inside the line of the time.
+        auto* elapsed = card->findChild<ElapsedText*>();
+        QTest::qWait(400);
+        // Beside the pulsing dot: the card's top, the title and the gap over the time.
+        const int left = card->findChildren<KitText*>().first()->mapTo(sidebar, QPoint()).x();
+        const QRect band(QPoint(left, card->mapTo(sidebar, QPoint()).y()), QSize(sidebar->width() - left, elapsed->mapTo(card, QPoint()).y()));
+        const QRect line = QRect(elapsed->mapTo(sidebar, QPoint()), elapsed->size());
+        frame();
+        const QImage rest = frames.last();
+        fixture->clock.advance(1);
+        fixture->timer.tick();
+        QCOMPARE(elapsed->text(), QStringLiteral("0:00:01"));
+        for (int step = 0; step < 40 && (step == 0 || !elapsed->rollingCharacters().isEmpty()); ++step) {
+            QTest::qWait(10);
+            frame();
+            // Above the time's line nothing changes.
+            QCOMPARE(frames.last().copy(band), rest.copy(band));
+            // Below it too.
+            const QRect below(0, line.bottom() + 1, sidebar->width(), sidebar->height() - line.bottom() - 1);
+            QCOMPARE(frames.last().copy(below), rest.copy(below));
+        }
+
+        // The stop: it leaves through the bottom edge at its own size.
+        QTest::mouseClick(card->stopButton(), Qt::LeftButton);
+        QTRY_VERIFY(!sidebar->miniTimerCard());
+        for (int step = 0; step < 60 && card; ++step) {
+            frame();
+            cardStaysWhole(card, QSize(sidebar->width() - 20, whole.height()));
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY(!card);
     }
 
     void sidebarIsReachedByTabAndArrows()

@@ -1,6 +1,7 @@
-// The tray item and its popup: the icon drawn for the tray's own scheme, the menu beside the
+// The tray item and its popup: the icon legible on any panel, the menu beside the
 // click, and the popup window that follows the panel's height and stays inside the screen.
 
+#include "ContrastRatio.h"
 #include "ScreenFixture.h"
 
 #include "app/MenuBarExtra.h"
@@ -10,6 +11,7 @@
 #include "menubar/ProjectStartRow.h"
 #include "menubar/RunningCard.h"
 #include "menubar/SearchField.h"
+#include "menubar/TodayChip.h"
 #include "model/Client.h"
 #include "model/Project.h"
 #include "ui/Appearance.h"
@@ -21,23 +23,24 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
 
-// The first fully opaque pixel of the icon at `size`: its stroke colour.
-QColor strokeColor(const QIcon& icon, int size)
+// The pixels inside the disc that fills the square `image`, in 3:1 contrast with `color`.
+int contrastingCount(const QImage& image, const QColor& color)
 {
-    const QImage image = icon.pixmap(size).toImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() == 255)
-                return pixel;
-        }
-    }
-    return {};
+    const double centre = image.width() / 2.0;
+    const double inside = centre - 1.0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) < inside)
+                count += contrastRatio(image.pixelColor(x, y), color) >= 3.0;
+    return count;
 }
 
 } // namespace
@@ -101,42 +104,62 @@ private Q_SLOTS:
         fixture.reset();
     }
 
-    void iconIsDrawnForTheTraysScheme_data()
+    // The tray's colour is unknown (stock GNOME pairs a light scheme with a dark bar): the mark
+    // keeps 3:1 against light and dark panels, and its white symbol 3:1 against the mark.
+    void markStandsOutOnLightAndDarkPanels_data()
     {
-        QTest::addColumn<bool>("darkTray");
-        QTest::addColumn<QColor>("stroke");
-        QTest::newRow("dark tray") << true << QColor(Qt::white);
-        QTest::newRow("light tray") << false << QColor(17, 17, 20);
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<QColor>("panel");
+        for (const auto& [symbol, running] : {std::pair{QStringLiteral("clock"), false},
+                                              std::pair{QStringLiteral("record.circle"), true}}) {
+            for (const QColor& panel : {QColor(0xDC, 0xDA, 0xD5), QColor(Qt::white), QColor(0x20, 0x20, 0x20),
+                                        QColor(Qt::black)})
+                QTest::addRow("%s on %s", qPrintable(symbol), qPrintable(panel.name())) << symbol << running << panel;
+        }
     }
-    void iconIsDrawnForTheTraysScheme()
+    void markStandsOutOnLightAndDarkPanels()
     {
-        QFETCH(bool, darkTray);
-        QFETCH(QColor, stroke);
-        const QIcon icon = MenuBarExtra::symbolIcon(QStringLiteral("clock"), darkTray);
+        QFETCH(QString, symbol);
+        QFETCH(bool, running);
+        QFETCH(QColor, panel);
+        const QColor disc = MenuBarExtra::markColor(running);
+        const QIcon icon = MenuBarExtra::markIcon(symbol, disc);
         // Plain pixmaps: a tray that looks names up in the icon theme finds none to replace them.
         QVERIFY(icon.name().isEmpty());
+        QVERIFY(contrastRatio(disc, panel) >= 3.0);
+        QVERIFY(contrastRatio(disc, Qt::white) >= 3.0);
         for (int size : {16, 22, 24, 48}) {
             QVERIFY(icon.availableSizes().contains(QSize(size, size)));
-            QCOMPARE(strokeColor(icon, size), stroke);
+            QImage shown(size, size, QImage::Format_RGB32);
+            shown.fill(panel);
+            QPainter painter(&shown);
+            painter.drawPixmap(0, 0, icon.pixmap(size));
+            painter.end();
+            // The disc fills the square but its corners, and the symbol stands out inside it.
+            QCOMPARE(shown.pixel(0, 0), panel.rgb());
+            QCOMPARE(shown.pixel(size / 2, 1), disc.rgb());
+            QVERIFY2(contrastingCount(shown, disc) >= size, qPrintable(QString::number(size)));
         }
     }
 
-    void iconFollowsTheDesktopNotTheProgram()
+    void iconFollowsTheTimerNotTheScheme()
     {
         MenuBarExtra extra(fixture->environment());
-        const bool desktopDark = Appearance::shared().desktopIsDark();
-        const QColor expected = strokeColor(MenuBarExtra::symbolIcon(QStringLiteral("clock"), desktopDark), 22);
-        for (AppearanceSetting setting : {AppearanceSetting::dark, AppearanceSetting::light}) {
+        const QImage idle = MenuBarExtra::markIcon(QStringLiteral("clock"), MenuBarExtra::markColor(false)).pixmap(22).toImage();
+        for (AppearanceSetting setting : {AppearanceSetting::dark, AppearanceSetting::light, AppearanceSetting::system}) {
             Appearance::shared().setSetting(setting);
-            QCOMPARE(strokeColor(extra.icon(), 22), expected);
+            QCOMPARE(extra.icon().pixmap(22).toImage(), idle);
         }
-        Appearance::shared().setSetting(AppearanceSetting::system);
 
-        // A start redraws it with the recording symbol.
+        // A start redraws it with the recording symbol on the running colour.
         addProjects(1);
         fixture->timer.startTracking(projects.first());
         QCOMPARE(extra.icon().pixmap(22).toImage(),
-                 MenuBarExtra::symbolIcon(QStringLiteral("record.circle"), desktopDark).pixmap(22).toImage());
+                 MenuBarExtra::markIcon(QStringLiteral("record.circle"), MenuBarExtra::markColor(true)).pixmap(22).toImage());
+        QVERIFY(MenuBarExtra::markColor(true) != MenuBarExtra::markColor(false));
+        fixture->timer.stopTracking();
+        QCOMPARE(extra.icon().pixmap(22).toImage(), idle);
     }
 
     void menuReachesTheWindowsAndQuit()
@@ -179,11 +202,17 @@ private Q_SLOTS:
                                               << QRect(1126, 32, 314, 600);
         QTest::newRow("pointer near the bottom") << QRect(700, 880, 1, 1) << QRect(0, 0, 1440, 900) << panel
                                                  << QRect(543, 276, 314, 600);
-        // Taller than the screen (a large scale): cut to the available height, footer on screen.
+        // Taller than the screen (a large scale): cut to the room beside the tray item, never over it.
         QTest::newRow("too tall, bottom") << QRect(1404, 872, 24, 28) << QRect(0, 0, 1440, 872) << QSize(314, 1216)
-                                          << QRect(1126, 0, 314, 872);
+                                          << QRect(1126, 0, 314, 868);
         QTest::newRow("too tall, top") << QRect(1404, 0, 24, 28) << QRect(0, 28, 1440, 872) << QSize(314, 1216)
-                                       << QRect(1126, 28, 314, 872);
+                                       << QRect(1126, 32, 314, 868);
+        QTest::newRow("too tall, top, no strip") << QRect(1416, 0, 24, 28) << QRect(0, 0, 1440, 900)
+                                                 << QSize(314, 1216) << QRect(1126, 32, 314, 868);
+        QTest::newRow("too tall, bottom, no strip") << QRect(1416, 872, 24, 28) << QRect(0, 0, 1440, 900)
+                                                    << QSize(314, 1216) << QRect(1126, 0, 314, 868);
+        QTest::newRow("too wide, right") << QRect(1412, 400, 28, 24) << QRect(0, 0, 1440, 900) << QSize(1600, 600)
+                                         << QRect(0, 111, 1408, 600);
     }
     void placement()
     {
@@ -194,6 +223,8 @@ private Q_SLOTS:
         const QRect frame = MenuBarWindow::placement(size, anchor, QRect(0, 0, 1440, 900), available);
         QCOMPARE(frame, expected);
         QVERIFY(available.contains(frame));
+        QVERIFY(!frame.intersects(anchor));
+        QVERIFY(MenuBarWindow::room(anchor, QRect(0, 0, 1440, 900), available).contains(frame));
     }
 
     void windowFollowsThePanelAfterEveryChange()
@@ -283,7 +314,9 @@ private Q_SLOTS:
         }
     }
 
-    void tooTallPanelScrollsInsideTheScreen()
+    // Where the screen is short (a large scale), the project list gives up rows; the header, the
+    // running card and the footer stay in sight, and the panel stays off the tray item.
+    void aShortRoomShortensOnlyTheList()
     {
         addProjects(9);
         // Six recent projects to list under the running card, the goal bar and the search field.
@@ -297,24 +330,35 @@ private Q_SLOTS:
         MenuBarWindow* window = extra.panelWindow();
         MenuBarPanel* panel = extra.panel();
         verifyFitted(window);
+        const int fullList = panel->projectList()->height();
+        const int oneRow = panel->rows().front()->height();
 
-        // Both banners come up while the panel is open: now it is taller than the screen.
+        // Both banners come up while the panel is open: the list alone makes room for them.
         const Instant start = fixture->timer.running()->start();
         fixture->clock.advance(11 * 3600);
         fixture->timer.tick();
         fixture->timer.setAwayIntervals({DateInterval{start + 600, start + 3000}});
         // Nested layouts pass the change up over a few turns of the event loop.
         QTRY_COMPARE(panel->height(), contentHeight(panel));
-        QVERIFY2(contentHeight(panel) + 2 > available().height(), "the fixture must overflow the screen");
-        QVERIFY(window->scrolls());
-        QCOMPARE(window->frameRect().height(), available().height());
-        QVERIFY(available().contains(window->frameRect()));
+        QTRY_VERIFY(panel->projectList()->height() < fullList);
+        verifyFitted(window);
+        QVERIFY(panel->projectList()->height() >= oneRow / 2);
+        const QRect frame = window->frameRect();
+        for (QWidget* part : {static_cast<QWidget*>(panel->todayChip()), static_cast<QWidget*>(panel->runningCard()),
+                              static_cast<QWidget*>(panel->openButton())})
+            QVERIFY(frame.contains(QRect(part->mapToGlobal(QPoint()), part->size())));
 
-        // Stopped, it fits again and stops scrolling.
+        // Stopped, the list takes its rows back.
         panel->runningCard()->stopButton()->click();
         QTRY_VERIFY(panel->continueRow());
         QTRY_COMPARE(panel->height(), contentHeight(panel));
         verifyFitted(window);
+        QCOMPARE(panel->projectList()->height(), std::min(fullList, panel->projectList()->widget()->sizeHint().height()));
+
+        // A room too short even for half a row keeps that much (the window then scrolls the whole
+        // panel).
+        panel->fitToHeight(100);
+        QCOMPARE(panel->projectList()->height(), oneRow / 2);
     }
 };
 

@@ -29,13 +29,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QPointer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -63,6 +66,15 @@ class InvoiceDetailViewTest : public QObject
     }
 
     QString badge() const { return view->findChild<Chip*>()->text(); }
+    // The pixels the window holds where `widget` lies, as painted so far (not painted anew).
+    static QImage windowPixels(QWidget* widget)
+    {
+        QWidget* window = widget->window();
+        const QImage all = window->screen()->grabWindow(window->winId()).toImage();
+        const qreal ratio = all.devicePixelRatio();
+        const QRect area(widget->mapTo(window, QPoint()) * ratio, widget->size() * ratio);
+        return all.copy(area);
+    }
     // Bills `count` one-minute steps more.
     void billSteps(int count)
     {
@@ -229,6 +241,99 @@ private Q_SLOTS:
         Q_EMIT view->details()->duePicker()->valueEdited(f->at(2025, 3, 1, 0, 30));
         QCOMPARE(invoice->dueDate(), invoice->issueDate());
         QVERIFY(!f->context().hasChanges());
+    }
+
+    // However "Issued" is changed, the Due card, its caption, the Due field and the document all
+    // show the due date it moved to, and the card's pixels show it too.
+    void everyIssueDateEditRefreshesTheDueCard_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("day");
+        QTest::newRow("typed, Tab") << QStringLiteral("type-tab") << 10 << 14;
+        QTest::newRow("typed, focus lost") << QStringLiteral("type-click") << 10 << 14;
+        // "1" first moves the due date from Apr 3 to Mar 15, then "2" to Mar 26: the second roll
+        // begins while the first is half way.
+        QTest::newRow("typed, a roll cut short") << QStringLiteral("type-tab") << 20 << 12;
+        QTest::newRow("stepped up") << QStringLiteral("step") << 10 << 11;
+        QTest::newRow("picked") << QStringLiteral("pick") << 10 << 20;
+    }
+    void everyIssueDateEditRefreshesTheDueCard()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, from);
+        QFETCH(int, day);
+        invoice->setIssueDate(f->at(2025, 3, from, 9));
+        invoice->setDueDate(*f->calendar.addingDays(invoice->issueDate(), 14));
+        f->context().save();
+        makeView();
+        DatePicker* issued = view->details()->issuedPicker();
+        StatCard* due = view->statistics()->dueCard();
+        const auto card = [due] {
+            QStringList texts;
+            for (KitText* text : due->findChildren<KitText*>())
+                texts << text->text();
+            return texts;
+        };
+        const QStringList before = card();
+        issued->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(issued->hasFocus());
+        issued->setCurrentSection(QDateTimeEdit::DaySection);
+        if (how == QLatin1String("step")) {
+            QTest::keyClick(issued, Qt::Key_Up);
+        } else if (how == QLatin1String("pick")) {
+            QTest::mouseClick(issued, Qt::LeftButton, {}, QPoint(issued->width() - 6, issued->height() / 2));
+            QCalendarWidget* calendar = issued->calendarWidget();
+            QTRY_VERIFY(calendar->isVisible());
+            // The day's cell in the month shown (row 0 names the weekdays; the days of February
+            // in the first week are all above 20).
+            auto* days = calendar->findChild<QTableView*>();
+            QModelIndex cell;
+            for (int row = 1; row < days->model()->rowCount() && !cell.isValid(); ++row)
+                for (int column = 0; column < days->model()->columnCount() && !cell.isValid(); ++column)
+                    if (days->model()->index(row, column).data().toString() == QString::number(day))
+                        cell = days->model()->index(row, column);
+            QVERIFY(cell.isValid());
+            const QPoint centre = days->visualRect(cell).center();
+            QTest::mousePress(days->viewport(), Qt::LeftButton, {}, centre);
+            QTest::mouseRelease(days->viewport(), Qt::LeftButton, {}, centre);
+            QTRY_VERIFY(!calendar->isVisible());
+        } else {
+            issued->setSelectedSection(QDateTimeEdit::DaySection);
+            // As a person types: the pane paints between the keys.
+            for (QChar digit : QString::number(day)) {
+                QTest::keyClicks(issued, QString(digit));
+                QTest::qWait(60);
+            }
+            if (how == QLatin1String("type-tab"))
+                QTest::keyClick(issued, Qt::Key_Tab);
+            else
+                view->notes()->field()->setFocus(Qt::MouseFocusReason);
+        }
+        QCoreApplication::processEvents();
+
+        QCOMPARE(f->calendar.date(invoice->issueDate()), QDate(2025, 3, day));
+        const QDate dueDay = QDate(2025, 3, day).addDays(14);
+        QCOMPARE(f->calendar.date(invoice->dueDate()), dueDay);
+        QVERIFY(!f->context().hasChanges());
+        QCOMPARE(f->calendar.date(view->details()->duePicker()->value()), dueDay);
+        QCOMPARE(view->details()->duePicker()->date(), dueDay);
+        QCOMPARE(issued->date(), QDate(2025, 3, day));
+        const QString dueText = monthDayFormatter().string(invoice->dueDate());
+        QCOMPARE(due->value(), dueText);
+        QCOMPARE(card(), (QStringList{before.at(0), dueText,
+                                      InvoiceDetail::dueCaption(*invoice, f->clock.now(), f->calendar,
+                                                                monthDayFormatter())}));
+        QTRY_COMPARE(view->preview()->model().dueDate,
+                     makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar).dueDate);
+
+        // Once the value has rolled in, the window shows what a full repaint shows.
+        QTRY_VERIFY(due->findChildren<KitText*>().at(1)->rollingCharacters().isEmpty());
+        QTest::qWait(50);
+        const QImage painted = windowPixels(due);
+        due->update();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(painted, windowPixels(due));
     }
 
     void entryDetailsSwitchSaves()

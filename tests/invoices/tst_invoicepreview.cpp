@@ -82,6 +82,31 @@ private Q_SLOTS:
         QVERIFY(preview.sizeHint().height() >= frames.last().bottom());
     }
 
+    // In a column narrower than the pages want (a small window), the pages narrow with it, down
+    // to 240 points, and the preview grows no wider than the column.
+    void narrowColumnNarrowsThePages_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("page");
+        QTest::newRow("room to spare") << 600 << 430.0;
+        QTest::newRow("narrow") << 330 << 298.0;
+        QTest::newRow("narrowest") << 100 << 240.0;
+    }
+    void narrowColumnNarrowsThePages()
+    {
+        QFETCH(int, width);
+        QFETCH(double, page);
+        InvoicePreview preview(InvoiceSamples::model(6, 10), PaperSize::letter, 430);
+        QCOMPARE(preview.minimumSizeHint().width(), 272);
+        preview.resize(width, preview.heightForWidth(width));
+        QCOMPARE(preview.scale(), page / 612);
+        const QList<QRectF> frames = preview.pageFrames();
+        QCOMPARE(frames.first().width(), page);
+        QVERIFY(preview.height() >= frames.last().bottom());
+        if (width >= preview.minimumSizeHint().width())
+            QCOMPARE(frames.first().center().x(), width / 2.0);
+    }
+
     // The page the preview shows at the PDF's scale is the PDF page as a PDF viewer draws it.
     void pageMatchesThePDF_data()
     {

@@ -72,6 +72,9 @@ private Q_SLOTS:
         QCOMPARE(label.symbolName(), symbol);
         QCOMPARE(Symbols::symbolName(label.icon()), symbol);
         QCOMPARE(label.text(), text);
+        // The tooltip names the program and says what the label says, or that nothing runs.
+        const QString state = !text.isEmpty() ? text : running ? QStringLiteral("tracking") : QStringLiteral("not tracking");
+        QCOMPARE(label.toolTip(), QStringLiteral("Pellwick \u2014 ") + state);
     }
 
     void announcesStartStopMinuteAndStyle()

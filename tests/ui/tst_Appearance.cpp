@@ -1,3 +1,4 @@
+#include "ContrastRatio.h"
 #include "PrivateBus.h"
 
 #include "platform/Preferences.h"
@@ -17,6 +18,9 @@
 #include <QDBusVariant>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -158,6 +162,48 @@ private Q_SLOTS:
         QCOMPARE(Appearance::shared().setting(), AppearanceSetting::system);
         QVERIFY(!Appearance::shared().isDark());
         QCOMPARE(centerPixel(panel), Palette::surface().light());
+    }
+
+    // A page scrolled to its top shows a handle at the top that stands out from its groove, in
+    // both appearances (Fusion's handle was white on light grey and read as the end of the page).
+    void scrollHandleStandsOutOnItsGroove_data()
+    {
+        QTest::addColumn<QString>("appearance");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+    void scrollHandleStandsOutOnItsGroove()
+    {
+        QFETCH(QString, appearance);
+        applyAppearance(appearance);
+        QScrollArea area;
+        auto* page = new QWidget;
+        page->setMinimumSize(100, 1200);
+        area.setWidget(page);
+        area.resize(200, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar* bar = area.verticalScrollBar();
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->value();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        option.upsideDown = false;
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+        QVERIFY(handle.top() - groove.top() <= 2);
+        const QImage pixels = bar->grab().toImage();
+        const QColor handleColour = pixels.pixelColor(handle.center());
+        const QColor grooveColour = pixels.pixelColor(groove.center().x(), (handle.bottom() + groove.bottom()) / 2);
+        const double contrast = contrastRatio(handleColour, grooveColour);
+        QVERIFY2(contrast >= 1.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(handleColour.name(), grooveColour.name()).arg(contrast)));
+        applyAppearance(QStringLiteral("system"));
     }
 
     void storedChoiceWaitsUntilTheWindowShows()

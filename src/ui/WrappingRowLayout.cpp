@@ -1,62 +1,62 @@
-#include "timesheet/FilterBarLayout.h"
+#include "ui/WrappingRowLayout.h"
 
 #include <QWidget>
 
-FilterBarLayout::FilterBarLayout(QWidget* parent) : QLayout(parent)
+WrappingRowLayout::WrappingRowLayout(QWidget* parent) : QLayout(parent)
 {
 }
 
-FilterBarLayout::~FilterBarLayout()
+WrappingRowLayout::~WrappingRowLayout()
 {
     while (QLayoutItem* item = takeAt(0))
         delete item;
 }
 
-void FilterBarLayout::addItem(QLayoutItem* item)
+void WrappingRowLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
 }
 
-void FilterBarLayout::insertWidget(int index, QWidget* widget)
+void WrappingRowLayout::insertWidget(int index, QWidget* widget)
 {
     addChildWidget(widget);
     m_items.insert(index, new QWidgetItem(widget));
     invalidate();
 }
 
-int FilterBarLayout::count() const
+int WrappingRowLayout::count() const
 {
     return int(m_items.size());
 }
 
-QLayoutItem* FilterBarLayout::itemAt(int index) const
+QLayoutItem* WrappingRowLayout::itemAt(int index) const
 {
     return m_items.value(index);
 }
 
-QLayoutItem* FilterBarLayout::takeAt(int index)
+QLayoutItem* WrappingRowLayout::takeAt(int index)
 {
     if (index < 0 || index >= m_items.size())
         return nullptr;
     return m_items.takeAt(index);
 }
 
-Qt::Orientations FilterBarLayout::expandingDirections() const
+Qt::Orientations WrappingRowLayout::expandingDirections() const
 {
     return Qt::Horizontal;
 }
 
-bool FilterBarLayout::hasHeightForWidth() const
+bool WrappingRowLayout::hasHeightForWidth() const
 {
     return true;
 }
 
-int FilterBarLayout::heightForWidth(int width) const
+int WrappingRowLayout::heightForWidth(int width) const
 {
     return arrange(QRect(0, 0, width, 0), false);
 }
 
-QSize FilterBarLayout::sizeHint() const
+QSize WrappingRowLayout::sizeHint() const
 {
     // Everything on one line.
     int width = 0;
@@ -74,7 +74,7 @@ QSize FilterBarLayout::sizeHint() const
                  height + margins.top() + margins.bottom());
 }
 
-QSize FilterBarLayout::minimumSize() const
+QSize WrappingRowLayout::minimumSize() const
 {
     // As narrow as the widest item; as tall as the items are at that width.
     int width = 0;
@@ -87,13 +87,13 @@ QSize FilterBarLayout::minimumSize() const
     return QSize(width, heightForWidth(width));
 }
 
-void FilterBarLayout::setGeometry(const QRect& rect)
+void WrappingRowLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-int FilterBarLayout::arrange(const QRect& rect, bool apply) const
+int WrappingRowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     QList<QLayoutItem*> shown;

@@ -2,14 +2,14 @@
 
 #include <QLayout>
 
-// The filter bar's layout: its items left to right at their preferred widths, each line as tall
-// as its tallest item, wrapping when the next one does not fit, so the bar fits a narrow window.
-// The last item (the search) sits at the right end of its line.
-class FilterBarLayout : public QLayout
+// A row that wraps: its items left to right at their preferred widths, each line as tall as its
+// tallest item, wrapping when the next one does not fit, so the row fits a narrow window. The
+// last item (the timesheet's search, the invoice's More menu) sits at the right end of its line.
+class WrappingRowLayout : public QLayout
 {
 public:
-    explicit FilterBarLayout(QWidget* parent = nullptr);
-    ~FilterBarLayout() override;
+    explicit WrappingRowLayout(QWidget* parent = nullptr);
+    ~WrappingRowLayout() override;
 
     void addItem(QLayoutItem* item) override;
     void insertWidget(int index, QWidget* widget);
