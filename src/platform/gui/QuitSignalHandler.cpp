@@ -1,6 +1,7 @@
 #include "platform/gui/QuitSignalHandler.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -51,5 +52,11 @@ void QuitSignalHandler::signalArrived()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(pipeEnds[1], &byte, 1);
-    QCoreApplication::quit();
+    // A question or warning open now is dismissed; exit() ends every running event loop and
+    // lets no later one wait, so nothing blocks the quit. The main loop may not run yet (a
+    // warning at start-up): it then quits as soon as it starts, and the quit-time save follows.
+    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        dialog->reject();
+    QCoreApplication::exit(0);
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
