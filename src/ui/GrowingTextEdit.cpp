@@ -1,6 +1,8 @@
 #include "ui/GrowingTextEdit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QTextBlock>
@@ -14,7 +16,132 @@ GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fitHeight);
+    connect(document(), &QTextDocument::contentsChange, this, &GrowingTextEdit::keepSoftBreaks);
     fitHeight();
+}
+
+QString GrowingTextEdit::text() const
+{
+    return textBetween(0, document()->characterCount() - 1);
+}
+
+void GrowingTextEdit::setText(const QString& text)
+{
+    // As setPlainText: nothing to undo, the cursor at the start.
+    document()->setUndoRedoEnabled(false);
+    setPlainText(QString());
+    QTextCursor cursor(document());
+    insertInPieces(cursor, text);
+    document()->setUndoRedoEnabled(true);
+    moveCursor(QTextCursor::Start);
+}
+
+int GrowingTextEdit::documentPosition(qsizetype textPosition) const
+{
+    auto position = static_cast<int>(textPosition);
+    for (const int softBreak : m_softBreaks) {
+        if (softBreak >= position)
+            break;
+        ++position;
+    }
+    return position;
+}
+
+void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text)
+{
+    std::vector<int> softBreaks;
+    cursor.beginEditBlock();
+    // Characters since the last line break, before the cursor in its paragraph included.
+    qsizetype run = cursor.selectionStart() - cursor.block().position();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+            run = 0;
+            continue;
+        }
+        // A surrogate pair stays in one piece; the text's end needs no break.
+        if (++run < pieceLength || c.isHighSurrogate() || i + 1 == text.size())
+            continue;
+        cursor.insertText(text.mid(from, i + 1 - from));
+        cursor.insertBlock();
+        softBreaks.push_back(cursor.position() - 1);
+        from = i + 1;
+        run = 0;
+    }
+    cursor.insertText(text.mid(from));
+    cursor.endEditBlock();
+    // The document has announced the insertion; the breaks made in it are added now.
+    m_softBreaks.insert(m_softBreaks.end(), softBreaks.begin(), softBreaks.end());
+    std::sort(m_softBreaks.begin(), m_softBreaks.end());
+}
+
+QString GrowingTextEdit::textBetween(int from, int to) const
+{
+    QString text;
+    text.reserve(to - from);
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.position() > from && !isSoftBreak(block.position() - 1))
+            text += QLatin1Char('\n');
+        const int start = std::max(from, block.position());
+        const int end = std::min(to, block.position() + block.length() - 1);
+        text += QStringView(block.text()).mid(start - block.position(), end - start);
+    }
+    return text;
+}
+
+bool GrowingTextEdit::isSoftBreak(int position) const
+{
+    return std::binary_search(m_softBreaks.begin(), m_softBreaks.end(), position);
+}
+
+void GrowingTextEdit::keepSoftBreaks(int position, int removed, int added)
+{
+    // As many characters out as in is a change of format only (or of one character for one, where
+    // a soft break replaced is one the text never had).
+    if (removed == added)
+        return;
+    const auto first = std::lower_bound(m_softBreaks.begin(), m_softBreaks.end(), position);
+    const auto last = std::lower_bound(first, m_softBreaks.end(), position + removed);
+    const auto kept = m_softBreaks.erase(first, last);
+    for (auto it = kept; it != m_softBreaks.end(); ++it)
+        *it += added - removed;
+}
+
+void GrowingTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    // A key that would only cross a soft break acts on the character beyond it.
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    const bool plain = !cursor.hasSelection() && event->modifiers() == Qt::NoModifier;
+    const bool before = plain && isSoftBreak(position - 1);
+    const bool after = plain && isSoftBreak(position);
+    if ((before && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Left)) ||
+        (after && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Right))) {
+        const bool back = before && (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Left);
+        cursor.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter);
+        setTextCursor(cursor);
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData* GrowingTextEdit::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto* data = new QMimeData;
+    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
+}
+
+void GrowingTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText())
+        return;
+    QTextCursor cursor = textCursor();
+    insertInPieces(cursor, source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void GrowingTextEdit::setOutlined(bool outlined)
