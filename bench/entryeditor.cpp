@@ -44,18 +44,25 @@ struct EditorLibrary
     }
 };
 
-EditorLibrary& library()
-{
-    static EditorLibrary shared;
-    return shared;
-}
-
 // Shown and painted once, as the first frame of the sheet.
 void showAndPaint(EntryEditor& editor)
 {
     editor.show();
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(editor.grab());
+}
+
+EditorLibrary& library()
+{
+    static EditorLibrary shared;
+    static const bool warm = [] {
+        // The process's first sheet loads fonts and plugins; that is not the notes' cost.
+        EntryEditor first(shared.model, nullptr, std::nullopt);
+        showAndPaint(first);
+        return true;
+    }();
+    Q_UNUSED(warm);
+    return shared;
 }
 
 void BM_EntryEditorOpensOnLongOneLineNotes(benchmark::State& state)
@@ -66,7 +73,7 @@ void BM_EntryEditorOpensOnLongOneLineNotes(benchmark::State& state)
         showAndPaint(editor);
     }
 }
-BENCHMARK(BM_EntryEditorOpensOnLongOneLineNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EntryEditorOpensOnLongOneLineNotes)->Unit(benchmark::kMillisecond);
 
 void BM_EntryEditorTakesAPasteOfLongOneLineNotes(benchmark::State& state)
 {
@@ -85,6 +92,6 @@ void BM_EntryEditorTakesAPasteOfLongOneLineNotes(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_EntryEditorTakesAPasteOfLongOneLineNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EntryEditorTakesAPasteOfLongOneLineNotes)->Unit(benchmark::kMillisecond);
 
 } // namespace
