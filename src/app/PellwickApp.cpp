@@ -28,7 +28,7 @@ namespace {
 
 // What a question or warning says also goes to the session's log, where it is seen when no
 // one is at the screen (a logout) and a dialog waits in vain.
-void log(const QString& text)
+void writeToLog(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     std::fflush(stderr);
@@ -36,7 +36,7 @@ void log(const QString& text)
 
 bool askToRetrySave(const QString& reason)
 {
-    log(QStringLiteral("Pellwick can't save your changes: ") + reason);
+    writeToLog(QStringLiteral("Pellwick can't save your changes: ") + reason);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellwick"),
                     QStringLiteral("Pellwick can't save your changes: ") + reason);
     box.setTextFormat(Qt::PlainText);
@@ -50,7 +50,7 @@ bool askToRetrySave(const QString& reason)
 
 void showWarning(const QString& text)
 {
-    log(text);
+    writeToLog(text);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellwick"), text);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -63,11 +63,19 @@ void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text)
         // A surrogate pair stays in one piece; the text's end needs no break.
         if (++run < pieceLength || c.isHighSurrogate() || i + 1 == text.size())
             continue;
-        cursor.insertText(text.mid(from, i + 1 - from));
+        // After a blank near the end where there is one, so no word is cut in two.
+        qsizetype cut = i + 1;
+        for (qsizetype j = i; j > from && j > i - pieceLength / 10; --j) {
+            if (text.at(j) == u' ') {
+                cut = j + 1;
+                break;
+            }
+        }
+        cursor.insertText(text.mid(from, cut - from));
         cursor.insertBlock();
         softBreaks.push_back(cursor.position() - 1);
-        from = i + 1;
-        run = 0;
+        from = cut;
+        run = i + 1 - cut;
     }
     cursor.insertText(text.mid(from));
     cursor.endEditBlock();
