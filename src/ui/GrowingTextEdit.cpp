@@ -8,6 +8,13 @@
 #include <QTextBlock>
 #include <algorithm>
 
+namespace {
+
+// Marks the paragraph that continues the line of the one before.
+constexpr int softBreakProperty = QTextFormat::UserProperty + 1;
+
+} // namespace
+
 GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* parent)
     : QPlainTextEdit(parent), m_minimumLines(minimumLines), m_maximumLines(maximumLines)
 {
@@ -16,7 +23,6 @@ GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* pa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fitHeight);
-    connect(document(), &QTextDocument::contentsChange, this, &GrowingTextEdit::keepSoftBreaks);
     fitHeight();
 }
 
@@ -38,18 +44,26 @@ void GrowingTextEdit::setText(const QString& text)
 
 int GrowingTextEdit::documentPosition(qsizetype textPosition) const
 {
-    auto position = static_cast<int>(textPosition);
-    for (const int softBreak : m_softBreaks) {
-        if (softBreak >= position)
-            break;
-        ++position;
+    // Each soft break before the position is one document position more.
+    int position = 0;
+    qsizetype left = textPosition;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block.position() > 0 && !isSoftBreak(block.position() - 1))
+            --left;
+        position = block.position();
+        if (left <= block.length() - 1)
+            return position + static_cast<int>(std::max<qsizetype>(left, 0));
+        left -= block.length() - 1;
     }
     return position;
 }
 
 void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text)
 {
-    std::vector<int> softBreaks;
+    QTextCharFormat softBreak;
+    softBreak.setProperty(softBreakProperty, true);
+    // The text itself carries no mark, so a Return typed into it is a real line break.
+    const QTextCharFormat plain;
     cursor.beginEditBlock();
     // Characters since the last line break, before the cursor in its paragraph included.
     qsizetype run = cursor.selectionStart() - cursor.block().position();
@@ -71,17 +85,14 @@ void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text)
                 break;
             }
         }
-        cursor.insertText(text.mid(from, cut - from));
+        cursor.insertText(text.mid(from, cut - from), plain);
         cursor.insertBlock();
-        softBreaks.push_back(cursor.position() - 1);
+        cursor.mergeBlockCharFormat(softBreak);
         from = cut;
         run = i + 1 - cut;
     }
-    cursor.insertText(text.mid(from));
+    cursor.insertText(text.mid(from), plain);
     cursor.endEditBlock();
-    // The document has announced the insertion; the breaks made in it are added now.
-    m_softBreaks.insert(m_softBreaks.end(), softBreaks.begin(), softBreaks.end());
-    std::sort(m_softBreaks.begin(), m_softBreaks.end());
 }
 
 QString GrowingTextEdit::textBetween(int from, int to) const
@@ -101,20 +112,10 @@ QString GrowingTextEdit::textBetween(int from, int to) const
 
 bool GrowingTextEdit::isSoftBreak(int position) const
 {
-    return std::binary_search(m_softBreaks.begin(), m_softBreaks.end(), position);
-}
-
-void GrowingTextEdit::keepSoftBreaks(int position, int removed, int added)
-{
-    // As many characters out as in is a change of format only (or of one character for one, where
-    // a soft break replaced is one the text never had).
-    if (removed == added)
-        return;
-    const auto first = std::lower_bound(m_softBreaks.begin(), m_softBreaks.end(), position);
-    const auto last = std::lower_bound(first, m_softBreaks.end(), position + removed);
-    const auto kept = m_softBreaks.erase(first, last);
-    for (auto it = kept; it != m_softBreaks.end(); ++it)
-        *it += added - removed;
+    // The mark sits in the format of the paragraph that the separator opens.
+    const QTextBlock next = document()->findBlock(position + 1);
+    return position >= 0 && next.isValid() && next.position() == position + 1 &&
+           next.charFormat().boolProperty(softBreakProperty);
 }
 
 void GrowingTextEdit::keyPressEvent(QKeyEvent* event)

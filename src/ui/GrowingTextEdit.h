@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <vector>
 
 // A plain-text field whose height follows its lines between a smallest and a largest count,
 // scrolling beyond that. Its outline, unless switched off for a field that sits in a frame of
@@ -46,12 +45,10 @@ private:
     void insertInPieces(QTextCursor& cursor, const QString& text);
     // The text between two document positions, soft breaks left out.
     QString textBetween(int from, int to) const;
+    // Whether the paragraph separator at the document position is a soft break.
     bool isSoftBreak(int position) const;
-    void keepSoftBreaks(int position, int removed, int added);
 
     int m_minimumLines;
     int m_maximumLines;
     bool m_outlined = true;
-    // Document positions of the paragraph separators that are soft breaks, ascending.
-    std::vector<int> m_softBreaks;
 };

@@ -55,9 +55,11 @@ private Q_SLOTS:
         QCOMPARE(field.text(), QStringLiteral("fi") + line + QStringLiteral("\nnextst"));
         QVERIFY(longestParagraph(field) <= 2 * GrowingTextEdit::pieceLength);
 
-        // Undone, the paste leaves the text as it was.
+        // Undone, the paste leaves the text as it was; redone, it is back whole.
         field.undo();
         QCOMPARE(field.text(), QStringLiteral("first\nlast"));
+        field.redo();
+        QCOMPARE(field.text(), QStringLiteral("fi") + line + QStringLiteral("\nnextst"));
     }
 
     // Copying across a join copies the characters only; Backspace, Delete and the arrows act on
@@ -86,6 +88,17 @@ private Q_SLOTS:
         QString expected = line;
         expected.remove(GrowingTextEdit::pieceLength - 1, 1);
         QCOMPARE(field.text(), expected);
+        // A deletion across a join, undone and redone, keeps the join soft.
+        cursor.setPosition(join - 3);
+        cursor.setPosition(join + 3, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        field.undo();
+        QCOMPARE(field.text(), expected);
+        field.redo();
+        field.undo();
+        QCOMPARE(field.text(), expected);
+        cursor.setPosition(join - 1);
+        field.setTextCursor(cursor);
         QTest::keyClick(&field, Qt::Key_Delete);
         expected.remove(GrowingTextEdit::pieceLength - 1, 1);
         QCOMPARE(field.text(), expected);
