@@ -46,8 +46,7 @@ int main(int argc, char* argv[])
                               dataFolder);
     if (!guard.acquire()) {
         if (!guard.isHeldElsewhere())
-            FatalStop::stop(QStringLiteral("Pellwick can't create its lock file %1. Check that the folder can be written.")
-                                .arg(QDir::toNativeSeparators(guard.lockPath())));
+            FatalStop::stop(guard.creationProblem());
         if (guard.activateRunningInstance())
             return 0;
         // Another login, or a program that no longer answers, has the library open.

@@ -39,8 +39,8 @@ void showText(QLineEdit* edit, const QString& text)
 
 void showText(GrowingTextEdit* edit, const QString& text)
 {
-    if (edit->toPlainText() != text)
-        edit->setPlainText(text);
+    if (edit->text() != text)
+        edit->setText(text);
 }
 
 } // namespace
@@ -109,7 +109,7 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, DesktopServices& desk
     });
     connect(m_address, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
-            editProfile(m_profiles, [this](BusinessProfile& p) { p.address = m_address->toPlainText(); });
+            editProfile(m_profiles, [this](BusinessProfile& p) { p.address = m_address->text(); });
     });
     connect(m_email, &QLineEdit::textEdited, this, [this](const QString& text) {
         editProfile(m_profiles, [&](BusinessProfile& p) { p.email = text; });
@@ -119,7 +119,7 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, DesktopServices& desk
     });
     connect(m_paymentInstructions, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
-            editProfile(m_profiles, [this](BusinessProfile& p) { p.paymentInstructions = m_paymentInstructions->toPlainText(); });
+            editProfile(m_profiles, [this](BusinessProfile& p) { p.paymentInstructions = m_paymentInstructions->text(); });
     });
     connect(m_invoicePrefix, &QLineEdit::textEdited, this, [this](const QString& text) {
         editProfile(m_profiles, [&](BusinessProfile& p) { p.invoicePrefix = text; });

@@ -357,8 +357,8 @@ void GeneralSettings::restoreFrom(const QString& path)
         return;
     }
     m_profiles.setProfile(result.profile);
-    QString message = QStringLiteral("Restored ") + QString::number(backup.clients.size())
-                      + QStringLiteral(" clients and ") + QString::number(backup.invoices.size())
+    QString message = QStringLiteral("Restored ") + QString::number(result.restoredClients)
+                      + QStringLiteral(" clients and ") + QString::number(result.restoredInvoices)
                       + QStringLiteral(" invoices.");
     if (result.unlinkedEntries >= 1) {
         message += QStringLiteral(" ") + QString::number(result.unlinkedEntries)

@@ -24,11 +24,21 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cstdio>
 
 namespace {
 
+// What a question or warning says also goes to the session's log, where it is seen when no
+// one is at the screen (a logout) and a dialog waits in vain.
+void writeToLog(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 bool askToRetrySave(const QString& reason)
 {
+    writeToLog(QStringLiteral("Pellwick can't save your changes: ") + reason);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellwick"),
                     QStringLiteral("Pellwick can't save your changes: ") + reason);
     box.setTextFormat(Qt::PlainText);
@@ -42,6 +52,7 @@ bool askToRetrySave(const QString& reason)
 
 void showWarning(const QString& text)
 {
+    writeToLog(text);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Pellwick"), text);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -146,6 +157,10 @@ void PellwickApp::showScenes()
 {
     m_menuBarExtra = std::make_unique<MenuBarExtra>(screenEnvironment());
     showMainWindow();
+    if (!Preferences::standard().readProblem().isEmpty())
+        m_warn(Preferences::standard().readProblem());
+    if (m_profilePreferences != &Preferences::standard() && !m_profilePreferences->readProblem().isEmpty())
+        m_warn(m_profilePreferences->readProblem());
     if (!m_profiles->unreadableCopy().isEmpty())
         m_warn(QStringLiteral("Pellwick couldn't read your stored business profile and uses the default one. "
                               "The stored profile was kept in %1.")
@@ -172,6 +187,9 @@ void PellwickApp::showMainWindow()
 
 void PellwickApp::saveOnTerminate()
 {
+    // With nothing unsaved there is nothing to ask about, even when the library can't be written.
+    if (!sharedModelContainer().mainContext().hasChanges())
+        return;
     for (;;) {
         try {
             sharedModelContainer().mainContext().save();

@@ -62,8 +62,8 @@ public:
     // What the windows lend their screens.
     ScreenEnvironment screenEnvironment();
 
-    // At quit: saves the store. When that fails the user chooses between trying again and
-    // quitting without the unsaved changes. Nothing is stopped.
+    // At quit: saves the store when something is unsaved. When that fails the user chooses
+    // between trying again and quitting without the unsaved changes. Nothing is stopped.
     void saveOnTerminate();
     // Asks, with the reason a save failed, whether to try again (true) or quit anyway. Tests
     // answer it; by default a message box asks.

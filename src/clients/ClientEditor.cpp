@@ -98,7 +98,7 @@ void ClientEditor::loadClientFields()
     const BusinessProfile& profile = m_environment.profiles.profile();
     m_name->setText(m_client->name());
     m_email->setText(m_client->email());
-    m_address->setPlainText(m_client->address());
+    m_address->setText(m_client->address());
     m_currency->setCurrentCode(m_client->currencyCode());
     m_rate->setText(formatHundredths(m_client->hourlyRateCents()));
     m_customTerms->setChecked(m_client->dueDays() || m_client->taxBasisPoints());
@@ -150,7 +150,7 @@ void ClientEditor::saveClient()
     const bool custom = m_customTerms->isChecked();
     target->setName(trimmedOfBlanks(m_name->text()));
     target->setEmail(m_email->text());
-    target->setAddress(m_address->toPlainText());
+    target->setAddress(m_address->text());
     target->setCurrencyCode(m_currency->currentCode());
     if (const auto rate = parseMoney(m_rate->text()))
         target->setHourlyRateCents(*rate);

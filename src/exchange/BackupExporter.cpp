@@ -446,10 +446,10 @@ RestoreResult restoreBackup(const Backup& backup, ModelContext& context, const W
     refuseDuplicateInvoiceNumbers(backup);
 
     SavepointGuard savepoint(context);
-    const qint64 unlinked = BackupRestorer(backup, context).insertContents();
+    RestoreResult result = BackupRestorer(backup, context).insertContents();
     context.save(runWrite);
     savepoint.keep();
-    return {backup.profile, unlinked};
+    return result;
 }
 
 } // namespace BackupExporter

@@ -101,6 +101,9 @@ struct RestoreResult
     BusinessProfile profile;
     // Entries of the file that named an invoice number no restored invoice has.
     qint64 unlinkedEntries = 0;
+    // What went into the library: an invoice whose client was not found is not counted.
+    qint64 restoredClients = 0;
+    qint64 restoredInvoices = 0;
 };
 
 // Larger input is refused before it is read: about nine times the backup of a 100,000-entry

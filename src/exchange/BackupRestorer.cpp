@@ -7,17 +7,20 @@ BackupRestorer::BackupRestorer(const BackupExporter::Backup& backup, ModelContex
 {
 }
 
-qint64 BackupRestorer::insertContents()
+BackupExporter::RestoreResult BackupRestorer::insertContents()
 {
+    BackupExporter::RestoreResult result{m_backup.profile};
     for (const BackupExporter::ClientDTO& record : m_backup.clients)
         insertClient(record);
+    result.restoredClients = static_cast<qint64>(m_clients.size());
     for (const BackupExporter::ProjectDTO& record : m_backup.projectsWithoutClient)
         insertProject(record, nullptr);
     for (const BackupExporter::EntryDTO& record : m_backup.entriesWithoutProject)
         insertEntry(record, nullptr);
     for (const BackupExporter::InvoiceDTO& record : m_backup.invoices)
-        insertInvoice(record);
-    return link();
+        result.restoredInvoices += insertInvoice(record) ? 1 : 0;
+    result.unlinkedEntries = link();
+    return result;
 }
 
 void BackupRestorer::insertClient(const BackupExporter::ClientDTO& record)
@@ -60,7 +63,7 @@ void BackupRestorer::insertEntry(const BackupExporter::EntryDTO& record, const P
         m_pendingLinks.push_back({entry, *record.invoiceNumber});
 }
 
-void BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
+bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
 {
     ClientPtr client;
     if (record.clientIndex && *record.clientIndex >= 0 &&
@@ -70,7 +73,7 @@ void BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
         client = it->second;
     }
     if (!client)
-        return;
+        return false;
     InvoicePtr invoice =
         Invoice::make(record.number, record.issueDate, record.dueDate, record.periodStart, record.periodEnd);
     invoice->setStatusRaw(record.status);
@@ -85,6 +88,7 @@ void BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
     invoice->setClient(client);
     m_context.insert(invoice);
     m_invoicesByNumber.insert_or_assign(record.number, invoice);
+    return true;
 }
 
 qint64 BackupRestorer::link()

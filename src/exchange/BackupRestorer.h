@@ -15,8 +15,9 @@ class BackupRestorer
 public:
     BackupRestorer(const BackupExporter::Backup& backup, ModelContext& context);
 
-    // Inserts everything; the number of entries whose invoice number matched no restored invoice.
-    qint64 insertContents();
+    // Inserts everything; the backup's profile with the counts of what was inserted and of the
+    // entries whose invoice number matched no restored invoice.
+    BackupExporter::RestoreResult insertContents();
 
 private:
     struct PendingLink
@@ -33,7 +34,8 @@ private:
     void insertClient(const BackupExporter::ClientDTO& record);
     void insertProject(const BackupExporter::ProjectDTO& record, const ClientPtr& client);
     void insertEntry(const BackupExporter::EntryDTO& record, const ProjectPtr& project);
-    void insertInvoice(const BackupExporter::InvoiceDTO& record);
+    // Whether the invoice's client was found, so it went in.
+    bool insertInvoice(const BackupExporter::InvoiceDTO& record);
     qint64 link();
 
     const BackupExporter::Backup& m_backup;

@@ -10,7 +10,7 @@ bool CSVFormulaGuard::needsGuard(QStringView cell)
     if (i == cell.size())
         return false;
     const QChar first = cell[i];
-    return first == u'=' || first == u'+' || first == u'@' || first == u'\t' || first == u'\r';
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
 }
 
 QString CSVFormulaGuard::unguarded(const QString& cell)

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QStringView>
 
-// Spreadsheets run a cell that starts with "=", "+", "@", a tab or a carriage return as a
-// formula. Exported text cells that start so carry a leading apostrophe, the usual safe form;
-// the import of the program's own export removes exactly that apostrophe.
+// Spreadsheets run a cell that starts with "=", "+", "-", "@", a tab or a carriage return as a
+// formula. Exported text cells (client, project, notes; never the hours) that start so carry a
+// leading apostrophe, the usual safe form; the import of the program's own export removes
+// exactly that apostrophe.
 class CSVFormulaGuard
 {
 public:

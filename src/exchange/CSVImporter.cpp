@@ -4,6 +4,7 @@
 #include "exchange/Iso8601.h"
 #include "exchange/ProjectPalette.h"
 #include "exchange/WallClock.h"
+#include "model/DateBounds.h"
 #include "model/ModelContext.h"
 #include "model/SavepointGuard.h"
 #include "model/TextTrimming.h"
@@ -288,7 +289,11 @@ private:
         const QDate date(parts[0], parts[1], parts[2]);
         if (!date.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
             return std::nullopt;
-        return m_wallClock.instant(date, QTime(parts[3], parts[4], parts[5]));
+        // The library holds no time its exports could not write (year 0001 east of UTC, say).
+        const Instant instant = m_wallClock.instant(date, QTime(parts[3], parts[4], parts[5]));
+        if (!DateBounds::contains(instant))
+            return std::nullopt;
+        return instant;
     }
 
     WallClock m_wallClock;

@@ -1,6 +1,7 @@
 #include "exchange/Iso8601.h"
 
-#include <algorithm>
+#include "model/DateBounds.h"
+
 #include <cmath>
 
 namespace {
@@ -33,7 +34,7 @@ QString format(Instant instant, const QTimeZone& zone)
 {
     int offset = 0;
     if (zone != QTimeZone::utc() && std::isfinite(instant)) {
-        const double second = std::clamp(std::floor(instant), -1.0e14, 1.0e14);
+        const double second = std::floor(DateBounds::clamped(instant));
         offset = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(second), zone).offsetFromUtc();
     }
     return format(instant, offset);
@@ -80,13 +81,16 @@ std::optional<Instant> parse(const QString& text)
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     const QDateTime utc(date, QTime(hour, minute, second), QTimeZone::utc());
-    return static_cast<double>(utc.toSecsSinceEpoch() - offsetSeconds) + fraction;
+    const Instant instant = static_cast<double>(utc.toSecsSinceEpoch() - offsetSeconds) + fraction;
+    if (!DateBounds::contains(instant))
+        return std::nullopt;
+    return instant;
 }
 
 QString format(Instant instant, int offsetSeconds)
 {
-    // Pinned to what a date can hold, so the conversion stays defined for any value.
-    const double second = std::isfinite(instant) ? std::clamp(std::floor(instant), -1.0e14, 1.0e14) : 0.0;
+    const double second = std::isnan(instant) ? 0.0 : std::floor(DateBounds::clamped(instant));
+    offsetSeconds = offsetSeconds / 60 * 60;
     const qint64 local = static_cast<qint64>(second) + offsetSeconds;
     const qint64 days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
     const qint64 secondOfDay = local - days * 86400;

@@ -32,9 +32,9 @@ InvoiceNotesSection::InvoiceNotesSection(const ScreenEnvironment& environment, I
 void InvoiceNotesSection::refresh()
 {
     const QString notes = m_invoice->notes();
-    if (m_field->toPlainText() != notes) {
+    if (m_field->text() != notes) {
         const QSignalBlocker quiet(m_field);
-        m_field->setPlainText(notes);
+        m_field->setText(notes);
     }
     m_counter->setText(InvoiceDetail::notesCounter(notes));
 }
@@ -46,7 +46,7 @@ QString InvoiceNotesSection::counterText() const
 
 void InvoiceNotesSection::takeEdit()
 {
-    const QString text = m_field->toPlainText();
+    const QString text = m_field->text();
     const QString kept = InvoiceDetail::limitedNotes(text);
     if (kept.size() < text.size()) {
         // Only the tail goes, so the cursor stays where the user typed or pasted; the cut joins
@@ -54,7 +54,7 @@ void InvoiceNotesSection::takeEdit()
         const QSignalBlocker quiet(m_field);
         QTextCursor tail(m_field->document());
         tail.joinPreviousEditBlock();
-        tail.setPosition(int(kept.size()));
+        tail.setPosition(m_field->documentPosition(kept.size()));
         tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         tail.removeSelectedText();
         tail.endEditBlock();

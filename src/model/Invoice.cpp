@@ -8,10 +8,10 @@ InvoicePtr Invoice::make(const QString& number, Instant issueDate, Instant dueDa
 {
     InvoicePtr invoice(new Invoice);
     invoice->m.number = number;
-    invoice->m.issueDate = issueDate;
-    invoice->m.dueDate = dueDate;
-    invoice->m.periodStart = periodStart;
-    invoice->m.periodEnd = periodEnd;
+    invoice->m.issueDate = DateBounds::clamped(issueDate);
+    invoice->m.dueDate = DateBounds::clamped(dueDate);
+    invoice->m.periodStart = DateBounds::clamped(periodStart);
+    invoice->m.periodEnd = DateBounds::clamped(periodEnd);
     return invoice;
 }
 

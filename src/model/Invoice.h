@@ -2,6 +2,7 @@
 
 #include "model/BusinessProfile.h"
 #include "model/Calendar.h"
+#include "model/DateBounds.h"
 #include "model/InvoiceStatus.h"
 #include "model/Record.h"
 
@@ -45,14 +46,15 @@ public:
     void setNumber(const QString& v) { assign(m.number, v); }
     std::shared_ptr<Client> client() const { return m.client; }
     void setClient(const std::shared_ptr<Client>& client);
+    // Dates beyond DateBounds are kept at the nearest bound, so every export reads back.
     Instant issueDate() const { return m.issueDate; }
-    void setIssueDate(Instant v) { assign(m.issueDate, v); }
+    void setIssueDate(Instant v) { assign(m.issueDate, DateBounds::clamped(v)); }
     Instant dueDate() const { return m.dueDate; }
-    void setDueDate(Instant v) { assign(m.dueDate, v); }
+    void setDueDate(Instant v) { assign(m.dueDate, DateBounds::clamped(v)); }
     Instant periodStart() const { return m.periodStart; }
-    void setPeriodStart(Instant v) { assign(m.periodStart, v); }
+    void setPeriodStart(Instant v) { assign(m.periodStart, DateBounds::clamped(v)); }
     Instant periodEnd() const { return m.periodEnd; }
-    void setPeriodEnd(Instant v) { assign(m.periodEnd, v); }
+    void setPeriodEnd(Instant v) { assign(m.periodEnd, DateBounds::clamped(v)); }
     qint64 taxRateBasisPoints() const { return m.taxRateBasisPoints; }
     void setTaxRateBasisPoints(qint64 v) { assign(m.taxRateBasisPoints, v); }
     QString statusRaw() const { return m.statusRaw; }
@@ -62,7 +64,10 @@ public:
     QString notes() const { return m.notes; }
     void setNotes(const QString& v) { assign(m.notes, v); }
     std::optional<Instant> paidAt() const { return m.paidAt; }
-    void setPaidAt(std::optional<Instant> v) { assign(m.paidAt, v); }
+    void setPaidAt(std::optional<Instant> v)
+    {
+        assign(m.paidAt, v ? std::optional<Instant>(DateBounds::clamped(*v)) : std::nullopt);
+    }
     bool showsEntryDetails() const { return m.showsEntryDetails; }
     void setShowsEntryDetails(bool v) { assign(m.showsEntryDetails, v); }
     std::optional<QByteArray> businessSnapshot() const { return m.businessSnapshot; }

@@ -14,19 +14,31 @@ ProfileStore::ProfileStore(Preferences& preferences, QObject* parent)
     if (!preferences.contains(PreferenceKey::businessProfile))
         return;
     const QVariant stored = preferences.value(PreferenceKey::businessProfile);
-    const QByteArray bytes =
-        stored.typeId() == QMetaType::QByteArray ? stored.toByteArray() : stored.toString().toUtf8();
-    if (stored.typeId() != QMetaType::QByteArray || !BusinessProfile::fromJSON(bytes))
-        keepAside(bytes);
+    if (stored.typeId() == QMetaType::QByteArray) {
+        if (!BusinessProfile::fromJSON(stored.toByteArray()))
+            keepAside(stored.toByteArray(), QStringLiteral("json"));
+        return;
+    }
+    // Text or a list (a hand-edited file) has lost its quoting in the reading: the settings
+    // file as it stands is the only exact copy.
+    QFile file(preferences.filePath());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            keepAside(bytes, QStringLiteral("conf"));
+            return;
+        }
+    }
+    m_unreadableCopyError = file.errorString();
 }
 
-void ProfileStore::keepAside(const QByteArray& stored)
+void ProfileStore::keepAside(const QByteArray& stored, const QString& suffix)
 {
     // The next edit writes the defaults over the stored profile; a copy keeps the user's details.
     const QString folder = AppPaths::dataFolder();
     QDir().mkpath(folder);
     const QStringList copies =
-        QDir(folder).entryList({QStringLiteral("profile-unreadable-*.json")}, QDir::Files, QDir::Name);
+        QDir(folder).entryList({QStringLiteral("profile-unreadable-*.") + suffix}, QDir::Files, QDir::Name);
     for (const QString& name : copies) {
         QFile copy(folder + QLatin1Char('/') + name);
         // Kept (and told) once already.
@@ -34,7 +46,7 @@ void ProfileStore::keepAside(const QByteArray& stored)
             return;
     }
     AtomicFile file(folder + QStringLiteral("/profile-unreadable-") + QDate::currentDate().toString(Qt::ISODate)
-                    + QStringLiteral(".json"));
+                    + QLatin1Char('.') + suffix);
     if (file.open() && file.write(stored) && file.commitWithoutReplacing())
         m_unreadableCopy = file.path();
     else

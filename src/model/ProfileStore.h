@@ -29,7 +29,8 @@ Q_SIGNALS:
     void profileChanged();
 
 private:
-    void keepAside(const QByteArray& stored);
+    // Copies `stored` into the data folder as profile-unreadable-<date>.<suffix>.
+    void keepAside(const QByteArray& stored, const QString& suffix);
 
     Preferences& m_preferences;
     BusinessProfile m_profile;

@@ -1,6 +1,7 @@
 #include "model/TimeEntry.h"
 
 #include "model/BlockPool.h"
+#include "model/DateBounds.h"
 #include "model/Invoice.h"
 #include "model/Project.h"
 #include "model/SystemClock.h"
@@ -17,18 +18,20 @@ TimeEntryPtr TimeEntry::create()
 TimeEntryPtr TimeEntry::make(Instant start, const std::shared_ptr<Project>& project)
 {
     TimeEntryPtr entry = create();
-    entry->m.start = start;
+    entry->m.start = DateBounds::clamped(start);
     entry->setProject(project);
     return entry;
 }
 
 void TimeEntry::setStart(Instant v)
 {
-    keepingProjectSums([&] { assign(m.start, v); });
+    keepingProjectSums([&] { assign(m.start, DateBounds::clamped(v)); });
 }
 
 void TimeEntry::setEnd(std::optional<Instant> v)
 {
+    if (v)
+        v = DateBounds::clamped(*v);
     // NaN never equals itself: equal ends are found before the assignment.
     if (end() == v)
         return;

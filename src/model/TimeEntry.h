@@ -36,6 +36,7 @@ public:
 
     EntityKind entity() const override { return EntityKind::TimeEntry; }
 
+    // Times beyond DateBounds are kept at the nearest bound, so every export reads back.
     Instant start() const { return m.start; }
     void setStart(Instant v);
     std::optional<Instant> end() const { return isRunning() ? std::nullopt : std::optional<Instant>(m.end); }

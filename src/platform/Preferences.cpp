@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,9 +80,45 @@ bool holds(const QString& path, const QVariantMap& values)
 
 Preferences::Preferences(const QString& filePath, QObject* parent) : QObject(parent), m_filePath(filePath)
 {
-    const QSettings stored(filePath, QSettings::IniFormat);
-    for (const QString& key : stored.allKeys())
-        m_values.insert(key, stored.value(key));
+    read();
+}
+
+void Preferences::read()
+{
+    const QFileInfo info(m_filePath);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    // QSettings takes a file it cannot open for an empty one; the next write would then put the
+    // defaults over everything the user stored.
+    QFile file(m_filePath);
+    bool readable = file.open(QIODevice::ReadOnly);
+    if (readable) {
+        file.readAll();
+        readable = file.error() == QFileDevice::NoError;
+    }
+    const QSettings stored(m_filePath, QSettings::IniFormat);
+    const QStringList names = stored.allKeys();
+    if (readable && stored.status() == QSettings::NoError) {
+        for (const QString& key : names)
+            m_values.insert(key, stored.value(key));
+        return;
+    }
+    // A rename needs only the folder, so the file is kept whole whatever its mode or kind.
+    const QString native = QDir::toNativeSeparators(m_filePath);
+    const QString aside = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
+                          QStringLiteral("-unreadable-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss")) +
+                          QLatin1Char('.') + info.suffix();
+    if (!QFileInfo::exists(aside) && QFile::rename(m_filePath, aside)) {
+        m_readProblem = QStringLiteral("Pellwick couldn't read its settings file %1 and uses the default settings. "
+                                       "The file was kept as %2.")
+                            .arg(native, QDir::toNativeSeparators(aside));
+        return;
+    }
+    m_leftAlone = true;
+    m_readProblem = QStringLiteral("Pellwick couldn't read its settings file %1 and uses the default settings. "
+                                   "The file is left as it is, so settings changed now are not kept.")
+                        .arg(native);
 }
 
 Preferences::~Preferences() = default;
@@ -170,6 +207,8 @@ QString Preferences::writeFile() const
     // beside the file; a copy it has never read is checked to hold every value, and only then
     // are the bytes written over the file, every one of them checked.
     const QString cannotWrite = QStringLiteral("the settings file %1 can't be written.").arg(m_filePath);
+    if (m_leftAlone)
+        return QStringLiteral("the settings file %1 couldn't be read, so it is not written over.").arg(m_filePath);
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
         return cannotWrite;

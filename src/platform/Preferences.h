@@ -59,12 +59,17 @@ public:
     QString filePath() const;
     // Why the last write of the file failed; empty once a write succeeds.
     QString writeError() const { return m_writeError; }
+    // When the file was there but could not be read: what became of it, for the user (it was
+    // renamed aside and a new file is started, or, when that failed, it is never written over).
+    // Empty when the file read.
+    QString readProblem() const { return m_readProblem; }
 
 Q_SIGNALS:
     void changed(PreferenceKey key);
     void writeErrorChanged();
 
 private:
+    void read();
     void writeAndCheck();
     // Empty, or why the file could not be written.
     QString writeFile() const;
@@ -72,4 +77,7 @@ private:
     QString m_filePath;
     QVariantMap m_values;
     QString m_writeError;
+    QString m_readProblem;
+    // The file could not be read nor moved aside: it is left exactly as it is.
+    bool m_leftAlone = false;
 };

@@ -132,8 +132,8 @@ QWidget* EntryEditor::buildForm()
     m_section->addRow(durations);
 
     m_notes = new GrowingTextEdit(2, 4);
-    m_notes->setPlainText(m_draft.notes);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_draft.notes = m_notes->toPlainText(); });
+    m_notes->setText(m_draft.notes);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_draft.notes = m_notes->text(); });
     m_section->addRow(QStringLiteral("Notes"), m_notes);
     m_caption = m_section->addCaption(Palette::systemRed());
 

@@ -1,5 +1,7 @@
 #include "ui/DatePicker.h"
 
+#include "model/DateBounds.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QLocale>
@@ -27,6 +29,9 @@ DatePicker::DatePicker(Components components, const Calendar& calendar, QWidget*
     if (components == Components::dateAndTime)
         format += QLatin1Char(' ') + locale().timeFormat(QLocale::ShortFormat);
     setDisplayFormat(format);
+    // Only days the library can hold and every export can write in any zone.
+    setDateTimeRange(QDateTime(DateBounds::firstDay(), QTime(0, 0), Qt::UTC),
+                     QDateTime(DateBounds::lastDay(), QTime(23, 59, 59), Qt::UTC));
     setCalendarPopup(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     display(m_value);

@@ -7,7 +7,8 @@
 // A date field in the kit's form look, typed into section by section or picked from a calendar
 // pop-up. It edits an instant in a calendar's zone: `date` shows and changes only the day and
 // keeps the stored time of day; `dateAndTime` shows the hour and minute too and keeps the stored
-// seconds. A wall time the clocks skip becomes the first valid time after it.
+// seconds. A wall time the clocks skip becomes the first valid time after it. Only the days
+// inside DateBounds can be picked.
 class DatePicker : public QDateTimeEdit
 {
     Q_OBJECT

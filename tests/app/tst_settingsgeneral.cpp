@@ -437,7 +437,7 @@ private Q_SLOTS:
         QCOMPARE(fixture->container->mainContext().fetchCount<Client>({}), 1);
     }
 
-    void restoreReportsUnmatchedBilledEntries()
+    void restoreCountsWhatWentInAndUnmatchedBilledEntries()
     {
         BackupExporter::Backup backup;
         BackupExporter::ClientDTO client;
@@ -455,6 +455,13 @@ private Q_SLOTS:
         }
         client.projects.push_back(project);
         backup.clients.push_back(client);
+        // The invoice the entries name has a client the file lacks: it is not restored, nor counted.
+        BackupExporter::InvoiceDTO invoice;
+        invoice.number = QStringLiteral("INV-404");
+        invoice.client = QStringLiteral("Nobody");
+        invoice.currencyCode = QStringLiteral("USD");
+        invoice.status = QStringLiteral("draft");
+        backup.invoices.push_back(invoice);
         writeFile(fixture->path(QStringLiteral("unlinked.json")), BackupExporter::encodeBackup(backup));
         fixture->desktop.answer = fixture->path(QStringLiteral("unlinked.json"));
         general->restoreBackup();

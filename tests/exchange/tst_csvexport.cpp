@@ -126,7 +126,8 @@ private Q_SLOTS:
         QTest::newRow("tab") << "\tx" << "'\tx";
         QTest::newRow("carriage return first") << "\rx" << "\"'\rx\"";
         QTest::newRow("own apostrophe") << "'=x" << "''=x";
-        QTest::newRow("minus stays") << "-5" << "-5";
+        QTest::newRow("minus") << "-2+3" << "'-2+3";
+        QTest::newRow("inner minus stays") << "a-b" << "a-b";
         QTest::newRow("inner equals stays") << "a=b" << "a=b";
     }
 

@@ -299,7 +299,7 @@ private Q_SLOTS:
 
     void formulaGuardRoundTrip()
     {
-        const QStringList texts{"=1+1", "+x", "@y", "'=z", "''+w", "'plain", "a=b"};
+        const QStringList texts{"=1+1", "+x", "-2+3", "@y", "'=z", "''+w", "'-v", "'plain", "a=b"};
         for (const QString& text : texts) {
             const auto entryProject = project(text, text);
             storedEntry(entryProject, utc(2025, 3, 14, 9), utc(2025, 3, 14, 10))->setNotes(text);

@@ -287,6 +287,27 @@ private Q_SLOTS:
         store.setProfile(named(QStringLiteral("New")));
         QCOMPARE(loadBusinessProfile(defaults), named(QStringLiteral("New")));
     }
+
+    // A profile stored as a list (a hand-edited file) has lost its quoting in the reading: the
+    // copy kept aside is the settings file itself, byte for byte.
+    void aListValueIsKeptAsideAsTheSettingsFile()
+    {
+        const QString file = preferencesFile(QStringLiteral("list"));
+        const QByteArray written = "[General]\nbusinessProfile={\"name\": \"Studio Nord\", \"nextInvoiceNumber\": 42}\n";
+        {
+            QFile settings(file);
+            QVERIFY(settings.open(QIODevice::WriteOnly));
+            settings.write(written);
+        }
+        Preferences defaults(file);
+        QCOMPARE(defaults.value(PreferenceKey::businessProfile).typeId(), QMetaType::QStringList);
+        const ProfileStore store(defaults);
+        QCOMPARE(store.profile(), BusinessProfile());
+        QVERIFY(store.unreadableCopy().endsWith(QStringLiteral(".conf")));
+        QFile copy(store.unreadableCopy());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), written);
+    }
 };
 
 QTEST_GUILESS_MAIN(ProfileTest)

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "ReadOnlyPath.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -193,6 +194,73 @@ private Q_SLOTS:
         QCOMPARE(reopened.integerValue(goal), 5);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).filter(QStringLiteral("staging")),
                  QStringList());
+    }
+
+    // A settings file that can't be read is never written over: it is renamed aside whole, the
+    // reason says where, and the settings start anew. Mode 000 stops only an unprivileged reader
+    // (the built program is run so in app_tst_programrun); a folder in the file's place stops
+    // root too.
+    void anUnreadableFileIsRenamedAsideWhole_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("mode 000") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void anUnreadableFileIsRenamedAsideWhole()
+    {
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Pellwick.conf"));
+        const QByteArray stored = "[General]\nmainSection=Invoices\n";
+        if (folder) {
+            QVERIFY(QDir().mkpath(path));
+            QFile inside(path + QStringLiteral("/kept.txt"));
+            QVERIFY(inside.open(QIODevice::WriteOnly));
+            inside.write(stored);
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("file modes do not stop root");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(stored);
+            file.close();
+            QVERIFY(file.setPermissions({}));
+        }
+        Preferences preferences(path);
+        QCOMPARE(preferences.stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("Pellwick-unreadable-*.conf")},
+                                                            QDir::AllEntries | QDir::Hidden);
+        QCOMPARE(aside.size(), 1);
+        const QString kept = dir.filePath(aside.front());
+        QVERIFY2(preferences.readProblem().endsWith(QStringLiteral("The file was kept as ") + kept + QLatin1Char('.')),
+                 qPrintable(preferences.readProblem()));
+        preferences.setValue(PreferenceKey::didOnboard, true);
+        QCOMPARE(preferences.writeError(), QString());
+        QVERIFY(QFileInfo(path).isFile());
+        if (folder) {
+            QCOMPARE(contents(kept + QStringLiteral("/kept.txt")), stored);
+        } else {
+            QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner));
+            QCOMPARE(contents(kept), stored);
+        }
+    }
+
+    // When it can't be moved aside either, it is left exactly as it is and never written.
+    void anUnreadableFileThatCannotMoveIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Pellwick.conf"));
+        QVERIFY(QDir().mkpath(path));
+        ReadOnlyPath readOnly(dir.path());
+        if (!readOnly.works())
+            QSKIP("the folder cannot be made read-only here");
+        Preferences preferences(path);
+        QVERIFY2(preferences.readProblem().contains(QStringLiteral("The file is left as it is")),
+                 qPrintable(preferences.readProblem()));
+        readOnly.release();
+        preferences.setValue(PreferenceKey::didOnboard, true);
+        QVERIFY(preferences.writeError().contains(QStringLiteral("not written over")));
+        QVERIFY(QFileInfo(path).isDir());
     }
 };
 

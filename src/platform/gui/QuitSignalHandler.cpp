@@ -1,6 +1,8 @@
 #include "platform/gui/QuitSignalHandler.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -51,5 +53,17 @@ void QuitSignalHandler::signalArrived()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(pipeEnds[1], &byte, 1);
-    QCoreApplication::quit();
+    // exit() ends every running event loop, a question's or a warning's too, and lets no later
+    // one wait, so nothing blocks the quit; the dialogs it left open are dismissed. The main loop
+    // may not run yet (a warning at start-up): it then quits as soon as it starts, and the
+    // quit-time save follows.
+    QCoreApplication::exit(0);
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QSet<QDialog*> dismissed;
+    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (dismissed.contains(dialog))
+            break;
+        dismissed.insert(dialog);
+        dialog->reject();
+    }
 }

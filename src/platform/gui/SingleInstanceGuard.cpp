@@ -1,9 +1,13 @@
 #include "platform/gui/SingleInstanceGuard.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -47,6 +51,19 @@ bool SingleInstanceGuard::acquire()
     connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstanceGuard::answerNextConnection);
     m_server->listen(m_socketPath);
     return true;
+}
+
+QString SingleInstanceGuard::creationProblem() const
+{
+    const QString lock = QDir::toNativeSeparators(m_lockPath);
+    // The lock does not say why it failed; a disk without a free block or file slot is why.
+    struct statvfs disk{};
+    if (::statvfs(QFile::encodeName(QFileInfo(m_lockPath).absolutePath()).constData(), &disk) == 0 &&
+        (disk.f_bavail == 0 || (disk.f_files > 0 && disk.f_favail == 0)))
+        return QStringLiteral("Pellwick can't create its lock file %1: the disk is full. "
+                              "Free some space, then start Pellwick again.")
+            .arg(lock);
+    return QStringLiteral("Pellwick can't create its lock file %1. Check that the folder can be written.").arg(lock);
 }
 
 void SingleInstanceGuard::answerNextConnection()

@@ -1,0 +1,291 @@
+// The built program run as a user's session runs it (offscreen, in a private HOME): what it does
+// when a question or warning waits and the session ends, with a settings file it can't read and
+// on a full disk.
+#include "model/ModelContainer.h"
+#include "model/Project.h"
+#include "model/TimeEntry.h"
+
+#include "ReadOnlyPath.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The unprivileged account the program runs under when the test runs as root, whom file modes
+// do not stop.
+constexpr uid_t nobody = 65534;
+
+// A private HOME with the usual folders; under /tmp, so another account can be let in.
+struct Home
+{
+    QTemporaryDir dir{QStringLiteral("/tmp/pellwick-run-XXXXXX")};
+
+    QString path(const QString& relative) const { return dir.filePath(relative); }
+    QString library() const { return path(QStringLiteral("data/Pellwick/Pellwick.sqlite")); }
+    QString settings() const { return path(QStringLiteral("config/Pellwick/Pellwick.conf")); }
+
+    Home()
+    {
+        for (const char* folder : {"home", "config/Pellwick", "data/Pellwick", "cache", "runtime"})
+            QDir().mkpath(path(QString::fromLatin1(folder)));
+        QFile::setPermissions(path(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner);
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("PELLWICK_TEST_RUN"));
+        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("home")));
+        return environment;
+    }
+
+    // Everything in it becomes the unprivileged account's.
+    bool handOver() const
+    {
+        bool done = ::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0;
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
+        done = done && ::chown(QFile::encodeName(dir.path()).constData(), nobody, nobody) == 0;
+        while (it.hasNext())
+            done = done && ::lchown(QFile::encodeName(it.next()).constData(), nobody, nobody) == 0;
+        return done;
+    }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A library with two entries left open (a crash, say): at start the older one is ended and the
+// library saved.
+void writeLibraryWithTwoOpenEntries(const QString& path)
+{
+    auto container = ModelContainer::open(path);
+    ModelContext& context = container->mainContext();
+    auto project = Project::make(QStringLiteral("Site"), nullptr);
+    context.insert(project);
+    context.insert(TimeEntry::make(1741939200, project));
+    context.insert(TimeEntry::make(1741942800, project));
+    context.save();
+}
+
+// The settings of a user with a business profile (about the size of a real one).
+QByteArray settingsWithProfile()
+{
+    return QByteArrayLiteral("[General]\n"
+                             "businessProfile=\"@ByteArray({\\\"address\\\":\\\"Hafenstrasse 1\\\\n20457 Hamburg\\\","
+                             "\\\"email\\\":\\\"studio@nord.example\\\",\\\"invoicePrefix\\\":\\\"SN\\\","
+                             "\\\"name\\\":\\\"Studio Nord\\\",\\\"nextInvoiceNumber\\\":42})\"\n"
+                             "didOnboard=true\n"
+                             "mainSection=Invoices\n");
+}
+
+class Program
+{
+public:
+    Program(const Home& home, bool asNobody = false)
+    {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick");
+        m_process.setProcessEnvironment(home.environment());
+        m_process.setReadChannel(QProcess::StandardError);
+        if (asNobody) {
+            m_process.start(QStringLiteral("setpriv"),
+                            {QStringLiteral("--reuid=%1").arg(nobody), QStringLiteral("--regid=%1").arg(nobody),
+                             QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
+        } else {
+            m_process.start(program, {});
+        }
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    static bool isBuilt() { return QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick")); }
+
+    // Waits until the program has written `text` to its error output.
+    bool waitForOutput(const QByteArray& text, int milliseconds = 30000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_output.contains(text) && waited.elapsed() < milliseconds) {
+            m_process.waitForReadyRead(200);
+            m_output += m_process.readAllStandardError();
+        }
+        return m_output.contains(text);
+    }
+    QByteArray output() const { return m_output; }
+
+    bool signal(int number) { return ::kill(static_cast<pid_t>(m_process.processId()), number) == 0; }
+
+    // Whether the program ended, on its own and successfully, within `milliseconds`.
+    bool endsWithin(int milliseconds)
+    {
+        const bool ended = m_process.waitForFinished(milliseconds);
+        m_output += m_process.readAllStandardError();
+        return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+} // namespace
+
+class ProgramRunTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        if (!Program::isBuilt())
+            QSKIP("the pellwick program is not built");
+    }
+
+    // A logout while the start-up warning waits: the program ends at once, as a quit would, and
+    // saves what it holds unsaved (the ending of an entry left open, which the read-only library
+    // refused at start and takes once it can be written again).
+    void aSignalDuringTheStartupWarningQuitsAndSaves()
+    {
+        Home home;
+        writeLibraryWithTwoOpenEntries(home.library());
+        write(home.settings(), QByteArrayLiteral("[General]\nbusinessProfile=not, a, profile\n"));
+        auto readOnly = std::make_unique<ReadOnlyPath>(home.library());
+        if (!readOnly->works())
+            QSKIP("the library cannot be made read-only here");
+        Program program(home);
+        QVERIFY2(program.waitForOutput("Pellwick: save failed: "), program.output().constData());
+        QVERIFY2(program.waitForOutput("Pellwick couldn't read your stored business profile"),
+                 program.output().constData());
+        readOnly.reset();
+
+        QVERIFY(program.signal(SIGTERM));
+        QVERIFY2(program.endsWithin(2000), program.output().constData());
+        auto library = ModelContainer::open(home.library());
+        const auto entries = library->mainContext().fetch<TimeEntry>();
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries[0]->end(), std::optional<Instant>(1741939201));
+        QVERIFY(entries[1]->isRunning());
+    }
+
+    // Changes a read-only library refused: the quit asks whether to try again; a second signal
+    // inside that question ends the program at once.
+    void aSignalDuringTheQuitQuestionEndsTheProgram()
+    {
+        Home home;
+        writeLibraryWithTwoOpenEntries(home.library());
+        ReadOnlyPath readOnly(home.library());
+        if (!readOnly.works())
+            QSKIP("the library cannot be made read-only here");
+        Program program(home);
+        QVERIFY2(program.waitForOutput("Pellwick: save failed: "), program.output().constData());
+        QVERIFY(program.signal(SIGTERM));
+        QVERIFY2(program.waitForOutput("Pellwick can't save your changes: "), program.output().constData());
+        QVERIFY(program.signal(SIGTERM));
+        QVERIFY2(program.endsWithin(2000), program.output().constData());
+    }
+
+    // With nothing unsaved there is nothing to ask, even when the library can't be written.
+    void aReadOnlyLibraryWithNothingUnsavedQuitsWithoutAQuestion()
+    {
+        Home home;
+        {
+            auto container = ModelContainer::open(home.library());
+            container->mainContext().insert(Project::make(QStringLiteral("Site"), nullptr));
+            container->mainContext().save();
+        }
+        ReadOnlyPath readOnly(home.library());
+        if (!readOnly.works())
+            QSKIP("the library cannot be made read-only here");
+        Program program(home);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.path(QStringLiteral("runtime/Pellwick.socket"))), 30000);
+        // Time for the windows to come up, as a user's session would have.
+        QTest::qWait(1500);
+        QVERIFY(program.signal(SIGTERM));
+        QVERIFY2(program.endsWithin(2000), program.output().constData());
+        QVERIFY2(!program.output().contains("can't save"), program.output().constData());
+    }
+
+    // A settings file the program may not read (mode 000, the folder writable) is never written
+    // over: it is renamed aside, byte for byte, and the warning says where.
+    void anUnreadableSettingsFileIsKeptAsideWhole()
+    {
+        Home home;
+        const QByteArray settings = settingsWithProfile();
+        write(home.settings(), settings);
+        QVERIFY(QFile::setPermissions(home.settings(), {}));
+        const bool root = ::geteuid() == 0;
+        if (root && !home.handOver())
+            QSKIP("the files cannot be handed to an unprivileged account here");
+        Program program(home, root);
+        const QByteArray told = "The file was kept as ";
+        QVERIFY2(program.waitForOutput(told), program.output().constData());
+        QVERIFY(program.waitForOutput(".conf."));
+        QVERIFY(program.signal(SIGTERM));
+        QVERIFY2(program.endsWithin(2000), program.output().constData());
+
+        const QByteArray output = program.output();
+        const qsizetype from = output.indexOf(told) + told.size();
+        const QString kept = QString::fromLocal8Bit(output.mid(from, output.indexOf(".conf.", from) + 5 - from));
+        QVERIFY2(kept.startsWith(home.path(QStringLiteral("config/Pellwick/Pellwick-unreadable-"))), qPrintable(kept));
+        struct stat info{};
+        QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0));
+        QCOMPARE(contents(kept), settings);
+        QVERIFY(contents(home.settings()) != settings);
+    }
+
+    // On a disk without room the program says so rather than blaming the folder's permissions.
+    void aFullDiskAtStartIsToldAsSuch()
+    {
+        Home home;
+        const QByteArray data = QFile::encodeName(home.path(QStringLiteral("data")));
+        if (::geteuid() != 0 || ::mount("tmpfs", data.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("no small file system can be mounted here");
+        const auto unmount = qScopeGuard([&data] { ::umount2(data.constData(), MNT_DETACH); });
+        QVERIFY(QDir().mkpath(home.path(QStringLiteral("data/Pellwick"))));
+        QFile filler(home.path(QStringLiteral("data/filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) > 0) {
+        }
+        filler.close();
+
+        Program program(home);
+        QVERIFY2(program.waitForOutput("\n"), program.output().constData());
+        QVERIFY2(program.output().startsWith("Pellwick can't create its lock file "), program.output().constData());
+        QVERIFY2(program.output().contains(": the disk is full. Free some space, then start Pellwick again."),
+                 program.output().constData());
+        QVERIFY(program.signal(SIGTERM));
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramRunTest)
+#include "tst_programrun.moc"
