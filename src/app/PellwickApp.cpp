@@ -157,10 +157,8 @@ void PellwickApp::showScenes()
 {
     m_menuBarExtra = std::make_unique<MenuBarExtra>(screenEnvironment());
     showMainWindow();
-    if (!Preferences::standard().readProblem().isEmpty())
-        m_warn(Preferences::standard().readProblem());
-    if (m_profilePreferences != &Preferences::standard() && !m_profilePreferences->readProblem().isEmpty())
-        m_warn(m_profilePreferences->readProblem());
+    if (!m_preferences->readProblem().isEmpty())
+        m_warn(m_preferences->readProblem());
     if (!m_profiles->unreadableCopy().isEmpty())
         m_warn(QStringLiteral("Pellwick couldn't read your stored business profile and uses the default one. "
                               "The stored profile was kept in %1.")
