@@ -70,7 +70,7 @@ void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text)
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator) {
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
             run = 0;
             continue;
         }
@@ -107,6 +107,8 @@ QString GrowingTextEdit::textBetween(int from, int to) const
         const int end = std::min(to, block.position() + block.length() - 1);
         text += QStringView(block.text()).mid(start - block.position(), end - start);
     }
+    // Shift+Return puts a line separator inside the paragraph; the text has a line break there.
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
 }
 
