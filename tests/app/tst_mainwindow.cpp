@@ -12,7 +12,6 @@
 #include "app/MenuBarWindow.h"
 #include "app/MiniTimerCard.h"
 #include "app/NavigationCommands.h"
-#include "app/PageDots.h"
 #include "app/Sidebar.h"
 #include "app/SidebarRow.h"
 #include "app/TimerCommands.h"
@@ -32,6 +31,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
+#include "ui/PageDots.h"
 #include "ui/ScreenRoom.h"
 
 #include <QDir>
