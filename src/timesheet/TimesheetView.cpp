@@ -1,6 +1,5 @@
 #include "timesheet/TimesheetView.h"
 
-#include "common/GettingStartedCard.h"
 #include "exchange/CSVExport.h"
 #include "menubar/AwayPrompt.h"
 #include "menubar/LongRunningWarning.h"
@@ -13,6 +12,7 @@
 #include "timesheet/EntryActions.h"
 #include "timesheet/EntryEditor.h"
 #include "timesheet/FilterBar.h"
+#include "timesheet/GettingStartedCard.h"
 #include "timesheet/NowTrackingBanner.h"
 #include "timesheet/StatsRow.h"
 #include "ui/AlertDialog.h"
