@@ -1,8 +1,8 @@
 #include "timesheet/TimesheetView.h"
 
+#include "common/AwayPrompt.h"
+#include "common/LongRunningWarning.h"
 #include "exchange/CSVExport.h"
-#include "menubar/AwayPrompt.h"
-#include "menubar/LongRunningWarning.h"
 #include "model/Formatting.h"
 #include "model/StoreError.h"
 #include "model/TimerService.h"

@@ -2,7 +2,7 @@
 
 #include "PanelFixture.h"
 
-#include "menubar/ElapsedText.h"
+#include "common/ElapsedText.h"
 #include "ui/Typography.h"
 
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "PanelFixture.h"
 
-#include "menubar/AwayPrompt.h"
-#include "menubar/LongRunningWarning.h"
-#include "menubar/PromptButton.h"
+#include "common/AwayPrompt.h"
+#include "common/LongRunningWarning.h"
+#include "common/PromptButton.h"
 #include "model/Formatting.h"
 
 #include <QMenu>
