@@ -218,7 +218,7 @@ private Q_SLOTS:
         show();
 
         f->choose(view->makeCardMenu(harbor), QStringLiteral("Invoice Unbilled Time…"));
-        QPointer<NewInvoiceSheet> sheet = view->openInvoiceSheet();
+        QPointer<NewInvoiceSheet> sheet = qobject_cast<NewInvoiceSheet*>(view->openInvoiceSheet());
         QVERIFY(sheet);
         QCOMPARE(sheet->form().client(), harbor);
         sheet->reject();
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(f->context().fetchCount<Invoice>(), qsizetype(0));
 
         view->cardFor(harbor)->invoiceButton()->click();
-        sheet = view->openInvoiceSheet();
+        sheet = qobject_cast<NewInvoiceSheet*>(view->openInvoiceSheet());
         QVERIFY(sheet);
         QCOMPARE(sheet->form().client(), harbor);
         QVERIFY(sheet->defaultButton()->isEnabled());

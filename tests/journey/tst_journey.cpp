@@ -110,7 +110,10 @@ struct Session
                                  [] { return TestCalendars::berlin(); },
                                  desktop,
                                  [this] { window->show(); },
-                                 [this](SettingsTab) { showSettings(); }};
+                                 [this](SettingsTab) { showSettings(); },
+                                 [this](const ClientPtr& client, auto onCreated, QWidget* parent) {
+                                     return new NewInvoiceSheet(environment(), client, std::move(onCreated), parent);
+                                 }};
     }
 
     void showSettings()
@@ -699,7 +702,7 @@ private Q_SLOTS:
             action->trigger();
             delete menu.data();
         }
-        NewInvoiceSheet* sheet = clients->openInvoiceSheet();
+        auto* sheet = qobject_cast<NewInvoiceSheet*>(clients->openInvoiceSheet());
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isVisible());
         QCOMPARE(sheet->form().client(), northwind);
