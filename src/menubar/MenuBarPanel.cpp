@@ -1,9 +1,9 @@
 #include "menubar/MenuBarPanel.h"
 
+#include "common/SaveFailureNotice.h"
 #include "menubar/ContinueRow.h"
 #include "menubar/FooterIconButton.h"
 #include "menubar/ProjectStartRow.h"
-#include "menubar/SaveFailureNotice.h"
 #include "menubar/RunningCard.h"
 #include "menubar/SearchField.h"
 #include "menubar/TodayChip.h"

@@ -3,7 +3,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/GeneralSettings.h"
-#include "menubar/SaveFailureNotice.h"
+#include "common/SaveFailureNotice.h"
 #include "model/SaveRetry.h"
 
 #include "app/MainView.h"

@@ -1,11 +1,11 @@
 #include "PanelFixture.h"
 
+#include "common/SaveFailureNotice.h"
 #include "menubar/BudgetChip.h"
 #include "menubar/ContinueRow.h"
 #include "menubar/MenuBarPanel.h"
 #include "menubar/ProjectStartRow.h"
 #include "menubar/RunningCard.h"
-#include "menubar/SaveFailureNotice.h"
 #include "menubar/SearchField.h"
 #include "ui/Chip.h"
 #include "ui/KitText.h"
