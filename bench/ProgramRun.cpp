@@ -115,7 +115,7 @@ int ProgramRun::runChild(bool startOnly)
         std::_Exit(0);
 
     // The panel as the tray opens it, then the check the snapshot timer runs.
-    MenuBarPanel panel(program.timer(), Preferences::standard(), &Calendar::current);
+    MenuBarPanel panel(program.screenEnvironment());
     panel.show();
     QApplication::processEvents();
     report("peakMB", peakResidentMB());

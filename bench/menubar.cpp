@@ -4,9 +4,11 @@
 #include "LibraryGenerator.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
+#include "model/ProfileStore.h"
 #include "model/TimeEntry.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
+#include "platform/gui/SystemDesktopServices.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@ struct PanelLibrary
     TimerService timer{container->mainContext(), [] { return libraryEnd; }};
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
+    ProfileStore profiles{preferences};
+    SystemDesktopServices desktop;
 
     PanelLibrary()
     {
@@ -42,7 +46,8 @@ void openPanel(benchmark::State& state, bool running)
     PanelLibrary& lib = library();
     if (running)
         lib.timer.continueTracking(lib.timer.lastStoppedEntry());
-    MenuBarPanel panel(lib.timer, lib.preferences, &Calendar::current);
+    MenuBarPanel panel(ScreenEnvironment{lib.timer, lib.profiles, lib.container->mainContext(), lib.preferences,
+                                         [] { return libraryEnd; }, &Calendar::current, lib.desktop});
     const TimeEntryPtr edited = lib.timer.lastStoppedEntry();
     int edits = 0;
     for (auto _ : state) {

@@ -10,8 +10,10 @@
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
+#include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
+#include "platform/gui/SystemDesktopServices.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -44,7 +46,8 @@ struct LoadedLibrary
         timer = std::make_unique<TimerService>(container->mainContext(), [this] { return now; });
         preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         label = std::make_unique<MenuBarLabel>(*timer, preferences);
-        panel = std::make_unique<MenuBarPanel>(*timer, preferences, &Calendar::current);
+        panel = std::make_unique<MenuBarPanel>(ScreenEnvironment{*timer, profiles, container->mainContext(), preferences,
+                                                                 [this] { return now; }, &Calendar::current, desktop});
         settle();
     }
 
@@ -52,6 +55,8 @@ struct LoadedLibrary
     Instant now;
     QTemporaryDir folder;
     Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
+    ProfileStore profiles{preferences};
+    SystemDesktopServices desktop;
     std::unique_ptr<ModelContainer> container;
     std::unique_ptr<TimerService> timer;
     std::unique_ptr<MenuBarLabel> label;

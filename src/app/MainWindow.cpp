@@ -5,7 +5,7 @@
 #include "app/NavigationCommands.h"
 #include "app/TimerCommands.h"
 #include "app/Updater.h"
-#include "menubar/SaveFailureNotice.h"
+#include "common/SaveFailureNotice.h"
 #include "ui/ScreenRoom.h"
 
 #include <QApplication>

@@ -115,7 +115,7 @@ void MenuBarExtra::buildMenu()
 MenuBarWindow* MenuBarExtra::panelWindow()
 {
     if (!m_window) {
-        auto* panel = new MenuBarPanel(m_environment.timer, m_environment.preferences, m_environment.calendar);
+        auto* panel = new MenuBarPanel(m_environment);
         m_window = new MenuBarWindow(panel);
         connect(panel, &MenuBarPanel::openMainWindowRequested, this, [this] {
             m_window->hide();

@@ -1,7 +1,7 @@
 #include "app/MiniTimerCard.h"
 
-#include "menubar/ElapsedText.h"
-#include "menubar/PulseDot.h"
+#include "common/ElapsedText.h"
+#include "common/PulseDot.h"
 #include "model/ModelContext.h"
 #include "model/Project.h"
 #include "model/TimerService.h"

@@ -6,6 +6,7 @@
 #include "app/Updater.h"
 #include "exchange/AutoBackup.h"
 #include "exchange/SampleData.h"
+#include "invoices/NewInvoiceSheet.h"
 #include "model/Calendar.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
@@ -137,7 +138,10 @@ ScreenEnvironment PellwickApp::screenEnvironment()
                              [] { return Calendar::current(); },
                              *m_desktop,
                              [this] { showMainWindow(); },
-                             [this](SettingsTab tab) { showSettings(tab); }};
+                             [this](SettingsTab tab) { showSettings(tab); },
+                             [this](const ClientPtr& client, auto onCreated, QWidget* parent) {
+                                 return new NewInvoiceSheet(screenEnvironment(), client, std::move(onCreated), parent);
+                             }};
 }
 
 void PellwickApp::showSettings(SettingsTab tab)

@@ -1,11 +1,11 @@
 #include "app/WelcomeView.h"
 
-#include "app/PageDots.h"
 #include "ui/AppBackground.h"
 #include "ui/FittingScrollArea.h"
 #include "ui/GlowButtonStyle.h"
 #include "ui/IconBadge.h"
 #include "ui/KitText.h"
+#include "ui/PageDots.h"
 #include "ui/Palette.h"
 #include "ui/SheetPlacement.h"
 #include "ui/Typography.h"

@@ -3,7 +3,7 @@
 #include "clients/ClientFigureStrip.h"
 #include "clients/InvoiceUnbilledButton.h"
 #include "clients/ProjectChip.h"
-#include "invoices/StatusBadge.h"
+#include "common/StatusBadge.h"
 #include "model/Formatting.h"
 #include "ui/Chip.h"
 #include "ui/InitialTile.h"

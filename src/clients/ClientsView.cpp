@@ -4,7 +4,6 @@
 #include "clients/ClientDeletion.h"
 #include "clients/ClientEditor.h"
 #include "clients/ClientListing.h"
-#include "invoices/NewInvoiceSheet.h"
 #include "model/SearchQuery.h"
 #include "model/NameCollator.h"
 #include "model/TimerService.h"
@@ -22,6 +21,7 @@
 #include "ui/SearchPill.h"
 #include "ui/Typography.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -155,8 +155,8 @@ void ClientsView::editClient(const ClientPtr& client)
 
 void ClientsView::invoiceClient(const ClientPtr& client)
 {
-    m_invoiceSheet = new NewInvoiceSheet(
-        m_environment, client, [this](const InvoicePtr&) { m_environment.navigate(SidebarItem::invoices); }, this);
+    m_invoiceSheet = m_environment.makeNewInvoiceSheet(
+        client, [this](const InvoicePtr&) { m_environment.navigate(SidebarItem::invoices); }, this);
     m_invoiceSheet->open();
 }
 
@@ -189,7 +189,7 @@ ConfirmationDialog* ClientsView::openConfirmation() const
     return m_confirmation;
 }
 
-NewInvoiceSheet* ClientsView::openInvoiceSheet() const
+QDialog* ClientsView::openInvoiceSheet() const
 {
     return m_invoiceSheet;
 }

@@ -13,10 +13,10 @@ class ClientCard;
 class ClientEditor;
 class ConfirmationDialog;
 class KitText;
-class NewInvoiceSheet;
 class PageHeader;
 class PageScaffold;
 class PendingRefresh;
+class QDialog;
 class QMenu;
 class QPushButton;
 class SearchPill;
@@ -55,7 +55,7 @@ public:
     ClientEditor* openEditor() const;
     AlertDialog* openRefusal() const;
     ConfirmationDialog* openConfirmation() const;
-    NewInvoiceSheet* openInvoiceSheet() const;
+    QDialog* openInvoiceSheet() const;
 
 private:
     void rebuild();
@@ -77,5 +77,5 @@ private:
     QPointer<ClientEditor> m_editor;
     QPointer<AlertDialog> m_refusal;
     QPointer<ConfirmationDialog> m_confirmation;
-    QPointer<NewInvoiceSheet> m_invoiceSheet;
+    QPointer<QDialog> m_invoiceSheet;
 };

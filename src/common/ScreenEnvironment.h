@@ -5,11 +5,16 @@
 #include "model/Instant.h"
 
 #include <functional>
+#include <memory>
 
+class Client;
 class DesktopServices;
+class Invoice;
 class ModelContext;
 class Preferences;
 class ProfileStore;
+class QDialog;
+class QWidget;
 class TimerService;
 
 // The tab the settings window opens on.
@@ -40,6 +45,12 @@ struct ScreenEnvironment
     std::function<void()> openMainWindow;
     // Opens the settings window on `tab`; empty while the program has none to open.
     std::function<void(SettingsTab)> openSettings;
+    // Makes the invoices screen's new-invoice sheet over `parent`, with `client` chosen;
+    // `onCreated` receives the saved invoice. Other screens reach that sheet only through here.
+    // Open it with open(); it deletes itself once closed.
+    std::function<QDialog*(const std::shared_ptr<Client>& client,
+                           std::function<void(const std::shared_ptr<Invoice>&)> onCreated, QWidget* parent)>
+        makeNewInvoiceSheet;
 
     // Shows the section in the main window, open or not, by storing it under "mainSection".
     void navigate(SidebarItem item) const;

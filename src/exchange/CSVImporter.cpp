@@ -2,10 +2,10 @@
 
 #include "exchange/CSVFormulaGuard.h"
 #include "exchange/Iso8601.h"
-#include "exchange/ProjectPalette.h"
 #include "exchange/WallClock.h"
 #include "model/DateBounds.h"
 #include "model/ModelContext.h"
+#include "model/ProjectPalette.h"
 #include "model/SavepointGuard.h"
 #include "model/TextTrimming.h"
 

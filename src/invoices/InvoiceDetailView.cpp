@@ -1,11 +1,11 @@
 #include "invoices/InvoiceDetailView.h"
 
+#include "common/StatusBadge.h"
 #include "invoices/InvoiceDetail.h"
 #include "invoices/InvoiceDetailsSection.h"
 #include "invoices/InvoiceNotesSection.h"
 #include "invoices/InvoicePreview.h"
 #include "invoices/InvoiceStatisticsRow.h"
-#include "invoices/StatusBadge.h"
 #include "model/ModelContext.h"
 #include "model/ProfileStore.h"
 #include "platform/gui/DesktopServices.h"

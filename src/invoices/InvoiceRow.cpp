@@ -1,6 +1,6 @@
 #include "invoices/InvoiceRow.h"
 
-#include "invoices/StatusBadge.h"
+#include "common/StatusBadge.h"
 #include "invoicing/InvoiceCalculator.h"
 #include "model/Client.h"
 #include "model/DateFormatter.h"

@@ -1,9 +1,9 @@
 #include "menubar/MenuBarPanel.h"
 
+#include "common/SaveFailureNotice.h"
 #include "menubar/ContinueRow.h"
 #include "menubar/FooterIconButton.h"
 #include "menubar/ProjectStartRow.h"
-#include "menubar/SaveFailureNotice.h"
 #include "menubar/RunningCard.h"
 #include "menubar/SearchField.h"
 #include "menubar/TodayChip.h"
@@ -12,7 +12,6 @@
 #include "model/NameCollator.h"
 #include "model/SearchQuery.h"
 #include "model/TimerService.h"
-#include "platform/Preferences.h"
 #include "ui/AppAppearance.h"
 #include "ui/AppMark.h"
 #include "ui/Divider.h"
@@ -64,15 +63,14 @@ QVBoxLayout* column(QWidget* holder, int spacing)
 
 } // namespace
 
-MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::function<Calendar()> calendar,
-                           QWidget* parent)
+MenuBarPanel::MenuBarPanel(const ScreenEnvironment& environment, QWidget* parent)
     : AppBackground(parent),
-      m_timer(timer),
-      m_preferences(preferences),
-      m_projects(timer.context(), projectsQueryPredicate()),
+      m_environment(environment),
+      m_timer(environment.timer),
+      m_projects(m_timer.context(), projectsQueryPredicate()),
       m_refresh(new PendingRefresh([this] { refreshContent(); }, this)),
-      m_today(new TodayChip(timer, calendar, this)),
-      m_goal(new WeeklyGoalBar(timer, preferences, std::move(calendar), this)),
+      m_today(new TodayChip(m_timer, environment.calendar, this)),
+      m_goal(new WeeklyGoalBar(m_timer, environment.preferences, environment.calendar, this)),
       m_trackingSlot(new QVBoxLayout),
       m_projectSection(new QWidget(this)),
       m_caption(new SectionLabel(QString())),
@@ -84,7 +82,7 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::f
     m_emptyState = makeEmptyState();
     setObjectName(QStringLiteral("MenuBarPanel"));
     setFixedWidth(panelWidth);
-    new AppAppearance(preferences, this);
+    new AppAppearance(environment.preferences, this);
 
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(14, 14, 14, 14);
@@ -98,7 +96,7 @@ MenuBarPanel::MenuBarPanel(TimerService& timer, Preferences& preferences, std::f
     header->addStretch(1);
     header->addWidget(m_today);
     stack->addLayout(header);
-    stack->addWidget(new SaveFailureNotice(timer, this));
+    stack->addWidget(new SaveFailureNotice(m_timer, this));
     stack->addWidget(m_goal);
 
     m_trackingSlot->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +168,7 @@ QWidget* MenuBarPanel::makeEmptyState()
     stack->addWidget(message);
     m_createProject = new QPushButton(QStringLiteral("Create a Project"));
     GlowButtonStyle::apply(m_createProject, true);
-    connect(m_createProject, &QPushButton::clicked, this, [this] { openMainWindow(QStringLiteral("Clients")); });
+    connect(m_createProject, &QPushButton::clicked, this, [this] { openMainWindow(SidebarItem::clients); });
     stack->addWidget(m_createProject, 0, Qt::AlignHCenter);
     card->setContent(content);
     return card;
@@ -185,7 +183,7 @@ QWidget* MenuBarPanel::makeFooter()
     row->setSpacing(8);
     m_open = new QPushButton(Symbols::icon(QStringLiteral("macwindow")), QStringLiteral("Open Pellwick"));
     GlowButtonStyle::apply(m_open, false);
-    connect(m_open, &QPushButton::clicked, this, [this] { openMainWindow(QStringLiteral("Timesheet")); });
+    connect(m_open, &QPushButton::clicked, this, [this] { openMainWindow(SidebarItem::timesheet); });
     row->addWidget(m_open);
     row->addStretch(1);
     auto* settings = new FooterIconButton(QStringLiteral("gearshape.fill"), QStringLiteral("Settings"));
@@ -274,9 +272,9 @@ void MenuBarPanel::continueLastEntry()
         m_timer.continueTracking(entry);
 }
 
-void MenuBarPanel::openMainWindow(const QString& section)
+void MenuBarPanel::openMainWindow(SidebarItem section)
 {
-    m_preferences.setValue(PreferenceKey::mainSection, section);
+    m_environment.navigate(section);
     Q_EMIT openMainWindowRequested();
 }
 

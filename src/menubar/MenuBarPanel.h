@@ -1,17 +1,15 @@
 #pragma once
 
-#include "model/Calendar.h"
+#include "common/ScreenEnvironment.h"
 #include "model/LiveQuery.h"
 #include "model/Project.h"
 #include "ui/AppBackground.h"
 
-#include <functional>
 #include <vector>
 
 class ContinueRow;
 class KitText;
 class PendingRefresh;
-class Preferences;
 class ProjectStartRow;
 class QPushButton;
 class QScrollArea;
@@ -33,9 +31,9 @@ class MenuBarPanel : public AppBackground
     Q_OBJECT
 
 public:
-    // `calendar` is asked at every redraw, so a change of time zone is followed while the program runs.
-    MenuBarPanel(TimerService& timer, Preferences& preferences, std::function<Calendar()> calendar,
-                 QWidget* parent = nullptr);
+    // The environment's calendar is asked at every redraw, so a change of time zone is followed
+    // while the program runs.
+    explicit MenuBarPanel(const ScreenEnvironment& environment, QWidget* parent = nullptr);
 
     // The projects the list shows, and the caption above it.
     std::vector<ProjectPtr> visibleProjects() const;
@@ -43,8 +41,8 @@ public:
 
     void startProject(const ProjectPtr& project);
     void continueLastEntry();
-    // Stores `section` as the main window's section, then asks for the main window.
-    void openMainWindow(const QString& section);
+    // Shows `section` in the main window, then asks for the main window.
+    void openMainWindow(SidebarItem section);
     // Shortens the project list, down to half a row, so the panel is at most `height` tall where
     // it can be; the list scrolls the rows it leaves out. Kept for every later change.
     void fitToHeight(int height);
@@ -94,8 +92,8 @@ private:
     // when one is made.
     void orderTabs();
 
+    ScreenEnvironment m_environment;
     TimerService& m_timer;
-    Preferences& m_preferences;
     LiveQuery<Project> m_projects;
     QString m_search;
     bool m_stale = false;

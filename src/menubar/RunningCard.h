@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menubar/RunningNotesField.h"
+#include "common/RunningNotesField.h"
 #include "model/TimeEntry.h"
 #include "ui/GlassCard.h"
 

@@ -1,6 +1,6 @@
 #include "timesheet/FilterBar.h"
 
-#include "menubar/PromptButton.h"
+#include "common/PromptButton.h"
 #include "model/Client.h"
 #include "model/Project.h"
 #include "timesheet/TimesheetModel.h"

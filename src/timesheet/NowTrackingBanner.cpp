@@ -1,8 +1,8 @@
 #include "timesheet/NowTrackingBanner.h"
 
-#include "menubar/ElapsedText.h"
-#include "menubar/PulseDot.h"
-#include "menubar/RunningNotesField.h"
+#include "common/ElapsedText.h"
+#include "common/PulseDot.h"
+#include "common/RunningNotesField.h"
 #include "model/Project.h"
 #include "model/TimerService.h"
 #include "ui/Appearance.h"

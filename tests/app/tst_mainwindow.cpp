@@ -3,7 +3,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/GeneralSettings.h"
-#include "menubar/SaveFailureNotice.h"
+#include "common/SaveFailureNotice.h"
 #include "model/SaveRetry.h"
 
 #include "app/MainView.h"
@@ -12,15 +12,14 @@
 #include "app/MenuBarWindow.h"
 #include "app/MiniTimerCard.h"
 #include "app/NavigationCommands.h"
-#include "app/PageDots.h"
 #include "app/Sidebar.h"
 #include "app/SidebarRow.h"
 #include "app/TimerCommands.h"
 #include "app/WelcomeView.h"
 #include "clients/ClientsView.h"
 #include "clients/ProjectsView.h"
+#include "common/ElapsedText.h"
 #include "invoices/InvoicesView.h"
-#include "menubar/ElapsedText.h"
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
@@ -32,6 +31,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
+#include "ui/PageDots.h"
 #include "ui/ScreenRoom.h"
 
 #include <QDir>

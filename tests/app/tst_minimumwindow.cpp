@@ -6,9 +6,9 @@
 
 #include "app/MainView.h"
 #include "app/Sidebar.h"
+#include "common/StatusBadge.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoicesView.h"
-#include "invoices/StatusBadge.h"
 #include "ui/CapsuleMenuButton.h"
 #include "ui/KitText.h"
 #include "ui/SystemImageLabel.h"

@@ -10,6 +10,7 @@
 #include "app/WelcomeView.h"
 #include "exchange/AutoBackup.h"
 #include "exchange/SampleData.h"
+#include "invoices/NewInvoiceSheet.h"
 #include "invoicing/LogoStore.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
@@ -366,6 +367,18 @@ private Q_SLOTS:
         environment.openSettings(SettingsTab::business);
         QVERIFY(settings->isVisible());
         QCOMPARE(settings->tabs()->currentWidget(), settings->businessSettings());
+    }
+
+    // The clients screen invoices a client on the invoices screen's sheet, which the shell lends it.
+    void shellLendsTheNewInvoiceSheet()
+    {
+        PellwickApp app(LaunchOptions({QStringLiteral("pellwick"), QStringLiteral("-demo")}, {}));
+        const ClientPtr client = app.sharedModelContainer().mainContext().fetch<Client>({}).front();
+        std::unique_ptr<QDialog> sheet(app.screenEnvironment().makeNewInvoiceSheet(client, {}, nullptr));
+        auto* invoiceSheet = qobject_cast<NewInvoiceSheet*>(sheet.get());
+        QVERIFY(invoiceSheet);
+        invoiceSheet->show();
+        QCOMPARE(invoiceSheet->form().client(), client);
     }
 
     void profileComesFromTheStandardDefaults()

@@ -4,8 +4,8 @@
 #include "clients/ClientEditor.h"
 #include "clients/ClientsView.h"
 #include "clients/InvoiceUnbilledButton.h"
+#include "common/StatusBadge.h"
 #include "invoices/NewInvoiceSheet.h"
-#include "invoices/StatusBadge.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmationDialog.h"
@@ -218,7 +218,7 @@ private Q_SLOTS:
         show();
 
         f->choose(view->makeCardMenu(harbor), QStringLiteral("Invoice Unbilled Time…"));
-        QPointer<NewInvoiceSheet> sheet = view->openInvoiceSheet();
+        QPointer<NewInvoiceSheet> sheet = qobject_cast<NewInvoiceSheet*>(view->openInvoiceSheet());
         QVERIFY(sheet);
         QCOMPARE(sheet->form().client(), harbor);
         sheet->reject();
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(f->context().fetchCount<Invoice>(), qsizetype(0));
 
         view->cardFor(harbor)->invoiceButton()->click();
-        sheet = view->openInvoiceSheet();
+        sheet = qobject_cast<NewInvoiceSheet*>(view->openInvoiceSheet());
         QVERIFY(sheet);
         QCOMPARE(sheet->form().client(), harbor);
         QVERIFY(sheet->defaultButton()->isEnabled());

@@ -2,7 +2,7 @@
 
 #include "clients/ColorSwatch.h"
 #include "clients/ProjectEditor.h"
-#include "exchange/ProjectPalette.h"
+#include "model/ProjectPalette.h"
 #include "ui/ChoicePicker.h"
 #include "ui/ColorHelpers.h"
 #include "ui/FormRow.h"

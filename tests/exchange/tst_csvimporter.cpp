@@ -1,8 +1,8 @@
 #include "exchange/CSVDecoding.h"
 #include "exchange/CSVExport.h"
 #include "exchange/CSVImporter.h"
-#include "exchange/ProjectPalette.h"
 #include "model/ModelContainer.h"
+#include "model/ProjectPalette.h"
 
 #include "TestCalendars.h"
 

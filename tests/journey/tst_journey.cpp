@@ -26,7 +26,8 @@
 #include "clients/ClientsView.h"
 #include "clients/ProjectEditor.h"
 #include "clients/ProjectsView.h"
-#include "common/GettingStartedCard.h"
+#include "common/AwayPrompt.h"
+#include "common/PromptButton.h"
 #include "exchange/BackupExporter.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoiceDetailsSection.h"
@@ -34,12 +35,10 @@
 #include "invoices/InvoicesView.h"
 #include "invoices/NewInvoiceSheet.h"
 #include "invoicing/InvoicePDFRenderer.h"
-#include "menubar/AwayPrompt.h"
 #include "menubar/ContinueRow.h"
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
 #include "menubar/ProjectStartRow.h"
-#include "menubar/PromptButton.h"
 #include "menubar/RunningCard.h"
 #include "model/Formatting.h"
 #include "model/ModelContainer.h"
@@ -47,13 +46,13 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "platform/SleepWatcher.h"
-#include "menubar/PromptButton.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/DailyChartPlot.h"
 #include "timesheet/DayCard.h"
 #include "timesheet/EntryEditor.h"
 #include "timesheet/EntryRow.h"
 #include "timesheet/FilterBar.h"
+#include "timesheet/GettingStartedCard.h"
 #include "timesheet/StatsRow.h"
 #include "timesheet/TimesheetView.h"
 #include "timesheet/CapsuleToggle.h"
@@ -111,7 +110,10 @@ struct Session
                                  [] { return TestCalendars::berlin(); },
                                  desktop,
                                  [this] { window->show(); },
-                                 [this](SettingsTab) { showSettings(); }};
+                                 [this](SettingsTab) { showSettings(); },
+                                 [this](const ClientPtr& client, auto onCreated, QWidget* parent) {
+                                     return new NewInvoiceSheet(environment(), client, std::move(onCreated), parent);
+                                 }};
     }
 
     void showSettings()
@@ -700,7 +702,7 @@ private Q_SLOTS:
             action->trigger();
             delete menu.data();
         }
-        NewInvoiceSheet* sheet = clients->openInvoiceSheet();
+        auto* sheet = qobject_cast<NewInvoiceSheet*>(clients->openInvoiceSheet());
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isVisible());
         QCOMPARE(sheet->form().client(), northwind);

@@ -65,8 +65,8 @@ private Q_SLOTS:
         QFETCH(QString, symbol);
         QFETCH(QString, text);
         PanelFixture f;
-        f.preferences->setValue(PreferenceKey::menuBarStyle, style);
-        MenuBarLabel label(*f.timer, *f.preferences);
+        f.preferences.setValue(PreferenceKey::menuBarStyle, style);
+        MenuBarLabel label(f.timer, f.preferences);
         if (running)
             f.running(f.monday10 - 65 * 60, projectName.isEmpty() ? nullptr : f.project(projectName));
         QCOMPARE(label.symbolName(), symbol);
@@ -80,28 +80,28 @@ private Q_SLOTS:
     void announcesStartStopMinuteAndStyle()
     {
         PanelFixture f;
-        MenuBarLabel label(*f.timer, *f.preferences);
+        MenuBarLabel label(f.timer, f.preferences);
         QSignalSpy changed(&label, &MenuBarLabel::changed);
         const ProjectPtr site = f.project(QStringLiteral("Site"));
-        f.timer->startTracking(site);
+        f.timer.startTracking(site);
         QVERIFY(changed.count() > 0);
         QCOMPARE(label.text(), QStringLiteral("0:00"));
 
         changed.clear();
         f.clock.advance(30);
-        f.timer->tick();
+        f.timer.tick();
         QCOMPARE(changed.count(), 0);
         f.clock.advance(30);
-        f.timer->tick();
+        f.timer.tick();
         QVERIFY(changed.count() > 0);
         QCOMPARE(label.text(), QStringLiteral("0:01"));
 
         changed.clear();
-        f.preferences->setValue(PreferenceKey::menuBarStyle, QStringLiteral("icon"));
+        f.preferences.setValue(PreferenceKey::menuBarStyle, QStringLiteral("icon"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(label.text(), QString());
 
-        f.timer->stopTracking();
+        f.timer.stopTracking();
         QVERIFY(changed.count() > 1);
         QCOMPARE(label.symbolName(), QStringLiteral("clock"));
     }

@@ -1,11 +1,11 @@
 #include "PanelFixture.h"
 
+#include "common/SaveFailureNotice.h"
 #include "menubar/BudgetChip.h"
 #include "menubar/ContinueRow.h"
 #include "menubar/MenuBarPanel.h"
 #include "menubar/ProjectStartRow.h"
 #include "menubar/RunningCard.h"
-#include "menubar/SaveFailureNotice.h"
 #include "menubar/SearchField.h"
 #include "ui/Chip.h"
 #include "ui/KitText.h"
@@ -46,7 +46,7 @@ private:
 
     void showPanel()
     {
-        panel = std::make_unique<MenuBarPanel>(*f->timer, *f->preferences, [this] { return f->berlin; });
+        panel = std::make_unique<MenuBarPanel>(f->environment());
         panel->show();
         panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(panel.get()));
@@ -131,7 +131,7 @@ private Q_SLOTS:
         auto* notice = panel->findChild<SaveFailureNotice*>();
         QVERIFY(notice && !notice->isVisible());
         f->context().faults().save = true;
-        f->timer->startTracking(f->project(QStringLiteral("Alpha")));
+        f->timer.startTracking(f->project(QStringLiteral("Alpha")));
         QVERIFY(notice->isVisible());
         QVERIFY(notice->message().startsWith(QStringLiteral("Pellwick can't save your changes: ")));
         QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
@@ -152,7 +152,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(panel->runningCard()->stopButton(), Qt::LeftButton);
         settle();
-        QVERIFY(!f->timer->running());
+        QVERIFY(!f->timer.running());
         QCOMPARE(rowNames(), QStringList({"Charlie", "Alpha", "Bravo", "Delta", "Echo", "Foxtrot"}));
         QCOMPARE(panel->sectionTitle(), QStringLiteral("Start tracking"));
         QVERIFY(panel->continueRow());
@@ -187,7 +187,7 @@ private Q_SLOTS:
         f->clock.advance(60);
         QTest::keyClick(panel.get(), Qt::Key_2, Qt::ControlModifier);
         settle();
-        QCOMPARE(f->timer->running()->project()->name(), QStringLiteral("Bravo"));
+        QCOMPARE(f->timer.running()->project()->name(), QStringLiteral("Bravo"));
         QCOMPARE(panel->runningCard(), card);
         QCOMPARE(card->projectLine(), QStringLiteral("Bravo"));
         QCOMPARE(panel->rows(), rows);
@@ -218,7 +218,7 @@ private Q_SLOTS:
             for (int turn = 0; turn < 3; ++turn)
                 settle();
         };
-        f->timer->running()->setNotes(QStringLiteral("Elsewhere"));
+        f->timer.running()->setNotes(QStringLiteral("Elsewhere"));
         edited();
         QCOMPARE(counter.paints, 0);
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QFETCH(QString, click);
         buildHistory();
         if (click == QLatin1String("start") || click == QLatin1String("continue"))
-            f->timer->stopTracking();
+            f->timer.stopTracking();
         showPanel();
         for (int turn = 0; turn < 3; ++turn)
             settle();
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QCOMPARE(bool(panel->continueRow()), !runs);
         QCOMPARE(panel->height(), panel->hasHeightForWidth() ? panel->heightForWidth(panel->width()) : panel->sizeHint().height());
         if (runs)
-            QCOMPARE(panel->runningCard()->projectLine(), f->timer->running()->project()->name());
+            QCOMPARE(panel->runningCard()->projectLine(), f->timer.running()->project()->name());
     }
 
     void topUpInNameOrder()
@@ -320,7 +320,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(rowFor(QStringLiteral("Site")), Qt::LeftButton);
         settle();
-        const TimeEntryPtr first = f->timer->running();
+        const TimeEntryPtr first = f->timer.running();
         QVERIFY(first);
         QCOMPARE(first->project(), site);
         QCOMPARE(first->start(), f->monday10);
@@ -334,22 +334,22 @@ private Q_SLOTS:
         f->clock.advance(600);
         QTest::mouseClick(rowFor(QStringLiteral("Docs")), Qt::LeftButton);
         settle();
-        QCOMPARE(f->timer->running()->project(), docs);
+        QCOMPARE(f->timer.running()->project(), docs);
         QCOMPARE(first->end(), std::optional<Instant>(f->monday10 + 600));
         QVERIFY(!f->context().hasChanges());
 
         // Notes typed in the card go with the stop.
         f->clock.advance(600);
         QTest::keyClicks(panel->runningCard()->notesField(), QStringLiteral("Draft"));
-        QCOMPARE(f->timer->running()->notes(), QStringLiteral("Draft"));
+        QCOMPARE(f->timer.running()->notes(), QStringLiteral("Draft"));
         QVERIFY(f->context().hasChanges());
         QTest::keyClick(panel->runningCard()->notesField(), Qt::Key_Return);
         QVERIFY(!f->context().hasChanges());
         QTest::keyClicks(panel->runningCard()->notesField(), QStringLiteral("s"));
-        const TimeEntryPtr second = f->timer->running();
+        const TimeEntryPtr second = f->timer.running();
         QTest::mouseClick(panel->runningCard()->stopButton(), Qt::LeftButton);
         settle();
-        QVERIFY(!f->timer->running());
+        QVERIFY(!f->timer.running());
         QCOMPARE(second->end(), std::optional<Instant>(f->monday10 + 1200));
         QVERIFY(!f->context().hasChanges());
         QVERIFY(!panel->runningCard());
@@ -359,7 +359,7 @@ private Q_SLOTS:
         f->clock.advance(60);
         QTest::mouseClick(panel->continueRow(), Qt::LeftButton, {}, QPoint(20, 20));
         settle();
-        const TimeEntryPtr third = f->timer->running();
+        const TimeEntryPtr third = f->timer.running();
         QVERIFY(third);
         QCOMPARE(third->project(), docs);
         QCOMPARE(third->notes(), QStringLiteral("Drafts"));
@@ -383,8 +383,8 @@ private Q_SLOTS:
 
         QTest::keyClick(panel.get(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         settle();
-        QVERIFY(f->timer->running());
-        QCOMPARE(f->timer->running()->project(), site);
+        QVERIFY(f->timer.running());
+        QCOMPARE(f->timer.running()->project(), site);
 
         // Stopped within its first second: deleted, and the row offers the entry before it.
         QTest::mouseClick(panel->runningCard()->stopButton(), Qt::LeftButton);
@@ -500,7 +500,7 @@ private Q_SLOTS:
         bar->setValue(bar->maximum());
         panel->rows().back()->click();
         settle();
-        QCOMPARE(f->timer->running()->project()->name(), QStringLiteral("Task 12"));
+        QCOMPARE(f->timer.running()->project()->name(), QStringLiteral("Task 12"));
         QCOMPARE(bar->value(), 0);
     }
 
@@ -524,17 +524,17 @@ private Q_SLOTS:
         showPanel();
         QTest::keyClick(panel.get(), Qt::Key_3, Qt::ControlModifier);
         settle();
-        QVERIFY(f->timer->running());
-        QCOMPARE(f->timer->running()->project()->name(), QStringLiteral("Charlie"));
+        QVERIFY(f->timer.running());
+        QCOMPARE(f->timer.running()->project()->name(), QStringLiteral("Charlie"));
 
         // The running project in a search result: its key does nothing.
-        const TimeEntryPtr running = f->timer->running();
+        const TimeEntryPtr running = f->timer.running();
         search(QStringLiteral("charlie"));
         QCOMPARE(rowNames(), QStringList({"Charlie"}));
         f->clock.advance(30);
         QTest::keyClick(panel.get(), Qt::Key_1, Qt::ControlModifier);
         settle();
-        QCOMPARE(f->timer->running(), running);
+        QCOMPARE(f->timer.running(), running);
         QVERIFY(running->isRunning());
     }
 
@@ -546,10 +546,10 @@ private Q_SLOTS:
         QVERIFY(!panel->projectSection()->isVisible());
         QSignalSpy opened(panel.get(), &MenuBarPanel::openMainWindowRequested);
         QTest::mouseClick(panel->createProjectButton(), Qt::LeftButton);
-        QCOMPARE(f->preferences->stringValue(PreferenceKey::mainSection), QStringLiteral("Clients"));
+        QCOMPARE(f->preferences.stringValue(PreferenceKey::mainSection), QStringLiteral("Clients"));
         QCOMPARE(opened.count(), 1);
         QTest::mouseClick(panel->openButton(), Qt::LeftButton);
-        QCOMPARE(f->preferences->stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
+        QCOMPARE(f->preferences.stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
         QCOMPARE(opened.count(), 2);
     }
 
@@ -564,7 +564,7 @@ private Q_SLOTS:
         f->context().save();
         panel->show();
         settle();
-        QVERIFY(!f->timer->running());
+        QVERIFY(!f->timer.running());
         QVERIFY(!panel->runningCard());
         QCOMPARE(panel->sectionTitle(), QStringLiteral("Start tracking"));
     }

@@ -34,8 +34,8 @@ private Q_SLOTS:
         QFETCH(QString, state);
         QFETCH(QString, appearance);
         PanelFixture f;
-        f.preferences->setValue(PreferenceKey::appearance, appearance);
-        f.preferences->setValue(PreferenceKey::weeklyGoalHours, 40);
+        f.preferences.setValue(PreferenceKey::appearance, appearance);
+        f.preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         if (state != QLatin1String("empty")) {
             const ProjectPtr site = f.project(QStringLiteral("Harbor Site Redesign"), QStringLiteral("Acme Corporation"));
             site->setColorHex(QStringLiteral("#FF9A3C"));
@@ -45,7 +45,7 @@ private Q_SLOTS:
             const ProjectPtr app = f.project(QStringLiteral("Mobile App"));
             app->setColorHex(QStringLiteral("#7C6CFF"));
             f.project(QStringLiteral("Internal"));
-            const Instant monday8 = at(f.berlin, 2025, 6, 2, 8);
+            const Instant monday8 = at(f.calendar, 2025, 6, 2, 8);
             f.finished(monday8 - 3 * 86400, monday8 - 3 * 86400 + 6 * 3600, site);
             f.finished(monday8, monday8 + 3600, docs, QStringLiteral("API reference"));
             f.finished(monday8 + 3600, monday8 + 5400, app);
@@ -54,12 +54,12 @@ private Q_SLOTS:
                 f.running(start, site)->setNotes(QStringLiteral("Header layout"));
             }
             if (state == QLatin1String("away")) {
-                f.timer->setAwayIntervals({{f.monday10 - 3600, f.monday10 - 3600 + 65 * 60}});
+                f.timer.setAwayIntervals({{f.monday10 - 3600, f.monday10 - 3600 + 65 * 60}});
             }
             f.context().save();
         }
 
-        MenuBarPanel panel(*f.timer, *f.preferences, [&f] { return f.berlin; });
+        MenuBarPanel panel(f.environment());
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QCoreApplication::processEvents();

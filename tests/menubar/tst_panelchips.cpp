@@ -38,13 +38,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, fraction);
         PanelFixture f;
-        f.preferences->setValue(PreferenceKey::weeklyGoalHours, goal);
+        f.preferences.setValue(PreferenceKey::weeklyGoalHours, goal);
         // Up to Friday noon, all inside the week that began on Monday.
-        const Instant friday12 = at(f.berlin, 2025, 6, 6, 12);
+        const Instant friday12 = at(f.calendar, 2025, 6, 6, 12);
         f.finished(friday12 - trackedHours * 3600, friday12, f.project(QStringLiteral("Site")));
         f.clock.set(friday12);
         QWidget host;
-        auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, [&f] { return f.berlin; }, &host);
+        auto* bar = new WeeklyGoalBar(f.timer, f.preferences, [&f] { return f.calendar; }, &host);
         QCOMPARE(!bar->isHidden(), shown);
         if (!shown)
             return;
@@ -59,9 +59,9 @@ private Q_SLOTS:
     {
         PanelFixture f;
         QWidget host;
-        auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, [&f] { return f.berlin; }, &host);
+        auto* bar = new WeeklyGoalBar(f.timer, f.preferences, [&f] { return f.calendar; }, &host);
         QVERIFY(bar->isHidden());
-        f.preferences->setValue(PreferenceKey::weeklyGoalHours, 40);
+        f.preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         QVERIFY(!bar->isHidden());
         QCOMPARE(bar->valueText(), QStringLiteral("0:00 of 40h"));
     }
@@ -71,21 +71,21 @@ private Q_SLOTS:
         PanelFixture f;
         const ProjectPtr site = f.project(QStringLiteral("Site"));
         // Yesterday 23:00 to today 01:30 counts 1:30 today; the running entry adds 0:45.
-        f.finished(at(f.berlin, 2025, 6, 1, 23), at(f.berlin, 2025, 6, 2, 1, 30), site);
+        f.finished(at(f.calendar, 2025, 6, 1, 23), at(f.calendar, 2025, 6, 2, 1, 30), site);
         f.running(f.monday10 - 45 * 60, site);
         QWidget host;
-        auto* chip = new TodayChip(*f.timer, [&f] { return f.berlin; }, &host);
+        auto* chip = new TodayChip(f.timer, [&f] { return f.calendar; }, &host);
         QCOMPARE(chip->valueText(), QStringLiteral("2:15"));
 
         // The chip follows the new minute once the tick's turn of the event loop is over.
         f.clock.advance(60);
-        f.timer->tick();
+        f.timer.tick();
         QCoreApplication::processEvents();
         QCOMPARE(chip->valueText(), QStringLiteral("2:16"));
 
         // Just after midnight with nothing running, the next refresh drops it to 0:00.
-        f.timer->stopTracking();
-        f.clock.set(at(f.berlin, 2025, 6, 3, 0, 0, 30));
+        f.timer.stopTracking();
+        f.clock.set(at(f.calendar, 2025, 6, 3, 0, 0, 30));
         chip->refresh();
         QCOMPARE(chip->valueText(), QStringLiteral("0:00"));
     }
@@ -94,12 +94,12 @@ private Q_SLOTS:
     {
         PanelFixture f;
         // 00:30 to 01:30 in Berlin is the evening before in New York.
-        f.finished(at(f.berlin, 2025, 6, 2, 0, 30), at(f.berlin, 2025, 6, 2, 1, 30), f.project(QStringLiteral("Site")));
-        Calendar calendar = f.berlin;
+        f.finished(at(f.calendar, 2025, 6, 2, 0, 30), at(f.calendar, 2025, 6, 2, 1, 30), f.project(QStringLiteral("Site")));
+        Calendar calendar = f.calendar;
         QWidget host;
-        auto* chip = new TodayChip(*f.timer, [&calendar] { return calendar; }, &host);
-        f.preferences->setValue(PreferenceKey::weeklyGoalHours, 10);
-        auto* bar = new WeeklyGoalBar(*f.timer, *f.preferences, [&calendar] { return calendar; }, &host);
+        auto* chip = new TodayChip(f.timer, [&calendar] { return calendar; }, &host);
+        f.preferences.setValue(PreferenceKey::weeklyGoalHours, 10);
+        auto* bar = new WeeklyGoalBar(f.timer, f.preferences, [&calendar] { return calendar; }, &host);
         QCOMPARE(chip->valueText(), QStringLiteral("1:00"));
         QCOMPARE(bar->valueText(), QStringLiteral("1:00 of 10h"));
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
             site->setBudgetHours(budgetHours.toLongLong());
         f.finished(f.monday10 - 86400 - trackedSeconds, f.monday10 - 86400, site);
         QWidget host;
-        auto* chip = new BudgetChip(*f.timer, site, &host);
+        auto* chip = new BudgetChip(f.timer, site, &host);
         QCOMPARE(chip->isHidden(), text.isEmpty());
         if (text.isEmpty())
             return;
@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         PanelFixture f;
         QWidget host;
-        auto* chip = new BudgetChip(*f.timer, nullptr, &host);
+        auto* chip = new BudgetChip(f.timer, nullptr, &host);
         QVERIFY(chip->isHidden());
     }
 };

@@ -6,6 +6,7 @@
 #include "TestDesktopServices.h"
 
 #include "common/ScreenEnvironment.h"
+#include "invoices/NewInvoiceSheet.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
@@ -54,6 +55,9 @@ struct ScreenFixture : LibraryBuilder
                                  [this](SettingsTab tab) {
                                      ++settingsOpenings;
                                      settingsTab = tab;
+                                 },
+                                 [this](const ClientPtr& client, auto onCreated, QWidget* parent) {
+                                     return new NewInvoiceSheet(environment(), client, std::move(onCreated), parent);
                                  }};
     }
 };

@@ -3,10 +3,10 @@
 
 #include "TimesheetFixture.h"
 
+#include "common/PromptButton.h"
 #include "timesheet/CapsuleToggle.h"
 #include "timesheet/FilterBar.h"
 #include "timesheet/TimesheetModel.h"
-#include "menubar/PromptButton.h"
 #include "ui/CapsuleMenuButton.h"
 #include "ui/DatePicker.h"
 #include "ui/SearchPill.h"

@@ -3,7 +3,7 @@
 
 #include "TimesheetFixture.h"
 
-#include "menubar/RunningNotesField.h"
+#include "common/RunningNotesField.h"
 #include "timesheet/DailyChartPlot.h"
 #include "timesheet/DayTotal.h"
 #include "timesheet/NowTrackingBanner.h"

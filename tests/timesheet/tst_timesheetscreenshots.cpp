@@ -4,8 +4,8 @@
 #include "Screenshot.h"
 #include "TimesheetFixture.h"
 
+#include "common/RunningNotesField.h"
 #include "exchange/SampleData.h"
-#include "menubar/RunningNotesField.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/EntryEditor.h"
 #include "timesheet/NowTrackingBanner.h"

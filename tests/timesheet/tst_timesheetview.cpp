@@ -5,12 +5,12 @@
 #include "ProgressWatch.h"
 #include "TimesheetFixture.h"
 
+#include "common/RunningNotesField.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/DayCard.h"
 #include "timesheet/EntryEditor.h"
 #include "timesheet/EntryRow.h"
 #include "timesheet/FilterBar.h"
-#include "menubar/RunningNotesField.h"
 #include "timesheet/NowTrackingBanner.h"
 #include "timesheet/StatsRow.h"
 #include "timesheet/TimesheetView.h"

@@ -1,10 +1,10 @@
 #include "ScreenFixture.h"
 
-#include "common/GettingStartedCard.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
+#include "timesheet/GettingStartedCard.h"
 #include "ui/HoverCard.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
-#include "PanelFixture.h"
+#include "ScreenFixture.h"
 
-#include "menubar/AwayPrompt.h"
-#include "menubar/LongRunningWarning.h"
-#include "menubar/PromptButton.h"
+#include "common/AwayPrompt.h"
+#include "common/LongRunningWarning.h"
+#include "common/PromptButton.h"
 #include "model/Formatting.h"
 
 #include <QMenu>
@@ -25,15 +25,15 @@ class TimerPromptsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<PanelFixture> f;
+    std::unique_ptr<ScreenFixture> f;
     Instant start;
     ProjectPtr site;
 
 private Q_SLOTS:
     void init()
     {
-        f = std::make_unique<PanelFixture>();
-        start = at(f->berlin, 2025, 6, 2, 8, 5);
+        f = std::make_unique<ScreenFixture>();
+        start = at(f->calendar, 2025, 6, 2, 8, 5);
         site = f->project(QStringLiteral("Site"));
     }
 
@@ -42,13 +42,13 @@ private Q_SLOTS:
     void warningFromTenHours()
     {
         QWidget host;
-        auto* warning = new LongRunningWarning(*f->timer, &host);
+        auto* warning = new LongRunningWarning(f->timer, &host);
         QVERIFY(warning->isHidden());
         f->clock.set(start + 9 * 3600 + 59 * 60);
         f->running(start, site);
         QVERIFY(warning->isHidden());
         f->clock.set(start + 10 * 3600);
-        f->timer->tick();
+        f->timer.tick();
         QVERIFY(!warning->isHidden());
         QCOMPARE(warning->message(), QStringLiteral("Running a long time — forgot to stop?"));
         QCOMPARE(warning->stopAtButton()->text(), QStringLiteral("Stop at…"));
@@ -77,12 +77,12 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(double, endAfterStart);
         QWidget host;
-        auto* warning = new LongRunningWarning(*f->timer, &host);
+        auto* warning = new LongRunningWarning(f->timer, &host);
         f->clock.set(start + 36500);
         const TimeEntryPtr entry = f->running(start, site);
         warning->stopAtMenu()->actions().at(index)->trigger();
-        QVERIFY(!f->timer->running());
-        QVERIFY(!f->timer->isTicking());
+        QVERIFY(!f->timer.running());
+        QVERIFY(!f->timer.isTicking());
         QCOMPARE(entry->end(), std::optional<Instant>(start + endAfterStart));
         QVERIFY(!f->context().hasChanges());
         QVERIFY(warning->isHidden());
@@ -99,16 +99,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, discard);
         QWidget host;
-        auto* prompt = new AwayPrompt(*f->timer, &host);
+        auto* prompt = new AwayPrompt(f->timer, &host);
         QVERIFY(prompt->isHidden());
-        const Instant eight = at(f->berlin, 2025, 6, 2, 8);
-        f->clock.set(at(f->berlin, 2025, 6, 2, 15));
+        const Instant eight = at(f->calendar, 2025, 6, 2, 8);
+        f->clock.set(at(f->calendar, 2025, 6, 2, 15));
         const TimeEntryPtr entry = f->running(eight, site);
         entry->setNotes(QStringLiteral("X"));
         f->context().save();
-        const DateInterval first{at(f->berlin, 2025, 6, 2, 12), at(f->berlin, 2025, 6, 2, 12, 15)};
-        const DateInterval second{at(f->berlin, 2025, 6, 2, 14), at(f->berlin, 2025, 6, 2, 14, 50)};
-        f->timer->setAwayIntervals({first, second});
+        const DateInterval first{at(f->calendar, 2025, 6, 2, 12), at(f->calendar, 2025, 6, 2, 12, 15)};
+        const DateInterval second{at(f->calendar, 2025, 6, 2, 14), at(f->calendar, 2025, 6, 2, 14, 50)};
+        f->timer.setAwayIntervals({first, second});
         QVERIFY(!prompt->isHidden());
         QCOMPARE(prompt->message(), QStringLiteral("Computer slept for 1:05. Keep that time?"));
         QCOMPARE(prompt->discardButton()->toolTip(),
@@ -116,9 +116,9 @@ private Q_SLOTS:
 
         QTest::mouseClick(discard ? prompt->discardButton() : prompt->keepButton(), Qt::LeftButton);
         QVERIFY(prompt->isHidden());
-        QVERIFY(f->timer->awayIntervals().isEmpty());
+        QVERIFY(f->timer.awayIntervals().isEmpty());
         if (!discard) {
-            QCOMPARE(f->timer->running(), entry);
+            QCOMPARE(f->timer.running(), entry);
             QVERIFY(entry->isRunning());
             return;
         }
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(entries[1]->start(), first.end);
         QCOMPARE(entries[1]->end(), std::optional<Instant>(second.start));
         QCOMPARE(entries[1]->notes(), QStringLiteral("X"));
-        QCOMPARE(entries[2], f->timer->running());
+        QCOMPARE(entries[2], f->timer.running());
         QCOMPARE(entries[2]->start(), second.end);
         QCOMPARE(entries[2]->project(), site);
         QCOMPARE(entries[2]->notes(), QStringLiteral("X"));
@@ -139,8 +139,8 @@ private Q_SLOTS:
     void nothingWhileIdle()
     {
         QWidget host;
-        auto* warning = new LongRunningWarning(*f->timer, &host);
-        auto* prompt = new AwayPrompt(*f->timer, &host);
+        auto* warning = new LongRunningWarning(f->timer, &host);
+        auto* prompt = new AwayPrompt(f->timer, &host);
         host.show();
         QVERIFY(!warning->isVisible());
         QVERIFY(!prompt->isVisible());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menubar/PromptBanner.h"
+#include "common/PromptBanner.h"
 #include "model/TimeEntry.h"
 
 class PromptButton;

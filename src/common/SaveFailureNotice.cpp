@@ -1,4 +1,4 @@
-#include "menubar/SaveFailureNotice.h"
+#include "common/SaveFailureNotice.h"
 
 #include "model/ModelContext.h"
 #include "model/TimerService.h"

@@ -1,4 +1,4 @@
-#include "menubar/PromptButton.h"
+#include "common/PromptButton.h"
 
 #include "ui/KitPainter.h"
 #include "ui/Palette.h"

@@ -1,4 +1,4 @@
-#include "menubar/ElapsedText.h"
+#include "common/ElapsedText.h"
 
 #include "model/TimerService.h"
 #include "ui/Palette.h"

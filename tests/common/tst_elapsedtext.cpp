@@ -1,8 +1,8 @@
 // The running time's readout: only the characters that change roll, and only they repaint.
 
-#include "PanelFixture.h"
+#include "ScreenFixture.h"
 
-#include "menubar/ElapsedText.h"
+#include "common/ElapsedText.h"
 #include "ui/Typography.h"
 
 #include <QFontMetricsF>
@@ -38,10 +38,10 @@ private Q_SLOTS:
 
     void aTickRepaintsOnlyTheChangedDigits()
     {
-        PanelFixture f;
-        f.running(f.monday10 - 8, f.project(QStringLiteral("Site")));
-        f.timer->tick();
-        ElapsedText text(*f.timer, 38);
+        ScreenFixture f;
+        f.running(f.clock.now() - 8, f.project(QStringLiteral("Site")));
+        f.timer.tick();
+        ElapsedText text(f.timer, 38);
         text.resize(text.sizeHint());
         text.show();
         QVERIFY(QTest::qWaitForWindowExposed(&text));
@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(text.rollingCharacters().isEmpty());
 
         f.clock.advance(1);
-        f.timer->tick();
+        f.timer.tick();
         QCOMPARE(text.text(), QStringLiteral("0:00:09"));
         QCOMPARE(text.rollingCharacters(), QList<int>{6});
         // The repainted strip starts after the digits that stay and spans the full height.

@@ -1,6 +1,6 @@
-#include "menubar/AwayPrompt.h"
+#include "common/AwayPrompt.h"
 
-#include "menubar/PromptButton.h"
+#include "common/PromptButton.h"
 #include "model/Formatting.h"
 #include "model/TimerService.h"
 #include "ui/ColorHelpers.h"

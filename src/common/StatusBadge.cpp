@@ -1,4 +1,4 @@
-#include "invoices/StatusBadge.h"
+#include "common/StatusBadge.h"
 
 #include "ui/Palette.h"
 

@@ -1,6 +1,6 @@
-#include "menubar/LongRunningWarning.h"
+#include "common/LongRunningWarning.h"
 
-#include "menubar/PromptButton.h"
+#include "common/PromptButton.h"
 #include "model/Formatting.h"
 #include "model/TimerService.h"
 #include "ui/Palette.h"

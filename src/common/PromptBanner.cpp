@@ -1,4 +1,4 @@
-#include "menubar/PromptBanner.h"
+#include "common/PromptBanner.h"
 
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"

@@ -1,4 +1,4 @@
-#include "common/GettingStartedCard.h"
+#include "timesheet/GettingStartedCard.h"
 
 #include "model/ProfileStore.h"
 #include "platform/Preferences.h"

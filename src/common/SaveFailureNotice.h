@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menubar/PromptBanner.h"
+#include "common/PromptBanner.h"
 
 class ModelContext;
 

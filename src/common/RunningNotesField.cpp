@@ -1,4 +1,4 @@
-#include "menubar/RunningNotesField.h"
+#include "common/RunningNotesField.h"
 
 #include "model/ModelContext.h"
 #include "model/StoreError.h"

@@ -1,4 +1,4 @@
-#include "menubar/PulseDot.h"
+#include "common/PulseDot.h"
 
 #include <QPainter>
 #include <QtMath>

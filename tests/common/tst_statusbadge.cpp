@@ -1,8 +1,11 @@
-#include "InvoiceFixture.h"
-#include "invoices/StatusBadge.h"
+#include "ScreenFixture.h"
+
+#include "common/StatusBadge.h"
 #include "ui/Palette.h"
 
 #include <QTest>
+
+using TestCalendars::at;
 
 // Today is Wednesday 12 March 2025 in Berlin.
 class StatusBadgeTest : public QObject
@@ -36,9 +39,11 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QColor, color);
         QFETCH(QString, icon);
-        InvoiceFixture f;
-        const Instant dueAt = f.at(due.year(), due.month(), due.day(), 23, 59);
-        const InvoicePtr invoice = f.invoice(QStringLiteral("INV-1"), nullptr, status, f.at(2025, 1, 1), dueAt);
+        ScreenFixture f;
+        f.clock.set(at(f.calendar, 2025, 3, 12, 10));
+        const Instant dueAt = at(f.calendar, due.year(), due.month(), due.day(), 23, 59);
+        const InvoicePtr invoice = f.invoice(QStringLiteral("INV-1"), nullptr, at(f.calendar, 2025, 1, 1), dueAt);
+        invoice->setStatusRaw(status);
         const StatusBadge::Look look = StatusBadge::look(*invoice, f.clock.now(), f.calendar);
         QCOMPARE(look.text, text);
         QCOMPARE(look.color.resolved(), color);
@@ -51,12 +56,13 @@ private Q_SLOTS:
     // The day boundary is the user's calendar, not 24 hours back from now.
     void overdueFromTheStartOfTheDueDay()
     {
-        InvoiceFixture f;
-        const InvoicePtr invoice = f.invoice(QStringLiteral("INV-1"), nullptr, QStringLiteral("sent"),
-                                             f.at(2025, 3, 1), f.at(2025, 3, 11, 23, 59));
-        f.clock.set(f.at(2025, 3, 12, 0, 1));
+        ScreenFixture f;
+        const InvoicePtr invoice =
+            f.invoice(QStringLiteral("INV-1"), nullptr, at(f.calendar, 2025, 3, 1), at(f.calendar, 2025, 3, 11, 23, 59));
+        invoice->setStatusRaw(QStringLiteral("sent"));
+        f.clock.set(at(f.calendar, 2025, 3, 12, 0, 1));
         QCOMPARE(StatusBadge::look(*invoice, f.clock.now(), f.calendar).text, QStringLiteral("Overdue"));
-        f.clock.set(f.at(2025, 3, 11, 23, 59));
+        f.clock.set(at(f.calendar, 2025, 3, 11, 23, 59));
         QCOMPARE(StatusBadge::look(*invoice, f.clock.now(), f.calendar).text, QStringLiteral("Sent"));
     }
 };

@@ -1,4 +1,4 @@
-#include "app/PageDots.h"
+#include "ui/PageDots.h"
 
 #include "ui/Palette.h"
 
