@@ -8,6 +8,8 @@
 #include "timesheet/EntryActions.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -283,13 +285,20 @@ std::vector<DayGroup> TimesheetModel::entriesByDay(const std::vector<TimeEntryPt
     Instant to = range.start;
     for (const TimeEntryPtr& entry : filtered) {
         from = std::min(from, entry->start());
-        to = std::max(to, entry->end().value_or(now));
+        to = std::max({to, entry->start(), entry->end().value_or(now)});
     }
-    const DayGrid grid(range, from, to, m_calendar());
+    // Up to just past the last instant, so that an entry of no length there has its day.
+    const DayGrid grid(range, from, std::nextafter(to, std::numeric_limits<double>::infinity()), m_calendar());
     std::vector<std::vector<TimeEntryPtr>> days(static_cast<size_t>(std::max(0, grid.count())));
     for (const TimeEntryPtr& entry : filtered) {
-        grid.forEachPiece(entry->start(), entry->end().value_or(now),
-                          [&](int day, double) { days[static_cast<size_t>(day)].push_back(entry); });
+        const Instant end = entry->end().value_or(now);
+        if (end > entry->start()) {
+            grid.forEachPiece(entry->start(), end,
+                              [&](int day, double) { days[static_cast<size_t>(day)].push_back(entry); });
+        } else if (const int day = grid.dayOf(entry->start()); day >= 0) {
+            // Of no length, it still shows: the statistics count it.
+            days[static_cast<size_t>(day)].push_back(entry);
+        }
     }
     std::vector<DayGroup> groups;
     for (int day = grid.count() - 1; day >= 0; --day) {

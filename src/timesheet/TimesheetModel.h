@@ -90,7 +90,8 @@ public:
                                            const QDeadlineTimer& deadline,
                                            const std::function<void(const TimeEntryPtr&)>& visit) const;
     // The days of the range the entries cover, newest first, each with its entries newest start
-    // first; an entry across midnight is listed under each of its days in the range.
+    // first; an entry across midnight is listed under each of its days in the range, and an
+    // entry of no length under the day it starts.
     std::vector<DayGroup> entriesByDay(const std::vector<TimeEntryPtr>& filtered) const;
     std::vector<DayGroup> entriesByDay(const std::vector<TimeEntryPtr>& filtered, const DateInterval& range,
                                        Instant now) const;

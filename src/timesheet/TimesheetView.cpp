@@ -398,7 +398,7 @@ void TimesheetView::rebuild()
     m_chart->setVisible(chartShown);
 
     rebuildDays(m_model.entriesByDay(entries, range, now));
-    // Entries of no length sit under no day: with nothing else, the screen says there is nothing.
+    // Every entry passing the filters is listed, one of no length under the day it starts.
     if (m_groups.empty())
         showEmptyState(!m_model.hasEntries());
     else if (m_empty)

@@ -219,8 +219,8 @@ private Q_SLOTS:
         const std::vector<DayGroup> days = model.entriesByDay(model.filteredEntries());
         QCOMPARE(days.size(), size_t(3));
         QCOMPARE(days[0].day, lib.at(2025, 6, 4));
-        // The zero-length entry is in the list but under no day.
-        QCOMPARE(notesOf(days[0].entries), (QStringList{"running", symbols, "billed", "late shift"}));
+        // The zero-length entry is listed under the day it starts.
+        QCOMPARE(notesOf(days[0].entries), (QStringList{"running", symbols, "zero", "billed", "late shift"}));
         QCOMPARE(days[1].day, lib.at(2025, 6, 3));
         QCOMPARE(notesOf(days[1].entries), (QStringList{"late shift", "no project", "docs draft"}));
         // What lies before the range's first day makes no day of its own.

@@ -104,14 +104,17 @@ private Q_SLOTS:
         QCOMPARE(s.view->emptyTitle(), QStringLiteral("No entries here"));
         QVERIFY(s.view->dayCards().empty());
 
-        // An entry of no length passes the filters but sits under no day: the screen says so
-        // rather than showing nothing at all.
-        s.finished(s.at(2025, 6, 4, 10), s.at(2025, 6, 4, 10), s.site);
+        // An entry of no length passes the filters and counts in the statistics: its day card
+        // shows it, as the export would.
+        const TimeEntryPtr zero = s.finished(s.at(2025, 6, 4, 10), s.at(2025, 6, 4, 10), s.site);
         s.settle();
         QVERIFY(s.view->exportButton()->isEnabled());
-        QVERIFY(s.view->dayCards().empty());
-        QVERIFY(s.view->emptyState()->isVisible());
-        QCOMPARE(s.view->emptyTitle(), QStringLiteral("No entries here"));
+        QCOMPARE(s.view->statsRow()->texts()[0].detail, QStringLiteral("1 entry"));
+        QVERIFY(!s.view->emptyState()->isVisible());
+        QCOMPARE(s.view->dayCards().size(), size_t(1));
+        QCOMPARE(s.view->dayCards().front()->titleText(), QStringLiteral("Today"));
+        QVERIFY(s.rowOf(zero));
+        QCOMPARE(s.rowOf(zero)->durationText(), QStringLiteral("0:00"));
     }
 
     void subtitleAndChart_data()
