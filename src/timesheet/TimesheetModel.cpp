@@ -44,7 +44,8 @@ FetchDescriptor<T> byName()
 TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Clock now,
                                std::function<Calendar()> calendar, QObject* parent)
     : QObject(parent), m_timer(timer), m_preferences(preferences), m_now(std::move(now)),
-      m_calendar(std::move(calendar)), m_changes(timer.context()), m_clients(timer.context(), byName<Client>()), m_projects(timer.context(), byName<Project>())
+      m_calendar(std::move(calendar)), m_clients(timer.context(), byName<Client>()),
+      m_projects(timer.context(), byName<Project>())
 {
     const Instant start = m_now();
     m_customTo = start;
@@ -61,11 +62,7 @@ TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Cl
             setProjectFilter(nullptr);
         if (isGone(m_clientFilter))
             setClientFilter(nullptr);
-        const ChangeSet changes = m_changes.take();
-        Q_EMIT storeChanged(!changes.reset && changes.inserted.empty() && changes.deleted.empty() &&
-                            std::all_of(changes.updated.begin(), changes.updated.end(), [](const RecordPtr& record) {
-                                return record->entity() == EntityKind::TimeEntry;
-                            }));
+        Q_EMIT storeChanged();
     });
 }
 
@@ -323,10 +320,10 @@ void TimesheetModel::setSelection(const EntryIds& selection)
 EntryIds TimesheetModel::shownSelection() const
 {
     EntryIds shown;
-    if (m_selection.empty())
-        return shown;
-    for (const TimeEntryPtr& entry : filteredEntries()) {
-        if (m_selection.count(entry->persistentModelID()))
+    const DateInterval range = dateRange();
+    const Instant now = m_now();
+    for (const TimeEntryPtr& entry : entriesWithIds(m_selection)) {
+        if (matchesFilters(*entry, range, now))
             shown.insert(entry->persistentModelID());
     }
     return shown;
@@ -344,11 +341,8 @@ TimeEntryPtr TimesheetModel::returnKeyTarget() const
 {
     if (m_selection.size() != 1)
         return nullptr;
-    for (const TimeEntryPtr& entry : filteredEntries()) {
-        if (entry->persistentModelID() == *m_selection.begin())
-            return entry;
-    }
-    return nullptr;
+    const std::vector<TimeEntryPtr> selected = entriesWithIds(m_selection);
+    return !selected.empty() && matchesFilters(*selected.front(), dateRange(), m_now()) ? selected.front() : nullptr;
 }
 
 std::vector<TimeEntryPtr> TimesheetModel::entriesWithIds(const EntryIds& ids) const

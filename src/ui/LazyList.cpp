@@ -38,7 +38,7 @@ void LazyList::setHeightEstimate(HeightEstimate estimate)
 {
     const std::optional<Anchor> kept = anchor();
     m_heightEstimate = std::move(estimate);
-    m_linesDirty = true;
+    knowHeights();
     refresh(kept);
 }
 
@@ -64,7 +64,7 @@ void LazyList::setKeys(const QList<RowKey>& keys)
     }
     m_keys = keys;
     m_index = std::move(index);
-    m_linesDirty = true;
+    knowHeights();
     refresh(kept);
 }
 
@@ -89,6 +89,21 @@ void LazyList::updateAllRows()
     const QList<RowKey> built = m_rows.keys();
     for (const RowKey& key : built)
         retire(key);
+    refresh(kept);
+}
+
+void LazyList::forgetHeights()
+{
+    const std::optional<Anchor> kept = anchor();
+    for (auto it = m_heights.begin(); it != m_heights.end();) {
+        if (m_rows.contains(it.key())) {
+            ++it;
+        } else {
+            m_measuredSum -= it.value();
+            it = m_heights.erase(it);
+        }
+    }
+    knowHeights();
     refresh(kept);
 }
 
@@ -155,12 +170,23 @@ int LazyList::averageHeight() const
 
 int LazyList::heightOf(int index) const
 {
-    const RowKey& key = m_keys[index];
-    const auto measured = m_heights.constFind(key);
-    if (measured != m_heights.constEnd())
-        return *measured;
-    const int estimate = m_heightEstimate ? m_heightEstimate(key) : -1;
-    return estimate >= 0 ? estimate : averageHeight();
+    const int known = m_knownHeights[size_t(index)];
+    return known >= 0 ? known : averageHeight();
+}
+
+int LazyList::estimate(const RowKey& key) const
+{
+    return m_heightEstimate ? m_heightEstimate(key) : -1;
+}
+
+void LazyList::knowHeights()
+{
+    m_knownHeights.resize(size_t(m_keys.size()));
+    for (int i = 0; i < m_keys.size(); ++i) {
+        const auto measured = m_heights.constFind(m_keys[i]);
+        m_knownHeights[size_t(i)] = measured != m_heights.constEnd() ? *measured : estimate(m_keys[i]);
+    }
+    m_linesDirty = true;
 }
 
 void LazyList::setMeasuredHeight(const RowKey& key, int height)
@@ -169,12 +195,14 @@ void LazyList::setMeasuredHeight(const RowKey& key, int height)
     if (found == m_heights.end()) {
         m_heights.insert(key, height);
         m_measuredSum += height;
-        m_linesDirty = true;
     } else if (*found != height) {
         m_measuredSum += height - *found;
         *found = height;
-        m_linesDirty = true;
+    } else {
+        return;
     }
+    m_knownHeights[size_t(m_index.value(key))] = height;
+    m_linesDirty = true;
 }
 
 void LazyList::forgetHeight(const RowKey& key)
@@ -184,6 +212,7 @@ void LazyList::forgetHeight(const RowKey& key)
         return;
     m_measuredSum -= *found;
     m_heights.erase(found);
+    m_knownHeights[size_t(m_index.value(key))] = estimate(key);
     m_linesDirty = true;
 }
 
@@ -399,7 +428,7 @@ void LazyList::layoutRows()
         m_measuredWidth = width();
         m_heights.clear();
         m_measuredSum = 0;
-        m_linesDirty = true;
+        knowHeights();
         measureAll();
     }
     ensureLines();

@@ -57,6 +57,8 @@ public:
     void updateRow(const RowKey& key);
     // Rebuilds every built row.
     void updateAllRows();
+    // Forgets the heights measured of rows not built: they are estimated again.
+    void forgetHeights();
 
     QWidget* rowWidget(const RowKey& key) const;
     // The built rows that are a T, in order.
@@ -113,6 +115,10 @@ private:
     int cellWidth() const;
     int heightOf(int index) const;
     int averageHeight() const;
+    int estimate(const RowKey& key) const;
+    // The height of each row as far as it is known: measured, else estimated, else -1 (the
+    // average of the measured ones).
+    void knowHeights();
     void setMeasuredHeight(const RowKey& key, int height);
     void forgetHeight(const RowKey& key);
     // The line tops, computed again when a height or the keys changed.
@@ -150,8 +156,11 @@ private:
     QHash<RowKey, QWidget*> m_rows;
     // Retired rows waiting to be recycled by the layout running now.
     std::vector<QWidget*> m_pool;
+    // Measured heights, by key: they outlive the rows while their keys stay.
     QHash<RowKey, int> m_heights;
     qint64 m_measuredSum = 0;
+    // By index.
+    std::vector<int> m_knownHeights;
     mutable std::vector<int> m_lineTops{0};
     mutable bool m_linesDirty = true;
     int m_spacing = 0;
