@@ -342,12 +342,16 @@ struct ScaleScreen
 
 enum Action { week, year, last365, allTime, searchLetter, searchClear, clickShown, clickHidden };
 
-// Runs the event loop until the screen has done what the change asked of it.
-void settle(const TimesheetView&)
+// Runs the event loop until the screen has done what the change asked of it (a hidden one waits).
+void settle(const TimesheetView& view)
 {
     QEventLoop loop;
     QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
+    while (view.isVisible() && !view.isUpToDate()) {
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
