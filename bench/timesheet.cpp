@@ -288,8 +288,8 @@ BENCHMARK(BM_TimesheetScreenScrollStepThisYear)->Unit(benchmark::kMillisecond);
 // shows it beside the tray panel, "now" just after the newest entry: the longest stall of the UI
 // thread and its processor time for choosing a range (this week, this year, the last 365 days, all
 // time from the first entry), for one search letter typed and cleared with all time shown, and for
-// tray clicks (start or stop, in turn) with the screen shown on all time and with it hidden. The
-// resident memory after all time is reported with the range figures.
+// tray clicks (start or stop, in turn) with the screen shown on all time and with it hidden; the
+// process's resident memory after each (its peak so far too).
 namespace scale {
 
 const Calendar berlin{QTimeZone("Europe/Berlin"), Qt::Monday};
@@ -324,6 +324,12 @@ struct ScaleScreen
         view = std::make_unique<TimesheetView>(*environment);
         view->resize(1000, 900);
         view->show();
+        QCoreApplication::processEvents();
+        // The store's first insert after loading grows its table of entries: not the screen's
+        // work, it stays out of the clicks measured.
+        timer->startTracking(timer->recentProjects(1).front());
+        now += 60;
+        timer->stopTracking();
         QCoreApplication::processEvents();
     }
 
@@ -442,10 +448,8 @@ void BM_TimesheetAtScale(benchmark::State& state)
     state.counters["stallMs"] = stall;
     state.counters["stallCpuMs"] = stallCpu;
     state.counters["cpuMs"] = cpu / double(state.iterations());
-    if (action == allTime) {
-        state.counters["rssMB"] = residentMB("VmRSS:");
-        state.counters["peakMB"] = residentMB("VmHWM:");
-    }
+    state.counters["rssMB"] = residentMB("VmRSS:");
+    state.counters["peakMB"] = residentMB("VmHWM:");
     screen.view->setVisible(true);
     if (screen.timer->running())
         screen.timer->stopTracking();

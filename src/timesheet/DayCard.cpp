@@ -115,9 +115,9 @@ void DayCard::setGroup(const DayGroup& group)
     setEntries(group.entries);
 }
 
-int DayCard::rowsHeight(int entryCount)
+int DayCard::rowsHeight(int entryCount, int rowHeight)
 {
-    return entryCount > 0 ? entryCount * EntryRow::standardHeight() + (entryCount - 1) * rowSpacing : 0;
+    return entryCount > 0 ? entryCount * (rowHeight + rowSpacing) - rowSpacing : 0;
 }
 
 void DayCard::refresh()

@@ -43,8 +43,8 @@ public:
     // Shows another day: the list hands a card that left the view to a day coming into it.
     void setGroup(const DayGroup& group);
 
-    // The height the rows of a number of entries take in a card.
-    static int rowsHeight(int entryCount);
+    // The height the rows of a number of entries take in a card, each `rowHeight` tall.
+    static int rowsHeight(int entryCount, int rowHeight);
     // Follows the entries' fields, the clock and the day's name.
     void refresh();
 

@@ -37,16 +37,21 @@ void TimesheetDays::restart()
     m_range = m_model.dateRange();
     m_now = m_model.now();
     m_before = m_range.end;
+    // A million entries take a while to let go of: the walk does it, a piece at a time.
+    std::move(m_days.begin(), m_days.end(), std::back_inserter(m_retired));
     m_days.clear();
     m_running.clear();
     m_currencies.clear();
+    m_clientCurrencies.clear();
     m_looks = projectLooks();
 }
 
 bool TimesheetDays::walk(const QDeadlineTimer& deadline)
 {
+    while (!m_retired.empty() && !deadline.hasExpired())
+        m_retired.pop_back();
     if (!m_before)
-        return true;
+        return m_retired.empty();
     try {
         m_before = m_model.forEachFiltered(m_range, m_now, *m_before, deadline,
                                            [this](const TimeEntryPtr& entry) { list(entry, m_now, nullptr); });
@@ -55,7 +60,7 @@ bool TimesheetDays::walk(const QDeadlineTimer& deadline)
         m_days.clear();
         m_running.clear();
     }
-    return !m_before;
+    return !m_before && m_retired.empty();
 }
 
 TimesheetDays::Update TimesheetDays::update()
@@ -142,6 +147,9 @@ const DayGroup* TimesheetDays::find(Instant start) const
 
 std::optional<size_t> TimesheetDays::dayOf(Instant instant)
 {
+    // The walk goes from the newest days to the oldest: mostly the last day made.
+    if (!m_days.empty() && m_days.back().group.day <= instant && instant < m_days.back().end)
+        return m_days.size() - 1;
     const auto found = dayStarting(instant);
     if (found != m_days.end() && instant < found->end)
         return size_t(found - m_days.begin());
@@ -227,16 +235,22 @@ bool TimesheetDays::isFirstDay(const Day& day, const TimeEntry& entry) const
 
 int TimesheetDays::currencyIndex(const TimeEntry& entry)
 {
-    const ProjectPtr project = entry.project();
-    const ClientPtr client = project ? project->client() : nullptr;
+    const Project* project = entry.project().get();
+    const Client* client = project ? project->client().get() : nullptr;
     if (!client)
         return noCurrency;
+    // A handful of clients: each one's code is looked up once a walk (a new code walks again).
+    for (const auto& [known, index] : m_clientCurrencies) {
+        if (known == client)
+            return index;
+    }
     const QString code = client->currencyCode();
     qsizetype index = m_currencies.indexOf(code);
     if (index < 0) {
         index = m_currencies.size();
         m_currencies.append(code);
     }
+    m_clientCurrencies.emplace_back(client, int(index));
     return int(index);
 }
 

@@ -26,7 +26,7 @@ public:
     // Lists the next entries until `deadline` has passed (at least a few); true once every entry
     // has been looked at. A store that cannot be read ends the walk with nothing listed.
     bool walk(const QDeadlineTimer& deadline);
-    bool isComplete() const { return !m_before; }
+    bool isComplete() const { return !m_before && m_retired.empty(); }
     // The range of the last restart.
     const DateInterval& range() const { return m_range; }
 
@@ -114,7 +114,10 @@ private:
     std::optional<Instant> m_before;
     // Newest first.
     std::vector<Day> m_days;
+    // The days of the last walk, let go of in pieces.
+    std::vector<Day> m_retired;
     std::vector<TimeEntryPtr> m_running;
     QStringList m_currencies;
+    std::vector<std::pair<const Client*, int>> m_clientCurrencies;
     std::vector<ProjectLook> m_looks;
 };

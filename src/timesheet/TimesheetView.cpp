@@ -12,6 +12,7 @@
 #include "timesheet/DayCard.h"
 #include "timesheet/EntryActions.h"
 #include "timesheet/EntryEditor.h"
+#include "timesheet/EntryRow.h"
 #include "timesheet/FilterBar.h"
 #include "timesheet/NowTrackingBanner.h"
 #include "timesheet/StatsRow.h"
@@ -42,6 +43,8 @@ constexpr int dayCardSpacing = 14;
 constexpr int runningAnimationMs = 350;
 // A piece of the walk through the entries: the window draws between two.
 constexpr int walkPieceMs = 6;
+// While the walk goes on, what it found shows this often.
+constexpr int walkShownEveryMs = 150;
 
 RowKey dayKey(Instant day)
 {
@@ -65,7 +68,8 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
       m_days(m_model),
       m_dayList(new LazyList([this](const RowKey& key) { return makeDayCard(key); })),
       m_walker(new QTimer(this)),
-      m_cardChrome(DayCard(m_model, DayGroup{}).sizeHint().height())
+      m_cardChrome(DayCard(m_model, DayGroup{}).sizeHint().height()),
+      m_rowHeight(EntryRow::standardHeight())
 {
     setObjectName(QStringLiteral("TimesheetView"));
     auto* outer = new QVBoxLayout(this);
@@ -452,13 +456,18 @@ void TimesheetView::startWalk()
     m_header->setSubtitle(rangeSubtitle());
     // The days' heights are guessed from their new entries until their cards are built.
     m_dayList->forgetHeights();
+    m_sinceShown.invalidate();
     walkPiece();
 }
 
 void TimesheetView::walkPiece()
 {
     const bool done = m_days.walk(QDeadlineTimer(walkPieceMs));
-    showDays(true, {});
+    // The newest days at once, then now and then: showing costs more the more days there are.
+    if (done || !m_sinceShown.isValid() || m_sinceShown.hasExpired(walkShownEveryMs)) {
+        showDays(true, {});
+        m_sinceShown.start();
+    }
     if (!done)
         m_walker->start();
 }
@@ -578,5 +587,5 @@ bool TimesheetView::recycleDayCard(QWidget* row, const RowKey& key)
 int TimesheetView::estimatedCardHeight(const RowKey& key) const
 {
     const DayGroup* group = m_days.find(Instant(key.id));
-    return group ? m_cardChrome + DayCard::rowsHeight(int(group->entries.size())) : -1;
+    return group ? m_cardChrome + DayCard::rowsHeight(int(group->entries.size()), m_rowHeight) : -1;
 }

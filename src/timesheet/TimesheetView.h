@@ -6,6 +6,7 @@
 #include "timesheet/TimesheetModel.h"
 #include "ui/RowKey.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <optional>
 
@@ -134,8 +135,11 @@ private:
     LazyList* m_dayList;
     // The next piece of the walk, once the window has had its turn.
     QTimer* m_walker;
-    // The height of a day card without rows, for the height of cards not built yet.
+    // The height of a day card without rows and of a row, for the height of cards not built yet.
     int m_cardChrome;
+    int m_rowHeight;
+    // When the walk last showed what it found.
+    QElapsedTimer m_sinceShown;
     QWidget* m_empty = nullptr;
     QString m_emptyTitle;
     // The day of the last walk, to tell when the clock moved on.

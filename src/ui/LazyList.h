@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -65,11 +66,15 @@ public:
     template <class T>
     std::vector<T*> builtRows() const
     {
-        std::vector<T*> rows;
-        for (const RowKey& key : m_keys) {
-            if (auto* row = qobject_cast<T*>(m_rows.value(key)))
-                rows.push_back(row);
+        std::vector<std::pair<int, T*>> built;
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+            if (auto* row = qobject_cast<T*>(it.value()))
+                built.emplace_back(m_index.value(it.key()), row);
         }
+        std::sort(built.begin(), built.end());
+        std::vector<T*> rows;
+        for (const auto& [index, row] : built)
+            rows.push_back(row);
         return rows;
     }
     int builtRowCount() const { return int(m_rows.size()); }
