@@ -449,6 +449,7 @@ void BM_TimesheetAtScale(benchmark::State& state)
     state.counters["stallCpuMs"] = stallCpu;
     state.counters["cpuMs"] = cpu / double(state.iterations());
     state.counters["rssMB"] = residentMB("VmRSS:");
+    state.counters["heapMB"] = heapMB();
     state.counters["peakMB"] = residentMB("VmHWM:");
     screen.view->setVisible(true);
     if (screen.timer->running())

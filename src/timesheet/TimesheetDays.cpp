@@ -4,25 +4,31 @@
 #include "model/Project.h"
 #include "model/StoreError.h"
 #include "model/TimeValue.h"
+#include "timesheet/DayGrid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 // More changed entries than this are walked again rather than followed one by one.
 constexpr size_t followedChangesLimit = 2000;
-
-// Newest start first; equal starts in store order, as the filtered list has them.
-bool listedBefore(const TimeEntry& a, const TimeEntry& b)
-{
-    if (a.start() != b.start())
-        return a.start() > b.start();
-    return a.persistentModelID().rowId < b.persistentModelID().rowId;
-}
+constexpr double daySeconds = 86'400;
+// Days kept room for at the start of a walk: beyond them the list grows as days come.
+constexpr int reservedDaysLimit = 1 << 16;
 
 bool isLive(const TimeEntry& entry)
 {
     return !entry.isDeleted() && entry.modelContext();
+}
+
+// Newest first: the first day starting at or before the instant.
+template <class Days>
+auto dayStartingIn(Days& days, Instant instant)
+{
+    return std::lower_bound(days.begin(), days.end(), instant,
+                            [](const auto& day, Instant value) { return day.start > value; });
 }
 
 } // namespace
@@ -37,13 +43,18 @@ void TimesheetDays::restart()
     m_range = m_model.dateRange();
     m_now = m_model.now();
     m_before = m_range.end;
-    // A million entries take a while to let go of: the walk does it, a piece at a time.
+    // Tens of thousands of days take a while to let go of: the walk does it, a piece at a time.
     std::move(m_days.begin(), m_days.end(), std::back_inserter(m_retired));
     m_days.clear();
     m_running.clear();
     m_currencies.clear();
     m_clientCurrencies.clear();
     m_looks = projectLooks();
+    m_calendar = m_model.calendar();
+    // The days of the range at most, so that a long walk does not grow the list over and over.
+    m_days.reserve(size_t(std::clamp(DayGrid::dayCount(m_range, m_calendar), 0, reservedDaysLimit)));
+    m_steadyFrom = std::numeric_limits<Instant>::infinity();
+    m_steadyTo = -std::numeric_limits<Instant>::infinity();
 }
 
 bool TimesheetDays::walk(const QDeadlineTimer& deadline)
@@ -51,16 +62,23 @@ bool TimesheetDays::walk(const QDeadlineTimer& deadline)
     while (!m_retired.empty() && !deadline.hasExpired())
         m_retired.pop_back();
     if (!m_before)
-        return m_retired.empty();
+        return isComplete();
     try {
-        m_before = m_model.forEachFiltered(m_range, m_now, *m_before, deadline,
-                                           [this](const TimeEntryPtr& entry) { list(entry, m_now, nullptr); });
+        m_before = m_model.forEachFiltered(m_range, m_now, *m_before, deadline, [this](const TimeEntryPtr& entry) {
+            list(entry, m_now, true, nullptr);
+        });
     } catch (const StoreError&) {
         m_before.reset();
         m_days.clear();
         m_running.clear();
     }
-    return !m_before && m_retired.empty();
+    if (!m_before) {
+        // Walked: every day holds what it lists and no more.
+        if (!m_days.empty())
+            m_days.back().listed.shrink_to_fit();
+        m_days.shrink_to_fit();
+    }
+    return isComplete();
 }
 
 TimesheetDays::Update TimesheetDays::update()
@@ -99,24 +117,27 @@ TimesheetDays::Update TimesheetDays::update()
     const size_t daysBefore = m_days.size();
     std::vector<Instant> touched;
     for (const TimeEntryPtr& entry : gone)
-        unlist(entry.get(), &touched);
+        unlist(entry.get(), touched);
     const Instant now = m_model.now();
     for (const TimeEntryPtr& entry : changed) {
         if (isLive(*entry) && m_model.matchesFilters(*entry, m_range, now))
-            list(entry, now, &touched);
+            list(entry, now, false, &touched);
     }
     std::sort(touched.begin(), touched.end());
     touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    bool dayWent = false;
     for (const Instant start : touched) {
-        const auto found = dayStarting(start);
-        if (found == m_days.end() || found->group.day != start)
+        const auto day = dayStarting(start);
+        if (day == m_days.end() || day->start != start)
             continue;
-        if (found->group.entries.empty())
-            m_days.erase(found);
-        else
-            recountFigures(*found);
+        if (day->listed.empty()) {
+            m_days.erase(day);
+            dayWent = true;
+        } else {
+            recountFigures(*day, now);
+        }
     }
-    result.daysChanged = m_days.size() != daysBefore;
+    result.daysChanged = dayWent || m_days.size() != daysBefore;
     result.days = std::move(touched);
     return result;
 }
@@ -134,45 +155,91 @@ std::vector<TimesheetDays::ProjectLook> TimesheetDays::projectLooks() const
 
 std::vector<TimesheetDays::Day>::iterator TimesheetDays::dayStarting(Instant instant)
 {
-    return std::lower_bound(m_days.begin(), m_days.end(), instant,
-                            [](const Day& day, Instant value) { return day.group.day > value; });
+    return dayStartingIn(m_days, instant);
 }
 
-const DayGroup* TimesheetDays::find(Instant start) const
+const TimesheetDays::Day* TimesheetDays::findDay(Instant start) const
 {
-    const auto found = std::lower_bound(m_days.begin(), m_days.end(), start,
-                                        [](const Day& day, Instant value) { return day.group.day > value; });
-    return found != m_days.end() && found->group.day == start ? &found->group : nullptr;
+    const auto found = dayStartingIn(m_days, start);
+    return found != m_days.end() && found->start == start ? &*found : nullptr;
+}
+
+int TimesheetDays::entryCount(Instant start) const
+{
+    const Day* day = findDay(start);
+    return day ? int(day->listed.size()) : 0;
+}
+
+std::optional<DayGroup> TimesheetDays::group(Instant start) const
+{
+    const Day* day = findDay(start);
+    if (!day)
+        return std::nullopt;
+    return DayGroup{day->start, entriesOf(*day, m_model.now())};
 }
 
 std::optional<size_t> TimesheetDays::dayOf(Instant instant)
 {
     // The walk goes from the newest days to the oldest: mostly the last day made.
-    if (!m_days.empty() && m_days.back().group.day <= instant && instant < m_days.back().end)
+    if (!m_days.empty() && m_days.back().start <= instant && instant < m_days.back().end)
         return m_days.size() - 1;
-    const auto found = dayStarting(instant);
-    if (found != m_days.end() && instant < found->end)
-        return size_t(found - m_days.begin());
-    const Calendar calendar = m_model.calendar();
-    const QDate date = calendar.date(instant);
-    const Instant start = std::max(calendar.startOfDay(date), m_range.start);
-    const Instant end = std::min(calendar.startOfDay(date.addDays(1)), m_range.end);
-    // Not a number beyond the calendar's range.
-    if (!(start <= instant && instant < end))
-        return std::nullopt;
+    std::vector<Day>::iterator place;
     Day day;
-    day.group.day = start;
-    day.end = end;
-    const auto inserted = m_days.insert(found, std::move(day));
+    if (const std::optional<DateInterval> older = dayBeforeOldest(instant)) {
+        place = m_days.end();
+        day.start = older->start;
+        day.end = older->end;
+    } else {
+        place = dayStarting(instant);
+        if (place != m_days.end() && instant < place->end)
+            return size_t(place - m_days.begin());
+        const QDate date = m_calendar.date(instant);
+        day.start = std::max(m_calendar.startOfDay(date), m_range.start);
+        day.end = std::min(m_calendar.startOfDay(date.addDays(1)), m_range.end);
+        // Not a number beyond the calendar's range.
+        if (!(day.start <= instant && instant < day.end))
+            return std::nullopt;
+    }
+    // The walk is done with the day it leaves (but for the odd entry across midnight); the next
+    // day likely lists as many.
+    if (place == m_days.end() && !m_days.empty()) {
+        m_days.back().listed.shrink_to_fit();
+        day.listed.reserve(m_days.back().listed.size());
+    }
+    const auto inserted = m_days.insert(place, std::move(day));
     return size_t(inserted - m_days.begin());
 }
 
-bool TimesheetDays::list(const TimeEntryPtr& entry, Instant now, std::vector<Instant>* touched)
+std::optional<DateInterval> TimesheetDays::dayBeforeOldest(Instant instant)
 {
-    const Instant start = entry->start();
+    // A time-zone lookup costs microseconds, a million entries cover tens of thousands of days:
+    // where the zone keeps its offset, days start 86,400 seconds apart. Only a day and more after
+    // a change of offset is it sure that the oldest day started at midnight and the one wanted
+    // does, once, at a whole number of days before it.
+    if (m_days.empty() || !(instant < m_days.back().start))
+        return std::nullopt;
+    const Instant oldest = m_days.back().start;
+    const Instant start = oldest - std::ceil((oldest - instant) / daySeconds) * daySeconds;
+    if (!(start >= m_range.start))
+        return std::nullopt;
+    if (!(m_steadyFrom + daySeconds <= start && oldest <= m_steadyTo)) {
+        // The offset holds from the last change up to the oldest day's start (one at that very
+        // start included).
+        const QTimeZone::OffsetData change =
+            m_calendar.timeZone.previousTransition(QDateTime::fromMSecsSinceEpoch(qint64(oldest * 1000) + 1000, Qt::UTC));
+        m_steadyFrom = change.atUtc.isValid() ? toInstant(change.atUtc) : -std::numeric_limits<Instant>::infinity();
+        m_steadyTo = oldest;
+        if (!(m_steadyFrom + daySeconds <= start))
+            return std::nullopt;
+    }
+    return DateInterval{start, start + daySeconds};
+}
+
+bool TimesheetDays::list(const TimeEntryPtr& entry, Instant now, bool count, std::vector<Instant>* touched)
+{
     const Instant end = entry->end().value_or(now);
     // Across the days the entry covers in the range; one of no length sits on the day it starts.
-    const Instant from = std::max(start, m_range.start);
+    const Instant from = std::max(entry->start(), m_range.start);
     const Instant to = std::min(end, m_range.end);
     bool listed = false;
     for (Instant at = from;;) {
@@ -180,18 +247,15 @@ bool TimesheetDays::list(const TimeEntryPtr& entry, Instant now, std::vector<Ins
         if (!index)
             break;
         Day& day = m_days[*index];
-        std::vector<TimeEntryPtr>& entries = day.group.entries;
-        // The walk hands the entries over in their order: most go last.
-        if (entries.empty() || listedBefore(*entries.back(), *entry))
-            entries.push_back(entry);
-        else
-            entries.insert(std::upper_bound(entries.begin(), entries.end(), entry,
-                                            [](const TimeEntryPtr& a, const TimeEntryPtr& b) { return listedBefore(*a, *b); }),
-                           entry);
-        if (at == from)
+        // Only the day the walk is on grows as vectors do; the others take one entry more (the
+        // walk reaches an entry across midnight after the newer day's own).
+        if (*index + 1 != m_days.size() && day.listed.size() == day.listed.capacity())
+            day.listed.reserve(day.listed.size() + 1);
+        day.listed.push_back(entry.get());
+        if (count && at == from)
             addFigures(day.figures, *entry);
         if (touched)
-            touched->push_back(day.group.day);
+            touched->push_back(day.start);
         listed = true;
         if (!(day.end < to))
             break;
@@ -202,11 +266,10 @@ bool TimesheetDays::list(const TimeEntryPtr& entry, Instant now, std::vector<Ins
     return listed;
 }
 
-void TimesheetDays::unlist(const TimeEntry* entry, std::vector<Instant>* touched)
+void TimesheetDays::unlist(const TimeEntry* entry, std::vector<Instant>& touched)
 {
     const auto holds = [entry](const Day& day) {
-        return std::any_of(day.group.entries.begin(), day.group.entries.end(),
-                           [entry](const TimeEntryPtr& listed) { return listed.get() == entry; });
+        return std::find(day.listed.begin(), day.listed.end(), entry) != day.listed.end();
     };
     // An entry lies on a run of days; unless its start was moved, the run has its first day.
     auto at = dayStarting(std::max(entry->start(), m_range.start));
@@ -221,16 +284,36 @@ void TimesheetDays::unlist(const TimeEntry* entry, std::vector<Instant>* touched
     while (std::next(oldest) != m_days.end() && holds(*std::next(oldest)))
         ++oldest;
     for (auto day = newest; day <= oldest; ++day) {
-        std::erase_if(day->group.entries, [entry](const TimeEntryPtr& listed) { return listed.get() == entry; });
-        touched->push_back(day->group.day);
+        std::erase(day->listed, entry);
+        touched.push_back(day->start);
     }
     std::erase_if(m_running, [entry](const TimeEntryPtr& running) { return running.get() == entry; });
+}
+
+std::vector<TimeEntryPtr> TimesheetDays::entriesOf(const Day& day, Instant now) const
+{
+    // From just before the day's start, for an entry of no length there; in the filters' order.
+    const DateInterval span{std::nextafter(day.start, -std::numeric_limits<Instant>::infinity()), day.end};
+    std::vector<TimeEntryPtr> entries;
+    try {
+        m_model.forEachFiltered(span, now, day.end, QDeadlineTimer::Forever, [&](const TimeEntryPtr& entry) {
+            const Instant start = entry->start();
+            const Instant end = entry->end().value_or(now);
+            const bool inRange = end > m_range.start && start < m_range.end;
+            const bool onDay = end > start ? end > day.start && start < day.end : day.start <= start && start < day.end;
+            if (inRange && onDay)
+                entries.push_back(entry);
+        });
+    } catch (const StoreError&) {
+        entries.clear();
+    }
+    return entries;
 }
 
 bool TimesheetDays::isFirstDay(const Day& day, const TimeEntry& entry) const
 {
     const Instant first = std::max(entry.start(), m_range.start);
-    return day.group.day <= first && first < day.end;
+    return day.start <= first && first < day.end;
 }
 
 int TimesheetDays::currencyIndex(const TimeEntry& entry)
@@ -273,10 +356,10 @@ void TimesheetDays::addFigures(Figures& figures, const TimeEntry& entry)
     }
 }
 
-void TimesheetDays::recountFigures(Day& day)
+void TimesheetDays::recountFigures(Day& day, Instant now)
 {
     day.figures = {};
-    for (const TimeEntryPtr& entry : day.group.entries) {
+    for (const TimeEntryPtr& entry : entriesOf(day, now)) {
         if (isFirstDay(day, *entry))
             addFigures(day.figures, *entry);
     }
@@ -311,14 +394,14 @@ TimesheetStats TimesheetDays::stats(Instant now) const
 
 std::vector<TimeEntryPtr> TimesheetDays::entries() const
 {
+    // Newer days hold the entries that start later.
     std::vector<TimeEntryPtr> result;
+    const Instant now = m_model.now();
     for (const Day& day : m_days) {
-        for (const TimeEntryPtr& entry : day.group.entries) {
+        for (const TimeEntryPtr& entry : entriesOf(day, now)) {
             if (isFirstDay(day, *entry))
                 result.push_back(entry);
         }
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const TimeEntryPtr& a, const TimeEntryPtr& b) { return listedBefore(*a, *b); });
     return result;
 }

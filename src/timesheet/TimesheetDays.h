@@ -12,7 +12,9 @@
 // deadline, when the range or a filter changes; after that a change of the store touches only the
 // days of the entries it changed. A day lists its entries as TimesheetModel::entriesByDay does.
 // The figures of a finished entry are kept with its first day in the range; running entries are
-// counted up to the time the figures are asked for. Main thread only.
+// counted up to the time the figures are asked for. What a day lists is known by the entries'
+// addresses alone, eight bytes an entry: its entries are read from the store when asked for.
+// Main thread only.
 class TimesheetDays
 {
 public:
@@ -47,9 +49,12 @@ public:
 
     // The days listed, newest first.
     size_t dayCount() const { return m_days.size(); }
-    const DayGroup& day(size_t index) const { return m_days[index].group; }
-    // The day starting at `start`, or none.
-    const DayGroup* find(Instant start) const;
+    Instant dayStart(size_t index) const { return m_days[index].start; }
+    // How many entries the day starting at `start` lists; 0 for a day not listed.
+    int entryCount(Instant start) const;
+    // The entries of the day starting at `start` as the store holds them now, newest start
+    // first; none for a day not listed.
+    std::optional<DayGroup> group(Instant start) const;
     // The figures of everything listed, running entries counted up to `now`.
     TimesheetStats stats(Instant now) const;
     // Every entry listed, once, newest start first (for short ranges: the chart).
@@ -72,8 +77,10 @@ private:
 
     struct Day
     {
-        DayGroup group;
+        Instant start = 0;
         Instant end = 0;
+        // Compared, never read through: a deleted entry may be gone before its change is taken.
+        std::vector<const TimeEntry*> listed;
         Figures figures;
     };
 
@@ -92,24 +99,33 @@ private:
 
     // Newest first: the first day starting at or before the instant.
     std::vector<Day>::iterator dayStarting(Instant instant);
+    const Day* findDay(Instant start) const;
     // The index of the day holding `instant`, made when it is not there yet; none when the
     // calendar has no such day.
     std::optional<size_t> dayOf(Instant instant);
+    // The day holding an instant before the oldest day, when it can be told without the calendar.
+    std::optional<DateInterval> dayBeforeOldest(Instant instant);
     // Lists the entry under its days in the range (an entry of no length under the day of its
-    // start); true when it was listed.
-    bool list(const TimeEntryPtr& entry, Instant now, std::vector<Instant>* touched);
+    // start), adding its figures to its first day when `count`; true when it was listed.
+    bool list(const TimeEntryPtr& entry, Instant now, bool count, std::vector<Instant>* touched);
     // Takes the entry off every day that lists it.
-    void unlist(const TimeEntry* entry, std::vector<Instant>* touched);
+    void unlist(const TimeEntry* entry, std::vector<Instant>& touched);
+    // The entries of the day from the store's index, newest start first.
+    std::vector<TimeEntryPtr> entriesOf(const Day& day, Instant now) const;
     // The first day in the range the entry lies on, where its figures are kept.
     bool isFirstDay(const Day& day, const TimeEntry& entry) const;
     void addFigures(Figures& figures, const TimeEntry& entry);
-    void recountFigures(Day& day);
+    void recountFigures(Day& day, Instant now);
     int currencyIndex(const TimeEntry& entry);
 
     TimesheetModel& m_model;
     ChangeCursor m_cursor;
     DateInterval m_range;
     Instant m_now = 0;
+    Calendar m_calendar;
+    // The zone keeps one offset between these instants.
+    Instant m_steadyFrom = 0;
+    Instant m_steadyTo = 0;
     // Where the walk goes on: before this start; none once it is done.
     std::optional<Instant> m_before;
     // Newest first.

@@ -496,20 +496,20 @@ void TimesheetView::showDays(bool keys, const std::vector<Instant>& touched)
     if (keys) {
         // Cards of days still listed keep their rows (and the pointer over them).
         for (DayCard* card : dayCards()) {
-            if (const DayGroup* group = m_days.find(card->day()))
+            if (const std::optional<DayGroup> group = m_days.group(card->day()))
                 card->setGroup(*group);
         }
         QList<RowKey> list;
         list.reserve(qsizetype(m_days.dayCount()));
         for (size_t i = 0; i < m_days.dayCount(); ++i)
-            list.append(dayKey(m_days.day(i).day));
+            list.append(dayKey(m_days.dayStart(i)));
         m_dayList->setKeys(list);
     }
     for (const Instant day : touched) {
         const RowKey key = dayKey(day);
         auto* card = qobject_cast<DayCard*>(m_dayList->rowWidget(key));
-        const DayGroup* group = m_days.find(day);
-        if (card && group)
+        const std::optional<DayGroup> group = card ? m_days.group(day) : std::nullopt;
+        if (group)
             card->setGroup(*group);
         else
             m_dayList->updateRow(key);
@@ -563,8 +563,8 @@ void TimesheetView::showEmptyState(bool storeEmpty)
 
 DayCard* TimesheetView::makeDayCard(const RowKey& key)
 {
-    const DayGroup* group = m_days.find(Instant(key.id));
-    auto* card = new DayCard(m_model, group ? *group : DayGroup{Instant(key.id), {}});
+    const std::optional<DayGroup> group = m_days.group(Instant(key.id));
+    auto* card = new DayCard(m_model, group.value_or(DayGroup{Instant(key.id), {}}));
     connect(card, &DayCard::editRequested, this, &TimesheetView::editEntryAction);
     connect(card, &DayCard::continueRequested, this, &TimesheetView::continueEntryAction);
     connect(card, &DayCard::duplicateRequested, this, &TimesheetView::duplicateEntryAction);
@@ -577,8 +577,8 @@ DayCard* TimesheetView::makeDayCard(const RowKey& key)
 bool TimesheetView::recycleDayCard(QWidget* row, const RowKey& key)
 {
     auto* card = qobject_cast<DayCard*>(row);
-    const DayGroup* group = m_days.find(Instant(key.id));
-    if (!card || !group)
+    const std::optional<DayGroup> group = card ? m_days.group(Instant(key.id)) : std::nullopt;
+    if (!group)
         return false;
     card->setGroup(*group);
     return true;
@@ -586,6 +586,6 @@ bool TimesheetView::recycleDayCard(QWidget* row, const RowKey& key)
 
 int TimesheetView::estimatedCardHeight(const RowKey& key) const
 {
-    const DayGroup* group = m_days.find(Instant(key.id));
-    return group ? m_cardChrome + DayCard::rowsHeight(int(group->entries.size()), m_rowHeight) : -1;
+    const int entries = m_days.entryCount(Instant(key.id));
+    return entries > 0 ? m_cardChrome + DayCard::rowsHeight(entries, m_rowHeight) : -1;
 }

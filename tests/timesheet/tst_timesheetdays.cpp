@@ -50,8 +50,9 @@ class TimesheetDaysTest : public QObject
         const std::vector<DayGroup> derived = model.entriesByDay(filtered);
         QCOMPARE(days.dayCount(), derived.size());
         for (size_t i = 0; i < derived.size(); ++i) {
-            QCOMPARE(days.day(i).day, derived[i].day);
-            QCOMPARE(notesOf(days.day(i).entries), notesOf(derived[i].entries));
+            QCOMPARE(days.dayStart(i), derived[i].day);
+            QCOMPARE(days.entryCount(derived[i].day), int(derived[i].entries.size()));
+            QCOMPARE(notesOf(days.group(derived[i].day)->entries), notesOf(derived[i].entries));
         }
         QCOMPARE(notesOf(days.entries()), notesOf(filtered));
         const TimesheetStats kept = days.stats(week.clock.now());
@@ -114,6 +115,44 @@ private Q_SLOTS:
         week.model->setPresetSelection(DateRangePreset::custom);
         TimesheetDays days(*week.model);
         QVERIFY(walk(days, true) > 2);
+        compareWithDerived(week, days);
+    }
+
+    // Across the changes of offset, in Berlin (at 2:00 and 3:00) and in São Paulo in 2018 (at
+    // midnight, so that the 4th of November starts at 1:00): days start where the calendar says,
+    // also after weeks without entries.
+    void walksAcrossChangesOfOffset_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("Berlin") << "Europe/Berlin" << QDate(2024, 10, 1) << QDate(2025, 4, 30);
+        QTest::newRow("São Paulo") << "America/Sao_Paulo" << QDate(2018, 10, 1) << QDate(2019, 3, 1);
+    }
+
+    void walksAcrossChangesOfOffset()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        TimesheetWeek week;
+        week.calendar = Calendar{QTimeZone(zone.toUtf8()), Qt::Monday};
+        QVERIFY(week.calendar.timeZone.isValid());
+        const Instant start = week.calendar.startOfDay(from);
+        const Instant end = week.calendar.startOfDay(to);
+        int made = 0;
+        for (Instant at = start; at < end; at += 5 * 3600.0 + 17) {
+            // Three weeks in November without entries.
+            const QDate day = week.calendar.date(at);
+            if (day.month() == 11 && day.day() > 6 && day.day() < 28)
+                continue;
+            week.finished(at, at + 3000, made++ % 2 ? week.site : week.docs);
+        }
+        week.model->setCustomFrom(start);
+        week.model->setCustomTo(end - 1);
+        week.model->setPresetSelection(DateRangePreset::custom);
+        TimesheetDays days(*week.model);
+        QVERIFY(walk(days, true) > 1);
         compareWithDerived(week, days);
     }
 
