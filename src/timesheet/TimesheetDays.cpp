@@ -166,8 +166,13 @@ const TimesheetDays::Day* TimesheetDays::findDay(Instant start) const
 
 int TimesheetDays::entryCount(Instant start) const
 {
-    const Day* day = findDay(start);
-    return day ? int(day->listed.size()) : 0;
+    // Asked for day after day, newest first: the one after the last is looked at first.
+    const size_t next = m_lastCounted + 1;
+    const Day* day = next < m_days.size() && m_days[next].start == start ? &m_days[next] : findDay(start);
+    if (!day)
+        return 0;
+    m_lastCounted = size_t(day - m_days.data());
+    return int(day->listed.size());
 }
 
 std::optional<DayGroup> TimesheetDays::group(Instant start) const
@@ -316,9 +321,8 @@ bool TimesheetDays::isFirstDay(const Day& day, const TimeEntry& entry) const
     return day.start <= first && first < day.end;
 }
 
-int TimesheetDays::currencyIndex(const TimeEntry& entry)
+int TimesheetDays::currencyIndex(const Project* project)
 {
-    const Project* project = entry.project().get();
     const Client* client = project ? project->client().get() : nullptr;
     if (!client)
         return noCurrency;
@@ -340,7 +344,7 @@ int TimesheetDays::currencyIndex(const TimeEntry& entry)
 void TimesheetDays::addFigures(Figures& figures, const TimeEntry& entry)
 {
     ++figures.entries;
-    const int currency = currencyIndex(entry);
+    const int currency = currencyIndex(entry.project().get());
     if (currency != noCurrency && figures.currency != mixedCurrencies)
         figures.currency = figures.currency == noCurrency || figures.currency == currency ? currency : mixedCurrencies;
     // A running entry's time grows with the clock: it is counted when the figures are asked for.

@@ -116,7 +116,7 @@ private:
     bool isFirstDay(const Day& day, const TimeEntry& entry) const;
     void addFigures(Figures& figures, const TimeEntry& entry);
     void recountFigures(Day& day, Instant now);
-    int currencyIndex(const TimeEntry& entry);
+    int currencyIndex(const Project* project);
 
     TimesheetModel& m_model;
     ChangeCursor m_cursor;
@@ -130,6 +130,7 @@ private:
     std::optional<Instant> m_before;
     // Newest first.
     std::vector<Day> m_days;
+    mutable size_t m_lastCounted = 0;
     // The days of the last walk, let go of in pieces.
     std::vector<Day> m_retired;
     std::vector<TimeEntryPtr> m_running;

@@ -43,6 +43,7 @@ constexpr int dayCardSpacing = 14;
 constexpr int runningAnimationMs = 350;
 // A piece of the walk through the entries: the window draws between two.
 constexpr int walkPieceMs = 6;
+constexpr int firstPieceMs = 2;
 // While the walk goes on, what it found shows this often.
 constexpr int walkShownEveryMs = 150;
 
@@ -156,7 +157,7 @@ std::vector<DayCard*> TimesheetView::dayCards() const
 
 bool TimesheetView::isUpToDate() const
 {
-    return !m_restartBehind && !m_storeBehind && m_days.isComplete();
+    return !m_restartBehind && !m_walkBehind && !m_storeBehind && m_days.isComplete() && !m_walker->isActive();
 }
 
 EntryEditor* TimesheetView::editor() const
@@ -337,13 +338,12 @@ void TimesheetView::updateRunningGroup(bool animated)
             slideRunningGroup(false, animated);
         return;
     }
-    if (m_banner && m_banner->entry() != running) {
-        delete m_banner;
-        m_banner = nullptr;
-    }
+    // Made once: starting the timer is a click of its own to be quick.
     if (!m_banner) {
         m_banner = new NowTrackingBanner(m_environment.timer, running);
         m_runningLayout->insertWidget(0, m_banner);
+    } else if (m_banner->entry() != running) {
+        m_banner->setEntry(running);
     }
     if (!m_runningShown)
         slideRunningGroup(true, animated);
@@ -356,10 +356,6 @@ void TimesheetView::slideRunningGroup(bool in, bool animated)
         m_runningAnimation->stop();
     if (!animated || !isVisible()) {
         m_running->setVisible(in);
-        if (!in) {
-            delete m_banner;
-            m_banner = nullptr;
-        }
         return;
     }
     auto* fade = new QGraphicsOpacityEffect(m_running);
@@ -384,11 +380,8 @@ void TimesheetView::slideRunningGroup(bool in, bool animated)
     connect(animation, &QAbstractAnimation::finished, this, [this, in] {
         m_running->setGraphicsEffect(nullptr);
         m_running->setMaximumHeight(QWIDGETSIZE_MAX);
-        if (in)
-            return;
-        m_running->hide();
-        delete m_banner;
-        m_banner = nullptr;
+        if (!in)
+            m_running->hide();
     });
     m_runningAnimation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
@@ -462,13 +455,20 @@ void TimesheetView::startWalk()
 
 void TimesheetView::walkPiece()
 {
-    const bool done = m_days.walk(QDeadlineTimer(walkPieceMs));
-    // The newest days at once, then now and then: showing costs more the more days there are.
-    if (done || !m_sinceShown.isValid() || m_sinceShown.hasExpired(walkShownEveryMs)) {
+    // Showing costs more the more days there are: once every entry was looked at, the days show
+    // in a turn of their own.
+    if (m_days.isComplete()) {
+        showDays(true, {});
+        return;
+    }
+    // The first piece is short, as the newest days show with it, built and drawn in its turn.
+    const bool first = !m_sinceShown.isValid();
+    const bool done = m_days.walk(QDeadlineTimer(first ? firstPieceMs : walkPieceMs));
+    if (first || (!done && m_sinceShown.hasExpired(walkShownEveryMs))) {
         showDays(true, {});
         m_sinceShown.start();
     }
-    if (!done)
+    if (!done || !first)
         m_walker->start();
 }
 

@@ -55,7 +55,8 @@ public:
     PageScaffold* scrollArea() const { return m_scroll; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* newEntryButton() const { return m_newEntry; }
-    NowTrackingBanner* banner() const { return m_banner; }
+    // The banner while an entry runs, else none.
+    NowTrackingBanner* banner() const { return m_runningShown ? m_banner : nullptr; }
     QWidget* runningGroup() const { return m_running; }
     StatsRow* statsRow() const { return m_stats; }
     DailyChart* chart() const { return m_chart; }

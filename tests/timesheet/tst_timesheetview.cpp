@@ -463,13 +463,17 @@ private Q_SLOTS:
         QVERIFY(!s.view->runningGroup()->isVisible());
         s.timer.startTracking(s.site);
         QVERIFY(s.view->runningGroup()->isVisible());
-        QCOMPARE(s.view->banner()->entry(), s.timer.running());
+        NowTrackingBanner* banner = s.view->banner();
+        QCOMPARE(banner->entry(), s.timer.running());
         s.timer.stopTracking();
-        // It slides out, then goes.
         QTRY_VERIFY(!s.view->runningGroup()->isVisible());
         QVERIFY(!s.view->banner());
+        // The next entry slides in on the same banner.
         s.timer.startTracking(s.docs);
         QTRY_COMPARE(s.view->runningGroup()->height(), s.view->runningGroup()->sizeHint().height());
+        QCOMPARE(s.view->banner(), banner);
+        QCOMPARE(banner->entry(), s.timer.running());
+        QCOMPARE(banner->projectLine(), QStringLiteral("Docs"));
     }
 
     void editsOfShownEntriesReachTheScreen()
