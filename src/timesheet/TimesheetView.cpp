@@ -447,8 +447,6 @@ void TimesheetView::startWalk()
     m_days.restart();
     m_today = m_model.calendar().date(m_model.now());
     m_header->setSubtitle(rangeSubtitle());
-    // The days' heights are guessed from their new entries until their cards are built.
-    m_dayList->forgetHeights();
     m_sinceShown.invalidate();
     walkPiece();
 }
@@ -503,7 +501,9 @@ void TimesheetView::showDays(bool keys, const std::vector<Instant>& touched)
         list.reserve(qsizetype(m_days.dayCount()));
         for (size_t i = 0; i < m_days.dayCount(); ++i)
             list.append(dayKey(m_days.dayStart(i)));
-        m_dayList->setKeys(list);
+        // After a new walk a day may list other entries: its height is guessed from them until
+        // its card is built.
+        m_dayList->setKeys(list, m_sinceShown.isValid() ? LazyList::Heights::keep : LazyList::Heights::estimate);
     }
     for (const Instant day : touched) {
         const RowKey key = dayKey(day);

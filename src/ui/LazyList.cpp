@@ -42,26 +42,35 @@ void LazyList::setHeightEstimate(HeightEstimate estimate)
     refresh(kept);
 }
 
-void LazyList::setKeys(const QList<RowKey>& keys)
+void LazyList::setKeys(const QList<RowKey>& keys, Heights heights)
 {
+    const std::optional<Anchor> kept = anchor();
+    // Keys added at the end (a long list coming in pieces) leave the others as they are.
+    if (heights == Heights::keep && keys.size() >= m_keys.size() &&
+        std::equal(m_keys.cbegin(), m_keys.cend(), keys.cbegin())) {
+        m_index.reserve(keys.size());
+        for (qsizetype i = m_keys.size(); i < keys.size(); ++i) {
+            m_index.insert(keys[i], int(i));
+            const auto measured = m_heights.constFind(keys[i]);
+            m_knownHeights.push_back(measured != m_heights.constEnd() ? *measured : estimate(keys[i]));
+        }
+        m_keys = keys;
+        m_linesDirty = true;
+        refresh(kept);
+        return;
+    }
     QHash<RowKey, int> index;
     index.reserve(keys.size());
     for (int i = 0; i < keys.size(); ++i)
         index.insert(keys[i], i);
-    const std::optional<Anchor> kept = anchor();
     const QList<RowKey> built = m_rows.keys();
     for (const RowKey& key : built) {
         if (!index.contains(key))
             retire(key);
     }
-    for (auto it = m_heights.begin(); it != m_heights.end();) {
-        if (index.contains(it.key())) {
-            ++it;
-        } else {
-            m_measuredSum -= it.value();
-            it = m_heights.erase(it);
-        }
-    }
+    forgetHeightsIf([&](const RowKey& key) {
+        return !index.contains(key) || (heights == Heights::estimate && !m_rows.contains(key));
+    });
     m_keys = keys;
     m_index = std::move(index);
     knowHeights();
@@ -92,19 +101,16 @@ void LazyList::updateAllRows()
     refresh(kept);
 }
 
-void LazyList::forgetHeights()
+void LazyList::forgetHeightsIf(const std::function<bool(const RowKey&)>& forget)
 {
-    const std::optional<Anchor> kept = anchor();
     for (auto it = m_heights.begin(); it != m_heights.end();) {
-        if (m_rows.contains(it.key())) {
-            ++it;
-        } else {
+        if (forget(it.key())) {
             m_measuredSum -= it.value();
             it = m_heights.erase(it);
+        } else {
+            ++it;
         }
     }
-    knowHeights();
-    refresh(kept);
 }
 
 QWidget* LazyList::rowWidget(const RowKey& key) const

@@ -50,16 +50,17 @@ public:
     // Heights known for rows before they are built, so a long list scrolls to the right place.
     void setHeightEstimate(HeightEstimate estimate);
 
+    // What becomes of the heights measured of rows not built when the keys change: kept while
+    // their keys stay, or estimated again (their records changed meanwhile).
+    enum class Heights { keep, estimate };
     // The rows, in order.
-    void setKeys(const QList<RowKey>& keys);
+    void setKeys(const QList<RowKey>& keys, Heights heights = Heights::keep);
     const QList<RowKey>& keys() const { return m_keys; }
     // Rebuilds the row of `key` if it is built (its record changed); otherwise its height is
     // estimated again and it is built fresh when it comes near.
     void updateRow(const RowKey& key);
     // Rebuilds every built row.
     void updateAllRows();
-    // Forgets the heights measured of rows not built: they are estimated again.
-    void forgetHeights();
 
     QWidget* rowWidget(const RowKey& key) const;
     // The built rows that are a T, in order.
@@ -126,6 +127,7 @@ private:
     void knowHeights();
     void setMeasuredHeight(const RowKey& key, int height);
     void forgetHeight(const RowKey& key);
+    void forgetHeightsIf(const std::function<bool(const RowKey&)>& forget);
     // The line tops, computed again when a height or the keys changed.
     void ensureLines() const;
     // Where the row of the key at `index` lies by the lines as they are.

@@ -41,6 +41,17 @@ struct TimesheetWeek : TimesheetFixture
         model = std::make_unique<TimesheetModel>(timer, preferences, clock.clock(), [this] { return calendar; });
     }
 
+    // The range preset and the four filters, clients and projects by name ("" for all).
+    void setFilters(const QString& preset, const QString& client, const QString& project, bool unbilled,
+                    const QString& search)
+    {
+        model->setPresetRaw(preset);
+        model->setClientFilter(clientNamed(client));
+        model->setProjectFilter(projectNamed(project));
+        model->setUnbilledOnly(unbilled);
+        model->setSearch(search);
+    }
+
     ClientPtr clientNamed(const QString& name) const
     {
         return name == harbor->name() ? harbor : name == northwind->name() ? northwind : nullptr;

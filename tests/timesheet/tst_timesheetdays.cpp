@@ -90,13 +90,8 @@ private Q_SLOTS:
         QFETCH(bool, unbilled);
         QFETCH(QString, search);
         TimesheetWeek week;
-        TimesheetModel& model = *week.model;
-        model.setPresetRaw(preset);
-        model.setClientFilter(week.clientNamed(client));
-        model.setProjectFilter(week.projectNamed(project));
-        model.setUnbilledOnly(unbilled);
-        model.setSearch(search);
-        TimesheetDays days(model);
+        week.setFilters(preset, client, project, unbilled, search);
+        TimesheetDays days(*week.model);
         QCOMPARE(walk(days), 1);
         QVERIFY(days.isComplete());
         compareWithDerived(week, days);

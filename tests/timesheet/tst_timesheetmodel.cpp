@@ -133,11 +133,7 @@ private Q_SLOTS:
         QFETCH(QStringList, notes);
         TimesheetWeek lib;
         TimesheetModel& model = *lib.model;
-        model.setPresetRaw(preset);
-        model.setClientFilter(lib.clientNamed(client));
-        model.setProjectFilter(lib.projectNamed(project));
-        model.setUnbilledOnly(unbilled);
-        model.setSearch(search);
+        lib.setFilters(preset, client, project, unbilled, search);
         const std::vector<TimeEntryPtr> filtered = model.filteredEntries();
         QCOMPARE(notesOf(filtered), notes);
         // The one-entry test agrees with the list.

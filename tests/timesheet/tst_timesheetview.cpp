@@ -74,6 +74,14 @@ struct Screen : TimesheetFixture
         return nullptr;
     }
     void pressKey(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    // Four entries a day from Monday to today.
+    void fillThreeDays()
+    {
+        for (int day = 2; day <= 4; ++day) {
+            for (int hour = 8; hour < 12; ++hour)
+                finished(at(2025, 6, day, hour), at(2025, 6, day, hour, 45), site);
+        }
+    }
     // The rows shown and the entry each shows.
     std::map<EntryRow*, TimeEntryPtr> shownRows() const
     {
@@ -255,10 +263,7 @@ private Q_SLOTS:
     void aHiddenScreenDoesNoWorkUntilShown()
     {
         Screen s;
-        for (int day = 2; day <= 4; ++day) {
-            for (int hour = 8; hour < 12; ++hour)
-                s.finished(s.at(2025, 6, day, hour), s.at(2025, 6, day, hour, 45), s.site);
-        }
+        s.fillThreeDays();
         s.show();
         const std::map<EntryRow*, TimeEntryPtr> rows = s.shownRows();
         QVERIFY(rows.size() >= 4);
@@ -289,10 +294,7 @@ private Q_SLOTS:
     void aTimerChangeTouchesOnlyItsRows()
     {
         Screen s;
-        for (int day = 2; day <= 4; ++day) {
-            for (int hour = 8; hour < 12; ++hour)
-                s.finished(s.at(2025, 6, day, hour), s.at(2025, 6, day, hour, 45), s.site);
-        }
+        s.fillThreeDays();
         s.show();
         const std::map<EntryRow*, TimeEntryPtr> before = s.shownRows();
         const std::vector<DayCard*> cards = s.view->dayCards();

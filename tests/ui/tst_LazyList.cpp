@@ -254,6 +254,15 @@ private Q_SLOTS:
         QCOMPARE(source.builds, 22);
         list->updateAllRows();
         QCOMPARE(source.builds, 22 + list->builtRowCount());
+
+        // Keys added at the end, as a long list comes in pieces: the rows there stay as they are.
+        QList<QWidget*> built;
+        for (const RowKey& key : list->keys())
+            built.append(list->rowWidget(key));
+        list->setKeys(list->keys() + keys(50, 200));
+        for (qsizetype i = 0; i < built.size(); ++i)
+            QCOMPARE(list->rowWidget(list->keys()[i]), built[i]);
+        QCOMPARE(list->rowGeometry({0, 249}).bottom() + 1, 69 * 44 + 40);
     }
 
     // The way a screen follows the store: the rows of the records a change set names as updated
