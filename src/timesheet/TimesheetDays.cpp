@@ -44,7 +44,10 @@ void TimesheetDays::restart()
     m_now = m_model.now();
     m_before = m_range.end;
     // Tens of thousands of days take a while to let go of: the walk does it, a piece at a time.
-    std::move(m_days.begin(), m_days.end(), std::back_inserter(m_retired));
+    if (m_retired.empty())
+        m_retired.swap(m_days);
+    else
+        std::move(m_days.begin(), m_days.end(), std::back_inserter(m_retired));
     m_days.clear();
     m_running.clear();
     m_currencies.clear();
@@ -59,8 +62,12 @@ void TimesheetDays::restart()
 
 bool TimesheetDays::walk(const QDeadlineTimer& deadline)
 {
-    while (!m_retired.empty() && !deadline.hasExpired())
-        m_retired.pop_back();
+    if (!m_retired.empty()) {
+        while (!m_retired.empty() && !deadline.hasExpired())
+            m_retired.pop_back();
+        if (m_retired.empty())
+            m_retired.shrink_to_fit();
+    }
     if (!m_before)
         return isComplete();
     try {
