@@ -7,6 +7,7 @@
 #include "timesheet/DayGrid.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,7 @@ TimesheetDays::TimesheetDays(TimesheetModel& model) : m_model(model), m_cursor(m
 void TimesheetDays::restart()
 {
     m_cursor.take();
+    m_walkedSinceUpdate = true;
     m_range = m_model.dateRange();
     m_now = m_model.now();
     m_before = m_range.end;
@@ -91,7 +93,10 @@ bool TimesheetDays::walk(const QDeadlineTimer& deadline)
 TimesheetDays::Update TimesheetDays::update()
 {
     Update result;
+    if (!isComplete())
+        return result;
     const ChangeSet changes = m_cursor.take();
+    const bool walkedMeanwhile = std::exchange(m_walkedSinceUpdate, false);
     if (changes.isEmpty())
         return result;
     std::vector<TimeEntryPtr> gone;
@@ -103,7 +108,7 @@ TimesheetDays::Update TimesheetDays::update()
                 continue;
             }
             auto entry = std::static_pointer_cast<TimeEntry>(record);
-            if (records != &changes.inserted)
+            if (records != &changes.inserted || walkedMeanwhile)
                 gone.push_back(entry);
             if (records != &changes.deleted)
                 changed.push_back(std::move(entry));
@@ -116,7 +121,7 @@ TimesheetDays::Update TimesheetDays::update()
             result.restart = true;
         m_looks = std::move(looks);
     }
-    if (result.restart || changes.reset || !isComplete() || gone.size() + changed.size() > followedChangesLimit) {
+    if (result.restart || changes.reset || gone.size() + changed.size() > followedChangesLimit) {
         result.restart = true;
         return result;
     }

@@ -35,7 +35,7 @@ public:
     // What following a change of the store did.
     struct Update
     {
-        // The walk was under way or too much changed: everything must be walked again.
+        // Too much changed: everything must be walked again.
         bool restart = false;
         // Days came or went.
         bool daysChanged = false;
@@ -44,7 +44,9 @@ public:
         // Records other than entries changed (their names, colours or numbers show in the rows).
         bool othersChanged = false;
     };
-    // Takes the store's changes since the last look and follows them.
+    // Takes the store's changes since the last look and follows them. While the walk is under
+    // way nothing is taken: the walk reads the store as it is, and what it had passed by when a
+    // change came is followed once it is done.
     Update update();
 
     // The days listed, newest first.
@@ -128,6 +130,9 @@ private:
     Instant m_steadyTo = 0;
     // Where the walk goes on: before this start; none once it is done.
     std::optional<Instant> m_before;
+    // The store's changes taken next came while a walk was under way: an entry inserted then may
+    // be listed already.
+    bool m_walkedSinceUpdate = false;
     // Newest first.
     std::vector<Day> m_days;
     mutable size_t m_lastCounted = 0;

@@ -400,9 +400,7 @@ void TimesheetView::catchUp()
         m_runningBehind = false;
         updateRunningGroup(false);
     }
-    const bool dayMovedOn =
-        m_model.calendar().date(m_model.now()) != m_today || m_model.dateRange() != m_days.range();
-    if (m_restartBehind || dayMovedOn) {
+    if (m_restartBehind || dayMovedOn()) {
         startWalk();
         return;
     }
@@ -420,15 +418,18 @@ void TimesheetView::tick()
 {
     if (!isVisible())
         return;
-    const bool dayMovedOn =
-        m_model.calendar().date(m_model.now()) != m_today || m_model.dateRange() != m_days.range();
-    if (dayMovedOn) {
+    if (dayMovedOn()) {
         restart();
     } else if (m_environment.timer.running()) {
         showFigures();
         for (DayCard* card : dayCards())
             card->refresh();
     }
+}
+
+bool TimesheetView::dayMovedOn() const
+{
+    return m_model.calendar().date(m_model.now()) != m_today || m_model.dateRange() != m_days.range();
 }
 
 void TimesheetView::restart()
@@ -456,7 +457,12 @@ void TimesheetView::walkPiece()
     // Showing costs more the more days there are: once every entry was looked at, the days show
     // in a turn of their own.
     if (m_days.isComplete()) {
-        showDays(true, {});
+        // What changed while the walk went on is followed now.
+        const TimesheetDays::Update update = m_days.update();
+        if (update.restart)
+            startWalk();
+        else
+            showUpdate(update, true);
         return;
     }
     // The first piece is short, as the newest days show with it, built and drawn in its turn.
@@ -477,16 +483,19 @@ void TimesheetView::followStore()
         return;
     }
     const TimesheetDays::Update update = m_days.update();
-    if (update.restart) {
+    if (update.restart)
         restart();
-        return;
-    }
+    else if (update.othersChanged || !update.days.empty())
+        showUpdate(update, update.daysChanged);
+}
+
+void TimesheetView::showUpdate(const TimesheetDays::Update& update, bool keys)
+{
     if (update.othersChanged) {
         for (DayCard* card : dayCards())
             card->refresh();
     }
-    if (!update.days.empty())
-        showDays(update.daysChanged, update.days);
+    showDays(keys, update.days);
 }
 
 void TimesheetView::showDays(bool keys, const std::vector<Instant>& touched)

@@ -101,6 +101,9 @@ private:
     void walkPiece();
     // Follows the store's changes: the days they touched, or everything when that is simpler.
     void followStore();
+    void showUpdate(const TimesheetDays::Update& update, bool keys);
+    // Today is another day, or the range another range.
+    bool dayMovedOn() const;
     // What was left while the screen was hidden.
     void catchUp();
     // The days' keys again (when `keys`), the cards of `touched`, and the figures.

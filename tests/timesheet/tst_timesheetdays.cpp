@@ -241,10 +241,37 @@ private Q_SLOTS:
         walk(days);
         week.finished(week.at(2025, 6, 4, 13), week.at(2025, 6, 4, 13, 30), week.site);
         QVERIFY(!follow(days).restart);
-        // A change before the walk is done.
+    }
+
+    // Changes while the walk goes on are followed once it is done, whether the walk had passed
+    // the entries by or not.
+    void followsChangesMadeDuringTheWalk()
+    {
+        TimesheetWeek week;
+        for (int i = 0; i < 1000; ++i) {
+            const Instant start = week.at(2025, 5, 12) + i * 2000.0;
+            week.finished(start, start + 1500, i % 2 ? week.site : week.docs, QString::number(i));
+        }
+        week.model->setCustomFrom(week.at(2025, 5, 12));
+        week.model->setCustomTo(week.at(2025, 6, 4));
+        week.model->setPresetSelection(DateRangePreset::custom);
+        TimesheetDays days(*week.model);
         days.restart();
-        week.finished(week.at(2025, 6, 4, 13, 30), week.at(2025, 6, 4, 13, 45), week.site);
-        QVERIFY(follow(days).restart);
+        QVERIFY(!days.walk(QDeadlineTimer(0)));
+        // Passed by: the newest entries. Not yet: the oldest.
+        week.finished(week.at(2025, 6, 4, 13, 30), week.at(2025, 6, 4, 13, 45), week.site, QStringLiteral("new"));
+        week.finished(week.at(2025, 5, 12, 0, 10), week.at(2025, 5, 12, 0, 20), week.site, QStringLiteral("old"));
+        week.context().deleteRecord(week.entryNamed(QStringLiteral("999")));
+        week.context().deleteRecord(week.entryNamed(QStringLiteral("0")));
+        week.entryNamed(QStringLiteral("998"))->setStart(week.at(2025, 5, 13, 1));
+        week.entryNamed(QStringLiteral("1"))->setNotes(QStringLiteral("edited"));
+        const TimesheetDays::Update meanwhile = follow(days);
+        QVERIFY(!meanwhile.restart);
+        QVERIFY(meanwhile.days.empty());
+        while (!days.walk(QDeadlineTimer(0))) {
+        }
+        QVERIFY(!follow(days).restart);
+        compareWithDerived(week, days);
     }
 };
 
