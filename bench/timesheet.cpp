@@ -4,7 +4,10 @@
 // then the whole screen built for a week and for the year (with the heap it takes), a letter typed
 // into its search or into the running entry's notes, and a wheel step through the year's days.
 #include "LibraryGenerator.h"
+#include "SharedBySize.h"
+#include "StallMeter.h"
 #include "common/ScreenEnvironment.h"
+#include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
@@ -20,10 +23,14 @@
 #include "ui/SearchPill.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <functional>
 #include <malloc.h>
 
@@ -276,3 +283,187 @@ void BM_TimesheetScreenScrollStepThisYear(benchmark::State& state)
 BENCHMARK(BM_TimesheetScreenScrollStepThisYear)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The timesheet screen on the generated 100,000- and 1,000,000-entry libraries, as the program
+// shows it beside the tray panel, "now" just after the newest entry: the longest stall of the UI
+// thread and its processor time for choosing a range (this week, this year, the last 365 days, all
+// time from the first entry), for one search letter typed and cleared with all time shown, and for
+// tray clicks (start or stop, in turn) with the screen shown on all time and with it hidden; the
+// process's resident memory after each (its peak so far too).
+namespace scale {
+
+const Calendar berlin{QTimeZone("Europe/Berlin"), Qt::Monday};
+
+double residentMB(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+struct ScaleScreen
+{
+    explicit ScaleScreen(int entries) : entries(entries), now(LibraryGenerator::libraryEnd(entries))
+    {
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+        QFile::copy(LibraryGenerator::cachedLibrary(entries), path);
+        container = ModelContainer::open(path);
+        timer = std::make_unique<TimerService>(container->mainContext(), [this] { return now; });
+        profiles = std::make_unique<ProfileStore>(preferences);
+        environment = std::make_unique<ScreenEnvironment>(ScreenEnvironment{
+            *timer, *profiles, container->mainContext(), preferences, [this] { return now; },
+            [] { return berlin; }, desktop, [] {}, [] {}});
+        preferences.setValue(PreferenceKey::hideGettingStarted, true);
+        preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
+        panel = std::make_unique<MenuBarPanel>(*timer, preferences, [] { return berlin; });
+        view = std::make_unique<TimesheetView>(*environment);
+        view->resize(1000, 900);
+        view->show();
+        QCoreApplication::processEvents();
+        // The store's first insert after loading grows its table of entries: not the screen's
+        // work, it stays out of the clicks measured.
+        timer->startTracking(timer->recentProjects(1).front());
+        now += 60;
+        timer->stopTracking();
+        QCoreApplication::processEvents();
+    }
+
+    int entries;
+    Instant now;
+    QTemporaryDir folder;
+    Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
+    std::unique_ptr<ModelContainer> container;
+    std::unique_ptr<TimerService> timer;
+    std::unique_ptr<ProfileStore> profiles;
+    SystemDesktopServices desktop;
+    std::unique_ptr<ScreenEnvironment> environment;
+    std::unique_ptr<MenuBarPanel> panel;
+    std::unique_ptr<TimesheetView> view;
+};
+
+enum Action { week, year, last365, allTime, searchLetter, searchClear, clickShown, clickHidden };
+
+// Runs the event loop until the screen has done what the change asked of it (a hidden one waits).
+void settle(const TimesheetView& view)
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    while (view.isVisible() && !view.isUpToDate()) {
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void choose(ScaleScreen& screen, Action action)
+{
+    TimesheetModel& model = screen.view->model();
+    switch (action) {
+    case week:
+        model.setPresetSelection(DateRangePreset::thisWeek);
+        break;
+    case year:
+        model.setPresetSelection(DateRangePreset::thisYear);
+        break;
+    case last365:
+    case allTime:
+        model.setCustomFrom(action == allTime ? LibraryGenerator::firstStart : screen.now - 364 * 86400.0);
+        model.setCustomTo(screen.now);
+        model.setPresetSelection(DateRangePreset::custom);
+        break;
+    default:
+        break;
+    }
+}
+
+// Sets the state an action starts from, outside the measurement.
+void prepare(ScaleScreen& screen, Action action, int turn)
+{
+    TimesheetModel& model = screen.view->model();
+    screen.view->setVisible(action != clickHidden);
+    if (action <= allTime) {
+        model.setSearch(QString());
+        model.setPresetSelection(DateRangePreset::today);
+    } else {
+        choose(screen, allTime);
+        model.setSearch(action == searchClear ? QStringLiteral("7") : QString());
+    }
+    if (action >= clickShown) {
+        screen.now += 60;
+        // Every other click starts; the others stop.
+        if (turn % 2 == 0 && screen.timer->running())
+            screen.timer->stopTracking();
+    }
+    settle(*screen.view);
+}
+
+void act(ScaleScreen& screen, Action action)
+{
+    switch (action) {
+    case searchLetter:
+        screen.view->filterBar()->searchPill()->setText(QStringLiteral("7"));
+        break;
+    case searchClear:
+        screen.view->filterBar()->searchPill()->setText(QString());
+        break;
+    case clickShown:
+    case clickHidden:
+        if (screen.timer->running())
+            screen.timer->stopTracking();
+        else
+            screen.panel->startProject(screen.timer->recentProjects(1).front());
+        break;
+    default:
+        choose(screen, action);
+    }
+}
+
+void BM_TimesheetAtScale(benchmark::State& state)
+{
+    ScaleScreen& screen = sharedBySize<ScaleScreen>(int(state.range(0)));
+    const auto action = Action(state.range(1));
+    double stall = 0;
+    double stallCpu = 0;
+    double cpu = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        prepare(screen, action, turn++);
+        StallMeter meter;
+        meter.start();
+        QCoreApplication::processEvents();
+        act(screen, action);
+        settle(*screen.view);
+        meter.stop();
+        stall = std::max(stall, meter.longestWallMs);
+        stallCpu = std::max(stallCpu, meter.longestCpuMs);
+        cpu += meter.totalCpuMs;
+        state.SetIterationTime(meter.longestWallMs / 1000.0);
+    }
+    state.counters["stallMs"] = stall;
+    state.counters["stallCpuMs"] = stallCpu;
+    state.counters["cpuMs"] = cpu / double(state.iterations());
+    state.counters["rssMB"] = residentMB("VmRSS:");
+    state.counters["heapMB"] = heapMB();
+    state.counters["peakMB"] = residentMB("VmHWM:");
+    screen.view->setVisible(true);
+    if (screen.timer->running())
+        screen.timer->stopTracking();
+}
+
+void scaleArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"entries", "action"});
+    for (int entries : {100'000, 1'000'000}) {
+        for (int action = week; action <= clickHidden; ++action)
+            b->Args({entries, action});
+    }
+}
+BENCHMARK(BM_TimesheetAtScale)->Apply(scaleArguments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace scale

@@ -118,7 +118,12 @@ DailyChartSeries::DailyChartSeries(const std::vector<TimeEntryPtr>& entries, con
 bool DailyChartSeries::shows(const std::vector<TimeEntryPtr>& entries, const DateInterval& range,
                              const Calendar& calendar)
 {
-    return !entries.empty() && DayGrid::dayCount(range, calendar) <= maximumDays;
+    return !entries.empty() && showsRange(range, calendar);
+}
+
+bool DailyChartSeries::showsRange(const DateInterval& range, const Calendar& calendar)
+{
+    return DayGrid::dayCount(range, calendar) <= maximumDays;
 }
 
 std::vector<DailyChartSeries::Bar> DailyChartSeries::chartBars(const std::vector<TimeEntryPtr>& entries,

@@ -61,6 +61,7 @@ public:
 
     // Whether the timesheet shows the chart: some entries, and a range of at most 32 calendar days.
     static bool shows(const std::vector<TimeEntryPtr>& entries, const DateInterval& range, const Calendar& calendar);
+    static bool showsRange(const DateInterval& range, const Calendar& calendar);
 
     // The hours of each day and label inside the range, sorted by label (plain text order).
     static std::vector<Bar> chartBars(const std::vector<TimeEntryPtr>& entries, const DateInterval& range,

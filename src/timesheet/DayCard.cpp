@@ -50,6 +50,7 @@ DayCard::DayCard(TimesheetModel& model, const DayGroup& group, QWidget* parent)
     column->addLayout(header);
     m_rows->setSpacing(rowSpacing);
     m_rows->setEstimatedRowHeight(EntryRow::standardHeight());
+    m_rows->setRecycler([this](QWidget* row, const RowKey& key) { return recycleRow(row, key); });
     column->addWidget(m_rows);
     setContent(body);
 
@@ -105,6 +106,20 @@ void DayCard::setEntries(const std::vector<TimeEntryPtr>& entries)
     refresh();
 }
 
+void DayCard::setGroup(const DayGroup& group)
+{
+    if (group.day != m_day) {
+        m_day = group.day;
+        m_date->setText(monthDayFormatter().string(group.day));
+    }
+    setEntries(group.entries);
+}
+
+int DayCard::rowsHeight(int entryCount, int rowHeight)
+{
+    return entryCount > 0 ? entryCount * (rowHeight + rowSpacing) - rowSpacing : 0;
+}
+
 void DayCard::refresh()
 {
     const Instant now = m_model.now();
@@ -122,12 +137,24 @@ EntryRow* DayCard::makeRow(const RowKey& key)
     const TimeEntryPtr entry = m_entries[m_entryIndex.value(key)];
     auto* row = new EntryRow(m_model.timer(), entry, m_model.selection().count(entry->persistentModelID()) > 0,
                              m_model.now());
+    // The row's entry at the time of the click: rows are handed on to other entries.
     connect(row, &EntryRow::clicked, this,
-            [this, entry](Qt::KeyboardModifiers modifiers) { clickRow(entry, modifiers); });
-    connect(row, &EntryRow::doubleClicked, this, [this, entry] { Q_EMIT editRequested(entry); });
+            [this, row](Qt::KeyboardModifiers modifiers) { clickRow(row->entry(), modifiers); });
+    connect(row, &EntryRow::doubleClicked, this, [this, row] { Q_EMIT editRequested(row->entry()); });
     connect(row, &EntryRow::contextMenuRequested, this,
-            [this, entry](const QPoint& position) { showContextMenu(entry, position); });
+            [this, row](const QPoint& position) { showContextMenu(row->entry(), position); });
     return row;
+}
+
+bool DayCard::recycleRow(QWidget* row, const RowKey& key)
+{
+    auto* entryRow = qobject_cast<EntryRow*>(row);
+    const auto found = m_entryIndex.constFind(key);
+    if (!entryRow || found == m_entryIndex.constEnd())
+        return false;
+    const TimeEntryPtr& entry = m_entries[*found];
+    entryRow->setEntry(entry, m_model.selection().count(entry->persistentModelID()) > 0, m_model.now());
+    return true;
 }
 
 void DayCard::updateSelection()

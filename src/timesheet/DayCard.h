@@ -40,6 +40,11 @@ public:
 
     // Shows other entries for the day; the rows of the same entries are kept and refreshed.
     void setEntries(const std::vector<TimeEntryPtr>& entries);
+    // Shows another day: the list hands a card that left the view to a day coming into it.
+    void setGroup(const DayGroup& group);
+
+    // The height the rows of a number of entries take in a card, each `rowHeight` tall.
+    static int rowsHeight(int entryCount, int rowHeight);
     // Follows the entries' fields, the clock and the day's name.
     void refresh();
 
@@ -62,6 +67,7 @@ Q_SIGNALS:
 
 private:
     EntryRow* makeRow(const RowKey& key);
+    bool recycleRow(QWidget* row, const RowKey& key);
     void showContextMenu(const TimeEntryPtr& entry, const QPoint& globalPosition);
     void updateSelection();
 

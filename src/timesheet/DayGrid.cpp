@@ -33,6 +33,14 @@ int DayGrid::firstDayEndingAfter(Instant instant) const
     return static_cast<int>(it - m_bounds.begin()) - 1;
 }
 
+int DayGrid::dayOf(Instant instant) const
+{
+    if (count() <= 0)
+        return -1;
+    const int day = firstDayEndingAfter(instant);
+    return day < count() && dayStart(day) <= instant ? day : -1;
+}
+
 int DayGrid::dayCount(const DateInterval& range, const Calendar& calendar)
 {
     if (!(range.end > range.start))

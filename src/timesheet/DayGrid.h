@@ -31,6 +31,9 @@ public:
         }
     }
 
+    // The day of the grid holding the instant, or -1.
+    int dayOf(Instant instant) const;
+
     // The number of calendar days in the range, whatever their length in seconds.
     static int dayCount(const DateInterval& range, const Calendar& calendar);
 

@@ -120,6 +120,13 @@ void EntryRow::refresh(Instant now)
     update();
 }
 
+void EntryRow::setEntry(const TimeEntryPtr& entry, bool selected, Instant now)
+{
+    m_entry = entry;
+    setSelected(selected);
+    refresh(now);
+}
+
 QColor EntryRow::barColor() const
 {
     const ProjectPtr project = m_entry->project();
@@ -186,7 +193,11 @@ void EntryRow::updateContinueButton()
         m_continue->setToolTip(QStringLiteral("Continue tracking this"));
         m_continue->setAccessibleName(QStringLiteral("Continue tracking"));
         m_continue->setFocusPolicy(Qt::NoFocus);
-        connect(m_continue, &QPushButton::clicked, this, [this] { m_timer.continueTracking(m_entry); });
+        // The row may be handed another entry while the timer is busy with this one.
+        connect(m_continue, &QPushButton::clicked, this, [this] {
+            const TimeEntryPtr entry = m_entry;
+            m_timer.continueTracking(entry);
+        });
         insertBefore(m_continue, m_billed ? static_cast<QWidget*>(m_billed) : m_live);
     }
     if (m_continue)

@@ -42,6 +42,8 @@ public:
 
     // Follows the entry's fields; a running entry's duration at `now` when the timer has no text.
     void refresh(Instant now);
+    // Shows another entry: a day card hands a row that left the view to one coming into it.
+    void setEntry(const TimeEntryPtr& entry, bool selected, Instant now);
 
 protected:
     void enterEvent(QEnterEvent* event) override;

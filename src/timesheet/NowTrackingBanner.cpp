@@ -105,6 +105,13 @@ void NowTrackingBanner::refresh()
     m_notes->refresh();
 }
 
+void NowTrackingBanner::setEntry(const TimeEntryPtr& entry)
+{
+    m_entry = entry;
+    m_notes->setEntry(entry);
+    refresh();
+}
+
 void NowTrackingBanner::stop()
 {
     m_notes->saveNotes();

@@ -27,6 +27,8 @@ public:
 
     // Follows changes of the entry's project and notes.
     void refresh();
+    // Shows another running entry.
+    void setEntry(const TimeEntryPtr& entry);
     // Stores the notes typed so far, then stops the timer.
     void stop();
 

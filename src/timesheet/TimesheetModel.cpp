@@ -8,6 +8,8 @@
 #include "timesheet/EntryActions.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -42,7 +44,8 @@ FetchDescriptor<T> byName()
 TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Clock now,
                                std::function<Calendar()> calendar, QObject* parent)
     : QObject(parent), m_timer(timer), m_preferences(preferences), m_now(std::move(now)),
-      m_calendar(std::move(calendar)), m_changes(timer.context()), m_clients(timer.context(), byName<Client>()), m_projects(timer.context(), byName<Project>())
+      m_calendar(std::move(calendar)), m_clients(timer.context(), byName<Client>()),
+      m_projects(timer.context(), byName<Project>())
 {
     const Instant start = m_now();
     m_customTo = start;
@@ -59,11 +62,7 @@ TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Cl
             setProjectFilter(nullptr);
         if (isGone(m_clientFilter))
             setClientFilter(nullptr);
-        const ChangeSet changes = m_changes.take();
-        Q_EMIT storeChanged(!changes.reset && changes.inserted.empty() && changes.deleted.empty() &&
-                            std::all_of(changes.updated.begin(), changes.updated.end(), [](const RecordPtr& record) {
-                                return record->entity() == EntityKind::TimeEntry;
-                            }));
+        Q_EMIT storeChanged();
     });
 }
 
@@ -283,13 +282,20 @@ std::vector<DayGroup> TimesheetModel::entriesByDay(const std::vector<TimeEntryPt
     Instant to = range.start;
     for (const TimeEntryPtr& entry : filtered) {
         from = std::min(from, entry->start());
-        to = std::max(to, entry->end().value_or(now));
+        to = std::max({to, entry->start(), entry->end().value_or(now)});
     }
-    const DayGrid grid(range, from, to, m_calendar());
+    // Up to just past the last instant, so that an entry of no length there has its day.
+    const DayGrid grid(range, from, std::nextafter(to, std::numeric_limits<double>::infinity()), m_calendar());
     std::vector<std::vector<TimeEntryPtr>> days(static_cast<size_t>(std::max(0, grid.count())));
     for (const TimeEntryPtr& entry : filtered) {
-        grid.forEachPiece(entry->start(), entry->end().value_or(now),
-                          [&](int day, double) { days[static_cast<size_t>(day)].push_back(entry); });
+        const Instant end = entry->end().value_or(now);
+        if (end > entry->start()) {
+            grid.forEachPiece(entry->start(), end,
+                              [&](int day, double) { days[static_cast<size_t>(day)].push_back(entry); });
+        } else if (const int day = grid.dayOf(entry->start()); day >= 0) {
+            // Of no length, it still shows: the statistics count it.
+            days[static_cast<size_t>(day)].push_back(entry);
+        }
     }
     std::vector<DayGroup> groups;
     for (int day = grid.count() - 1; day >= 0; --day) {
@@ -314,10 +320,10 @@ void TimesheetModel::setSelection(const EntryIds& selection)
 EntryIds TimesheetModel::shownSelection() const
 {
     EntryIds shown;
-    if (m_selection.empty())
-        return shown;
-    for (const TimeEntryPtr& entry : filteredEntries()) {
-        if (m_selection.count(entry->persistentModelID()))
+    const DateInterval range = dateRange();
+    const Instant now = m_now();
+    for (const TimeEntryPtr& entry : entriesWithIds(m_selection)) {
+        if (matchesFilters(*entry, range, now))
             shown.insert(entry->persistentModelID());
     }
     return shown;
@@ -335,11 +341,8 @@ TimeEntryPtr TimesheetModel::returnKeyTarget() const
 {
     if (m_selection.size() != 1)
         return nullptr;
-    for (const TimeEntryPtr& entry : filteredEntries()) {
-        if (entry->persistentModelID() == *m_selection.begin())
-            return entry;
-    }
-    return nullptr;
+    const std::vector<TimeEntryPtr> selected = entriesWithIds(m_selection);
+    return !selected.empty() && matchesFilters(*selected.front(), dateRange(), m_now()) ? selected.front() : nullptr;
 }
 
 std::vector<TimeEntryPtr> TimesheetModel::entriesWithIds(const EntryIds& ids) const

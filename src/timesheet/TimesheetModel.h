@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Calendar.h"
-#include "model/ChangeCursor.h"
 #include "model/DateRangePreset.h"
 #include "model/LiveQuery.h"
 
@@ -90,7 +89,8 @@ public:
                                            const QDeadlineTimer& deadline,
                                            const std::function<void(const TimeEntryPtr&)>& visit) const;
     // The days of the range the entries cover, newest first, each with its entries newest start
-    // first; an entry across midnight is listed under each of its days in the range.
+    // first; an entry across midnight is listed under each of its days in the range, and an
+    // entry of no length under the day it starts.
     std::vector<DayGroup> entriesByDay(const std::vector<TimeEntryPtr>& filtered) const;
     std::vector<DayGroup> entriesByDay(const std::vector<TimeEntryPtr>& filtered, const DateInterval& range,
                                        Instant now) const;
@@ -116,9 +116,8 @@ public:
 Q_SIGNALS:
     // The range or a filter changed.
     void filtersChanged();
-    // The store's records changed; `entriesEditedOnly` when only fields of entries already there
-    // did (typing into the running entry's notes), nothing came or went and nothing else changed.
-    void storeChanged(bool entriesEditedOnly);
+    // The store's records changed (the client and project lists are up to date).
+    void storeChanged();
     void selectionChanged();
 
 private:
@@ -131,7 +130,6 @@ private:
     Preferences& m_preferences;
     Clock m_now;
     std::function<Calendar()> m_calendar;
-    ChangeCursor m_changes;
     LiveQuery<Client> m_clients;
     LiveQuery<Project> m_projects;
     Instant m_customFrom = 0;

@@ -11,6 +11,7 @@
 #include "timesheet/DayCard.h"
 #include "timesheet/EntryActions.h"
 #include "timesheet/EntryEditor.h"
+#include "timesheet/EntryRow.h"
 #include "timesheet/FilterBar.h"
 #include "timesheet/GettingStartedCard.h"
 #include "timesheet/NowTrackingBanner.h"
@@ -40,7 +41,11 @@ namespace {
 
 constexpr int dayCardSpacing = 14;
 constexpr int runningAnimationMs = 350;
-constexpr int dayCardEstimate = 170;
+// A piece of the walk through the entries: the window draws between two.
+constexpr int walkPieceMs = 6;
+constexpr int firstPieceMs = 2;
+// While the walk goes on, what it found shows this often.
+constexpr int walkShownEveryMs = 150;
 
 RowKey dayKey(Instant day)
 {
@@ -61,7 +66,11 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
       m_stats(new StatsRow),
       m_chart(new DailyChart),
       m_filterBar(new FilterBar(m_model)),
-      m_days(new LazyList([this](const RowKey& key) { return makeDayCard(key); }))
+      m_days(m_model),
+      m_dayList(new LazyList([this](const RowKey& key) { return makeDayCard(key); })),
+      m_walker(new QTimer(this)),
+      m_cardChrome(DayCard(m_model, DayGroup{}).sizeHint().height()),
+      m_rowHeight(EntryRow::standardHeight())
 {
     setObjectName(QStringLiteral("TimesheetView"));
     auto* outer = new QVBoxLayout(this);
@@ -80,9 +89,19 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     m_scroll->addItem(m_stats);
     m_scroll->addItem(m_chart);
     m_scroll->addItem(m_filterBar);
-    m_days->setSpacing(dayCardSpacing);
-    m_days->setEstimatedRowHeight(dayCardEstimate);
-    m_scroll->addItem(m_days);
+    m_dayList->setSpacing(dayCardSpacing);
+    m_dayList->setRecycler([this](QWidget* row, const RowKey& key) { return recycleDayCard(row, key); });
+    m_dayList->setHeightEstimate([this](const RowKey& key) { return estimatedCardHeight(key); });
+    m_scroll->addItem(m_dayList);
+    m_walker->setSingleShot(true);
+    m_walker->setInterval(0);
+    // Made when the screen is, the first piece is there as it shows; the rest waits for that.
+    connect(m_walker, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            walkPiece();
+        else
+            m_walkBehind = true;
+    });
 
     m_scroll->setFocusPolicy(Qt::StrongFocus);
     m_scroll->installEventFilter(this);
@@ -92,15 +111,15 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     auto* newEntry = new WindowShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
     connect(newEntry, &QShortcut::activated, this, &TimesheetView::newEntryAction);
 
-    connect(&m_model, &TimesheetModel::filtersChanged, this, &TimesheetView::rebuild);
-    connect(&m_model, &TimesheetModel::storeChanged, this, [this](bool entriesEditedOnly) {
-        if (!entriesEditedOnly || !refreshEditedEntries())
-            rebuild();
-    });
+    connect(&m_model, &TimesheetModel::filtersChanged, this, &TimesheetView::restart);
+    connect(&m_model, &TimesheetModel::storeChanged, this, &TimesheetView::followStore);
     TimerService& timer = m_environment.timer;
+    // The running entry's row and the figures follow with the store's change.
     connect(&timer, &TimerService::runningChanged, this, [this] {
-        updateRunningGroup();
-        rebuild();
+        if (isVisible())
+            updateRunningGroup(true);
+        else
+            m_runningBehind = true;
     });
     connect(&timer, &TimerService::elapsedTextChanged, this, &TimesheetView::tick);
     // Today's name and a preset's range move on at midnight also while nothing runs.
@@ -109,8 +128,8 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     connect(minute, &QTimer::timeout, this, &TimesheetView::tick);
     minute->start();
 
-    updateRunningGroup();
-    rebuild();
+    updateRunningGroup(false);
+    startWalk();
 }
 
 TimesheetView::~TimesheetView()
@@ -133,7 +152,12 @@ QWidget* TimesheetView::buildHeader()
 
 std::vector<DayCard*> TimesheetView::dayCards() const
 {
-    return m_days->builtRows<DayCard>();
+    return m_dayList->builtRows<DayCard>();
+}
+
+bool TimesheetView::isUpToDate() const
+{
+    return !m_restartBehind && !m_walkBehind && !m_storeBehind && m_days.isComplete() && !m_walker->isActive();
 }
 
 EntryEditor* TimesheetView::editor() const
@@ -307,37 +331,32 @@ bool TimesheetView::eventFilter(QObject* watched, QEvent* event)
     return ScreenView::eventFilter(watched, event);
 }
 
-void TimesheetView::updateRunningGroup()
+void TimesheetView::updateRunningGroup(bool animated)
 {
     const TimeEntryPtr running = m_environment.timer.running();
     if (!running) {
         if (m_runningShown)
-            slideRunningGroup(false);
+            slideRunningGroup(false, animated);
         return;
     }
-    if (m_banner && m_banner->entry() != running) {
-        delete m_banner;
-        m_banner = nullptr;
-    }
+    // Made once: starting the timer is a click of its own to be quick.
     if (!m_banner) {
         m_banner = new NowTrackingBanner(m_environment.timer, running);
         m_runningLayout->insertWidget(0, m_banner);
+    } else if (m_banner->entry() != running) {
+        m_banner->setEntry(running);
     }
     if (!m_runningShown)
-        slideRunningGroup(true);
+        slideRunningGroup(true, animated);
 }
 
-void TimesheetView::slideRunningGroup(bool in)
+void TimesheetView::slideRunningGroup(bool in, bool animated)
 {
     m_runningShown = in;
     if (m_runningAnimation)
         m_runningAnimation->stop();
-    if (!isVisible()) {
+    if (!animated || !isVisible()) {
         m_running->setVisible(in);
-        if (!in) {
-            delete m_banner;
-            m_banner = nullptr;
-        }
         return;
     }
     auto* fade = new QGraphicsOpacityEffect(m_running);
@@ -362,68 +381,171 @@ void TimesheetView::slideRunningGroup(bool in)
     connect(animation, &QAbstractAnimation::finished, this, [this, in] {
         m_running->setGraphicsEffect(nullptr);
         m_running->setMaximumHeight(QWIDGETSIZE_MAX);
-        if (in)
-            return;
-        m_running->hide();
-        delete m_banner;
-        m_banner = nullptr;
+        if (!in)
+            m_running->hide();
     });
     m_runningAnimation = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TimesheetView::tick()
+void TimesheetView::showEvent(QShowEvent* event)
 {
-    const Calendar calendar = m_model.calendar();
-    const bool dayMovedOn = calendar.date(m_model.now()) != m_today || m_model.dateRange() != m_range;
-    if (dayMovedOn || m_environment.timer.running())
-        rebuild();
+    ScreenView::showEvent(event);
+    catchUp();
 }
 
-void TimesheetView::rebuild()
+void TimesheetView::catchUp()
+{
+    // What happened meanwhile is there at once, as the screen appears.
+    if (m_runningBehind) {
+        m_runningBehind = false;
+        updateRunningGroup(false);
+    }
+    if (m_restartBehind || dayMovedOn()) {
+        startWalk();
+        return;
+    }
+    if (m_walkBehind) {
+        m_walkBehind = false;
+        m_walker->start();
+    }
+    m_storeBehind = false;
+    followStore();
+    // A running entry's time went on meanwhile.
+    tick();
+}
+
+void TimesheetView::tick()
+{
+    if (!isVisible())
+        return;
+    if (dayMovedOn()) {
+        restart();
+    } else if (m_environment.timer.running()) {
+        showFigures();
+        for (DayCard* card : dayCards())
+            card->refresh();
+    }
+}
+
+bool TimesheetView::dayMovedOn() const
+{
+    return m_model.calendar().date(m_model.now()) != m_today || m_model.dateRange() != m_days.range();
+}
+
+void TimesheetView::restart()
+{
+    if (isVisible())
+        startWalk();
+    else
+        m_restartBehind = true;
+}
+
+void TimesheetView::startWalk()
+{
+    m_restartBehind = false;
+    m_storeBehind = false;
+    m_walker->stop();
+    m_days.restart();
+    m_today = m_model.calendar().date(m_model.now());
+    m_header->setSubtitle(rangeSubtitle());
+    m_sinceShown.invalidate();
+    walkPiece();
+}
+
+void TimesheetView::walkPiece()
+{
+    // Showing costs more the more days there are: once every entry was looked at, the days show
+    // in a turn of their own.
+    if (m_days.isComplete()) {
+        // What changed while the walk went on is followed now.
+        const TimesheetDays::Update update = m_days.update();
+        if (update.restart)
+            startWalk();
+        else
+            showUpdate(update, true);
+        return;
+    }
+    // The first piece is short, as the newest days show with it, built and drawn in its turn.
+    const bool first = !m_sinceShown.isValid();
+    const bool done = m_days.walk(QDeadlineTimer(first ? firstPieceMs : walkPieceMs));
+    if (first || (!done && m_sinceShown.hasExpired(walkShownEveryMs))) {
+        showDays(true, {});
+        m_sinceShown.start();
+    }
+    if (!done || !first)
+        m_walker->start();
+}
+
+void TimesheetView::followStore()
+{
+    if (!isVisible()) {
+        m_storeBehind = true;
+        return;
+    }
+    const TimesheetDays::Update update = m_days.update();
+    if (update.restart)
+        restart();
+    else if (update.othersChanged || !update.days.empty())
+        showUpdate(update, update.daysChanged);
+}
+
+void TimesheetView::showUpdate(const TimesheetDays::Update& update, bool keys)
+{
+    if (update.othersChanged) {
+        for (DayCard* card : dayCards())
+            card->refresh();
+    }
+    showDays(keys, update.days);
+}
+
+void TimesheetView::showDays(bool keys, const std::vector<Instant>& touched)
+{
+    if (keys) {
+        // Cards of days still listed keep their rows (and the pointer over them).
+        for (DayCard* card : dayCards()) {
+            if (const std::optional<DayGroup> group = m_days.group(card->day()))
+                card->setGroup(*group);
+        }
+        QList<RowKey> list;
+        list.reserve(qsizetype(m_days.dayCount()));
+        for (size_t i = 0; i < m_days.dayCount(); ++i)
+            list.append(dayKey(m_days.dayStart(i)));
+        // After a new walk a day may list other entries: its height is guessed from them until
+        // its card is built.
+        m_dayList->setKeys(list, m_sinceShown.isValid() ? LazyList::Heights::keep : LazyList::Heights::estimate);
+    }
+    for (const Instant day : touched) {
+        const RowKey key = dayKey(day);
+        auto* card = qobject_cast<DayCard*>(m_dayList->rowWidget(key));
+        const std::optional<DayGroup> group = card ? m_days.group(day) : std::nullopt;
+        if (group)
+            card->setGroup(*group);
+        else
+            m_dayList->updateRow(key);
+    }
+    m_dayList->setVisible(m_days.dayCount() > 0);
+    showFigures();
+}
+
+void TimesheetView::showFigures()
 {
     const Instant now = m_model.now();
+    const DateInterval range = m_days.range();
     const Calendar calendar = m_model.calendar();
-    const DateInterval range = m_model.dateRange();
-    m_range = range;
-    m_today = calendar.date(now);
-    const std::vector<TimeEntryPtr> entries = m_model.filteredEntries(range, now);
-    m_shown = shownEntries(entries);
-
-    m_header->setSubtitle(rangeSubtitle());
-    m_export->setEnabled(!entries.empty());
-    m_stats->setStats(TimesheetStats::compute(entries, range, now));
-    const bool chartShown = DailyChartSeries::shows(entries, range, calendar);
+    const TimesheetStats stats = m_days.stats(now);
+    m_export->setEnabled(stats.entryCount > 0);
+    m_stats->setStats(stats);
+    // Only a short range has a chart, so its entries are few.
+    const bool chartShown = stats.entryCount > 0 && DailyChartSeries::showsRange(range, calendar);
     if (chartShown)
-        m_chart->setSeries(DailyChartSeries(entries, range, now, calendar, QLocale()));
+        m_chart->setSeries(DailyChartSeries(m_days.entries(), range, now, calendar, QLocale()));
     m_chart->setVisible(chartShown);
-
-    rebuildDays(m_model.entriesByDay(entries, range, now));
-    // Entries of no length sit under no day: with nothing else, the screen says there is nothing.
-    if (m_groups.empty())
+    // Every entry passing the filters is listed under a day, one of no length under the day it starts.
+    if (m_days.isComplete() && m_days.dayCount() == 0)
         showEmptyState(!m_model.hasEntries());
     else if (m_empty)
         m_empty->hide();
-}
-
-std::vector<TimesheetView::ShownEntry> TimesheetView::shownEntries(const std::vector<TimeEntryPtr>& entries)
-{
-    std::vector<ShownEntry> shown;
-    shown.reserve(entries.size());
-    for (const TimeEntryPtr& entry : entries)
-        shown.push_back({entry.get(), entry->start(), entry->end(), entry->project().get(), entry->invoice().get()});
-    return shown;
-}
-
-bool TimesheetView::refreshEditedEntries()
-{
-    const Instant now = m_model.now();
-    if (m_model.dateRange() != m_range || m_model.calendar().date(now) != m_today ||
-        shownEntries(m_model.filteredEntries(m_range, now)) != m_shown)
-        return false;
-    for (DayCard* card : dayCards())
-        card->refresh();
-    return true;
 }
 
 void TimesheetView::showEmptyState(bool storeEmpty)
@@ -444,14 +566,15 @@ void TimesheetView::showEmptyState(bool storeEmpty)
         card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         m_empty = card;
         m_emptyTitle = title;
-        m_scroll->columnLayout()->insertWidget(m_scroll->columnLayout()->indexOf(m_days) + 1, m_empty);
+        m_scroll->columnLayout()->insertWidget(m_scroll->columnLayout()->indexOf(m_dayList) + 1, m_empty);
     }
     m_empty->show();
 }
 
 DayCard* TimesheetView::makeDayCard(const RowKey& key)
 {
-    auto* card = new DayCard(m_model, m_groups[m_groupIndex.value(key)]);
+    const std::optional<DayGroup> group = m_days.group(Instant(key.id));
+    auto* card = new DayCard(m_model, group.value_or(DayGroup{Instant(key.id), {}}));
     connect(card, &DayCard::editRequested, this, &TimesheetView::editEntryAction);
     connect(card, &DayCard::continueRequested, this, &TimesheetView::continueEntryAction);
     connect(card, &DayCard::duplicateRequested, this, &TimesheetView::duplicateEntryAction);
@@ -461,21 +584,18 @@ DayCard* TimesheetView::makeDayCard(const RowKey& key)
     return card;
 }
 
-void TimesheetView::rebuildDays(std::vector<DayGroup> groups)
+bool TimesheetView::recycleDayCard(QWidget* row, const RowKey& key)
 {
-    m_groups = std::move(groups);
-    m_groupIndex.clear();
-    QList<RowKey> keys;
-    keys.reserve(qsizetype(m_groups.size()));
-    for (size_t i = 0; i < m_groups.size(); ++i) {
-        keys.append(dayKey(m_groups[i].day));
-        m_groupIndex.insert(keys.back(), i);
-    }
-    // Cards built for days still shown keep their rows (and the pointer over them).
-    for (const RowKey& key : keys) {
-        if (auto* card = qobject_cast<DayCard*>(m_days->rowWidget(key)))
-            card->setEntries(m_groups[m_groupIndex.value(key)].entries);
-    }
-    m_days->setKeys(keys);
-    m_days->setVisible(!m_groups.empty());
+    auto* card = qobject_cast<DayCard*>(row);
+    const std::optional<DayGroup> group = card ? m_days.group(Instant(key.id)) : std::nullopt;
+    if (!group)
+        return false;
+    card->setGroup(*group);
+    return true;
+}
+
+int TimesheetView::estimatedCardHeight(const RowKey& key) const
+{
+    const int entries = m_days.entryCount(Instant(key.id));
+    return entries > 0 ? m_cardChrome + DayCard::rowsHeight(entries, m_rowHeight) : -1;
 }

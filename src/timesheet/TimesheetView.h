@@ -2,10 +2,11 @@
 
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
+#include "timesheet/TimesheetDays.h"
 #include "timesheet/TimesheetModel.h"
 #include "ui/RowKey.h"
 
-#include <QHash>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <optional>
 
@@ -24,6 +25,7 @@ class NowTrackingBanner;
 class PageHeader;
 class PageScaffold;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 class StatsRow;
 
@@ -32,6 +34,11 @@ class StatsRow;
 // card, the statistics, the daily chart, the filter bar and the days (or an empty state). Delete,
 // Backspace and Return act on the selection while the scroll area has the focus, never while a
 // text field has it.
+//
+// The days and figures are kept (TimesheetDays): a new range or filter walks the entries in
+// pieces short enough for the window to draw between them, showing the newest days from the
+// first piece on; a change of the store updates the days it touched. While the screen is hidden
+// nothing is done: it catches up when it shows again.
 class TimesheetView : public ScreenView
 {
     Q_OBJECT
@@ -41,11 +48,15 @@ public:
     ~TimesheetView() override;
 
     TimesheetModel& model() { return m_model; }
+    const TimesheetDays& days() const { return m_days; }
+    // Every entry of the range has been looked at and the screen shows what the store holds.
+    bool isUpToDate() const;
 
     PageScaffold* scrollArea() const { return m_scroll; }
     QPushButton* exportButton() const { return m_export; }
     QPushButton* newEntryButton() const { return m_newEntry; }
-    NowTrackingBanner* banner() const { return m_banner; }
+    // The banner while an entry runs, else none.
+    NowTrackingBanner* banner() const { return m_runningShown ? m_banner : nullptr; }
     QWidget* runningGroup() const { return m_running; }
     StatsRow* statsRow() const { return m_stats; }
     DailyChart* chart() const { return m_chart; }
@@ -77,24 +88,35 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildHeader();
     void openEditor(const TimeEntryPtr& entry, std::optional<Instant> day);
     void showBilledNotice();
-    // Derives everything from the store, the filters and the clock again.
-    void rebuild();
-    // After edits to entries' own fields: when the same entries with the same times, projects
-    // and invoices are shown on the same day, only the rows built are refreshed (their notes).
-    // False when that is not enough.
-    bool refreshEditedEntries();
-    void rebuildDays(std::vector<DayGroup> groups);
+    // Walks the entries again for the range and filters, the first piece at once; once the
+    // screen shows when it is hidden.
+    void restart();
+    void startWalk();
+    void walkPiece();
+    // Follows the store's changes: the days they touched, or everything when that is simpler.
+    void followStore();
+    void showUpdate(const TimesheetDays::Update& update, bool keys);
+    // Today is another day, or the range another range.
+    bool dayMovedOn() const;
+    // What was left while the screen was hidden.
+    void catchUp();
+    // The days' keys again (when `keys`), the cards of `touched`, and the figures.
+    void showDays(bool keys, const std::vector<Instant>& touched);
+    void showFigures();
     void showEmptyState(bool storeEmpty);
-    void updateRunningGroup();
-    void slideRunningGroup(bool in);
-    // Once a minute: the totals and durations, or everything when the day or range moved on.
+    void updateRunningGroup(bool animated);
+    void slideRunningGroup(bool in, bool animated);
+    // Once a minute: the running entry's time, or everything when the day or range moved on.
     void tick();
     DayCard* makeDayCard(const RowKey& key);
+    bool recycleDayCard(QWidget* row, const RowKey& key);
+    int estimatedCardHeight(const RowKey& key) const;
 
     ScreenEnvironment m_environment;
     TimesheetModel m_model;
@@ -113,27 +135,24 @@ private:
     StatsRow* m_stats;
     DailyChart* m_chart;
     FilterBar* m_filterBar;
-    LazyList* m_days;
-    std::vector<DayGroup> m_groups;
-    // Where each day's group is in m_groups, by the day's row key.
-    QHash<RowKey, size_t> m_groupIndex;
+    TimesheetDays m_days;
+    LazyList* m_dayList;
+    // The next piece of the walk, once the window has had its turn.
+    QTimer* m_walker;
+    // The height of a day card without rows and of a row, for the height of cards not built yet.
+    int m_cardChrome;
+    int m_rowHeight;
+    // When the walk last showed what it found.
+    QElapsedTimer m_sinceShown;
     QWidget* m_empty = nullptr;
     QString m_emptyTitle;
-    // What the last rebuild showed, to tell when an edit changes what the figures and days read.
-    struct ShownEntry
-    {
-        const TimeEntry* entry;
-        Instant start;
-        std::optional<Instant> end;
-        const Project* project;
-        const Invoice* invoice;
-        bool operator==(const ShownEntry&) const = default;
-    };
-    static std::vector<ShownEntry> shownEntries(const std::vector<TimeEntryPtr>& entries);
-    std::vector<ShownEntry> m_shown;
-    // What the last rebuild derived, to tell when the clock moves the range or the day.
-    DateInterval m_range;
+    // The day of the last walk, to tell when the clock moved on.
     QDate m_today;
+    // Left while the screen was hidden.
+    bool m_restartBehind = false;
+    bool m_walkBehind = false;
+    bool m_storeBehind = false;
+    bool m_runningBehind = false;
     QPointer<EntryEditor> m_editor;
     // While it is open, the deletion it asks about is pending.
     QPointer<ConfirmationDialog> m_confirmation;

@@ -13,10 +13,16 @@ LazyList::LazyList(RowFactory factory, QWidget* parent) : QWidget(parent), m_fac
     setFixedHeight(0);
 }
 
+void LazyList::setRecycler(RowRecycler recycler)
+{
+    m_recycler = std::move(recycler);
+}
+
 void LazyList::setSpacing(int spacing)
 {
     const std::optional<Anchor> kept = anchor();
     m_spacing = spacing;
+    m_linesDirty = true;
     refresh(kept);
 }
 
@@ -24,11 +30,35 @@ void LazyList::setEstimatedRowHeight(int height)
 {
     const std::optional<Anchor> kept = anchor();
     m_estimate = height;
+    m_linesDirty = true;
     refresh(kept);
 }
 
-void LazyList::setKeys(const QList<RowKey>& keys)
+void LazyList::setHeightEstimate(HeightEstimate estimate)
 {
+    const std::optional<Anchor> kept = anchor();
+    m_heightEstimate = std::move(estimate);
+    knowHeights();
+    refresh(kept);
+}
+
+void LazyList::setKeys(const QList<RowKey>& keys, Heights heights)
+{
+    const std::optional<Anchor> kept = anchor();
+    // Keys added at the end (a long list coming in pieces) leave the others as they are.
+    if (heights == Heights::keep && keys.size() >= m_keys.size() &&
+        std::equal(m_keys.cbegin(), m_keys.cend(), keys.cbegin())) {
+        m_index.reserve(keys.size());
+        for (qsizetype i = m_keys.size(); i < keys.size(); ++i) {
+            m_index.insert(keys[i], int(i));
+            const auto measured = m_heights.constFind(keys[i]);
+            m_knownHeights.push_back(measured != m_heights.constEnd() ? *measured : estimate(keys[i]));
+        }
+        m_keys = keys;
+        m_linesDirty = true;
+        refresh(kept);
+        return;
+    }
     QHash<RowKey, int> index;
     index.reserve(keys.size());
     for (int i = 0; i < keys.size(); ++i)
@@ -36,24 +66,29 @@ void LazyList::setKeys(const QList<RowKey>& keys)
     const QList<RowKey> built = m_rows.keys();
     for (const RowKey& key : built) {
         if (!index.contains(key))
-            drop(key);
+            retire(key);
     }
-    for (auto it = m_heights.begin(); it != m_heights.end();) {
-        it = index.contains(it.key()) ? std::next(it) : m_heights.erase(it);
-    }
-    const std::optional<Anchor> kept = anchor();
+    forgetHeightsIf([&](const RowKey& key) {
+        return !index.contains(key) || (heights == Heights::estimate && !m_rows.contains(key));
+    });
     m_keys = keys;
     m_index = std::move(index);
+    knowHeights();
     refresh(kept);
 }
 
 void LazyList::updateRow(const RowKey& key)
 {
-    if (!m_rows.contains(key))
+    if (!m_rows.contains(key)) {
+        if (m_heights.contains(key)) {
+            const std::optional<Anchor> kept = anchor();
+            forgetHeight(key);
+            refresh(kept);
+        }
         return;
+    }
     const std::optional<Anchor> kept = anchor();
-    drop(key);
-    build(key);
+    retire(key);
     refresh(kept);
 }
 
@@ -61,11 +96,21 @@ void LazyList::updateAllRows()
 {
     const std::optional<Anchor> kept = anchor();
     const QList<RowKey> built = m_rows.keys();
-    for (const RowKey& key : built) {
-        drop(key);
-        build(key);
-    }
+    for (const RowKey& key : built)
+        retire(key);
     refresh(kept);
+}
+
+void LazyList::forgetHeightsIf(const std::function<bool(const RowKey&)>& forget)
+{
+    for (auto it = m_heights.begin(); it != m_heights.end();) {
+        if (forget(it.key())) {
+            m_measuredSum -= it.value();
+            it = m_heights.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 QWidget* LazyList::rowWidget(const RowKey& key) const
@@ -76,14 +121,40 @@ QWidget* LazyList::rowWidget(const RowKey& key) const
 QRect LazyList::rowGeometry(const RowKey& key) const
 {
     const auto found = m_index.constFind(key);
-    if (found == m_index.constEnd() || m_lineTops.empty())
+    if (found == m_index.constEnd())
         return {};
-    const int index = *found;
+    ensureLines();
+    return geometryOf(*found);
+}
+
+QRect LazyList::geometryOf(int index) const
+{
     const int column = index % m_columns;
     const int width = cellWidth();
-    const int height = heightOf(index);
-    return {column * (width + m_spacing), m_lineTops[size_t(index / m_columns)], width,
-            height < 0 ? estimatedHeight() : height};
+    return {column * (width + m_spacing), m_lineTops[size_t(index / m_columns)], width, heightOf(index)};
+}
+
+int LazyList::contentHeight() const
+{
+    ensureLines();
+    return m_lineTops.back();
+}
+
+void LazyList::setVirtual(bool on)
+{
+    if (on == m_virtual)
+        return;
+    m_virtual = on;
+    m_offset = 0;
+    refresh(std::nullopt);
+}
+
+void LazyList::setContentOffset(int offset)
+{
+    if (!m_virtual || offset == m_offset)
+        return;
+    m_offset = offset;
+    refresh(anchor(), Ahead::build);
 }
 
 int LazyList::columnCountForWidth(int) const
@@ -96,35 +167,75 @@ int LazyList::cellWidth() const
     return std::max(0, (width() - (m_columns - 1) * m_spacing) / m_columns);
 }
 
-int LazyList::estimatedHeight() const
+int LazyList::averageHeight() const
 {
     if (m_heights.isEmpty())
         return m_estimate;
-    qint64 sum = 0;
-    for (int height : m_heights)
-        sum += height;
-    return int(sum / m_heights.size());
+    return int(m_measuredSum / m_heights.size());
 }
 
 int LazyList::heightOf(int index) const
 {
-    return m_heights.value(m_keys[index], -1);
+    const int known = m_knownHeights[size_t(index)];
+    return known >= 0 ? known : averageHeight();
 }
 
-void LazyList::computeLines()
+int LazyList::estimate(const RowKey& key) const
 {
+    return m_heightEstimate ? m_heightEstimate(key) : -1;
+}
+
+void LazyList::knowHeights()
+{
+    m_knownHeights.resize(size_t(m_keys.size()));
+    for (int i = 0; i < m_keys.size(); ++i) {
+        const auto measured = m_heights.constFind(m_keys[i]);
+        m_knownHeights[size_t(i)] = measured != m_heights.constEnd() ? *measured : estimate(m_keys[i]);
+    }
+    m_linesDirty = true;
+}
+
+void LazyList::setMeasuredHeight(const RowKey& key, int height)
+{
+    auto found = m_heights.find(key);
+    if (found == m_heights.end()) {
+        m_heights.insert(key, height);
+        m_measuredSum += height;
+    } else if (*found != height) {
+        m_measuredSum += height - *found;
+        *found = height;
+    } else {
+        return;
+    }
+    m_knownHeights[size_t(m_index.value(key))] = height;
+    m_linesDirty = true;
+}
+
+void LazyList::forgetHeight(const RowKey& key)
+{
+    const auto found = m_heights.find(key);
+    if (found == m_heights.end())
+        return;
+    m_measuredSum -= *found;
+    m_heights.erase(found);
+    m_knownHeights[size_t(m_index.value(key))] = estimate(key);
+    m_linesDirty = true;
+}
+
+void LazyList::ensureLines() const
+{
+    if (!m_linesDirty)
+        return;
+    m_linesDirty = false;
     const int lines = (int(m_keys.size()) + m_columns - 1) / m_columns;
-    const int estimate = estimatedHeight();
     m_lineTops.assign(size_t(lines) + 1, 0);
     int y = 0;
     for (int line = 0; line < lines; ++line) {
         m_lineTops[size_t(line)] = y;
         int tallest = 0;
         const int end = std::min(int(m_keys.size()), (line + 1) * m_columns);
-        for (int i = line * m_columns; i < end; ++i) {
-            const int height = heightOf(i);
-            tallest = std::max(tallest, height < 0 ? estimate : height);
-        }
+        for (int i = line * m_columns; i < end; ++i)
+            tallest = std::max(tallest, heightOf(i));
         y += tallest + (line + 1 < lines ? m_spacing : 0);
     }
     m_lineTops[size_t(lines)] = y;
@@ -149,8 +260,11 @@ void LazyList::findScrollArea()
                 m_scrollArea->viewport()->removeEventFilter(this);
             }
             m_scrollArea = area;
-            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                    [this] { refresh(anchor(), Ahead::build); });
+            // A virtual list hears of the scrolling from its page, once the page has moved.
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+                if (!m_virtual)
+                    refresh(anchor(), Ahead::build);
+            });
             area->viewport()->installEventFilter(this);
         }
         break;
@@ -184,16 +298,17 @@ QRect LazyList::visibleArea() const
     if (!isVisible())
         return {};
     if (!m_scrollArea)
-        return rect();
+        return rect().translated(0, m_offset);
     const QWidget* viewport = m_scrollArea->viewport();
-    return QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    return QRect(mapFrom(viewport, QPoint(0, 0)) + QPoint(0, m_offset), viewport->size());
 }
 
 std::optional<LazyList::Anchor> LazyList::anchor() const
 {
     const QRect visible = visibleArea();
-    if (!m_scrollArea || visible.top() <= 0 || m_keys.isEmpty() || m_lineTops.size() < 2)
+    if (!m_scrollArea || visible.top() <= 0 || m_keys.isEmpty())
         return std::nullopt;
+    ensureLines();
     const int line = lineAt(visible.top());
     return Anchor{m_keys[line * m_columns], m_lineTops[size_t(line)] - visible.top()};
 }
@@ -205,6 +320,7 @@ void LazyList::keepAnchor(const Anchor& anchor)
         return;
     // The scroll range follows this list's new height only once the layouts above have run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ensureLines();
     const int top = m_lineTops[size_t(*found / m_columns)];
     const int shift = top - anchor.offset - visibleArea().top();
     if (shift != 0) {
@@ -222,37 +338,67 @@ int LazyList::measure(QWidget* row) const
 
 bool LazyList::measureAll()
 {
-    bool changed = false;
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-        const int height = measure(it.value());
-        changed = changed || m_heights.value(it.key(), -1) != height;
-        m_heights.insert(it.key(), height);
-    }
+    const bool wasDirty = m_linesDirty;
+    m_linesDirty = false;
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        setMeasuredHeight(it.key(), measure(it.value()));
+    const bool changed = m_linesDirty;
+    m_linesDirty = m_linesDirty || wasDirty;
     return changed;
 }
 
-QWidget* LazyList::build(const RowKey& key)
+void LazyList::place(int index, QWidget* row) const
 {
-    QWidget* row = m_factory(key);
-    row->setParent(this);
-    // In its place and width before it shows, so that it lays out once and a lazy list inside
-    // it builds what is in view there.
-    row->setGeometry(rowGeometry(key));
+    row->setGeometry(geometryOf(index).translated(0, -m_offset));
+}
+
+void LazyList::build(const RowKey& key)
+{
+    QWidget* row = nullptr;
+    while (!row && !m_pool.empty()) {
+        QWidget* retired = m_pool.back();
+        m_pool.pop_back();
+        if (m_recycler(retired, key))
+            row = retired;
+        else
+            discard(retired);
+    }
+    if (!row) {
+        row = m_factory(key);
+        row->setParent(this);
+    }
+    // In its place and width before it shows (where the lines lay before the rows built just now
+    // were measured), so that it lays out once and a lazy list inside it builds what is in view.
+    place(m_index.value(key), row);
     // Shown first: a hidden widget measures as nothing.
     row->show();
     m_rows.insert(key, row);
-    m_heights.insert(key, measure(row));
-    return row;
+    setMeasuredHeight(key, measure(row));
 }
 
-void LazyList::drop(const RowKey& key)
+void LazyList::retire(const RowKey& key)
 {
     QWidget* row = m_rows.take(key);
     if (!row)
         return;
-    // The row may be the one whose handler brought the change: it goes once that has returned.
+    row->hide();
+    if (m_recycler)
+        m_pool.push_back(row);
+    else
+        discard(row);
+}
+
+void LazyList::discard(QWidget* row)
+{
     row->hide();
     row->deleteLater();
+}
+
+void LazyList::emptyPool()
+{
+    for (QWidget* row : m_pool)
+        discard(row);
+    m_pool.clear();
 }
 
 void LazyList::refresh(const std::optional<Anchor>& kept, Ahead ahead)
@@ -274,6 +420,7 @@ void LazyList::refresh(const std::optional<Anchor>& kept, Ahead ahead)
         if (!m_pending)
             break;
     }
+    emptyPool();
     m_busy = false;
     m_buildAhead = false;
 }
@@ -286,21 +433,32 @@ void LazyList::layoutRows()
         m_columns = columns;
         m_measuredWidth = width();
         m_heights.clear();
+        m_measuredSum = 0;
+        knowHeights();
         measureAll();
     }
-    computeLines();
+    ensureLines();
 
     const QRect visible = visibleArea();
     // Rows ahead of the viewport are built once it moves, so that showing a list costs only the
     // rows in view and scrolling finds the next ones there.
     const int margin = m_buildAhead ? visible.height() / 2 : 0;
-    const bool near = visible.bottom() + margin >= 0 && visible.top() - margin < height();
+    const bool near = visible.bottom() + margin >= 0 && visible.top() - margin < contentHeight();
     if (!visible.isEmpty() && near && width() > 0 && !m_keys.isEmpty()) {
+        // Rows well away from the viewport go first, unless one holds the keyboard focus, so
+        // that the rows coming into view can take them over.
+        const int keepFirst = lineAt(visible.top() - 2 * visible.height()) * m_columns;
+        const int keepLast = (lineAt(visible.bottom() + 2 * visible.height()) + 1) * m_columns;
+        const QList<RowKey> built = m_rows.keys();
+        for (const RowKey& key : built) {
+            const int index = m_index.value(key);
+            if ((index < keepFirst || index >= keepLast) && !m_rows.value(key)->isAncestorOf(QApplication::focusWidget()))
+                retire(key);
+        }
         // Building rows measures them, which moves the lines below: repeat until the range holds.
         for (int pass = 0; pass < 8; ++pass) {
             const int first = lineAt(visible.top() - margin) * m_columns;
-            const int last =
-                std::min(int(m_keys.size()), (lineAt(visible.bottom() + margin) + 1) * m_columns);
+            const int last = std::min(int(m_keys.size()), (lineAt(visible.bottom() + margin) + 1) * m_columns);
             bool built = false;
             for (int i = first; i < last; ++i) {
                 if (!m_rows.contains(m_keys[i])) {
@@ -310,23 +468,21 @@ void LazyList::layoutRows()
             }
             if (!built)
                 break;
-            computeLines();
-        }
-        // Rows well away from the viewport go, unless one holds the keyboard focus.
-        const int keepFirst = lineAt(visible.top() - 2 * visible.height()) * m_columns;
-        const int keepLast = (lineAt(visible.bottom() + 2 * visible.height()) + 1) * m_columns;
-        const QList<RowKey> built = m_rows.keys();
-        for (const RowKey& key : built) {
-            const int index = m_index.value(key);
-            QWidget* row = m_rows.value(key);
-            if ((index < keepFirst || index >= keepLast) && !row->isAncestorOf(QApplication::focusWidget()))
-                drop(key);
+            ensureLines();
         }
     }
 
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        it.value()->setGeometry(rowGeometry(it.key()));
-    setFixedHeight(m_lineTops.back());
+        place(m_index.value(it.key()), it.value());
+    const int content = contentHeight();
+    // A virtual list is a window on its rows, as tall as the viewport at most.
+    const int windowHeight =
+        m_virtual && m_scrollArea ? std::min(content, m_scrollArea->viewport()->height()) : content;
+    setFixedHeight(windowHeight);
+    if (content != m_reportedHeight) {
+        m_reportedHeight = content;
+        Q_EMIT contentHeightChanged();
+    }
 }
 
 bool LazyList::event(QEvent* event)
@@ -375,6 +531,7 @@ void LazyList::resizeEvent(QResizeEvent* event)
     }
     m_busy = true;
     layoutRows();
+    emptyPool();
     m_busy = false;
     if (kept)
         QMetaObject::invokeMethod(

@@ -288,9 +288,12 @@ private Q_SLOTS:
             f->client(QStringLiteral("Client %1").arg(i));
         show(width);
         QCOMPARE(view->grid()->columnCount(), columns);
+        // The cards in view: more than the columns hold.
         QSet<int> lefts;
-        for (const ClientPtr& client : view->visibleClients())
-            lefts.insert(view->cardFor(client)->x());
+        for (const ClientPtr& client : view->visibleClients()) {
+            if (ClientCard* card = view->cardFor(client))
+                lefts.insert(card->x());
+        }
         QCOMPARE(lefts.size(), columns);
     }
 

@@ -12,7 +12,7 @@
 
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QAccessible>
 #include <QtTest>
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(view->rows().front()->project()->name(), QStringLiteral("Project 0"));
 
         // Scrolled to the end, the last rows come and the first go; a changed record shows.
-        auto* scroll = view->findChild<QScrollArea*>();
+        auto* scroll = view->findChild<QAbstractScrollArea*>();
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         f->settle();
         QCOMPARE(view->rows().back()->project()->name(), QStringLiteral("Project 299"));

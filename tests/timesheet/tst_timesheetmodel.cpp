@@ -1,76 +1,11 @@
 // The timesheet's range, filters, day grouping, selection rules and delete and move actions.
 
-#include "TimesheetFixture.h"
+#include "TimesheetWeek.h"
 
 #include "timesheet/TimesheetModel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-QStringList notesOf(const std::vector<TimeEntryPtr>& entries)
-{
-    QStringList notes;
-    for (const TimeEntryPtr& entry : entries)
-        notes << entry->notes();
-    return notes;
-}
-
-// A week of entries around Wednesday 4 June 2025 14:00, each named by its notes.
-struct Library : TimesheetFixture
-{
-    ClientPtr harbor = client(QStringLiteral("HARBOR Corp"));
-    ClientPtr northwind = client(QStringLiteral("Northwind"));
-    ProjectPtr site = project(QStringLiteral("Site"), harbor);
-    ProjectPtr docs = project(QStringLiteral("Docs"), northwind);
-    ProjectPtr loose = project(QStringLiteral("Loose"));
-    std::unique_ptr<TimesheetModel> model;
-
-    Library()
-    {
-        finished(at(2025, 6, 1, 23), at(2025, 6, 2, 0), site, QStringLiteral("ends at start"));
-        finished(at(2025, 6, 1, 23), at(2025, 6, 2, 1), loose, QStringLiteral("before and into"));
-        finished(at(2025, 5, 30, 10), at(2025, 5, 30, 11), site, QStringLiteral("last week"));
-        finished(at(2025, 6, 2, 9), at(2025, 6, 2, 10), site, QStringLiteral("kickoff"));
-        finished(at(2025, 6, 3, 13), at(2025, 6, 3, 15), docs, QStringLiteral("docs draft"));
-        finished(at(2025, 6, 3, 16), at(2025, 6, 3, 17), nullptr, QStringLiteral("no project"));
-        finished(at(2025, 6, 3, 23), at(2025, 6, 4, 1), loose, QStringLiteral("late shift"));
-        bill({finished(at(2025, 6, 4, 8), at(2025, 6, 4, 9), site, QStringLiteral("billed"))});
-        finished(at(2025, 6, 4, 10), at(2025, 6, 4, 10), site, QStringLiteral("zero"));
-        finished(at(2025, 6, 4, 10, 30), at(2025, 6, 4, 11), docs,
-                 QStringLiteral("Fix a+b (x) .* 🎉 line\nbreak"));
-        finished(at(2025, 6, 9, 0), at(2025, 6, 9, 1), site, QStringLiteral("starts at end"));
-        running(at(2025, 6, 4, 12), docs, QStringLiteral("running"));
-        context().save();
-        model = std::make_unique<TimesheetModel>(timer, preferences, clock.clock(), [this] { return calendar; });
-    }
-
-    ClientPtr clientNamed(const QString& name) const
-    {
-        return name == harbor->name() ? harbor : name == northwind->name() ? northwind : nullptr;
-    }
-    TimeEntryPtr entryNamed(const QString& notes)
-    {
-        for (const TimeEntryPtr& entry : entries()) {
-            if (entry->notes() == notes)
-                return entry;
-        }
-        return nullptr;
-    }
-    ProjectPtr projectNamed(const QString& name) const
-    {
-        for (const ProjectPtr& p : {site, docs, loose}) {
-            if (p->name() == name)
-                return p;
-        }
-        return nullptr;
-    }
-};
-
-const QString symbols = QStringLiteral("Fix a+b (x) .* 🎉 line\nbreak");
-
-} // namespace
 
 class TimesheetModelTest : public QObject
 {
@@ -196,13 +131,9 @@ private Q_SLOTS:
         QFETCH(bool, unbilled);
         QFETCH(QString, search);
         QFETCH(QStringList, notes);
-        Library lib;
+        TimesheetWeek lib;
         TimesheetModel& model = *lib.model;
-        model.setPresetRaw(preset);
-        model.setClientFilter(lib.clientNamed(client));
-        model.setProjectFilter(lib.projectNamed(project));
-        model.setUnbilledOnly(unbilled);
-        model.setSearch(search);
+        lib.setFilters(preset, client, project, unbilled, search);
         const std::vector<TimeEntryPtr> filtered = model.filteredEntries();
         QCOMPARE(notesOf(filtered), notes);
         // The one-entry test agrees with the list.
@@ -214,13 +145,13 @@ private Q_SLOTS:
 
     void groupsByDayNewestFirst()
     {
-        Library lib;
+        TimesheetWeek lib;
         TimesheetModel& model = *lib.model;
         const std::vector<DayGroup> days = model.entriesByDay(model.filteredEntries());
         QCOMPARE(days.size(), size_t(3));
         QCOMPARE(days[0].day, lib.at(2025, 6, 4));
-        // The zero-length entry is in the list but under no day.
-        QCOMPARE(notesOf(days[0].entries), (QStringList{"running", symbols, "billed", "late shift"}));
+        // The zero-length entry is listed under the day it starts.
+        QCOMPARE(notesOf(days[0].entries), (QStringList{"running", symbols, "zero", "billed", "late shift"}));
         QCOMPARE(days[1].day, lib.at(2025, 6, 3));
         QCOMPARE(notesOf(days[1].entries), (QStringList{"late shift", "no project", "docs draft"}));
         // What lies before the range's first day makes no day of its own.
@@ -342,7 +273,7 @@ private Q_SLOTS:
 
     void selectionRules()
     {
-        Library lib;
+        TimesheetWeek lib;
         TimesheetModel& model = *lib.model;
         const std::vector<TimeEntryPtr> shown = model.filteredEntries();
         const EntryIds two{shown[0]->persistentModelID(), shown[1]->persistentModelID()};
@@ -384,7 +315,7 @@ private Q_SLOTS:
 
     void actionTargetsAndKeys()
     {
-        Library lib;
+        TimesheetWeek lib;
         TimesheetModel& model = *lib.model;
         model.setPresetSelection(DateRangePreset::custom);
         model.setCustomFrom(lib.at(2025, 6, 2));
@@ -414,7 +345,7 @@ private Q_SLOTS:
 
     void deleteEntries()
     {
-        Library lib;
+        TimesheetWeek lib;
         TimesheetModel& model = *lib.model;
         auto named = [&lib](const QString& notes) { return lib.entryNamed(notes); };
         const TimeEntryPtr billed = named(QStringLiteral("billed"));
@@ -444,7 +375,7 @@ private Q_SLOTS:
 
     void moveKeepsSelection()
     {
-        Library lib;
+        TimesheetWeek lib;
         TimesheetModel& model = *lib.model;
         const std::vector<TimeEntryPtr> shown = model.filteredEntries();
         EntryIds ids;
@@ -460,7 +391,7 @@ private Q_SLOTS:
 
     void filterRecordsLeavingTheStore()
     {
-        Library lib;
+        TimesheetWeek lib;
         TimesheetModel& model = *lib.model;
         model.setClientFilter(lib.northwind);
         model.setProjectFilter(lib.docs);

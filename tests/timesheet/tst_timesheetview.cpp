@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+#include <map>
 
 namespace {
 
@@ -74,6 +75,24 @@ struct Screen : TimesheetFixture
         return nullptr;
     }
     void pressKey(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    // Four entries a day from Monday to today.
+    void fillThreeDays()
+    {
+        for (int day = 2; day <= 4; ++day) {
+            for (int hour = 8; hour < 12; ++hour)
+                finished(at(2025, 6, day, hour), at(2025, 6, day, hour, 45), site);
+        }
+    }
+    // The rows shown and the entry each shows.
+    std::map<EntryRow*, TimeEntryPtr> shownRows() const
+    {
+        std::map<EntryRow*, TimeEntryPtr> rows;
+        for (EntryRow* row : view->findChildren<EntryRow*>()) {
+            if (row->isVisibleTo(view.get()))
+                rows.emplace(row, row->entry());
+        }
+        return rows;
+    }
     bool exists(const TimeEntryPtr& entry) const { return !entry->isDeleted() && entry->modelContext(); }
 };
 
@@ -105,14 +124,17 @@ private Q_SLOTS:
         QCOMPARE(s.view->emptyTitle(), QStringLiteral("No entries here"));
         QVERIFY(s.view->dayCards().empty());
 
-        // An entry of no length passes the filters but sits under no day: the screen says so
-        // rather than showing nothing at all.
-        s.finished(s.at(2025, 6, 4, 10), s.at(2025, 6, 4, 10), s.site);
+        // An entry of no length passes the filters and counts in the statistics: its day card
+        // shows it, as the export would.
+        const TimeEntryPtr zero = s.finished(s.at(2025, 6, 4, 10), s.at(2025, 6, 4, 10), s.site);
         s.settle();
         QVERIFY(s.view->exportButton()->isEnabled());
-        QVERIFY(s.view->dayCards().empty());
-        QVERIFY(s.view->emptyState()->isVisible());
-        QCOMPARE(s.view->emptyTitle(), QStringLiteral("No entries here"));
+        QCOMPARE(s.view->statsRow()->texts()[0].detail, QStringLiteral("1 entry"));
+        QVERIFY(!s.view->emptyState()->isVisible());
+        QCOMPARE(s.view->dayCards().size(), size_t(1));
+        QCOMPARE(s.view->dayCards().front()->titleText(), QStringLiteral("Today"));
+        QVERIFY(s.rowOf(zero));
+        QCOMPARE(s.rowOf(zero)->durationText(), QStringLiteral("0:00"));
     }
 
     void subtitleAndChart_data()
@@ -200,6 +222,101 @@ private Q_SLOTS:
         QVERIFY(!cards.back()->rows().empty());
         QCOMPARE(cards.back()->rows().back()->entry()->start(), first);
         QVERIFY(!s.cardOf(s.view->model().filteredEntries().front()));
+    }
+
+    // 400,000 entries, 48 a day for 8,334 days, in one custom range: far taller than a widget
+    // may be, the list still scrolls down to the oldest day and shows its rows.
+    void scrollsToTheOldestDayOfALongRange()
+    {
+        Screen s;
+        const Instant now = s.clock.now();
+        constexpr int count = 400'000;
+        for (int i = 1; i <= count; ++i) {
+            const Instant start = now - i * 1800.0;
+            s.finished(start, start + 1500, i % 2 ? s.site : s.docs);
+        }
+        const Instant oldest = now - count * 1800.0;
+        s.show();
+        TimesheetModel& model = s.view->model();
+        model.setCustomFrom(oldest);
+        model.setCustomTo(now);
+        model.setPresetSelection(DateRangePreset::custom);
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->isUpToDate(), 60'000);
+        QCOMPARE(s.view->statsRow()->texts()[0].detail, QStringLiteral("400000 entries"));
+        QVERIFY(s.view->days().dayCount() > 8'300);
+        QScrollBar* bar = s.view->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 16'777'215);
+
+        const Instant oldestDay = s.calendar.startOfDay(oldest);
+        for (int round = 0; round < 8 && s.view->dayCards().back()->day() != oldestDay; ++round) {
+            bar->setValue(bar->maximum());
+            s.settle();
+        }
+        const std::vector<DayCard*> cards = s.view->dayCards();
+        QCOMPARE(cards.back()->day(), oldestDay);
+        QVERIFY(!cards.back()->rows().empty());
+        QCOMPARE(cards.back()->rows().back()->entry()->start(), oldest);
+        QVERIFY(cards.size() < 10);
+    }
+
+    // With the screen hidden (its window closed), tray clicks leave it as it was: no row is built
+    // or handed another entry, the figures and the running banner wait. Shown, it catches up.
+    void aHiddenScreenDoesNoWorkUntilShown()
+    {
+        Screen s;
+        s.fillThreeDays();
+        s.show();
+        const std::map<EntryRow*, TimeEntryPtr> rows = s.shownRows();
+        QVERIFY(rows.size() >= 4);
+        s.view->hide();
+
+        s.timer.startTracking(s.docs);
+        s.settle();
+        s.clock.set(s.clock.now() + 600);
+        s.timer.stopTracking();
+        s.settle();
+        s.timer.startTracking(s.site);
+        s.settle();
+        QCOMPARE(s.shownRows(), rows);
+        QCOMPARE(s.view->statsRow()->texts()[0].detail, QStringLiteral("12 entries"));
+        QCOMPARE(s.view->days().stats(s.clock.now()).entryCount, 12);
+        QVERIFY(!s.view->banner());
+
+        s.view->show();
+        QVERIFY(s.view->banner());
+        QCOMPARE(s.view->statsRow()->texts()[0].detail, QStringLiteral("14 entries"));
+        QVERIFY(s.rowOf(s.timer.running()));
+        for (const auto& [row, entry] : rows)
+            QCOMPARE(s.shownRows().at(row), entry);
+    }
+
+    // A tray click with the screen shown touches the rows of the entries it changed: every other
+    // row stays the same widget showing the same entry; the new entry gets one row.
+    void aTimerChangeTouchesOnlyItsRows()
+    {
+        Screen s;
+        s.fillThreeDays();
+        s.show();
+        const std::map<EntryRow*, TimeEntryPtr> before = s.shownRows();
+        const std::vector<DayCard*> cards = s.view->dayCards();
+
+        s.timer.startTracking(s.docs);
+        s.settle();
+        std::map<EntryRow*, TimeEntryPtr> after = s.shownRows();
+        QCOMPARE(after.size(), before.size() + 1);
+        for (const auto& [row, entry] : before)
+            QCOMPARE(after.at(row), entry);
+        EntryRow* running = s.rowOf(s.timer.running());
+        QVERIFY(running && !before.count(running));
+        QCOMPARE(s.view->dayCards(), cards);
+
+        // Stopping builds nothing: the running row now shows its end.
+        s.clock.set(s.clock.now() + 600);
+        s.timer.stopTracking();
+        s.settle();
+        QCOMPARE(s.shownRows(), after);
+        QVERIFY(!running->timeText().endsWith(QStringLiteral("now")));
+        QCOMPARE(s.view->dayCards(), cards);
     }
 
     void keysActOnlyWhileTheScrollAreaHasTheFocus()
@@ -379,13 +496,17 @@ private Q_SLOTS:
         QVERIFY(!s.view->runningGroup()->isVisible());
         s.timer.startTracking(s.site);
         QVERIFY(s.view->runningGroup()->isVisible());
-        QCOMPARE(s.view->banner()->entry(), s.timer.running());
+        NowTrackingBanner* banner = s.view->banner();
+        QCOMPARE(banner->entry(), s.timer.running());
         s.timer.stopTracking();
-        // It slides out, then goes.
         QTRY_VERIFY(!s.view->runningGroup()->isVisible());
         QVERIFY(!s.view->banner());
+        // The next entry slides in on the same banner.
         s.timer.startTracking(s.docs);
         QTRY_COMPARE(s.view->runningGroup()->height(), s.view->runningGroup()->sizeHint().height());
+        QCOMPARE(s.view->banner(), banner);
+        QCOMPARE(banner->entry(), s.timer.running());
+        QCOMPARE(banner->projectLine(), QStringLiteral("Docs"));
     }
 
     void editsOfShownEntriesReachTheScreen()

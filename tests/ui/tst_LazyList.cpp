@@ -7,6 +7,7 @@
 #include "ui/Appearance.h"
 #include "ui/LazyList.h"
 #include "ui/ListRow.h"
+#include "ui/PageScaffold.h"
 #include "ui/Palette.h"
 
 #include <QContextMenuEvent>
@@ -90,6 +91,47 @@ struct Page
 
     QScrollArea area;
     LazyList* list;
+};
+
+// The same in a screen's page, where the list is virtual: a 100-point header above it and a
+// 50-point footer below.
+struct VirtualPage
+{
+    VirtualPage(LazyList* list, QSize viewport) : list(list)
+    {
+        page.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        page.setInsets({});
+        page.setSpacing(0);
+        header->setFixedHeight(100);
+        footer->setFixedHeight(50);
+        page.addItem(header);
+        page.addItem(list);
+        page.addItem(footer);
+        page.resize(viewport + QSize(page.verticalScrollBar()->sizeHint().width(), 0));
+    }
+
+    bool show()
+    {
+        page.show();
+        return QTest::qWaitForWindowExposed(&page);
+    }
+
+    QScrollBar* bar() const { return page.verticalScrollBar(); }
+
+    void scrollTo(int value)
+    {
+        bar()->setValue(value);
+        QCoreApplication::processEvents();
+    }
+
+    // Where a widget of the page shows in the viewport.
+    int viewportY(const QWidget* widget) const { return widget->mapTo(page.viewport(), QPoint(0, 0)).y(); }
+    int viewportY(const RowKey& key) const { return viewportY(list->rowWidget(key)); }
+
+    PageScaffold page;
+    LazyList* list;
+    QWidget* header = new QWidget;
+    QWidget* footer = new QWidget;
 };
 
 } // namespace
@@ -212,6 +254,15 @@ private Q_SLOTS:
         QCOMPARE(source.builds, 22);
         list->updateAllRows();
         QCOMPARE(source.builds, 22 + list->builtRowCount());
+
+        // Keys added at the end, as a long list comes in pieces: the rows there stay as they are.
+        QList<QWidget*> built;
+        for (const RowKey& key : list->keys())
+            built.append(list->rowWidget(key));
+        list->setKeys(list->keys() + keys(50, 200));
+        for (qsizetype i = 0; i < built.size(); ++i)
+            QCOMPARE(list->rowWidget(list->keys()[i]), built[i]);
+        QCOMPARE(list->rowGeometry({0, 249}).bottom() + 1, 69 * 44 + 40);
     }
 
     // The way a screen follows the store: the rows of the records a change set names as updated
@@ -334,6 +385,172 @@ private Q_SLOTS:
         page.area.resize(600 + page.area.verticalScrollBar()->width(), 600);
         QTRY_COMPARE(grid->columnCount(), 2);
         QCOMPARE(grid->rowWidget({0, 2})->geometry().topLeft(), QPoint(0, 120 + 14));
+    }
+
+    // 500,000 rows of 40 points: far taller than a widget may be, every one is reached.
+    void aVirtualListReachesEveryRow()
+    {
+        FakeSource source;
+        auto* list = new LazyList(source.factory());
+        list->setEstimatedRowHeight(40);
+        list->setKeys(keys(500'000));
+        VirtualPage page(list, QSize(400, 600));
+        QVERIFY(page.show());
+        QCOMPARE(list->contentHeight(), 20'000'000);
+        QVERIFY(list->height() <= 600);
+        QCOMPARE(page.bar()->maximum(), 100 + 20'000'000 + 50 - 600);
+        QCOMPARE(page.viewportY(page.header), 0);
+        QCOMPARE(page.viewportY({0, 0}), 100);
+
+        // The middle: the row at 12,000,000 points shows at the top of the view.
+        page.scrollTo(100 + 12'000'000);
+        QVERIFY(list->rowWidget({0, 300'000}));
+        QCOMPARE(page.viewportY({0, 300'000}), 0);
+        QVERIFY(list->builtRowCount() < 40);
+
+        // The end: the last row sits just above the footer at the bottom of the view.
+        page.scrollTo(page.bar()->maximum());
+        QVERIFY(list->rowWidget({0, 499'999}));
+        QCOMPARE(page.viewportY({0, 499'999}), 600 - 50 - 40);
+        QCOMPARE(page.viewportY(page.footer), 600 - 50);
+        QVERIFY(list->builtRowCount() < 60);
+        QVERIFY(source.builds < 150);
+
+        // And back to the top.
+        page.scrollTo(0);
+        QCOMPARE(page.viewportY({0, 0}), 100);
+        QVERIFY(!list->rowWidget({0, 499'999}));
+    }
+
+    // Rows that leave the view show the rows that come into it: scrolling through a thousand
+    // rows makes only a screen's worth of widgets, each showing its own key.
+    void rowsAreRecycled()
+    {
+        FakeSource source;
+        auto* list = new LazyList(source.factory());
+        int recycled = 0;
+        list->setRecycler([&recycled](QWidget* row, const RowKey& key) {
+            ++recycled;
+            row->setObjectName(QString::number(key.id));
+            return true;
+        });
+        list->setKeys(keys(1000));
+        VirtualPage page(list, QSize(400, 500));
+        QVERIFY(page.show());
+        for (int value = 0; value <= page.bar()->maximum(); value += 120) {
+            page.scrollTo(value);
+            for (const RowKey& key : list->keys()) {
+                if (QWidget* row = list->rowWidget(key))
+                    QCOMPARE(row->objectName(), QString::number(key.id));
+            }
+        }
+        QVERIFY2(source.builds < 60, qPrintable(QString::number(source.builds)));
+        QVERIFY(recycled > 900);
+
+        // A row the recycler refuses is built afresh.
+        list->setRecycler([](QWidget*, const RowKey&) { return false; });
+        page.scrollTo(0);
+        QVERIFY(list->rowWidget({0, 0}));
+        QVERIFY(source.builds > 60);
+    }
+
+    void virtualChangesAboveKeepTheRowsInView()
+    {
+        FakeSource source;
+        auto* list = new LazyList(source.factory());
+        list->setSpacing(4);
+        list->setKeys(keys(2000));
+        VirtualPage page(list, QSize(400, 500));
+        QVERIFY(page.show());
+        page.scrollTo(30'000);
+        const RowKey watched{0, 685};
+        QVERIFY(list->rowWidget(watched));
+        const int y = page.viewportY(watched);
+
+        QList<RowKey> changed = list->keys();
+        changed.prepend({0, 5000});
+        changed.removeOne({0, 3});
+        changed.prepend({0, 5001});
+        list->setKeys(changed);
+        QCOMPARE(page.viewportY(watched), y);
+        QCOMPARE(page.bar()->value(), 30'044);
+
+        // A row above grows, as a record's row may when it is built again.
+        const RowKey above{0, 675};
+        QVERIFY(list->rowWidget(above));
+        QVERIFY(page.viewportY(above) < 0);
+        source.heights.insert(675, 140);
+        list->updateRow(above);
+        QCOMPARE(page.viewportY(watched), y);
+
+        // A row far above, not built, changes: its height is guessed again.
+        source.heights.insert(10, 400);
+        list->updateRow({0, 10});
+        QCOMPARE(page.viewportY(watched), y);
+    }
+
+    // A day's rows in a list of days: the inner lists build the rows in view, also deep down.
+    void listsInsideRowsOfAVirtualList()
+    {
+        FakeSource inner;
+        QList<LazyList*> inners;
+        auto* list = new LazyList([&](const RowKey& key) -> QWidget* {
+            auto* rows = new LazyList(inner.factory());
+            rows->setObjectName(QString::number(key.id));
+            rows->setKeys(keys(100, key.id * 1000));
+            inners.append(rows);
+            return rows;
+        });
+        list->setSpacing(10);
+        list->setEstimatedRowHeight(4000);
+        list->setKeys(keys(300));
+        VirtualPage page(list, QSize(400, 600));
+        QVERIFY(page.show());
+        QCOMPARE(list->contentHeight(), 300 * 4000 + 299 * 10);
+        QVERIFY(inner.builds < 20);
+
+        page.scrollTo(page.bar()->maximum());
+        auto* last = qobject_cast<LazyList*>(list->rowWidget({0, 299}));
+        QVERIFY(last);
+        QVERIFY(last->rowWidget({0, 299'099}));
+        QVERIFY(!last->rowWidget({0, 299'000}));
+        QCOMPARE(page.viewportY(last->rowWidget({0, 299'099})), 600 - 50 - 40);
+        QVERIFY2(inner.builds < 60, qPrintable(QString::number(inner.builds)));
+    }
+
+    // Tab moves the focus from row to row and the page follows it; the focused row stays built
+    // while the view is scrolled away from it.
+    void keyboardFocusMovesThroughTheRows()
+    {
+        auto* list = new LazyList([](const RowKey& key) -> QWidget* {
+            auto* row = new QWidget;
+            row->setFocusPolicy(Qt::StrongFocus);
+            row->setFixedHeight(40);
+            row->setObjectName(QString::number(key.id));
+            return row;
+        });
+        list->setKeys(keys(1000));
+        VirtualPage page(list, QSize(400, 500));
+        QVERIFY(page.show());
+        page.page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page.page));
+        page.scrollTo(4000);
+        QWidget* row = list->rowWidget({0, 110});
+        QVERIFY(row);
+        row->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 14; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QCOMPARE(focused, list->rowWidget({0, 124}));
+        QVERIFY(page.viewportY(focused) >= 0);
+        QVERIFY(page.viewportY(focused) + 40 <= 500);
+
+        page.scrollTo(0);
+        QCOMPARE(list->rowWidget({0, 124}), focused);
+        QVERIFY(focused->hasFocus());
+        page.page.ensureWidgetVisible(focused);
+        QVERIFY(page.viewportY(focused) >= 0);
+        QVERIFY(page.viewportY(focused) + 40 <= 500);
     }
 
     void rowsReportClicksDoubleClicksAndMenus()
