@@ -35,6 +35,13 @@ struct RowSource
     bool exhausted() const { return next == rows.size(); }
 };
 
+// Records ordered by entity alone, for finding each entity's run in a list sorted by identifier.
+struct EntityOrder
+{
+    bool operator()(const Record* r, EntityKind entity) const { return r->entity() < entity; }
+    bool operator()(EntityKind entity, const Record* r) const { return entity < r->entity(); }
+};
+
 // Slices on their way from the main thread to the writing thread: at most two wait, so copying
 // keeps pace with writing and a large save never sits in memory twice. `over` is the main
 // thread's own: the write has ended and nothing more is copied.
@@ -335,8 +342,12 @@ void ModelContext::writeChanges(const WriteRunner& runner)
     renumberInsertions(0);
     m_savepoints.clear();
     ++m_generation;
-    if (!leaving.empty())
-        compactTables();
+    if (!leaving.empty()) {
+        if (m_needsCompaction)
+            compactTables();
+        else
+            removeFromTables(leaving);
+    }
 }
 
 void ModelContext::renumberInsertions(size_t from)
@@ -467,6 +478,48 @@ void ModelContext::compactTables()
     compact(m_entries);
     compact(m_invoices);
     m_needsCompaction = false;
+}
+
+void ModelContext::removeFromTables(std::vector<Record*>& leaving)
+{
+    // Both in row order: the first record leaving a table is found by its row, the others by
+    // address as the rows after it move up, so the records staying (a million, spread over
+    // memory) are not read. The records leaving are read only before any goes: the table may
+    // hold the last reference.
+    std::sort(leaving.begin(), leaving.end(), [](const Record* a, const Record* b) {
+        return a->persistentModelID() < b->persistentModelID();
+    });
+    struct Span
+    {
+        std::vector<Record*>::const_iterator begin, end;
+        qint64 firstRow = 0;
+    };
+    std::array<Span, 4> spans;
+    for (size_t kind = 0; kind < spans.size(); ++kind) {
+        const auto entity = static_cast<EntityKind>(kind);
+        auto [begin, end] = std::equal_range(leaving.cbegin(), leaving.cend(), entity, EntityOrder{});
+        spans[kind] = {begin, end, begin == end ? 0 : (*begin)->m_rowId};
+    }
+    auto remove = [](auto& table, const Span& span) {
+        if (span.begin == span.end)
+            return;
+        auto next = span.begin;
+        auto kept = std::lower_bound(table.begin(), table.end(), span.firstRow, Record::RowOrder{});
+        for (auto it = kept; it != table.end(); ++it) {
+            if (next != span.end && it->get() == *next) {
+                ++next;
+                continue;
+            }
+            if (kept != it)
+                *kept = std::move(*it);
+            ++kept;
+        }
+        table.erase(kept, table.end());
+    };
+    remove(m_clients, spans[static_cast<size_t>(EntityKind::Client)]);
+    remove(m_projects, spans[static_cast<size_t>(EntityKind::Project)]);
+    remove(m_entries, spans[static_cast<size_t>(EntityKind::TimeEntry)]);
+    remove(m_invoices, spans[static_cast<size_t>(EntityKind::Invoice)]);
 }
 
 void ModelContext::markChanged()

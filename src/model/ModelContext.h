@@ -61,6 +61,9 @@ public:
     std::vector<std::shared_ptr<T>> fetch(const FetchDescriptor<T>& descriptor = {}) const;
     template <class T>
     qsizetype fetchCount(const FetchDescriptor<T>& descriptor = {}) const;
+    // The live record with this identifier, or none: found by its row, no record is scanned.
+    template <class T>
+    std::shared_ptr<T> record(const PersistentIdentifier& id) const;
 
     FaultInjection& faults() { return m_faults; }
     // The library file behind the context; none for a store in memory only.
@@ -124,6 +127,8 @@ private:
     void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
                         std::unordered_set<const Record*>& seen) const;
     void compactTables();
+    // Takes the records whose deletion was saved out of their tables.
+    void removeFromTables(std::vector<Record*>& leaving);
     void releaseRecords();
     void writeChanges(const WriteRunner& runner);
     void keepChangesMadeWhileWriting(size_t writeEnd);
@@ -265,6 +270,19 @@ std::vector<std::shared_ptr<T>> ModelContext::fetch(const FetchDescriptor<T>& de
     for (T* record : hits)
         result.push_back(std::static_pointer_cast<T>(record->shared_from_this()));
     return result;
+}
+
+template <class T>
+std::shared_ptr<T> ModelContext::record(const PersistentIdentifier& id) const
+{
+    if (m_faults.fetch)
+        throw StoreError(QStringLiteral("The fetch failed (injected fault)."));
+    // Tables are in row order.
+    const auto& rows = table<T>();
+    const auto it = std::lower_bound(rows.begin(), rows.end(), id.rowId, Record::RowOrder{});
+    if (it == rows.end() || (*it)->persistentModelID() != id || !isLive(it->get()))
+        return nullptr;
+    return *it;
 }
 
 template <class T>
