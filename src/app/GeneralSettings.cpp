@@ -344,7 +344,7 @@ void GeneralSettings::restoreFrom(const QString& path)
     try {
         ProgressDialog progress(QStringLiteral("Restoring the backup\u2026"), this);
         backup = progress.run([&path] { return BackupExporter::decodeBackup(JSONFileDocument::read(path).data()); });
-        result = BackupExporter::restoreBackup(backup, m_context, progress.writeRunner());
+        result = BackupExporter::restoreBackup(backup, m_context, progress.writeRunner(), progress.pieceRunner());
     } catch (const UserError& error) {
         showImportMessage(error.message());
         return;

@@ -531,9 +531,23 @@ void ModelContext::markChanged()
         this,
         [this] {
             m_changePosted = false;
-            Q_EMIT changed();
+            if (m_changesHeld > 0)
+                m_changeWaiting = true;
+            else
+                Q_EMIT changed();
         },
         Qt::QueuedConnection);
+}
+
+ModelContext::ChangesHeld::ChangesHeld(ModelContext& context) : m_context(context)
+{
+    ++m_context.m_changesHeld;
+}
+
+ModelContext::ChangesHeld::~ChangesHeld()
+{
+    if (--m_context.m_changesHeld == 0 && std::exchange(m_context.m_changeWaiting, false))
+        m_context.markChanged();
 }
 
 void ModelContext::logChange(LoggedChange::Kind kind, Record* record)

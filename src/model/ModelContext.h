@@ -72,6 +72,20 @@ public:
     // Coalesces change notifications into one queued `changed`.
     void markChanged();
 
+    // While one lives, `changed` waits, and follows once it ends: work done a piece per
+    // event-loop turn (a restore) is not shown half-done, nor rebuilt after every piece.
+    class ChangesHeld
+    {
+    public:
+        explicit ChangesHeld(ModelContext& context);
+        ~ChangesHeld();
+        ChangesHeld(const ChangesHeld&) = delete;
+        ChangesHeld& operator=(const ChangesHeld&) = delete;
+
+    private:
+        ModelContext& m_context;
+    };
+
     // More changes than this waiting for one cursor are handed out as a reset (a restore, an
     // import or a large rollback): rebuilding is cheaper then, and the log stays small.
     static constexpr size_t changeLogLimit = 10'000;
@@ -159,6 +173,8 @@ private:
     bool m_saveAskedWhileWriting = false;
     bool m_undoing = false;
     bool m_changePosted = false;
+    int m_changesHeld = 0;
+    bool m_changeWaiting = false;
     bool m_needsCompaction = false;
     FaultInjection m_faults;
     QString m_saveError;
