@@ -1,6 +1,7 @@
 #include "model/ModelContext.h"
 
 #include "model/ChangeCursor.h"
+#include "model/HugePages.h"
 #include "model/SqliteStore.h"
 
 #include <QSet>
@@ -247,6 +248,10 @@ void ModelContext::writeChanges(const WriteRunner& runner)
     std::vector<Record*> leaving;
     std::unordered_set<Record*> seen;
     const size_t written = m_journal.size();
+    // A restore's million rows: grown step by step, these would be copied and faulted in again
+    // and again.
+    reserveToFill(rows->rows, written);
+    reserveToFill(inserts, written);
     for (size_t i = 0; i < written; ++i) {
         Record* r = m_journal[i].record.get();
         if (r->m_context != this)
