@@ -15,6 +15,7 @@
 #include "model/SystemClock.h"
 #include "model/UserError.h"
 #include "platform/Preferences.h"
+#include "platform/ReleaseOnWorker.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/AlertDialog.h"
 #include "ui/AppearanceSetting.h"
@@ -35,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -267,11 +269,14 @@ void GeneralSettings::exportBackup()
         return;
     }
     const QString path = m_desktop.askSavePath(this, DesktopServices::FileKind::backup, backupFileName(now), {jsonFilter});
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        releaseOnWorker(std::move(bytes));
         return;
+    }
     try {
         ProgressDialog progress(QStringLiteral("Saving the backup\u2026"), this);
-        progress.run([&bytes, &path] { JSONFileDocument(bytes).write(path); });
+        // The text is let go there too.
+        progress.run([&bytes, &path] { JSONFileDocument(std::exchange(bytes, {})).write(path); });
     } catch (const BackupFileError& error) {
         // Silence here would leave the user believing a backup exists.
         showImportMessage(error.message());
@@ -347,11 +352,13 @@ void GeneralSettings::openImporter(ImportMode mode)
 void GeneralSettings::restoreFrom(const QString& path)
 {
     BackupExporter::Backup backup;
+    // A million records' copy is let go elsewhere once the message is made.
+    const auto release = qScopeGuard([&backup] { releaseOnWorker(std::move(backup)); });
     BackupExporter::RestoreResult result;
     try {
         ProgressDialog progress(QStringLiteral("Restoring the backup\u2026"), this);
         backup = progress.run([&path] { return BackupExporter::decodeBackup(JSONFileDocument::read(path).data()); });
-        result = BackupExporter::restoreBackup(backup, m_context, progress.writeRunner());
+        result = BackupExporter::restoreBackup(backup, m_context, progress.writeRunner(), progress.pieceRunner());
     } catch (const UserError& error) {
         showImportMessage(error.message());
         return;

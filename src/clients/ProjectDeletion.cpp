@@ -42,7 +42,7 @@ QString confirmationMessage(const Project& project)
     return u"This deletes its " + QString::number(count) + (count == 1 ? u" time entry." : u" time entries.");
 }
 
-void deleteOrArchive(TimerService& timer, const ProjectPtr& project)
+void deleteOrArchive(TimerService& timer, const ProjectPtr& project, const WriteRunner& runner)
 {
     if (!isInStore(project, timer))
         return;
@@ -50,7 +50,7 @@ void deleteOrArchive(TimerService& timer, const ProjectPtr& project)
         project->setArchived(true);
     else
         timer.context().deleteRecord(project);
-    timer.saveContext();
+    timer.saveContext(runner);
     timer.refreshRunning();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Project.h"
+#include "model/WriteRunner.h"
 
 class TimerService;
 
@@ -18,9 +19,9 @@ QString confirmationAction(const Project& project);
 // Why it is archived, or how many entries go with it.
 QString confirmationMessage(const Project& project);
 
-// Archives a project with invoiced time, else deletes it with its entries; then saves and lets
-// the timer drop a running entry that went with it.
-void deleteOrArchive(TimerService& timer, const ProjectPtr& project);
+// Archives a project with invoiced time, else deletes it with its entries; then saves (the file
+// written through `runner` when given) and lets the timer drop a running entry that went with it.
+void deleteOrArchive(TimerService& timer, const ProjectPtr& project, const WriteRunner& runner = {});
 // Flips the archived state and saves; an entry running on the project keeps running.
 void toggleArchived(TimerService& timer, const ProjectPtr& project);
 

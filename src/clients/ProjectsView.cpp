@@ -19,6 +19,7 @@
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
 #include "ui/PendingRefresh.h"
+#include "ui/ProgressDialog.h"
 #include "ui/Palette.h"
 #include "ui/SearchPill.h"
 #include "ui/ToggleSwitch.h"
@@ -255,8 +256,13 @@ void ProjectsView::confirmDelete(const ProjectPtr& project)
     m_confirmation = new ConfirmationDialog(ProjectDeletion::confirmationTitle(*project),
                                             ProjectDeletion::confirmationMessage(*project),
                                             ProjectDeletion::confirmationAction(*project), this);
-    connect(m_confirmation, &ConfirmationDialog::confirmed, this,
-            [this, project] { ProjectDeletion::deleteOrArchive(m_environment.timer, project); });
+    connect(m_confirmation, &ConfirmationDialog::confirmed, this, [this, project] {
+        // The library is written on a worker; the window owns the busy dialog, as this screen
+        // may be left (and go) meanwhile.
+        TimerService& timer = m_environment.timer;
+        ProgressDialog progress(QStringLiteral("Deleting\u2026"), window());
+        ProjectDeletion::deleteOrArchive(timer, project, progress.writeRunner());
+    });
     m_confirmation->open();
 }
 

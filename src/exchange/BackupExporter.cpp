@@ -439,17 +439,26 @@ Backup decodeBackup(const QByteArray& bytes)
     return BackupReader(bytes).read();
 }
 
-RestoreResult restoreBackup(const Backup& backup, ModelContext& context, const WriteRunner& runWrite)
+RestoreResult restoreBackup(const Backup& backup, ModelContext& context, const WriteRunner& runWrite,
+                            const PieceRunner& runPieces)
 {
     if (context.fetchCount<Client>() != 0 || context.fetchCount<TimeEntry>() != 0)
         throw RestoreError(RestoreError::Code::notEmpty);
     refuseDuplicateInvoiceNumbers(backup);
 
     SavepointGuard savepoint(context);
-    RestoreResult result = BackupRestorer(backup, context).insertContents();
+    BackupRestorer restorer(backup, context);
+    if (!runPieces) {
+        restorer.insertSome(QDeadlineTimer(QDeadlineTimer::Forever));
+    } else {
+        // Nothing is shown half-restored.
+        const ModelContext::ChangesHeld held(context);
+        if (!runPieces([&restorer](const QDeadlineTimer& deadline) { return restorer.insertSome(deadline); }))
+            throw StoreError(QStringLiteral("The restore was stopped."));
+    }
     context.save(runWrite);
     savepoint.keep();
-    return result;
+    return restorer.result();
 }
 
 } // namespace BackupExporter

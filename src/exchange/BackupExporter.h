@@ -131,9 +131,10 @@ QByteArray encodeSavedBackup(const SqliteStore& store, const BusinessProfile& pr
 // Reads a backup file strictly; throws DecodingError on anything that is not one.
 Backup decodeBackup(const QByteArray& bytes);
 // Loads `backup` into a library without clients and time entries and saves once, the file
-// written through `runWrite` when given; all or nothing. Throws RestoreError, or StoreError when
-// counting or saving fails.
-RestoreResult restoreBackup(const Backup& backup, ModelContext& context,
-                            const WriteRunner& runWrite = {});
+// written through `runWrite` and the records inserted a piece at a time through `runPieces` when
+// given; all or nothing. Throws RestoreError, or StoreError when counting or saving fails or the
+// pieces stopped.
+RestoreResult restoreBackup(const Backup& backup, ModelContext& context, const WriteRunner& runWrite = {},
+                            const PieceRunner& runPieces = {});
 
 } // namespace BackupExporter

@@ -7,23 +7,93 @@ BackupRestorer::BackupRestorer(const BackupExporter::Backup& backup, ModelContex
 {
 }
 
-BackupExporter::RestoreResult BackupRestorer::insertContents()
+bool BackupRestorer::insertSome(const QDeadlineTimer& deadline)
+{
+    // A piece whose time is up already does one step.
+    for (int steps = 1; m_stage != Stage::done; ++steps) {
+        step();
+        if ((steps == 1 || steps % stepsPerLook == 0) && deadline.hasExpired())
+            break;
+    }
+    return m_stage == Stage::done;
+}
+
+BackupExporter::RestoreResult BackupRestorer::result() const
 {
     BackupExporter::RestoreResult result{m_backup.profile};
-    for (const BackupExporter::ClientDTO& record : m_backup.clients)
-        insertClient(record);
+    result.unlinkedEntries = m_unlinked;
     result.restoredClients = static_cast<qint64>(m_clients.size());
-    for (const BackupExporter::ProjectDTO& record : m_backup.projectsWithoutClient)
-        insertProject(record, nullptr);
-    for (const BackupExporter::EntryDTO& record : m_backup.entriesWithoutProject)
-        insertEntry(record, nullptr);
-    for (const BackupExporter::InvoiceDTO& record : m_backup.invoices)
-        result.restoredInvoices += insertInvoice(record) ? 1 : 0;
-    result.unlinkedEntries = link();
+    result.restoredInvoices = m_restoredInvoices;
     return result;
 }
 
-void BackupRestorer::insertClient(const BackupExporter::ClientDTO& record)
+void BackupRestorer::moveTo(Stage stage)
+{
+    m_stage = stage;
+    m_next = 0;
+    m_nextProject = 0;
+}
+
+void BackupRestorer::step()
+{
+    switch (m_stage) {
+    case Stage::clients:
+        if (m_next == m_backup.clients.size()) {
+            moveTo(Stage::projectsWithoutClient);
+        } else if (!m_client) {
+            m_client = insertClient(m_backup.clients[m_next]);
+            m_nextProject = 0;
+        } else if (!stepThroughProjects(m_backup.clients[m_next].projects, m_client)) {
+            m_client = nullptr;
+            ++m_next;
+        }
+        break;
+    case Stage::projectsWithoutClient:
+        if (!stepThroughProjects(m_backup.projectsWithoutClient, nullptr))
+            moveTo(Stage::entriesWithoutProject);
+        break;
+    case Stage::entriesWithoutProject:
+        if (m_next == m_backup.entriesWithoutProject.size())
+            moveTo(Stage::invoices);
+        else
+            insertEntry(m_backup.entriesWithoutProject[m_next++], nullptr);
+        break;
+    case Stage::invoices:
+        if (m_next == m_backup.invoices.size())
+            moveTo(Stage::links);
+        else if (insertInvoice(m_backup.invoices[m_next++]))
+            ++m_restoredInvoices;
+        break;
+    case Stage::links:
+        if (m_next == m_pendingLinks.size())
+            moveTo(Stage::done);
+        else
+            link(m_pendingLinks[m_next++]);
+        break;
+    case Stage::done:
+        break;
+    }
+}
+
+bool BackupRestorer::stepThroughProjects(const std::vector<BackupExporter::ProjectDTO>& projects,
+                                         const ClientPtr& client)
+{
+    if (m_nextProject == projects.size())
+        return false;
+    const BackupExporter::ProjectDTO& record = projects[m_nextProject];
+    if (!m_project) {
+        m_project = insertProject(record, client);
+        m_nextEntry = 0;
+    } else if (m_nextEntry < record.entries.size()) {
+        insertEntry(record.entries[m_nextEntry++], m_project);
+    } else {
+        m_project = nullptr;
+        ++m_nextProject;
+    }
+    return true;
+}
+
+ClientPtr BackupRestorer::insertClient(const BackupExporter::ClientDTO& record)
 {
     ClientPtr client = Client::make(record.name);
     client->setEmail(record.email);
@@ -35,11 +105,10 @@ void BackupRestorer::insertClient(const BackupExporter::ClientDTO& record)
     m_context.insert(client);
     m_clientsByName.try_emplace(record.name, client);
     m_clients.push_back(client);
-    for (const BackupExporter::ProjectDTO& project : record.projects)
-        insertProject(project, client);
+    return client;
 }
 
-void BackupRestorer::insertProject(const BackupExporter::ProjectDTO& record, const ClientPtr& client)
+ProjectPtr BackupRestorer::insertProject(const BackupExporter::ProjectDTO& record, const ClientPtr& client)
 {
     ProjectPtr project = Project::make(record.name, client);
     project->setColorHex(record.colorHex);
@@ -47,8 +116,7 @@ void BackupRestorer::insertProject(const BackupExporter::ProjectDTO& record, con
     project->setArchived(record.isArchived);
     project->setBudgetHours(record.budgetHours);
     m_context.insert(project);
-    for (const BackupExporter::EntryDTO& entry : record.entries)
-        insertEntry(entry, project);
+    return project;
 }
 
 void BackupRestorer::insertEntry(const BackupExporter::EntryDTO& record, const ProjectPtr& project)
@@ -91,16 +159,12 @@ bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
     return true;
 }
 
-qint64 BackupRestorer::link()
+void BackupRestorer::link(const PendingLink& pending)
 {
-    qint64 unlinked = 0;
-    for (const PendingLink& pending : m_pendingLinks) {
-        if (const auto it = m_invoicesByNumber.find(pending.invoiceNumber); it != m_invoicesByNumber.end()) {
-            pending.entry->setInvoice(it->second);
-        } else {
-            pending.entry->setBilledRateCents(std::nullopt);
-            ++unlinked;
-        }
+    if (const auto it = m_invoicesByNumber.find(pending.invoiceNumber); it != m_invoicesByNumber.end()) {
+        pending.entry->setInvoice(it->second);
+    } else {
+        pending.entry->setBilledRateCents(std::nullopt);
+        ++m_unlinked;
     }
-    return unlinked;
 }

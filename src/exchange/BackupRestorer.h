@@ -3,23 +3,32 @@
 #include "exchange/BackupExporter.h"
 #include "model/ModelContext.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <unordered_map>
 
 // Inserts the records of one backup into a context, in file order: clients with their projects
 // and entries, the projects and entries without a parent, the invoices (matched to their client
-// by position, else by name), then the entries' invoice links by number. It neither checks nor
-// saves; restoreBackup does both around it.
+// by position, else by name), then the entries' invoice links by number. A million records take
+// long: they can be inserted a piece at a time, going on where the last piece stopped. It neither
+// checks nor saves; restoreBackup does both around it.
 class BackupRestorer
 {
 public:
     BackupRestorer(const BackupExporter::Backup& backup, ModelContext& context);
 
-    // Inserts everything; the backup's profile with the counts of what was inserted and of the
-    // entries whose invoice number matched no restored invoice.
-    BackupExporter::RestoreResult insertContents();
+    // Inserts until everything is or `deadline` has passed; true once everything is.
+    bool insertSome(const QDeadlineTimer& deadline);
+    // Once everything is inserted: the backup's profile with the counts of what was inserted and of
+    // the entries whose invoice number matched no restored invoice.
+    BackupExporter::RestoreResult result() const;
+
+    // Records done between two looks at the clock, after the first.
+    static constexpr int stepsPerLook = 64;
 
 private:
+    enum class Stage { clients, projectsWithoutClient, entriesWithoutProject, invoices, links, done };
+
     struct PendingLink
     {
         TimeEntryPtr entry;
@@ -31,15 +40,29 @@ private:
         size_t operator()(const QString& text) const { return qHash(text); }
     };
 
-    void insertClient(const BackupExporter::ClientDTO& record);
-    void insertProject(const BackupExporter::ProjectDTO& record, const ClientPtr& client);
+    // One record inserted or one link made.
+    void step();
+    // One step through `projects` and their entries; false once they are all inserted.
+    bool stepThroughProjects(const std::vector<BackupExporter::ProjectDTO>& projects, const ClientPtr& client);
+    void moveTo(Stage stage);
+
+    ClientPtr insertClient(const BackupExporter::ClientDTO& record);
+    ProjectPtr insertProject(const BackupExporter::ProjectDTO& record, const ClientPtr& client);
     void insertEntry(const BackupExporter::EntryDTO& record, const ProjectPtr& project);
     // Whether the invoice's client was found, so it went in.
     bool insertInvoice(const BackupExporter::InvoiceDTO& record);
-    qint64 link();
+    void link(const PendingLink& pending);
 
     const BackupExporter::Backup& m_backup;
     ModelContext& m_context;
+    // Where the next step goes on: the stage, the position in its list and, for projects, in the
+    // current one's entries; the client and project being filled.
+    Stage m_stage = Stage::clients;
+    size_t m_next = 0;
+    size_t m_nextProject = 0;
+    size_t m_nextEntry = 0;
+    ClientPtr m_client;
+    ProjectPtr m_project;
     // Restored clients in file order: what an invoice's clientIndex points into.
     std::vector<ClientPtr> m_clients;
     // The first client of each name.
@@ -47,4 +70,6 @@ private:
     // The last invoice of each number.
     std::unordered_map<QString, InvoicePtr, TextHash> m_invoicesByNumber;
     std::vector<PendingLink> m_pendingLinks;
+    qint64 m_unlinked = 0;
+    qint64 m_restoredInvoices = 0;
 };

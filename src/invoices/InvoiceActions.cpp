@@ -4,6 +4,7 @@
 #include "invoicing/FileError.h"
 #include "invoicing/InvoiceBuilder.h"
 #include "invoicing/InvoicePDFRenderer.h"
+#include "invoicing/InvoiceRenderSource.h"
 #include "model/ProfileStore.h"
 #include "model/StoreError.h"
 #include "platform/gui/DesktopServices.h"
@@ -12,18 +13,44 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
 const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
 
-// Runs steps that write documents on a worker, with the busy dialog over `parent`'s window when
-// they take long: the message of a failed PDF or invoices folder, else none. The window owns the
-// dialog: `parent` may go while the steps run (another invoice selected).
-template <class Steps> std::optional<QString> writeDocuments(QWidget* parent, Steps steps)
+// Entries copied between two looks at the clock.
+constexpr size_t copyChunk = 64;
+
+// What `invoice`'s document is made from with `profile`, its entries copied a piece per
+// event-loop turn so that a million of them never hold up the windows; none when the program
+// quit first. The windows take no input meanwhile, so nothing edits the invoice.
+std::optional<InvoiceRenderSource> copySource(const InvoicePtr& invoice, const BusinessProfile& profile,
+                                              ProgressDialog& progress)
+{
+    InvoiceRenderSource source = makeRenderSource(*invoice, profile, std::nullopt, RenderItems::leftOut);
+    source.items.reserve(invoice->entries().size());
+    size_t copied = 0;
+    const bool copiedAll = progress.runInPieces([&](const QDeadlineTimer& deadline) {
+        const auto& entries = invoice->entries();
+        do {
+            const size_t end = std::min(entries.size(), copied + copyChunk);
+            InvoiceCalculator::appendCalculatorItems(source.items, {entries.data() + copied, end - copied});
+            copied = end;
+        } while (copied < entries.size() && !deadline.hasExpired());
+        return copied == entries.size();
+    });
+    if (!copiedAll)
+        return std::nullopt;
+    return source;
+}
+
+// Runs steps that write documents on a worker, with the busy dialog when they take long: the
+// message of a failed PDF or invoices folder, else none.
+template <class Steps> std::optional<QString> writeDocuments(ProgressDialog& progress, Steps steps)
 {
     try {
-        ProgressDialog(QStringLiteral("Exporting\u2026"), parent ? parent->window() : nullptr).run(steps);
+        progress.run(steps);
     } catch (const InvoicePDFRenderer::RenderError& error) {
         return QString::fromStdString(error.what());
     } catch (const FileError& error) {
@@ -39,11 +66,6 @@ InvoiceActions::InvoiceActions(const ScreenEnvironment& environment, InvoicePtr 
 {
 }
 
-InvoiceRenderSource InvoiceActions::renderSource() const
-{
-    return makeRenderSource(*m_invoice, m_environment.profiles.profile());
-}
-
 std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
 {
     const QString path =
@@ -52,16 +74,22 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
     if (path.isEmpty())
         return std::nullopt;
     // The worker gets copies only: the records stay on this thread. Nothing of this object is
-    // used once it ran, as the pane holding it may be gone by then.
+    // used once the copying began, as the pane holding it may be gone by then; the window owns
+    // the dialog.
     DesktopServices& desktop = m_environment.desktop;
-    const InvoiceRenderSource source = renderSource();
-    const PaperSize paper = m_environment.profiles.profile().paperSize;
+    const BusinessProfile profile = m_environment.profiles.profile();
     const QLocale locale;
     const Calendar calendar = m_environment.calendar();
-    const auto error = writeDocuments(parent, [&] {
-        const InvoiceRenderModel model = makeRenderModel(source, locale, calendar);
-        InvoicePDFRenderer::renderInvoicePDF(model, paper, path);
-        InvoicePDFRenderer::renderInvoicePDF(model, paper, InvoicePDFRenderer::invoiceCopyPath(source.number));
+    ProgressDialog progress(QStringLiteral("Exporting\u2026"), parent ? parent->window() : nullptr);
+    std::optional<InvoiceRenderSource> source = copySource(m_invoice, profile, progress);
+    if (!source)
+        return std::nullopt;
+    const auto error = writeDocuments(progress, [&] {
+        // Freed there too: a million items take a while to let go of.
+        const InvoiceRenderSource copied = std::move(*source);
+        const InvoiceRenderModel model = makeRenderModel(copied, locale, calendar);
+        InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, path);
+        InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, InvoicePDFRenderer::invoiceCopyPath(copied.number));
     });
     if (error)
         return error;
@@ -76,16 +104,20 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent,
     // What was sent stays as it was sent.
     const bool rewrite = m_invoice->status() == InvoiceStatus::draft;
     DesktopServices& desktop = m_environment.desktop;
-    const InvoiceRenderSource source = renderSource();
-    const PaperSize paper = m_environment.profiles.profile().paperSize;
+    const BusinessProfile profile = m_environment.profiles.profile();
     const QLocale locale;
     const Calendar calendar = m_environment.calendar();
+    ProgressDialog progress(QStringLiteral("Exporting\u2026"), parent ? parent->window() : nullptr);
+    std::optional<InvoiceRenderSource> source = copySource(m_invoice, profile, progress);
+    if (!source)
+        return std::nullopt;
     QString copy;
     const QPointer<QWidget> alive(parent);
-    const auto error = writeDocuments(parent, [&] {
-        copy = InvoicePDFRenderer::invoiceCopyPath(source.number);
+    const auto error = writeDocuments(progress, [&] {
+        const InvoiceRenderSource copied = std::move(*source);
+        copy = InvoicePDFRenderer::invoiceCopyPath(copied.number);
         if (rewrite || !QFile::exists(copy))
-            InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(source, locale, calendar), paper, copy);
+            InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(copied, locale, calendar), profile.paperSize, copy);
     });
     if (error)
         return error;

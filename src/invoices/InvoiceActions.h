@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/ScreenEnvironment.h"
-#include "invoicing/InvoiceRenderSource.h"
 #include "model/Invoice.h"
 
 #include <QString>
@@ -16,9 +15,6 @@ class InvoiceActions
 {
 public:
     InvoiceActions(const ScreenEnvironment& environment, InvoicePtr invoice);
-
-    // What the invoice's document is made from, copied out of the records: the current profile.
-    InvoiceRenderSource renderSource() const;
 
     // Writes the PDF where the user chooses, then the copy in the invoices folder, then opens the
     // chosen file (no program to open it is a failure too). What was written before a failed step

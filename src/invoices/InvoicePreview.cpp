@@ -1,13 +1,13 @@
 #include "invoices/InvoicePreview.h"
 
 #include "invoicing/InvoicePageView.h"
+#include "platform/ReleaseOnWorker.h"
 #include "ui/KitPainter.h"
 
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QPainter>
 #include <algorithm>
-#include <QThreadPool>
 #include <cmath>
 
 namespace {
@@ -73,7 +73,7 @@ InvoicePreview::~InvoicePreview()
 void InvoicePreview::release(std::shared_ptr<const Document> document)
 {
     if (document && document->model.rows.size() > rowsFreedHere)
-        QThreadPool::globalInstance()->start([document = std::move(document)]() mutable { document.reset(); });
+        releaseOnWorker(std::move(document));
 }
 
 double InvoicePreview::pageWidth(double width) const

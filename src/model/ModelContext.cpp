@@ -1,6 +1,7 @@
 #include "model/ModelContext.h"
 
 #include "model/ChangeCursor.h"
+#include "model/HugePages.h"
 #include "model/SqliteStore.h"
 
 #include <QSet>
@@ -33,6 +34,13 @@ struct RowSource
         return batch;
     }
     bool exhausted() const { return next == rows.size(); }
+};
+
+// Records ordered by entity alone, for finding each entity's run in a list sorted by identifier.
+struct EntityOrder
+{
+    bool operator()(const Record* r, EntityKind entity) const { return r->entity() < entity; }
+    bool operator()(EntityKind entity, const Record* r) const { return entity < r->entity(); }
 };
 
 // Slices on their way from the main thread to the writing thread: at most two wait, so copying
@@ -240,6 +248,10 @@ void ModelContext::writeChanges(const WriteRunner& runner)
     std::vector<Record*> leaving;
     std::unordered_set<Record*> seen;
     const size_t written = m_journal.size();
+    // A restore's million rows: grown step by step, these would be copied and faulted in again
+    // and again.
+    reserveToFill(rows->rows, written);
+    reserveToFill(inserts, written);
     for (size_t i = 0; i < written; ++i) {
         Record* r = m_journal[i].record.get();
         if (r->m_context != this)
@@ -335,8 +347,12 @@ void ModelContext::writeChanges(const WriteRunner& runner)
     renumberInsertions(0);
     m_savepoints.clear();
     ++m_generation;
-    if (!leaving.empty())
-        compactTables();
+    if (!leaving.empty()) {
+        if (m_needsCompaction)
+            compactTables();
+        else
+            removeFromTables(leaving);
+    }
 }
 
 void ModelContext::renumberInsertions(size_t from)
@@ -469,6 +485,48 @@ void ModelContext::compactTables()
     m_needsCompaction = false;
 }
 
+void ModelContext::removeFromTables(std::vector<Record*>& leaving)
+{
+    // Both in row order: the first record leaving a table is found by its row, the others by
+    // address as the rows after it move up, so the records staying (a million, spread over
+    // memory) are not read. The records leaving are read only before any goes: the table may
+    // hold the last reference.
+    std::sort(leaving.begin(), leaving.end(), [](const Record* a, const Record* b) {
+        return a->persistentModelID() < b->persistentModelID();
+    });
+    struct Span
+    {
+        std::vector<Record*>::const_iterator begin, end;
+        qint64 firstRow = 0;
+    };
+    std::array<Span, 4> spans;
+    for (size_t kind = 0; kind < spans.size(); ++kind) {
+        const auto entity = static_cast<EntityKind>(kind);
+        auto [begin, end] = std::equal_range(leaving.cbegin(), leaving.cend(), entity, EntityOrder{});
+        spans[kind] = {begin, end, begin == end ? 0 : (*begin)->m_rowId};
+    }
+    auto remove = [](auto& table, const Span& span) {
+        if (span.begin == span.end)
+            return;
+        auto next = span.begin;
+        auto kept = std::lower_bound(table.begin(), table.end(), span.firstRow, Record::RowOrder{});
+        for (auto it = kept; it != table.end(); ++it) {
+            if (next != span.end && it->get() == *next) {
+                ++next;
+                continue;
+            }
+            if (kept != it)
+                *kept = std::move(*it);
+            ++kept;
+        }
+        table.erase(kept, table.end());
+    };
+    remove(m_clients, spans[static_cast<size_t>(EntityKind::Client)]);
+    remove(m_projects, spans[static_cast<size_t>(EntityKind::Project)]);
+    remove(m_entries, spans[static_cast<size_t>(EntityKind::TimeEntry)]);
+    remove(m_invoices, spans[static_cast<size_t>(EntityKind::Invoice)]);
+}
+
 void ModelContext::markChanged()
 {
     if (m_changePosted)
@@ -478,9 +536,23 @@ void ModelContext::markChanged()
         this,
         [this] {
             m_changePosted = false;
-            Q_EMIT changed();
+            if (m_changesHeld > 0)
+                m_changeWaiting = true;
+            else
+                Q_EMIT changed();
         },
         Qt::QueuedConnection);
+}
+
+ModelContext::ChangesHeld::ChangesHeld(ModelContext& context) : m_context(context)
+{
+    ++m_context.m_changesHeld;
+}
+
+ModelContext::ChangesHeld::~ChangesHeld()
+{
+    if (--m_context.m_changesHeld == 0 && std::exchange(m_context.m_changeWaiting, false))
+        m_context.markChanged();
 }
 
 void ModelContext::logChange(LoggedChange::Kind kind, Record* record)

@@ -61,6 +61,9 @@ public:
     std::vector<std::shared_ptr<T>> fetch(const FetchDescriptor<T>& descriptor = {}) const;
     template <class T>
     qsizetype fetchCount(const FetchDescriptor<T>& descriptor = {}) const;
+    // The live record with this identifier, or none: found by its row, no record is scanned.
+    template <class T>
+    std::shared_ptr<T> record(const PersistentIdentifier& id) const;
 
     FaultInjection& faults() { return m_faults; }
     // The library file behind the context; none for a store in memory only.
@@ -68,6 +71,20 @@ public:
 
     // Coalesces change notifications into one queued `changed`.
     void markChanged();
+
+    // While one lives, `changed` waits, and follows once it ends: work done a piece per
+    // event-loop turn (a restore) is not shown half-done, nor rebuilt after every piece.
+    class ChangesHeld
+    {
+    public:
+        explicit ChangesHeld(ModelContext& context);
+        ~ChangesHeld();
+        ChangesHeld(const ChangesHeld&) = delete;
+        ChangesHeld& operator=(const ChangesHeld&) = delete;
+
+    private:
+        ModelContext& m_context;
+    };
 
     // More changes than this waiting for one cursor are handed out as a reset (a restore, an
     // import or a large rollback): rebuilding is cheaper then, and the log stays small.
@@ -124,6 +141,8 @@ private:
     void collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
                         std::unordered_set<const Record*>& seen) const;
     void compactTables();
+    // Takes the records whose deletion was saved out of their tables.
+    void removeFromTables(std::vector<Record*>& leaving);
     void releaseRecords();
     void writeChanges(const WriteRunner& runner);
     void keepChangesMadeWhileWriting(size_t writeEnd);
@@ -154,6 +173,8 @@ private:
     bool m_saveAskedWhileWriting = false;
     bool m_undoing = false;
     bool m_changePosted = false;
+    int m_changesHeld = 0;
+    bool m_changeWaiting = false;
     bool m_needsCompaction = false;
     FaultInjection m_faults;
     QString m_saveError;
@@ -265,6 +286,19 @@ std::vector<std::shared_ptr<T>> ModelContext::fetch(const FetchDescriptor<T>& de
     for (T* record : hits)
         result.push_back(std::static_pointer_cast<T>(record->shared_from_this()));
     return result;
+}
+
+template <class T>
+std::shared_ptr<T> ModelContext::record(const PersistentIdentifier& id) const
+{
+    if (m_faults.fetch)
+        throw StoreError(QStringLiteral("The fetch failed (injected fault)."));
+    // Tables are in row order.
+    const auto& rows = table<T>();
+    const auto it = std::lower_bound(rows.begin(), rows.end(), id.rowId, Record::RowOrder{});
+    if (it == rows.end() || (*it)->persistentModelID() != id || !isLive(it->get()))
+        return nullptr;
+    return *it;
 }
 
 template <class T>

@@ -104,10 +104,10 @@ void TimerService::finishRunning()
     });
 }
 
-void TimerService::saveContext()
+void TimerService::saveContext(const WriteRunner& runner)
 {
     try {
-        m_context.save();
+        m_context.save(runner);
     } catch (const StoreError& error) {
         qWarning().noquote() << QStringLiteral("Pellwick: save failed: ") + error.message();
     }

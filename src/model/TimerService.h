@@ -57,7 +57,7 @@ public:
     void refreshRunning();
     std::vector<ProjectPtr> recentProjects(int limit) const;
     void finishRunning();
-    void saveContext();
+    void saveContext(const WriteRunner& runner = {});
 
     // Launch, ticking, sleep and wake.
     void restoreRunning();

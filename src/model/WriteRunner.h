@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <functional>
 
 // Runs a store write elsewhere and returns once it is done, rethrowing its failure, while the
 // caller's event loop goes on turning.
 using WriteRunner = std::function<void(const std::function<void()>& write)>;
+
+// Runs `piece` until it answers true, handing it the deadline by which to return each time, the
+// caller's event loop turning in between without the user's input. False when it stopped first
+// (the program quit).
+using PieceRunner = std::function<bool(const std::function<bool(const QDeadlineTimer& deadline)>& piece)>;

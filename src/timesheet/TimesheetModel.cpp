@@ -347,20 +347,25 @@ TimeEntryPtr TimesheetModel::returnKeyTarget() const
 
 std::vector<TimeEntryPtr> TimesheetModel::entriesWithIds(const EntryIds& ids) const
 {
-    if (ids.empty())
-        return {};
-    FetchDescriptor<TimeEntry> descriptor;
-    descriptor.predicate = [&ids](const TimeEntry& entry) { return ids.count(entry.persistentModelID()) > 0; };
-    descriptor.sortKey = [](const TimeEntry& entry) { return entry.start(); };
-    descriptor.descending = true;
+    // Looked up one by one: a scan would read every entry of the store for a few.
+    std::vector<TimeEntryPtr> entries;
     try {
-        return context().fetch(descriptor);
+        for (const PersistentIdentifier& id : ids) {
+            if (TimeEntryPtr entry = context().record<TimeEntry>(id))
+                entries.push_back(std::move(entry));
+        }
     } catch (const StoreError&) {
         return {};
     }
+    std::sort(entries.begin(), entries.end(), [](const TimeEntryPtr& a, const TimeEntryPtr& b) {
+        if (a->start() != b->start())
+            return a->start() > b->start();
+        return a->persistentModelID() < b->persistentModelID();
+    });
+    return entries;
 }
 
-bool TimesheetModel::deleteEntries(const EntryIds& ids)
+bool TimesheetModel::deleteEntries(const EntryIds& ids, const WriteRunner& runner)
 {
     const std::vector<TimeEntryPtr> targets = entriesWithIds(ids);
     if (targets.empty())
@@ -372,9 +377,10 @@ bool TimesheetModel::deleteEntries(const EntryIds& ids)
         else
             context().deleteRecord(entry);
     }
-    m_timer.saveContext();
     clearSelection();
-    m_timer.refreshRunning();
+    TimerService& timer = m_timer;
+    timer.saveContext(runner);
+    timer.refreshRunning();
     return billed;
 }
 

@@ -106,9 +106,11 @@ public:
     // The one selected entry the Return key opens, or none.
     TimeEntryPtr returnKeyTarget() const;
 
-    // Deletes the unbilled entries among `ids`, saves, empties the selection and has the timer
-    // drop a deleted running entry. True when billed entries were among them (they stay).
-    bool deleteEntries(const EntryIds& ids);
+    // Deletes the unbilled entries among `ids`, empties the selection, saves (the file written
+    // through `runner` when given) and has the timer drop a deleted running entry. True when
+    // billed entries were among them (they stay). This model may be gone once the runner has
+    // let the event loop turn: nothing of it is used after the save.
+    bool deleteEntries(const EntryIds& ids, const WriteRunner& runner = {});
     // Moves the unbilled entries among `ids` to `project` and saves. True when billed entries
     // were among them (they stay where they are).
     bool moveEntriesAction(const EntryIds& ids, const ProjectPtr& project);

@@ -31,6 +31,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QParallelAnimationGroup>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,7 +225,11 @@ void TimesheetView::moveEntriesAction(const EntryIds& ids, const ProjectPtr& pro
 
 void TimesheetView::deleteEntries(const EntryIds& ids)
 {
-    if (m_model.deleteEntries(ids))
+    // The library is written on a worker; the window owns the busy dialog, as this screen may
+    // be left (and go) meanwhile.
+    const QPointer<TimesheetView> alive(this);
+    ProgressDialog progress(QStringLiteral("Deleting\u2026"), window());
+    if (m_model.deleteEntries(ids, progress.writeRunner()) && alive)
         showBilledNotice();
 }
 

@@ -47,6 +47,11 @@ WriteRunner ProgressDialog::writeRunner()
     return [this](const std::function<void()>& write) { runOnWorker(write); };
 }
 
+PieceRunner ProgressDialog::pieceRunner()
+{
+    return [this](const std::function<bool(const QDeadlineTimer&)>& piece) { return runInPieces(piece); };
+}
+
 void ProgressDialog::reject()
 {
     // Escape leaves the work running and the dialog up.

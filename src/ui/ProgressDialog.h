@@ -40,6 +40,8 @@ public:
 
     // Runs a library write through `run`, for ModelContext::save.
     WriteRunner writeRunner();
+    // Runs pieces of work on the records through `runInPieces`.
+    PieceRunner pieceRunner();
 
     // Runs `piece` on this thread until it answers true, the first time at once and then once per
     // turn of an event loop that draws and runs timers but holds back every window's input, so

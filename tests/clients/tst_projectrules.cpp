@@ -1,4 +1,6 @@
+#include "FakeClock.h"
 #include "LibraryFixture.h"
+#include "WritingAfter.h"
 
 #include "clients/BudgetBar.h"
 #include "clients/BudgetHours.h"
@@ -6,8 +8,10 @@
 #include "clients/ProjectFigures.h"
 #include "clients/ProjectListing.h"
 #include "model/SearchQuery.h"
+#include "model/ModelContainer.h"
 #include "model/NameCollator.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ProjectListing;
@@ -226,6 +230,54 @@ private Q_SLOTS:
         // The running entry went with the project, and the timer let it go.
         QCOMPARE(f->timer.running(), TimeEntryPtr());
         QVERIFY(!f->context().hasChanges());
+    }
+
+    // The deletion is written on a worker in several slices; what is tracked and edited meanwhile
+    // stays and is saved once the write is done.
+    void deletionWrittenOnAWorkerKeepsWhatChangedMeanwhile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+        FakeClock clock(LibraryFixture::now0);
+        bool wasWriting = false;
+        {
+            auto container = ModelContainer::open(path);
+            ModelContext& context = container->mainContext();
+            const ClientPtr harbor = Client::make(QStringLiteral("Harbor"));
+            context.insert(harbor);
+            const ProjectPtr site = Project::make(QStringLiteral("Website"), harbor);
+            const ProjectPtr own = Project::make(QStringLiteral("Own time"), harbor);
+            context.insert(site);
+            context.insert(own);
+            for (int i = 0; i < 25'000; ++i) {
+                const TimeEntryPtr entry = TimeEntry::make(LibraryFixture::now0 - 3600.0 * (i + 2), i % 2 ? site : own);
+                entry->setEnd(entry->start() + 600);
+                context.insert(entry);
+            }
+            context.save();
+            TimerService timer(context, clock.clock());
+            ProjectDeletion::deleteOrArchive(timer, site, writingAfter([&] {
+                                                 wasWriting = context.isWriting();
+                                                 timer.startTracking(own);
+                                                 clock.advance(600);
+                                                 timer.stopTracking();
+                                                 timer.startTracking(own);
+                                                 harbor->setName(QStringLiteral("Harbor, renamed meanwhile"));
+                                             }));
+            QVERIFY(wasWriting);
+            QVERIFY(!context.hasChanges());
+            QCOMPARE(context.saveError(), QString());
+            QVERIFY(timer.running());
+        }
+        auto reopened = ModelContainer::open(path);
+        ModelContext& context = reopened->mainContext();
+        QCOMPARE(context.fetchCount<Project>(), qsizetype(1));
+        QCOMPARE(context.fetch<Client>().front()->name(), QStringLiteral("Harbor, renamed meanwhile"));
+        const ProjectPtr own = context.fetch<Project>().front();
+        QCOMPARE(own->name(), QStringLiteral("Own time"));
+        QCOMPARE(context.fetchCount<TimeEntry>(), qsizetype(12'502));
+        QCOMPARE(own->entries().size(), size_t(12'502));
+        QVERIFY(own->entries().back()->isRunning());
     }
 
     void deleteWithInvoicedTimeArchives()

@@ -2,11 +2,12 @@
 #include "exchange/Iso8601.h"
 #include "exchange/RestoreError.h"
 #include "FakeClock.h"
+#include "WritingAfter.h"
 #include "model/ModelContainer.h"
 #include "model/SystemClock.h"
 #include "model/TimerService.h"
 
-#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -137,6 +138,23 @@ Counts counts(ModelContext& context)
             context.fetchCount<Invoice>()};
 }
 
+// Runs each piece with its deadline passed, so it does the least a piece does, and turns the event
+// loop in between, counting the pieces; `between` runs after each unfinished piece and may stop
+// the work (false) or fail it (throw).
+PieceRunner leastPieces(int& pieces, const std::function<bool()>& between = {})
+{
+    return [&pieces, between](const std::function<bool(const QDeadlineTimer&)>& piece) {
+        for (;;) {
+            ++pieces;
+            if (piece(QDeadlineTimer(0)))
+                return true;
+            QCoreApplication::processEvents();
+            if (between && !between())
+                return false;
+        }
+    };
+}
+
 // A client with one project of `entries` entries and one invoice, as a backup holds them.
 Backup clientWithEntries(int entries)
 {
@@ -149,34 +167,6 @@ Backup clientWithEntries(int entries)
     return backup;
 }
 
-// Writes on a worker with the event loop turning, as the progress dialog does; the worker begins
-// only once a timer on this thread has run `meanwhile`, so it runs while the write is under way.
-WriteRunner writingAfter(const std::function<void()>& meanwhile)
-{
-    return [meanwhile](const std::function<void()>& write) {
-        QSemaphore go;
-        std::exception_ptr failure;
-        const std::unique_ptr<QThread> worker(QThread::create([&] {
-            go.acquire();
-            try {
-                write();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        }));
-        QEventLoop loop;
-        QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(0, [&] {
-            meanwhile();
-            go.release();
-        });
-        worker->start();
-        loop.exec();
-        worker->wait();
-        if (failure)
-            std::rethrow_exception(failure);
-    };
-}
 
 } // namespace
 
@@ -187,8 +177,16 @@ class TestBackupRestore : public QObject
 private Q_SLOTS:
     void cleanup() { SystemClock::setOverride({}); }
 
+    void roundTripGivesTheSameFile_data()
+    {
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("inserted at once") << false;
+        QTest::newRow("inserted a piece at a time") << true;
+    }
+
     void roundTripGivesTheSameFile()
     {
+        QFETCH(bool, inPieces);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("restored.sqlite"));
         auto source = ModelContainer::inMemory();
@@ -199,9 +197,17 @@ private Q_SLOTS:
 
         {
             auto target = ModelContainer::open(path);
-            const RestoreResult result = restoreBackup(decodeBackup(first), target->mainContext());
+            ModelContext& context = target->mainContext();
+            // Nothing is told of the records until they are all in.
+            QSignalSpy changed(&context, &ModelContext::changed);
+            int pieces = 0;
+            const RestoreResult result = restoreBackup(decodeBackup(first), context, {},
+                                                       inPieces ? leastPieces(pieces, [&] { return changed.isEmpty(); })
+                                                                : PieceRunner());
             QCOMPARE(result.profile, profile);
             QCOMPARE(result.unlinkedEntries, 0);
+            QCOMPARE(pieces > 0, inPieces);
+            QVERIFY(changed.wait());
         }
         // Read back from the file, so the save wrote everything.
         auto reopened = ModelContainer::open(path);
@@ -392,6 +398,47 @@ private Q_SLOTS:
         context.faults().save = false;
         restoreBackup(backup, context);
         QCOMPARE(counts(context), (Counts{1, 3, 3, 1}));
+    }
+
+    void aRestoreStoppedHalfWayChangesNothing_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("the program quit") << false;
+        QTest::newRow("a piece failed") << true;
+    }
+
+    // Pieces of a restore stopped or failing part way: nothing of the file stays, what came
+    // before does, and the unlinked entries count only once the restore succeeds.
+    void aRestoreStoppedHalfWayChangesNothing()
+    {
+        QFETCH(bool, fails);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
+        {
+            auto container = ModelContainer::open(path);
+            ModelContext& context = container->mainContext();
+            auto earlier = Project::make(QStringLiteral("Saved before"), nullptr);
+            context.insert(earlier);
+            context.save();
+            Backup backup = clientWithEntries(1000);
+            backup.clients.front().projects.front().entries.back().invoiceNumber = QStringLiteral("INV-404");
+            int pieces = 0;
+            const auto halfWay = [&] {
+                if (pieces < 8)
+                    return true;
+                if (fails)
+                    throw StoreError(QStringLiteral("A piece failed."));
+                return false;
+            };
+            QVERIFY_THROWS_EXCEPTION(StoreError, restoreBackup(backup, context, {}, leastPieces(pieces, halfWay)));
+            QCOMPARE(pieces, 8);
+            QCOMPARE(counts(context), (Counts{0, 1, 0, 0}));
+            QVERIFY(!context.hasChanges());
+            pieces = 0;
+            QCOMPARE(restoreBackup(backup, context, {}, leastPieces(pieces)).unlinkedEntries, 1);
+            QVERIFY(pieces > 8);
+        }
+        QCOMPARE(counts(ModelContainer::open(path)->mainContext()), (Counts{1, 2, 1000, 1}));
     }
 
     // A timer started and stopped, a second one started, and a restored record edited while the

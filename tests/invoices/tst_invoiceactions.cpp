@@ -80,9 +80,23 @@ private Q_SLOTS:
         QCOMPARE(f->desktop.openedFiles, QStringList{f->desktop.answer});
     }
 
-    // The document made on the worker is the one made on this thread, byte for byte.
+    void exportWritesWhatARenderOnThisThreadWrites_data()
+    {
+        QTest::addColumn<bool>("reveal");
+        QTest::addColumn<int>("pieceMs");
+        QTest::newRow("export, entries copied at once") << false << int(ProgressDialog::pieceMs);
+        QTest::newRow("export, a piece per event-loop turn") << false << 0;
+        QTest::newRow("reveal, a piece per event-loop turn") << true << 0;
+    }
+
+    // The document made on the worker from entries copied a piece at a time is the one made on
+    // this thread, byte for byte.
     void exportWritesWhatARenderOnThisThreadWrites()
     {
+        QFETCH(bool, reveal);
+        QFETCH(int, pieceMs);
+        ProgressDialog::setPieceMs(pieceMs);
+        const auto piecesAgain = qScopeGuard([] { ProgressDialog::setPieceMs(ProgressDialog::pieceMs); });
         const ProjectPtr design = entry->project();
         std::vector<TimeEntryPtr> more{entry};
         for (int i = 0; i < 90; ++i)
@@ -90,12 +104,13 @@ private Q_SLOTS:
                                     QStringLiteral("Review round %1").arg(i)));
         f->bill(more, invoice);
         f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
-        QCOMPARE(actions().exportPDF(nullptr), std::nullopt);
+        QCOMPARE(reveal ? actions().revealPDF(nullptr) : actions().exportPDF(nullptr), std::nullopt);
         const QString here = chosen.filePath(QStringLiteral("here.pdf"));
         InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
                                              f->profiles.profile().paperSize, here);
         QCOMPARE(PopplerTools::pageSizes(here).size(), 4);
-        QCOMPARE(withoutCreationDate(contents(f->desktop.answer)), withoutCreationDate(contents(here)));
+        if (!reveal)
+            QCOMPARE(withoutCreationDate(contents(f->desktop.answer)), withoutCreationDate(contents(here)));
         QCOMPARE(withoutCreationDate(contents(copyOf(QStringLiteral("INV-2025-001")))),
                  withoutCreationDate(contents(here)));
     }

@@ -200,6 +200,46 @@ private Q_SLOTS:
         QCOMPARE(again.fetch<Invoice>().front()->entries().size(), stillBilled.size());
     }
 
+    // Saved deletions leave the tables exactly: the first, the last, neighbours and rows of
+    // several kinds; a record is found by its identifier until its deletion.
+    void savedDeletionsLeaveExactlyTheirRows()
+    {
+        auto container = ModelContainer::open(storePath());
+        auto& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Acme"));
+        context.insert(client);
+        std::vector<ProjectPtr> projects;
+        std::vector<TimeEntryPtr> entries;
+        for (int p = 0; p < 4; ++p) {
+            projects.push_back(Project::make(QStringLiteral("P%1").arg(p), client));
+            for (int i = 0; i < 5; ++i)
+                entries.push_back(TimeEntry::make(100.0 * (p * 5 + i), projects.back()));
+        }
+        context.save();
+        QCOMPARE(context.record<TimeEntry>(entries[7]->persistentModelID()), entries[7]);
+        QCOMPARE(context.record<Project>(entries[7]->persistentModelID()), ProjectPtr());
+        // Neighbours, the first and last entries, and a project with its five entries.
+        for (int i : {0, 7, 8, 19})
+            context.deleteRecord(entries[size_t(i)]);
+        context.deleteRecord(projects[2]);
+        QCOMPARE(context.record<TimeEntry>(entries[7]->persistentModelID()), TimeEntryPtr());
+        context.save();
+        std::vector<TimeEntryPtr> kept;
+        for (int i : {1, 2, 3, 4, 5, 6, 9, 15, 16, 17, 18})
+            kept.push_back(entries[size_t(i)]);
+        QCOMPARE(context.fetch<TimeEntry>(), kept);
+        QCOMPARE(context.fetch<Project>(), (std::vector<ProjectPtr>{projects[0], projects[1], projects[3]}));
+        for (const TimeEntryPtr& entry : kept)
+            QCOMPARE(context.record<TimeEntry>(entry->persistentModelID()), entry);
+        QCOMPARE(context.record<TimeEntry>(entries[0]->persistentModelID()), TimeEntryPtr());
+        // Rows made after the deletions are found too.
+        auto later = TimeEntry::make(5000, projects[0]);
+        context.insert(later);
+        context.save();
+        QCOMPARE(context.record<TimeEntry>(later->persistentModelID()), later);
+        QCOMPARE(context.fetchCount<TimeEntry>(), qsizetype(kept.size() + 1));
+    }
+
     void duplicateInvoiceNumbersFailTheSave()
     {
         auto container = ModelContainer::open(storePath());
