@@ -31,13 +31,34 @@ void LibraryGenerator::generate(ModelContext& context, const Shape& shape)
 
     // Each client's entries, oldest first, for billing.
     std::vector<std::vector<TimeEntryPtr>> entriesOf(clients.size());
+    std::vector<size_t> mainClientProjects;
+    for (size_t p = 0; p < clientOf.size(); ++p) {
+        if (clientOf[p] == 0)
+            mainClientProjects.push_back(p);
+    }
+    const int largeBilled = mainClientProjects.empty() ? 0 : std::clamp(shape.largeInvoiceEntries, 0, shape.entries);
+    ProjectPtr large;
+    if (shape.largeProjectEntries > 0 && !clients.empty())
+        large = Project::make(QStringLiteral("Large Project"), clients.back());
+    const int largeStride = large ? std::max(1, (shape.entries - largeBilled) / shape.largeProjectEntries) : 1;
+    int inLarge = 0;
+    std::vector<TimeEntryPtr> billedLarge;
     for (int i = 0; i < shape.entries && !projects.empty(); ++i) {
         const Instant start = firstStart + i * entrySpacing;
-        const size_t p = static_cast<size_t>(i) % projects.size();
-        auto entry = TimeEntry::make(start, projects[p]);
+        size_t p = static_cast<size_t>(i) % projects.size();
+        const bool toLarge = large && i >= largeBilled && inLarge < shape.largeProjectEntries &&
+                             (i - largeBilled) % largeStride == 0;
+        if (i < largeBilled)
+            p = mainClientProjects[static_cast<size_t>(i) % mainClientProjects.size()];
+        auto entry = TimeEntry::make(start, toLarge ? large : projects[p]);
         entry->setEnd(start + 1500 + (i * 37) % 600);
         entry->setNotes(QStringLiteral("Task %1").arg(i % 97));
-        entriesOf[clientOf[p]].push_back(entry);
+        if (i < largeBilled)
+            billedLarge.push_back(entry);
+        else if (toLarge)
+            ++inLarge;
+        else
+            entriesOf[clientOf[p]].push_back(entry);
     }
 
     const QString statuses[] = {QStringLiteral("draft"), QStringLiteral("sent"), QStringLiteral("paid")};
@@ -60,14 +81,38 @@ void LibraryGenerator::generate(ModelContext& context, const Shape& shape)
             entries[i]->setInvoice(invoice);
         }
     }
+    if (!billedLarge.empty()) {
+        const Instant issued = libraryEnd(shape.entries) - 3600;
+        auto invoice = Invoice::make(QStringLiteral("GEN-%1").arg(shape.invoices + 1, 5, 10, QLatin1Char('0')), issued,
+                                     issued + 14 * 86400, billedLarge.front()->start(), billedLarge.back()->start() + 1);
+        context.insert(invoice);
+        invoice->setClient(clients.front());
+        invoice->setStatusRaw(QStringLiteral("sent"));
+        for (const TimeEntryPtr& entry : billedLarge) {
+            entry->setBilledRateCents(entry->project()->effectiveRateCents());
+            entry->setInvoice(invoice);
+        }
+    }
     context.save();
 }
 
 QString LibraryGenerator::cachedLibrary(int entries)
 {
+    Shape shape;
+    shape.entries = entries;
+    return cachedLibrary(shape);
+}
+
+QString LibraryGenerator::cachedLibrary(const Shape& shape)
+{
     // The version changes whenever the generator's output does, so an old cache is never used.
+    // The name tells the shapes the benchmarks ask for apart: the standard one by its entries,
+    // others also by their large invoice and project.
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
-    const QString path = folder + QStringLiteral("/library-%1-v1.sqlite").arg(entries);
+    QString name = QStringLiteral("library-%1").arg(shape.entries);
+    if (shape.largeInvoiceEntries > 0 || shape.largeProjectEntries > 0)
+        name += QStringLiteral("-invoice%1-project%2").arg(shape.largeInvoiceEntries).arg(shape.largeProjectEntries);
+    const QString path = folder + QStringLiteral("/") + name + QStringLiteral("-v1.sqlite");
     if (QFile::exists(path))
         return path;
     QDir().mkpath(folder);
@@ -75,8 +120,6 @@ QString LibraryGenerator::cachedLibrary(int entries)
     QFile::remove(partial);
     {
         auto container = ModelContainer::open(partial);
-        Shape shape;
-        shape.entries = entries;
         generate(container->mainContext(), shape);
     }
     // Only a complete library takes the cache's name (closing it folded the log into the file).
