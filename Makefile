@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Where `make install` puts the program; ~/.local needs no root and desktops look there.
 PREFIX ?= $(HOME)/.local
 
-.PHONY: all setup configure build test test-asan run install bench clean fuzz-configure fuzz-backup fuzz-csv
+.PHONY: all setup configure build test test-asan run install bench bench-program clean fuzz-configure fuzz-backup fuzz-csv
 
 all: build
 
@@ -44,6 +44,12 @@ bench: setup
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLWICK_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target pellwick_benchmarks
 	@bash bench/run.sh build-bench
+
+# Only the program table (the whole program toured on 100,000 and 1,000,000 entries).
+bench-program: setup
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLWICK_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target pellwick_benchmarks
+	@bash bench/run.sh build-bench --program-table-only
 
 clean:
 	@rm -rf $(BUILD) build-bench build-fuzz build-asan
