@@ -631,6 +631,36 @@ private Q_SLOTS:
         QCOMPARE(entry->start(), 0.0);
     }
 
+    // Records held elsewhere outlive their library without a link: the owners let go of their
+    // lists first, so a large invoice's entries never leave its list one at a time.
+    void recordsOutliveTheirLibraryUnlinked()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Harbor"));
+        context.insert(client);
+        auto project = Project::make(QStringLiteral("Site"), client);
+        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+        context.insert(invoice);
+        invoice->setClient(client);
+        std::vector<TimeEntryPtr> entries;
+        for (int i = 0; i < 2000; ++i) {
+            entries.push_back(TimeEntry::make(i * 60.0, project));
+            entries.back()->setEnd(i * 60.0 + 30);
+            if (i % 10 != 0)
+                entries.back()->setInvoice(invoice);
+        }
+        context.save();
+        container.reset();
+        for (const TimeEntryPtr& entry : entries) {
+            QCOMPARE(entry->modelContext(), nullptr);
+            QVERIFY(!entry->project() && !entry->invoice());
+        }
+        QVERIFY(invoice->entries().empty() && !invoice->client());
+        QVERIFY(project->entries().empty() && !project->client());
+        QVERIFY(client->projects().empty() && client->invoices().empty());
+    }
+
     void changesAreAnnouncedOnceAndLiveQueriesFollow()
     {
         auto container = ModelContainer::inMemory();
