@@ -1,5 +1,6 @@
 // The store layer: links, delete rules, uniqueness, rollback, savepoints, queries over unsaved
 // changes, failed saves and the library file.
+#include "model/HugePages.h"
 #include "model/LiveQuery.h"
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
@@ -659,6 +660,20 @@ private Q_SLOTS:
         QVERIFY(invoice->entries().empty() && !invoice->client());
         QVERIFY(project->entries().empty() && !project->client());
         QVERIFY(client->projects().empty() && client->invoices().empty());
+    }
+
+    // A list a library loads whole has room for what follows: the first record added after does
+    // not copy it to a larger place.
+    void listsLoadedWholeHaveRoomForMore()
+    {
+        std::vector<qint64> list;
+        reserveToFill(list, 100'000);
+        for (qint64 i = 0; i < 100'000; ++i)
+            list.push_back(i);
+        const qint64* place = list.data();
+        for (qint64 i = 0; i < 16; ++i)
+            list.push_back(i);
+        QCOMPARE(list.data(), place);
     }
 
     void changesAreAnnouncedOnceAndLiveQueriesFollow()
