@@ -396,7 +396,6 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
                 if (auto it = projects.find(sqlite3_value_int64(projectId)); it != projects.end()) {
                     m.project = it->second.project;
                     ++it->second.entries;
-                    m.project->countTimes(*entry, 1);
                 }
             }
             if (sqlite3_value* const invoiceId = e.value(5); !isNull(invoiceId)) {
@@ -412,10 +411,13 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
         }
         for (const auto& [id, loaded] : projects)
             reserveToFill(loaded.project->m_entries, loaded.entries);
+        // Counted once the entry is whole: the sums tell billed time from unbilled.
         for (size_t i = firstLoaded; i < context.m_entries.size(); ++i) {
             const TimeEntryPtr& entry = context.m_entries[i];
-            if (entry->m.project)
+            if (entry->m.project) {
                 entry->m.project->m_entries.push_back(entry);
+                entry->m.project->countTimes(*entry, 1);
+            }
         }
     } catch (const StoreError& error) {
         throw wrap(error);

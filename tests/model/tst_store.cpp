@@ -659,6 +659,7 @@ private Q_SLOTS:
         }
         QVERIFY(invoice->entries().empty() && !invoice->client());
         QVERIFY(project->entries().empty() && !project->client());
+        QCOMPARE(project->unbilledSeconds(), 0.0);
         QVERIFY(client->projects().empty() && client->invoices().empty());
     }
 
