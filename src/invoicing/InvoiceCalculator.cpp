@@ -23,6 +23,21 @@ double roundedSeconds(double seconds, double stepSeconds)
     return std::ceil(whole / stepSeconds) * stepSeconds;
 }
 
+// In double, so no step size can overflow.
+double roundingStep(qint64 roundingMinutes)
+{
+    return static_cast<double>(std::max<qint64>(roundingMinutes, 1)) * 60.0;
+}
+
+// 128 bits hold any sum of clamped amounts and any product with the basis points; the results
+// saturate at the money clamp.
+void setSums(Totals& totals, __int128 subtotal, qint64 taxBasisPoints)
+{
+    totals.subtotalCents = TimeValue::clampCents(subtotal);
+    totals.taxCents = TimeValue::clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
+    totals.totalCents = TimeValue::clampCents(static_cast<__int128>(totals.subtotalCents) + totals.taxCents);
+}
+
 } // namespace
 
 std::vector<Item> makeCalculatorItems(const std::vector<std::shared_ptr<TimeEntry>>& entries)
@@ -54,8 +69,7 @@ Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qi
         sorted.push_back(&item);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) { return a->start < b->start; });
 
-    // In double, so no step size can overflow.
-    const double step = static_cast<double>(std::max<qint64>(roundingMinutes, 1)) * 60.0;
+    const double step = roundingStep(roundingMinutes);
 
     Totals totals;
     std::unordered_map<ProjectKey, size_t> groupOf;
@@ -81,11 +95,7 @@ Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qi
         return order != 0 ? order < 0 : a.rateCents < b.rateCents;
     });
 
-    // 128 bits hold any sum of clamped amounts and any product with the basis points; the
-    // results saturate at the money clamp.
-    totals.subtotalCents = TimeValue::clampCents(subtotal);
-    totals.taxCents = TimeValue::clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
-    totals.totalCents = TimeValue::clampCents(static_cast<__int128>(totals.subtotalCents) + totals.taxCents);
+    setSums(totals, subtotal, taxBasisPoints);
     return totals;
 }
 
@@ -93,6 +103,33 @@ Totals invoiceTotals(const Invoice& invoice)
 {
     return calculateLines(makeCalculatorItems(invoice.entries()), invoice.roundingMinutes(),
                           invoice.taxRateBasisPoints());
+}
+
+qint64 invoiceTotalCents(const Invoice& invoice, std::vector<std::shared_ptr<Project>>* pricedAtProjectRate)
+{
+    // A line's seconds are whole steps, so its sum is exact in any order: no sorting by start.
+    const double step = roundingStep(invoice.roundingMinutes());
+    std::unordered_map<ProjectKey, double> lineSeconds;
+    const Project* last = nullptr;
+    for (const auto& entry : invoice.entries()) {
+        const auto end = entry->end();
+        auto project = entry->project();
+        if (!end || !project)
+            continue;
+        const qint64 rate = entry->effectiveRateCents();
+        lineSeconds[ProjectKey{project->persistentModelID(), rate}] += roundedSeconds(*end - entry->start(), step);
+        if (pricedAtProjectRate && !entry->billedRateCents() && project.get() != last) {
+            last = project.get();
+            if (std::find(pricedAtProjectRate->begin(), pricedAtProjectRate->end(), project) == pricedAtProjectRate->end())
+                pricedAtProjectRate->push_back(std::move(project));
+        }
+    }
+    __int128 subtotal = 0;
+    for (const auto& [key, seconds] : lineSeconds)
+        subtotal += TimeValue::valueOfTime(seconds, key.rateCents);
+    Totals totals;
+    setSums(totals, subtotal, invoice.taxRateBasisPoints());
+    return totals.totalCents;
 }
 
 } // namespace InvoiceCalculator
