@@ -107,26 +107,39 @@ Totals invoiceTotals(const Invoice& invoice)
 
 qint64 invoiceTotalCents(const Invoice& invoice, std::vector<std::shared_ptr<Project>>* pricedAtProjectRate)
 {
-    // A line's seconds are whole steps, so its sum is exact in any order: no sorting by start.
+    // A line's seconds are whole steps, so its sum is exact in any order (up to 2^53 seconds): no
+    // sorting by start. An invoice has few lines: they are found by a look along them, the last
+    // one used first, which is cheaper than hashing for each of a large invoice's entries.
+    struct LineSum
+    {
+        const Project* project;
+        qint64 rateCents;
+        double seconds;
+    };
+    std::vector<LineSum> lines;
+    size_t last = 0;
     const double step = roundingStep(invoice.roundingMinutes());
-    std::unordered_map<ProjectKey, double> lineSeconds;
-    const Project* last = nullptr;
     for (const auto& entry : invoice.entries()) {
         const auto end = entry->end();
-        auto project = entry->project();
+        const std::shared_ptr<Project>& project = entry->project();
         if (!end || !project)
             continue;
         const qint64 rate = entry->effectiveRateCents();
-        lineSeconds[ProjectKey{project->persistentModelID(), rate}] += roundedSeconds(*end - entry->start(), step);
-        if (pricedAtProjectRate && !entry->billedRateCents() && project.get() != last) {
-            last = project.get();
-            if (std::find(pricedAtProjectRate->begin(), pricedAtProjectRate->end(), project) == pricedAtProjectRate->end())
-                pricedAtProjectRate->push_back(std::move(project));
+        if (last >= lines.size() || lines[last].project != project.get() || lines[last].rateCents != rate) {
+            last = size_t(std::find_if(lines.begin(), lines.end(), [&](const LineSum& line) {
+                                return line.project == project.get() && line.rateCents == rate;
+                            }) - lines.begin());
+            if (last == lines.size())
+                lines.push_back({project.get(), rate, 0});
         }
+        lines[last].seconds += roundedSeconds(*end - entry->start(), step);
+        if (pricedAtProjectRate && !entry->billedRateCents() &&
+            std::find(pricedAtProjectRate->begin(), pricedAtProjectRate->end(), project) == pricedAtProjectRate->end())
+            pricedAtProjectRate->push_back(project);
     }
     __int128 subtotal = 0;
-    for (const auto& [key, seconds] : lineSeconds)
-        subtotal += TimeValue::valueOfTime(seconds, key.rateCents);
+    for (const LineSum& line : lines)
+        subtotal += TimeValue::valueOfTime(line.seconds, line.rateCents);
     Totals totals;
     setSums(totals, subtotal, invoice.taxRateBasisPoints());
     return totals.totalCents;
