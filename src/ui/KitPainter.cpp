@@ -3,7 +3,10 @@
 #include "ui/FocusVisibility.h"
 #include "ui/Palette.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,24 @@ void boxBlur(QImage& image, int radius)
     };
     pass(h, w, [&](int y, int x) { return pixels + y * stride + x; });
     pass(w, h, [&](int x, int y) { return pixels + y * stride + x; });
+}
+
+void drawShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill, const QColor& border)
+{
+    const auto shape = [radius](const QRectF& rect, double inset) {
+        return radius < 0 ? capsule(rect) : continuousRect(rect, std::max(0.0, radius - inset));
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (fill.isValid() && fill.alpha() > 0)
+        painter.fillPath(shape(frame, 0), fill);
+    if (border.isValid() && border.alpha() > 0) {
+        painter.setPen(QPen(border, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape(frame.adjusted(0.5, 0.5, -0.5, -0.5), 0.5));
+    }
+    painter.restore();
 }
 
 } // namespace
@@ -95,20 +116,36 @@ void focusRing(QPainter& painter, const QRectF& frame, double radius)
 
 void fillShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill, const QColor& border)
 {
-    const auto shape = [radius](const QRectF& rect, double inset) {
-        return radius < 0 ? capsule(rect) : continuousRect(rect, std::max(0.0, radius - inset));
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    if (fill.isValid() && fill.alpha() > 0)
-        painter.fillPath(shape(frame, 0), fill);
-    if (border.isValid() && border.alpha() > 0) {
-        painter.setPen(QPen(border, 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape(frame.adjusted(0.5, 0.5, -0.5, -0.5), 0.5));
+    // The same shapes come back paint after paint (every card of a grid, every row of a list, the
+    // panel after each click): each is rasterised once and then copied, wherever the painter
+    // only moves it by whole pixels, as copying gives the same pixels.
+    const QTransform device = painter.deviceTransform();
+    const QPointF origin = device.map(frame.topLeft());
+    const qreal ratio = device.m11();
+    const bool copyable = device.type() <= QTransform::TxScale && ratio > 0 && device.m22() == ratio &&
+                          origin == QPointF(std::round(origin.x()), std::round(origin.y())) &&
+                          painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                          QThread::currentThread() == qApp->thread();
+    if (!copyable) {
+        drawShape(painter, frame, radius, fill, border);
+        return;
     }
-    painter.restore();
+    const auto exact = [](double value) { return QString::number(value, 'g', 17); };
+    const QString key = QStringLiteral("KitPainter:") + exact(frame.width()) + u':' + exact(frame.height()) + u':' +
+                        exact(radius) + u':' + exact(ratio) + u':' +
+                        QString::number(fill.isValid() ? fill.rgba64() : QRgba64(), 16) + u':' +
+                        QString::number(border.isValid() ? border.rgba64() : QRgba64(), 16);
+    QPixmap shape;
+    if (!QPixmapCache::find(key, &shape)) {
+        shape = QPixmap((frame.size() * ratio).toSize() + QSize(1, 1));
+        shape.setDevicePixelRatio(ratio);
+        shape.fill(Qt::transparent);
+        QPainter drawn(&shape);
+        drawShape(drawn, QRectF(QPointF(0, 0), frame.size()), radius, fill, border);
+        drawn.end();
+        QPixmapCache::insert(key, shape);
+    }
+    painter.drawPixmap(frame.topLeft(), shape);
 }
 
 QImage shadow(const QSizeF& size, double radius, double blur, const QColor& color, qreal devicePixelRatio)
