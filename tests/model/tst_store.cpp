@@ -696,6 +696,51 @@ private Q_SLOTS:
         QVERIFY(clients.results().empty());
     }
 
+    // A sorted live query follows every change of order, and one that leaves the order alone
+    // costs a comparison per record rather than a sort.
+    void sortedLiveQueriesSortOnlyWhenTheOrderChanges()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        int comparisons = 0;
+        FetchDescriptor<Project> byName;
+        byName.predicate = [](const Project& project) { return !project.isArchived(); };
+        byName.sortBy = [&comparisons](const Project& a, const Project& b) {
+            ++comparisons;
+            return a.name() < b.name();
+        };
+        LiveQuery<Project> projects(context, byName);
+        const auto names = [&projects] {
+            QStringList listed;
+            for (const ProjectPtr& project : projects.results())
+                listed << project->name();
+            return listed.join(u' ');
+        };
+        std::vector<ProjectPtr> made;
+        for (const char* name : {"d", "b", "a", "c", "b", "e", "f", "g"})
+            made.push_back(Project::make(QString::fromLatin1(name), nullptr));
+        for (const ProjectPtr& project : made)
+            context.insert(project);
+        QTRY_COMPARE(names(), QStringLiteral("a b b c d e f g"));
+
+        // An entry started on a project changes the project, not the order.
+        comparisons = 0;
+        context.insert(TimeEntry::make(0, made[2]));
+        QTRY_VERIFY(comparisons > 0);
+        QVERIFY(comparisons < int(made.size()));
+        QCOMPARE(names(), QStringLiteral("a b b c d e f g"));
+
+        // Equal names keep their rows' order; a new name, an archived and a deleted project move.
+        made[1]->setName(QStringLiteral("h"));
+        QTRY_COMPARE(names(), QStringLiteral("a b c d e f g h"));
+        made[4]->setName(QStringLiteral("h"));
+        QTRY_COMPARE(names(), QStringLiteral("a c d e f g h h"));
+        QCOMPARE(projects.results().at(6), made[1]);
+        made[3]->setArchived(true);
+        context.deleteRecord(made[0]);
+        QTRY_COMPARE(names(), QStringLiteral("a e f g h h"));
+    }
+
     void nameCollation_data()
     {
         QTest::addColumn<QString>("locale");
