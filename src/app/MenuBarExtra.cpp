@@ -71,10 +71,19 @@ QIcon MenuBarExtra::symbolIcon(const QString& symbol, bool darkTray)
 
 void MenuBarExtra::followLabel()
 {
-    m_icon = symbolIcon(m_label->symbolName(), Appearance::shared().desktopIsDark());
+    // The label changes every minute while a timer runs; its symbol only at a start or a stop.
+    const QString symbol = m_label->symbolName();
+    const bool dark = Appearance::shared().desktopIsDark();
+    const bool newIcon = m_icon.isNull() || symbol != m_iconSymbol || dark != m_iconDark;
+    if (newIcon) {
+        m_icon = symbolIcon(symbol, dark);
+        m_iconSymbol = symbol;
+        m_iconDark = dark;
+    }
     if (!m_tray)
         return;
-    m_tray->setIcon(m_icon);
+    if (newIcon)
+        m_tray->setIcon(m_icon);
     const QString text = m_label->text();
     m_tray->setToolTip(text.isEmpty() ? QStringLiteral("Pellwick") : text);
 }
