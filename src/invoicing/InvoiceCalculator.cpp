@@ -7,6 +7,7 @@
 #include "model/TimeValue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -108,16 +109,20 @@ Totals invoiceTotals(const Invoice& invoice)
 qint64 invoiceTotalCents(const Invoice& invoice, std::vector<std::shared_ptr<Project>>* pricedAtProjectRate)
 {
     // A line's seconds are whole steps, so its sum is exact in any order (up to 2^53 seconds): no
-    // sorting by start. An invoice has few lines: they are found by a look along them, the last
-    // one used first, which is cheaper than hashing for each of a large invoice's entries.
+    // sorting by start. An invoice has few lines: each is found again through a small table
+    // by project and rate, and by a look along them when two share a slot.
     struct LineSum
     {
         const Project* project;
         qint64 rateCents;
         double seconds;
+        // Whether an entry without a billed rate is on the line.
+        bool atProjectRate;
     };
     std::vector<LineSum> lines;
-    size_t last = 0;
+    constexpr size_t slots = 64;
+    std::array<size_t, slots> slotLine;
+    slotLine.fill(SIZE_MAX);
     const double step = roundingStep(invoice.roundingMinutes());
     for (const auto& entry : invoice.entries()) {
         const auto end = entry->end();
@@ -125,17 +130,23 @@ qint64 invoiceTotalCents(const Invoice& invoice, std::vector<std::shared_ptr<Pro
         if (!end || !project)
             continue;
         const qint64 rate = entry->effectiveRateCents();
-        if (last >= lines.size() || lines[last].project != project.get() || lines[last].rateCents != rate) {
-            last = size_t(std::find_if(lines.begin(), lines.end(), [&](const LineSum& line) {
-                                return line.project == project.get() && line.rateCents == rate;
-                            }) - lines.begin());
-            if (last == lines.size())
-                lines.push_back({project.get(), rate, 0});
+        const size_t slot = (reinterpret_cast<quintptr>(project.get()) / sizeof(void*) ^ size_t(rate)) % slots;
+        size_t found = slotLine[slot];
+        if (found == SIZE_MAX || lines[found].project != project.get() || lines[found].rateCents != rate) {
+            found = size_t(std::find_if(lines.begin(), lines.end(), [&](const LineSum& line) {
+                                 return line.project == project.get() && line.rateCents == rate;
+                             }) - lines.begin());
+            if (found == lines.size())
+                lines.push_back({project.get(), rate, 0, false});
+            slotLine[slot] = found;
         }
-        lines[last].seconds += roundedSeconds(*end - entry->start(), step);
-        if (pricedAtProjectRate && !entry->billedRateCents() &&
-            std::find(pricedAtProjectRate->begin(), pricedAtProjectRate->end(), project) == pricedAtProjectRate->end())
-            pricedAtProjectRate->push_back(project);
+        LineSum& line = lines[found];
+        line.seconds += roundedSeconds(*end - entry->start(), step);
+        if (pricedAtProjectRate && !line.atProjectRate && !entry->billedRateCents()) {
+            line.atProjectRate = true;
+            if (std::find(pricedAtProjectRate->begin(), pricedAtProjectRate->end(), project) == pricedAtProjectRate->end())
+                pricedAtProjectRate->push_back(project);
+        }
     }
     __int128 subtotal = 0;
     for (const LineSum& line : lines)

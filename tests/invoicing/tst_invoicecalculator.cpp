@@ -228,6 +228,19 @@ private Q_SLOTS:
             QCOMPARE(invoiceTotalCents(*invoice, &priced), invoiceTotals(*invoice).totalCents);
             QCOMPARE(std::count(priced.begin(), priced.end(), projects[0]), std::ptrdiff_t(design ? 1 : 0));
         }
+        // More lines than the lookup has places for: lines that share one are still kept apart.
+        auto many = Invoice::make(QStringLiteral("T-many"), 0, 0, 0, 0);
+        context.insert(many);
+        for (int p = 0; p < 150; ++p) {
+            auto project = Project::make(QStringLiteral("P%1").arg(p), client);
+            for (int i = 0; i < 6; ++i) {
+                auto entry = TimeEntry::make(3600.0 * i, project);
+                entry->setEnd(3600.0 * i + 60 * (p + 1));
+                entry->setBilledRateCents(1000 * (1 + (i + p) % 3));
+                entry->setInvoice(many);
+            }
+        }
+        QCOMPARE(invoiceTotalCents(*many), invoiceTotals(*many).totalCents);
     }
 };
 
