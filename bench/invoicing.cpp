@@ -1,4 +1,6 @@
+#include "LargeInvoice.h"
 #include "LibraryGenerator.h"
+#include "SharedBySize.h"
 
 #include "invoicing/InvoiceBuilder.h"
 #include "invoicing/InvoiceCalculator.h"
@@ -77,5 +79,21 @@ void BM_InvoiceTotals(benchmark::State& state)
     library.builder().deleteInvoice(invoice);
 }
 BENCHMARK(BM_InvoiceTotals)->Unit(benchmark::kMillisecond);
+
+// The total an invoice list shows, priced on first sight of an invoice of 20,000 and 200,000
+// entries across 50 projects: the invoices screen's first show pays it on the UI thread.
+void BM_InvoiceListTotal(benchmark::State& state)
+{
+    const LargeInvoice& large = sharedBySize<LargeInvoice>(int(state.range(0)));
+    qint64 total = 0;
+    for (auto _ : state) {
+        // As the list's cache asks: with the projects whose rates the total depends on.
+        std::vector<ProjectPtr> pricedAtProjectRate;
+        benchmark::DoNotOptimize(total = InvoiceCalculator::invoiceTotalCents(*large.invoice, &pricedAtProjectRate));
+    }
+    state.counters["nsPerEntry"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                              benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_InvoiceListTotal)->ArgName("entries")->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -90,10 +90,19 @@ QIcon MenuBarExtra::markIcon(const QString& symbol, const QColor& disc)
 
 void MenuBarExtra::followLabel()
 {
-    m_icon = markIcon(m_label->symbolName(), markColor(bool(m_environment.timer.running())));
+    // The label changes every minute while a timer runs; its symbol and colour only at a start or a stop.
+    const QString symbol = m_label->symbolName();
+    const bool running = bool(m_environment.timer.running());
+    const bool newIcon = m_icon.isNull() || symbol != m_iconSymbol || running != m_iconRunning;
+    if (newIcon) {
+        m_icon = markIcon(symbol, markColor(running));
+        m_iconSymbol = symbol;
+        m_iconRunning = running;
+    }
     if (!m_tray)
         return;
-    m_tray->setIcon(m_icon);
+    if (newIcon)
+        m_tray->setIcon(m_icon);
     m_tray->setToolTip(m_label->toolTip());
 }
 

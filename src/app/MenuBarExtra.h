@@ -57,6 +57,9 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     std::unique_ptr<QMenu> m_menu;
     QIcon m_icon;
+    // What the icon shows.
+    QString m_iconSymbol;
+    bool m_iconRunning = false;
     QPointer<MenuBarWindow> m_window;
     QElapsedTimer m_sinceClosed;
 };

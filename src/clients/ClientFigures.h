@@ -6,8 +6,8 @@
 
 #include <vector>
 
-// What a client card shows, gathered in one walk over the client's projects and entries. Only
-// finished entries on no invoice count as unbilled, archived projects' entries included.
+// What a client card shows, gathered from the client's projects and invoices. Only finished
+// entries on no invoice count as unbilled, archived projects' entries included.
 struct ClientFigures
 {
     double unbilledSeconds = 0;

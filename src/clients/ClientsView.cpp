@@ -4,8 +4,10 @@
 #include "clients/ClientDeletion.h"
 #include "clients/ClientEditor.h"
 #include "clients/ClientListing.h"
+#include "common/ScreenChanges.h"
 #include "model/SearchQuery.h"
 #include "model/NameCollator.h"
+#include "model/ModelContext.h"
 #include "model/TimerService.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/AlertDialog.h"
@@ -24,6 +26,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -36,14 +39,12 @@ constexpr size_t searchFieldThreshold = 4;
 ClientsView::ClientsView(const ScreenEnvironment& environment, QWidget* parent)
     : ScreenView(parent),
       m_environment(environment),
-      m_clients(environment.context,
-                {{}, [](const Client& a, const Client& b) { return NameCollator::shared().lessThan(a.name(), b.name()); }}),
       m_search(new SearchPill(QStringLiteral("Search clients"))),
       m_add(GlowButtonStyle::makeButton(QStringLiteral("Add Client"), QStringLiteral("plus"), true)),
       m_page(new PageScaffold),
       m_grid(new AdaptiveGrid([this](const RowKey& key) { return makeCard(key); })),
       m_noMatch(new KitText(QString(), Typography::body(), Palette::secondaryLabel())),
-      m_rebuild(new PendingRefresh([this] { rebuild(); }, this))
+      m_searched(new PendingRefresh([this] { showClients(); }, this))
 {
     setObjectName(QStringLiteral("ClientsView"));
     m_header = new PageHeader(QStringLiteral("Clients"), QString(), {m_search, m_add});
@@ -57,19 +58,19 @@ ClientsView::ClientsView(const ScreenEnvironment& environment, QWidget* parent)
     layout->addWidget(m_page);
 
     connect(m_add, &QPushButton::clicked, this, &ClientsView::createClient);
-    connect(m_search, &SearchPill::textChanged, m_rebuild, &PendingRefresh::schedule);
-    connect(&m_clients, &LiveQueryBase::resultsChanged, m_rebuild, &PendingRefresh::schedule);
+    connect(m_search, &SearchPill::textChanged, m_searched, &PendingRefresh::schedule);
+    new ScreenChanges(environment.context, this, [this](const ChangeSet& changes) { apply(changes); });
     rebuild();
 }
 
 QString ClientsView::subtitle() const
 {
-    return ClientListing::clientCountSubtitle(m_clients.results().size());
+    return ClientListing::clientCountSubtitle(m_clients.size());
 }
 
 bool ClientsView::showsEmptyHero() const
 {
-    return m_clients.results().empty();
+    return m_clients.empty();
 }
 
 QString ClientsView::noMatchText() const
@@ -84,22 +85,77 @@ ClientCard* ClientsView::cardFor(const ClientPtr& client) const
 
 void ClientsView::rebuild()
 {
+    fetchClients();
+    showClients();
+    // A card shows its figures as they were when it was built.
+    m_grid->updateAllRows();
+}
+
+void ClientsView::fetchClients()
+{
+    FetchDescriptor<Client> byName;
+    byName.sortBy = [](const Client& a, const Client& b) { return NameCollator::shared().lessThan(a.name(), b.name()); };
+    try {
+        m_clients = m_environment.context.fetch(byName);
+    } catch (const StoreError&) {
+        m_clients.clear();
+    }
+}
+
+void ClientsView::showClients()
+{
     const QString typed = m_search->text();
-    const auto& clients = m_clients.results();
     m_header->setSubtitle(subtitle());
-    m_search->setVisible(clients.size() > searchFieldThreshold || !typed.isEmpty());
-    m_visible = ClientListing::visibleClients(clients, SearchQuery(typed));
+    m_search->setVisible(m_clients.size() > searchFieldThreshold || !typed.isEmpty());
+    m_visible = ClientListing::visibleClients(m_clients, SearchQuery(typed));
     QList<RowKey> keys;
     keys.reserve(qsizetype(m_visible.size()));
     for (const ClientPtr& client : m_visible)
         keys.append(RowKey::of(client->persistentModelID()));
     m_grid->setKeys(keys);
-    // A card shows its figures as they were when it was built.
-    m_grid->updateAllRows();
-    m_hero->setVisible(clients.empty());
+    m_hero->setVisible(m_clients.empty());
     m_grid->setVisible(!m_visible.empty());
     m_noMatch->setText(u"No clients match “" + typed + u"”.");
-    m_noMatch->setVisible(!clients.empty() && m_visible.empty());
+    m_noMatch->setVisible(!m_clients.empty() && m_visible.empty());
+}
+
+void ClientsView::apply(const ChangeSet& changes)
+{
+    if (changes.reset) {
+        rebuild();
+        return;
+    }
+    // A card shows its client, the client's projects and their unbilled time, and its invoices.
+    QSet<RowKey> touched;
+    bool clientsChanged = false;
+    bool projectsChanged = false;
+    const auto touch = [&touched](const ClientPtr& client) {
+        if (client)
+            touched.insert(RowKey::of(client->persistentModelID()));
+    };
+    for (const auto* records : {&changes.inserted, &changes.updated, &changes.deleted}) {
+        for (const RecordPtr& record : *records) {
+            if (const auto* entry = dynamic_cast<const TimeEntry*>(record.get())) {
+                if (const ProjectPtr project = entry->project())
+                    touch(project->client());
+            } else if (const auto* project = dynamic_cast<const Project*>(record.get())) {
+                projectsChanged = true;
+                touch(project->client());
+            } else if (const auto* invoice = dynamic_cast<const Invoice*>(record.get())) {
+                touch(invoice->client());
+            } else {
+                clientsChanged = true;
+                touched.insert(RowKey::of(record->persistentModelID()));
+            }
+        }
+    }
+    if (clientsChanged)
+        fetchClients();
+    // Names, e-mails and project names decide the order and what the search finds.
+    if (clientsChanged || projectsChanged)
+        showClients();
+    for (const RowKey& key : touched)
+        m_grid->updateRow(key);
 }
 
 QWidget* ClientsView::makeCard(const RowKey& key)

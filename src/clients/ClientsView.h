@@ -2,7 +2,8 @@
 
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
-#include "model/LiveQuery.h"
+#include "model/ChangeSet.h"
+#include "model/Client.h"
 #include "ui/RowKey.h"
 
 #include <QPointer>
@@ -23,7 +24,9 @@ class SearchPill;
 
 // The main window's "Clients" section: every client as a card in a grid, searched; opens the
 // client editor, invoices a client's unbilled time, and deletes clients that neither have
-// invoices nor billed time, with their projects and entries.
+// invoices nor billed time, with their projects and entries. It follows the store by change
+// set, building anew only the cards of the clients a change touched; while its window is closed
+// it does nothing.
 class ClientsView : public ScreenView
 {
     Q_OBJECT
@@ -58,12 +61,18 @@ public:
     QDialog* openInvoiceSheet() const;
 
 private:
+    // Everything anew.
     void rebuild();
+    void fetchClients();
+    // The cards shown for the clients and the search, and the texts around them.
+    void showClients();
+    void apply(const ChangeSet& changes);
     QWidget* makeCard(const RowKey& key);
     QWidget* makeEmptyHero();
 
     ScreenEnvironment m_environment;
-    LiveQuery<Client> m_clients;
+    // Every client, in name order.
+    std::vector<ClientPtr> m_clients;
     PageHeader* m_header;
     SearchPill* m_search;
     QPushButton* m_add;
@@ -72,8 +81,9 @@ private:
     AdaptiveGrid* m_grid;
     KitText* m_noMatch;
     std::vector<ClientPtr> m_visible;
-    // Rebuilt from the event loop, never inside one of the rows' own handlers, once per turn.
-    PendingRefresh* m_rebuild;
+    // The search followed from the event loop, never inside one of the rows' own handlers, once
+    // per turn.
+    PendingRefresh* m_searched;
     QPointer<ClientEditor> m_editor;
     QPointer<AlertDialog> m_refusal;
     QPointer<ConfirmationDialog> m_confirmation;

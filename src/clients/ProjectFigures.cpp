@@ -2,20 +2,12 @@
 
 #include "model/Formatting.h"
 #include "model/Project.h"
-#include "model/TimeEntry.h"
 
 ProjectFigures ProjectFigures::of(const Project& project, Instant now)
 {
     ProjectFigures figures;
-    for (const auto& entry : project.entries()) {
-        const std::optional<Instant> end = entry->end();
-        if (!end)
-            continue;
-        const double seconds = *end - entry->start();
-        figures.finishedSeconds += seconds;
-        if (!entry->invoice())
-            figures.unbilledSeconds += seconds;
-    }
+    figures.finishedSeconds = project.finishedSeconds();
+    figures.unbilledSeconds = project.unbilledSeconds();
     figures.budgetFraction = project.budgetFraction(now);
     return figures;
 }

@@ -7,7 +7,7 @@
 
 class Project;
 
-// What a project row shows of its entries, gathered in one walk over them.
+// What a project row shows of its entries, from the sums the project keeps.
 struct ProjectFigures
 {
     // End minus start of the finished entries; a running entry does not count yet.

@@ -5,9 +5,11 @@
 #include "clients/ProjectEditor.h"
 #include "clients/ProjectListing.h"
 #include "clients/ProjectRow.h"
+#include "common/ScreenChanges.h"
 #include "model/SearchQuery.h"
 #include "model/Formatting.h"
 #include "model/NameCollator.h"
+#include "model/ModelContext.h"
 #include "model/TimerService.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/EmptyHero.h"
@@ -28,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,8 +57,6 @@ FetchDescriptor<T> byName()
 ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent)
     : ScreenView(parent),
       m_environment(environment),
-      m_projects(environment.context, byName<Project>()),
-      m_clients(environment.context, byName<Client>()),
       m_search(new SearchPill(QStringLiteral("Search projects"))),
       m_showArchivedControl(new QWidget),
       m_showArchived(new ToggleSwitch),
@@ -64,7 +65,7 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
       m_noProjectsHero(makeEmptyHero(false)),
       m_noMatch(new KitText(QString(), Typography::body(), Palette::secondaryLabel())),
       m_list(new LazyList([this](const RowKey& key) { return makeLine(key); })),
-      m_rebuild(new PendingRefresh([this] { rebuild(); }, this))
+      m_filtered(new PendingRefresh([this] { showProjects(); }, this))
 {
     setObjectName(QStringLiteral("ProjectsView"));
     auto* toggleRow = new QHBoxLayout(m_showArchivedControl);
@@ -84,11 +85,10 @@ ProjectsView::ProjectsView(const ScreenEnvironment& environment, QWidget* parent
     layout->addWidget(page);
 
     connect(m_add, &QPushButton::clicked, this, &ProjectsView::createProject);
-    connect(m_search, &SearchPill::textChanged, m_rebuild, &PendingRefresh::schedule);
-    connect(m_showArchived, &QAbstractButton::toggled, m_rebuild, &PendingRefresh::schedule);
-    connect(&m_projects, &LiveQueryBase::resultsChanged, m_rebuild, &PendingRefresh::schedule);
-    connect(&m_clients, &LiveQueryBase::resultsChanged, m_rebuild, &PendingRefresh::schedule);
-    connect(&m_environment.timer, &TimerService::runningChanged, m_rebuild, &PendingRefresh::schedule);
+    connect(m_search, &SearchPill::textChanged, m_filtered, &PendingRefresh::schedule);
+    connect(m_showArchived, &QAbstractButton::toggled, m_filtered, &PendingRefresh::schedule);
+    // A start or a stop changes an entry of the projects it concerns: their rows follow.
+    new ScreenChanges(environment.context, this, [this](const ChangeSet& changes) { apply(changes); });
     rebuild();
 }
 
@@ -120,14 +120,32 @@ ProjectRow* ProjectsView::rowFor(const ProjectPtr& project) const
 
 void ProjectsView::rebuild()
 {
+    fetch();
+    showProjects();
+    // A row shows its figures as they were when it was built.
+    m_list->updateAllRows();
+}
+
+void ProjectsView::fetch()
+{
+    try {
+        m_projects = m_environment.context.fetch(byName<Project>());
+        m_clients = m_environment.context.fetch(byName<Client>());
+    } catch (const StoreError&) {
+        m_projects.clear();
+        m_clients.clear();
+    }
+}
+
+void ProjectsView::showProjects()
+{
     const QString typed = m_search->text();
     const bool showArchived = m_showArchived->isChecked();
-    const auto& projects = m_projects.results();
-    const std::vector<ProjectPtr> filtered = ProjectListing::filteredProjects(projects, SearchQuery(typed), showArchived);
+    const std::vector<ProjectPtr> filtered = ProjectListing::filteredProjects(m_projects, SearchQuery(typed), showArchived);
     m_shownCount = filtered.size();
     m_header->setSubtitle(subtitle());
-    m_search->setVisible(projects.size() > searchFieldThreshold || !typed.isEmpty());
-    const bool noClients = m_clients.results().empty();
+    m_search->setVisible(m_projects.size() > searchFieldThreshold || !typed.isEmpty());
+    const bool noClients = m_clients.empty();
     m_add->setEnabled(!noClients);
 
     if (noClients)
@@ -142,6 +160,39 @@ void ProjectsView::rebuild()
     m_noMatch->setVisible(m_content == Content::noMatch);
     showGroups(m_content == Content::groups ? filtered : std::vector<ProjectPtr>());
     m_list->setVisible(m_content == Content::groups);
+}
+
+void ProjectsView::apply(const ChangeSet& changes)
+{
+    if (changes.reset) {
+        rebuild();
+        return;
+    }
+    // A row shows its project, its client's rate and its entries' sums; a header its client.
+    QSet<RowKey> touched;
+    bool listChanged = false;
+    for (const auto* records : {&changes.inserted, &changes.updated, &changes.deleted}) {
+        for (const RecordPtr& record : *records) {
+            if (const auto* entry = dynamic_cast<const TimeEntry*>(record.get())) {
+                if (const ProjectPtr project = entry->project())
+                    touched.insert(RowKey::of(project->persistentModelID()));
+            } else if (const auto* client = dynamic_cast<const Client*>(record.get())) {
+                listChanged = true;
+                touched.insert(headerKey(std::static_pointer_cast<Client>(record)));
+                for (const ProjectPtr& project : client->projects())
+                    touched.insert(RowKey::of(project->persistentModelID()));
+            } else if (dynamic_cast<const Project*>(record.get())) {
+                listChanged = true;
+                touched.insert(RowKey::of(record->persistentModelID()));
+            }
+        }
+    }
+    if (listChanged) {
+        fetch();
+        showProjects();
+    }
+    for (const RowKey& key : touched)
+        m_list->updateRow(key);
 }
 
 QWidget* ProjectsView::makeEmptyHero(bool noClients)
@@ -166,10 +217,12 @@ QWidget* ProjectsView::makeEmptyHero(bool noClients)
 
 void ProjectsView::showGroups(const std::vector<ProjectPtr>& filtered)
 {
-    m_lines.clear();
+    const QHash<RowKey, Line> before = std::exchange(m_lines, {});
+    const std::optional<RowKey> firstBefore = m_list->keys().isEmpty() ? std::nullopt
+                                                                        : std::optional<RowKey>(m_list->keys().constFirst());
     m_groupTitles.clear();
     QList<RowKey> keys;
-    for (const ProjectListing::ProjectGroup& group : ProjectListing::groupedProjects(filtered, m_clients.results())) {
+    for (const ProjectListing::ProjectGroup& group : ProjectListing::groupedProjects(filtered, m_clients)) {
         const RowKey header = headerKey(group.client);
         keys.append(header);
         m_lines.insert(header, {group.client, nullptr});
@@ -182,8 +235,17 @@ void ProjectsView::showGroups(const std::vector<ProjectPtr>& filtered)
         }
     }
     m_list->setKeys(keys);
-    // A row shows its figures, and its place in the card, as they were when it was built.
-    m_list->updateAllRows();
+    // A row shows its place in the group's card, and the first header sits higher than the rest.
+    for (auto it = m_lines.cbegin(); it != m_lines.cend(); ++it) {
+        const auto old = before.constFind(it.key());
+        if (old != before.cend() && !(*old == it.value()))
+            m_list->updateRow(it.key());
+    }
+    if (!keys.isEmpty() && firstBefore != keys.constFirst()) {
+        m_list->updateRow(keys.constFirst());
+        if (firstBefore)
+            m_list->updateRow(*firstBefore);
+    }
 }
 
 QWidget* ProjectsView::makeLine(const RowKey& key)

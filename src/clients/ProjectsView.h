@@ -2,7 +2,9 @@
 
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
-#include "model/LiveQuery.h"
+#include "model/ChangeSet.h"
+#include "model/Client.h"
+#include "model/Project.h"
 #include "ui/RowKey.h"
 
 #include <QHash>
@@ -22,7 +24,9 @@ class ToggleSwitch;
 
 // The main window's "Projects" section: every project under its client, searched and filtered by
 // archive state; starts tracking with one click, opens the project editor, archives, unarchives
-// and deletes. A project with invoiced time is archived instead of deleted.
+// and deletes. A project with invoiced time is archived instead of deleted. It follows the store
+// by change set, building anew only the rows of the projects a change touched; while its window
+// is closed it does nothing.
 class ProjectsView : public ScreenView
 {
     Q_OBJECT
@@ -64,9 +68,17 @@ private:
         ProjectPtr project;
         bool firstInGroup = false;
         bool lastInGroup = false;
+
+        bool operator==(const Line&) const = default;
     };
 
+    // Everything anew.
     void rebuild();
+    void fetch();
+    // What shows for the projects, the search and the archive switch; rows stay built unless
+    // their place in a group's card changed.
+    void showProjects();
+    void apply(const ChangeSet& changes);
     void showGroups(const std::vector<ProjectPtr>& filtered);
     QWidget* makeLine(const RowKey& key);
     QWidget* makeGroupHeader(const ClientPtr& client, bool firstGroup);
@@ -74,8 +86,9 @@ private:
     QWidget* makeEmptyHero(bool noClients);
 
     ScreenEnvironment m_environment;
-    LiveQuery<Project> m_projects;
-    LiveQuery<Client> m_clients;
+    // Every project and every client, in name order.
+    std::vector<ProjectPtr> m_projects;
+    std::vector<ClientPtr> m_clients;
     PageHeader* m_header;
     SearchPill* m_search;
     QWidget* m_showArchivedControl;
@@ -89,8 +102,9 @@ private:
     Content m_content = Content::noClients;
     size_t m_shownCount = 0;
     QStringList m_groupTitles;
-    // Rebuilt from the event loop, never inside one of the rows' own handlers, once per turn.
-    PendingRefresh* m_rebuild;
+    // The search and the switch followed from the event loop, never inside one of the rows' own
+    // handlers, once per turn.
+    PendingRefresh* m_filtered;
     QPointer<ProjectEditor> m_editor;
     QPointer<ConfirmationDialog> m_confirmation;
 };

@@ -104,7 +104,7 @@ QString formattedTotal(const std::vector<InvoicePtr>& invoices, const QLocale& l
 }
 
 SummaryTexts summaryTexts(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar,
-                          const QLocale& locale)
+                          const QLocale& locale, const TotalOf& totalCents)
 {
     // Only sent invoices are ever overdue, so each total is worked out once for both tiles.
     CurrencySums outstanding;
@@ -112,7 +112,7 @@ SummaryTexts summaryTexts(const std::vector<InvoicePtr>& invoices, Instant now, 
     for (const InvoicePtr& invoice : invoices) {
         if (invoice->statusRaw() != sentRaw)
             continue;
-        const qint64 total = InvoiceCalculator::invoiceTotals(*invoice).totalCents;
+        const qint64 total = totalCents ? totalCents(*invoice) : InvoiceCalculator::invoiceTotals(*invoice).totalCents;
         add(outstanding, *invoice, total);
         if (invoice->isOverdue(now, calendar))
             add(overdue, *invoice, total);

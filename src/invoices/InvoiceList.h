@@ -6,6 +6,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,13 +36,15 @@ std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices
 QString formattedTotal(const std::vector<InvoicePtr>& invoices, const QLocale& locale);
 
 // The values of the summary's tiles: the formatted total of the sent invoices, overdue or not,
-// and of the overdue ones.
+// and of the overdue ones. `totalCents` gives an invoice's total (a list keeps them); by default
+// each is priced.
 struct SummaryTexts
 {
     QString outstanding;
     QString overdue;
 };
+using TotalOf = std::function<qint64(const Invoice&)>;
 SummaryTexts summaryTexts(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar,
-                          const QLocale& locale);
+                          const QLocale& locale, const TotalOf& totalCents = {});
 
 } // namespace InvoiceList

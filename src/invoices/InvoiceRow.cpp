@@ -1,7 +1,6 @@
 #include "invoices/InvoiceRow.h"
 
 #include "common/StatusBadge.h"
-#include "invoicing/InvoiceCalculator.h"
 #include "model/Client.h"
 #include "model/DateFormatter.h"
 #include "model/Formatting.h"
@@ -15,8 +14,8 @@
 #include <QVBoxLayout>
 
 InvoiceRow::InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, const Calendar& calendar,
-                       QWidget* parent)
-    : HoverCard(13, selected, parent), m_invoice(invoice)
+                       qint64 totalCents, QWidget* parent)
+    : HoverCard(13, selected, parent), m_invoice(invoice), m_totalCents(totalCents)
 {
     const auto client = invoice->client();
     const QString clientName = client ? client->name() : QString();
@@ -42,7 +41,7 @@ InvoiceRow::InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, co
 
     auto* amounts = new QVBoxLayout;
     amounts->setSpacing(4);
-    auto* total = new KitText(totalText(*invoice), Typography::font(13.5, Typography::Weight::Semibold),
+    auto* total = new KitText(totalText(*invoice, totalCents), Typography::font(13.5, Typography::Weight::Semibold),
                               Palette::primaryLabel());
     total->setObjectName(QStringLiteral("total"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -63,9 +62,9 @@ QString InvoiceRow::caption(const Invoice& invoice)
            monthDayFormatter().string(invoice.issueDate());
 }
 
-QString InvoiceRow::totalText(const Invoice& invoice)
+QString InvoiceRow::totalText(const Invoice& invoice, qint64 totalCents)
 {
-    return formatMoney(InvoiceCalculator::invoiceTotals(invoice).totalCents, invoice.invoiceCurrency(), QLocale());
+    return formatMoney(totalCents, invoice.invoiceCurrency(), QLocale());
 }
 
 QStringList InvoiceRow::accessibleTexts() const

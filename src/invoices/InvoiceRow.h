@@ -16,15 +16,18 @@ class InvoiceRow : public HoverCard
     Q_OBJECT
 
 public:
-    InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, const Calendar& calendar,
+    // `totalCents`: the invoice's total, which the list keeps.
+    InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, const Calendar& calendar, qint64 totalCents,
                QWidget* parent = nullptr);
 
     const InvoicePtr& invoice() const { return m_invoice; }
+    // The total it shows.
+    qint64 totalCents() const { return m_totalCents; }
 
     // "Harbor · Mar 5" ("—" without a client).
     static QString caption(const Invoice& invoice);
-    // The invoice's total in its currency and the user's locale.
-    static QString totalText(const Invoice& invoice);
+    // The total in the invoice's currency and the user's locale.
+    static QString totalText(const Invoice& invoice, qint64 totalCents);
 
     // The number, the caption, the total and the status.
     QStringList accessibleTexts() const override;
@@ -39,5 +42,6 @@ protected:
 
 private:
     InvoicePtr m_invoice;
+    qint64 m_totalCents;
     QStringList m_texts;
 };

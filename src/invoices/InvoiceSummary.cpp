@@ -49,9 +49,10 @@ InvoiceSummary::InvoiceSummary(QWidget* parent)
     row->addWidget(summaryTile(QStringLiteral("exclamationmark.circle"), QStringLiteral("Overdue"), m_overdue), 1);
 }
 
-void InvoiceSummary::setInvoices(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar)
+void InvoiceSummary::setInvoices(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar,
+                                 const std::function<qint64(const Invoice&)>& totalCents)
 {
-    const InvoiceList::SummaryTexts texts = InvoiceList::summaryTexts(invoices, now, calendar, QLocale());
+    const InvoiceList::SummaryTexts texts = InvoiceList::summaryTexts(invoices, now, calendar, QLocale(), totalCents);
     m_outstanding->setText(texts.outstanding);
     m_overdue->setText(texts.overdue);
 }

@@ -4,6 +4,7 @@
 #include "model/Invoice.h"
 
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class KitText;
@@ -17,7 +18,9 @@ class InvoiceSummary : public QWidget
 public:
     explicit InvoiceSummary(QWidget* parent = nullptr);
 
-    void setInvoices(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar);
+    // `totalCents` gives each invoice's total.
+    void setInvoices(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar,
+                     const std::function<qint64(const Invoice&)>& totalCents);
 
     QString outstandingText() const;
     QString overdueText() const;

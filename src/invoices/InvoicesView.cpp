@@ -1,9 +1,13 @@
 #include "invoices/InvoicesView.h"
 
+#include "common/ScreenChanges.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoiceRow.h"
 #include "invoices/InvoiceSummary.h"
+#include "invoices/InvoiceTotalCache.h"
 #include "invoices/NewInvoiceSheet.h"
+#include "model/Client.h"
+#include "model/ModelContext.h"
 #include "ui/EmptyHero.h"
 #include "ui/GlassCard.h"
 #include "ui/GlowButtonStyle.h"
@@ -17,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +37,7 @@ FetchDescriptor<Invoice> newestFirst()
 } // namespace
 
 InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent)
-    : ScreenView(parent), m_environment(environment), m_invoices(environment.context, newestFirst())
+    : ScreenView(parent), m_environment(environment), m_totals(InvoiceTotalCache::of(environment.context))
 {
     setObjectName(QStringLiteral("InvoicesView"));
 
@@ -90,15 +95,15 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_layout);
 
-    connect(&m_invoices, &LiveQueryBase::resultsChanged, this, &InvoicesView::showList);
+    new ScreenChanges(environment.context, this, [this](const ChangeSet& changes) { apply(changes); });
     showList();
 }
 
 void InvoicesView::didAppear()
 {
     // Select the newest invoice when nothing is selected.
-    if (!m_selection && !m_invoices.results().empty())
-        setSelection(m_invoices.results().front()->persistentModelID());
+    if (!m_selection && !m_invoices.empty())
+        setSelection(m_invoices.front()->persistentModelID());
 }
 
 void InvoicesView::setSelection(const std::optional<PersistentIdentifier>& selection)
@@ -125,7 +130,7 @@ void InvoicesView::setFilter(InvoiceList::StatusFilter filter)
 
 std::vector<InvoicePtr> InvoicesView::filteredInvoices() const
 {
-    return InvoiceList::filteredInvoices(m_invoices.results(), m_filter, m_environment.clock(),
+    return InvoiceList::filteredInvoices(m_invoices, m_filter, m_environment.clock(),
                                          m_environment.calendar());
 }
 
@@ -151,7 +156,8 @@ QWidget* InvoicesView::makeRow(const RowKey& key)
 {
     const InvoicePtr invoice = m_byKey.value(key);
     const PersistentIdentifier id = invoice->persistentModelID();
-    auto* row = new InvoiceRow(invoice, m_selection == id, m_environment.clock(), m_environment.calendar());
+    auto* row = new InvoiceRow(invoice, m_selection == id, m_environment.clock(), m_environment.calendar(),
+                               m_totals.totalCents(*invoice));
     row->setFocusPolicy(tabStop() == key ? Qt::StrongFocus : Qt::ClickFocus);
     connect(row, &InvoiceRow::clicked, this, [this, id] { setSelection(id); });
     connect(row, &InvoiceRow::stepRequested, this, &InvoicesView::stepSelection);
@@ -205,29 +211,87 @@ InvoicePtr InvoicesView::selectedInvoice() const
 {
     if (!m_selection)
         return nullptr;
-    for (const InvoicePtr& invoice : m_invoices.results())
+    for (const InvoicePtr& invoice : m_invoices)
         if (invoice->persistentModelID() == *m_selection)
             return invoice;
     return nullptr;
 }
 
-void InvoicesView::showList()
+void InvoicesView::fetchInvoices()
 {
-    const std::vector<InvoicePtr>& invoices = m_invoices.results();
-    m_header->setSubtitle(QString::number(invoices.size()) + QStringLiteral(" total"));
-    const bool none = invoices.empty();
+    try {
+        m_invoices = m_environment.context.fetch(newestFirst());
+    } catch (const StoreError&) {
+        m_invoices.clear();
+    }
+    m_header->setSubtitle(QString::number(m_invoices.size()) + QStringLiteral(" total"));
+    const bool none = m_invoices.empty();
     m_empty->setVisible(none);
     m_summary->setVisible(!none);
     m_filterPicker->setVisible(!none);
     m_rows->setVisible(!none);
-    m_summary->setInvoices(invoices, m_environment.clock(), m_environment.calendar());
     m_byKey.clear();
-    for (const InvoicePtr& invoice : invoices)
+    for (const InvoicePtr& invoice : m_invoices)
         m_byKey.insert(RowKey::of(invoice->persistentModelID()), invoice);
+}
+
+void InvoicesView::showList()
+{
+    fetchInvoices();
+    showSummary();
     showRows();
     // Totals, badges and names may have changed in the rows that stay.
     m_rows->updateAllRows();
     showPane();
+}
+
+void InvoicesView::apply(const ChangeSet& changes)
+{
+    if (changes.reset) {
+        showList();
+        return;
+    }
+    // The rows to build anew: those whose invoice or client changed, or whose total did.
+    QSet<RowKey> changed;
+    bool listChanged = false;
+    bool clientChanged = false;
+    for (const auto* records : {&changes.inserted, &changes.updated, &changes.deleted}) {
+        for (const RecordPtr& record : *records) {
+            if (const auto* invoice = dynamic_cast<const Invoice*>(record.get())) {
+                listChanged = true;
+                changed.insert(RowKey::of(invoice->persistentModelID()));
+            } else if (const auto* client = dynamic_cast<const Client*>(record.get())) {
+                clientChanged = true;
+                for (const InvoicePtr& invoice : client->invoices())
+                    changed.insert(RowKey::of(invoice->persistentModelID()));
+            }
+        }
+    }
+    const quint64 totals = m_totals.generation();
+    const bool totalsChanged = totals != m_totalsShown;
+    if (totalsChanged) {
+        for (const InvoiceRow* row : m_rows->builtRows<InvoiceRow>()) {
+            if (!row->invoice()->isDeleted() && row->totalCents() != m_totals.totalCents(*row->invoice()))
+                changed.insert(RowKey::of(row->invoice()->persistentModelID()));
+        }
+    }
+    if (listChanged) {
+        fetchInvoices();
+        showRows();
+    }
+    // A client's currency is an invoice's when it has none of its own.
+    if (listChanged || clientChanged || totalsChanged)
+        showSummary();
+    for (const RowKey& key : changed)
+        m_rows->updateRow(key);
+    showPane();
+}
+
+void InvoicesView::showSummary()
+{
+    m_totalsShown = m_totals.generation();
+    m_summary->setInvoices(m_invoices, m_environment.clock(), m_environment.calendar(),
+                           [this](const Invoice& invoice) { return m_totals.totalCents(invoice); });
 }
 
 void InvoicesView::showRows()

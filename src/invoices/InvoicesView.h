@@ -3,7 +3,7 @@
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
 #include "invoices/InvoiceList.h"
-#include "model/LiveQuery.h"
+#include "model/ChangeSet.h"
 #include "ui/RowKey.h"
 
 #include <QHash>
@@ -13,6 +13,7 @@ class GlassCard;
 class InvoiceDetailView;
 class InvoiceRow;
 class InvoiceSummary;
+class InvoiceTotalCache;
 class LazyList;
 class ListDetailLayout;
 class PageHeader;
@@ -21,7 +22,9 @@ class SegmentedPicker;
 
 // The main window's "Invoices" section: beside the detail pane, a column with the header and
 // "New", the outstanding and overdue sums, the status filter and one row per invoice, newest
-// first. It writes nothing itself: the sheet creates, the pane changes.
+// first. It writes nothing itself: the sheet creates, the pane changes. It follows the store by
+// change set, rebuilding only the rows whose invoice, client or total changed, with the totals
+// kept per invoice; while its window is closed it does nothing.
 class InvoicesView : public ScreenView
 {
     Q_OBJECT
@@ -48,7 +51,11 @@ protected:
     void didAppear() override;
 
 private:
+    void fetchInvoices();
+    // Everything anew.
     void showList();
+    void apply(const ChangeSet& changes);
+    void showSummary();
     void showRows();
     void showPane();
     QWidget* makeRow(const RowKey& key);
@@ -61,7 +68,11 @@ private:
     InvoicePtr selectedInvoice() const;
 
     ScreenEnvironment m_environment;
-    LiveQuery<Invoice> m_invoices;
+    // Every invoice, newest issue date first.
+    std::vector<InvoicePtr> m_invoices;
+    InvoiceTotalCache& m_totals;
+    // The totals' generation the rows and the summary show.
+    quint64 m_totalsShown = 0;
     std::optional<PersistentIdentifier> m_selection;
     InvoiceList::StatusFilter m_filter = InvoiceList::StatusFilter::all;
 

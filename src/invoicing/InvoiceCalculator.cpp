@@ -7,6 +7,7 @@
 #include "model/TimeValue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -21,6 +22,21 @@ double roundedSeconds(double seconds, double stepSeconds)
     if (!(whole > 0))
         return 0;
     return std::ceil(whole / stepSeconds) * stepSeconds;
+}
+
+// In double, so no step size can overflow.
+double roundingStep(qint64 roundingMinutes)
+{
+    return static_cast<double>(std::max<qint64>(roundingMinutes, 1)) * 60.0;
+}
+
+// 128 bits hold any sum of clamped amounts and any product with the basis points; the results
+// saturate at the money clamp.
+void setSums(Totals& totals, __int128 subtotal, qint64 taxBasisPoints)
+{
+    totals.subtotalCents = TimeValue::clampCents(subtotal);
+    totals.taxCents = TimeValue::clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
+    totals.totalCents = TimeValue::clampCents(static_cast<__int128>(totals.subtotalCents) + totals.taxCents);
 }
 
 } // namespace
@@ -54,8 +70,7 @@ Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qi
         sorted.push_back(&item);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Item* a, const Item* b) { return a->start < b->start; });
 
-    // In double, so no step size can overflow.
-    const double step = static_cast<double>(std::max<qint64>(roundingMinutes, 1)) * 60.0;
+    const double step = roundingStep(roundingMinutes);
 
     Totals totals;
     std::unordered_map<ProjectKey, size_t> groupOf;
@@ -81,11 +96,7 @@ Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qi
         return order != 0 ? order < 0 : a.rateCents < b.rateCents;
     });
 
-    // 128 bits hold any sum of clamped amounts and any product with the basis points; the
-    // results saturate at the money clamp.
-    totals.subtotalCents = TimeValue::clampCents(subtotal);
-    totals.taxCents = TimeValue::clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
-    totals.totalCents = TimeValue::clampCents(static_cast<__int128>(totals.subtotalCents) + totals.taxCents);
+    setSums(totals, subtotal, taxBasisPoints);
     return totals;
 }
 
@@ -93,6 +104,56 @@ Totals invoiceTotals(const Invoice& invoice)
 {
     return calculateLines(makeCalculatorItems(invoice.entries()), invoice.roundingMinutes(),
                           invoice.taxRateBasisPoints());
+}
+
+qint64 invoiceTotalCents(const Invoice& invoice, std::vector<std::shared_ptr<Project>>* pricedAtProjectRate)
+{
+    // A line's seconds are whole steps, so its sum is exact in any order (up to 2^53 seconds): no
+    // sorting by start. An invoice has few lines: each is found again through a small table
+    // by project and rate, and by a look along them when two share a slot.
+    struct LineSum
+    {
+        const Project* project;
+        qint64 rateCents;
+        double seconds;
+        // Whether an entry without a billed rate is on the line.
+        bool atProjectRate;
+    };
+    std::vector<LineSum> lines;
+    constexpr size_t slots = 64;
+    std::array<size_t, slots> slotLine;
+    slotLine.fill(SIZE_MAX);
+    const double step = roundingStep(invoice.roundingMinutes());
+    for (const auto& entry : invoice.entries()) {
+        const auto end = entry->end();
+        const std::shared_ptr<Project>& project = entry->project();
+        if (!end || !project)
+            continue;
+        const qint64 rate = entry->effectiveRateCents();
+        const size_t slot = (reinterpret_cast<quintptr>(project.get()) / sizeof(void*) ^ size_t(rate)) % slots;
+        size_t found = slotLine[slot];
+        if (found == SIZE_MAX || lines[found].project != project.get() || lines[found].rateCents != rate) {
+            found = size_t(std::find_if(lines.begin(), lines.end(), [&](const LineSum& line) {
+                                 return line.project == project.get() && line.rateCents == rate;
+                             }) - lines.begin());
+            if (found == lines.size())
+                lines.push_back({project.get(), rate, 0, false});
+            slotLine[slot] = found;
+        }
+        LineSum& line = lines[found];
+        line.seconds += roundedSeconds(*end - entry->start(), step);
+        if (pricedAtProjectRate && !line.atProjectRate && !entry->billedRateCents()) {
+            line.atProjectRate = true;
+            if (std::find(pricedAtProjectRate->begin(), pricedAtProjectRate->end(), project) == pricedAtProjectRate->end())
+                pricedAtProjectRate->push_back(project);
+        }
+    }
+    __int128 subtotal = 0;
+    for (const LineSum& line : lines)
+        subtotal += TimeValue::valueOfTime(line.seconds, line.rateCents);
+    Totals totals;
+    setSums(totals, subtotal, invoice.taxRateBasisPoints());
+    return totals.totalCents;
 }
 
 } // namespace InvoiceCalculator

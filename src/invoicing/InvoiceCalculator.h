@@ -10,6 +10,7 @@
 #include <vector>
 
 class Invoice;
+class Project;
 class TimeEntry;
 
 // Prices time entries into invoice lines and totals, in whole cents. Pure: nothing is stored,
@@ -85,6 +86,10 @@ void appendCalculatorItems(std::vector<Item>& items, std::span<const std::shared
 Totals calculateLines(const std::vector<Item>& items, qint64 roundingMinutes, qint64 taxBasisPoints);
 // The invoice's entries priced with its own rounding and tax rate.
 Totals invoiceTotals(const Invoice& invoice);
+// The total cents of invoiceTotals alone, without making the lines (what a list of invoices shows);
+// each project whose own rate priced an entry (one without a billed rate) is added once to
+// `pricedAtProjectRate` when given: the total changes with that rate.
+qint64 invoiceTotalCents(const Invoice& invoice, std::vector<std::shared_ptr<Project>>* pricedAtProjectRate = nullptr);
 
 } // namespace InvoiceCalculator
 

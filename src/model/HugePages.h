@@ -13,12 +13,14 @@ void adviseHugePages(void* begin, std::size_t bytes);
 // Also makes the whole pages within the range present.
 void prepareForFilling(void* begin, std::size_t bytes);
 
-// Room for exactly `count` elements in all, about to be filled.
+// Room for `count` elements in all, about to be filled, and for a few more to follow (a
+// sixteenth): a list a library loads whole must not be copied to grow on the first record added
+// after. Room never touched costs no memory.
 template <class T>
 void reserveToFill(std::vector<T>& list, std::size_t count)
 {
     if (count <= list.capacity())
         return;
-    list.reserve(count);
+    list.reserve(count + count / 16 + 16);
     prepareForFilling(list.data() + list.size(), (count - list.size()) * sizeof(T));
 }

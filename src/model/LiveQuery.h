@@ -3,6 +3,7 @@
 #include "model/ModelContext.h"
 
 #include <QObject>
+#include <unordered_set>
 
 // Signal half of a live query (templates cannot declare signals).
 class LiveQueryBase : public QObject
@@ -46,10 +47,40 @@ private:
     void refetch()
     {
         try {
-            m_results = m_context.fetch(m_descriptor);
+            if (!keepsItsOrder())
+                m_results = m_context.fetch(m_descriptor);
         } catch (const StoreError&) {
             m_results.clear();
         }
+    }
+
+    // Most changes leave a sorted result as it was (an entry starting on a project changes the
+    // project): the same records, still in order, cost one comparison each instead of a sort.
+    bool keepsItsOrder() const
+    {
+        if (!m_descriptor.sortBy || m_descriptor.fetchLimit || m_results.empty())
+            return false;
+        FetchDescriptor<T> unsorted;
+        unsorted.predicate = m_descriptor.predicate;
+        const std::vector<std::shared_ptr<T>> found = m_context.fetch(unsorted);
+        if (found.size() != m_results.size())
+            return false;
+        std::unordered_set<const T*> kept;
+        for (const auto& record : m_results)
+            kept.insert(record.get());
+        for (const auto& record : found) {
+            if (!kept.contains(record.get()))
+                return false;
+        }
+        // The fetch's order: by the sort, then by row.
+        for (size_t i = 1; i < m_results.size(); ++i) {
+            const T& a = *m_results[i - 1];
+            const T& b = *m_results[i];
+            const bool rowsInOrder = a.persistentModelID() < b.persistentModelID();
+            if (rowsInOrder ? m_descriptor.sortBy(b, a) : !m_descriptor.sortBy(a, b))
+                return false;
+        }
+        return true;
     }
 
     ModelContext& m_context;

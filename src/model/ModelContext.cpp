@@ -82,7 +82,8 @@ ModelContext::~ModelContext()
 void ModelContext::releaseRecords()
 {
     // Records may outlive the context in their holders; they leave it without links so shared
-    // ownership never forms cycles.
+    // ownership never forms cycles. The owners drop their lists first: an entry leaving its
+    // invoice's list one by one would shift the rest of that list each time.
     auto release = [this](auto& table) {
         for (const auto& record : table) {
             Record& r = *record;
@@ -94,8 +95,8 @@ void ModelContext::releaseRecords()
     };
     release(m_clients);
     release(m_projects);
-    release(m_entries);
     release(m_invoices);
+    release(m_entries);
 }
 
 void ModelContext::addToTable(const RecordPtr& record)

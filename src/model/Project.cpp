@@ -2,6 +2,7 @@
 
 #include "model/Client.h"
 #include "model/TimeEntry.h"
+#include "model/TimeValue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,15 +52,45 @@ bool Project::holds(const TimeEntry& entry) const
     return std::any_of(first, last, [&entry](const auto& e) { return e.get() == &entry; });
 }
 
+qint64 Project::unbilledCents() const
+{
+    const qint64 rate = effectiveRateCents();
+    if (m_unbilledAtProjectRate > 0 && rate != m_unbilledRateCents) {
+        m_unbilledProjectRateCents = 0;
+        for (const auto& entry : m_entries) {
+            const auto end = entry->end();
+            if (end && !entry->invoice() && !entry->billedRateCents())
+                m_unbilledProjectRateCents += TimeValue::valueOfTime(*end - entry->start(), rate);
+        }
+    }
+    m_unbilledRateCents = rate;
+    return TimeValue::clampCents(m_unbilledBilledRateCents + m_unbilledProjectRateCents);
+}
+
 void Project::countTimes(const TimeEntry& entry, int sign)
 {
     const qint64 startMs = wholeMilliseconds(entry.start());
-    if (const auto end = entry.end()) {
-        m_endedMs += sign * (wholeMilliseconds(*end) - startMs);
-    } else {
+    const auto end = entry.end();
+    if (!end) {
         m_runningCount += sign;
         m_runningStartsMs += sign * startMs;
+        return;
     }
+    const qint64 ms = wholeMilliseconds(*end) - startMs;
+    m_endedMs += sign * ms;
+    if (entry.invoice())
+        return;
+    m_unbilledMs += sign * ms;
+    const double seconds = *end - entry.start();
+    if (const auto billedRate = entry.billedRateCents()) {
+        m_unbilledBilledRateCents += sign * TimeValue::valueOfTime(seconds, *billedRate);
+        return;
+    }
+    // With none of them left the sum starts again at the project's rate of now.
+    if (m_unbilledAtProjectRate == 0)
+        m_unbilledRateCents = effectiveRateCents();
+    m_unbilledAtProjectRate += sign;
+    m_unbilledProjectRateCents += sign * TimeValue::valueOfTime(seconds, m_unbilledRateCents);
 }
 
 std::shared_ptr<const void> Project::captureFields() const
@@ -105,4 +136,8 @@ void Project::detachLinks()
     m_endedMs = 0;
     m_runningCount = 0;
     m_runningStartsMs = 0;
+    m_unbilledMs = 0;
+    m_unbilledBilledRateCents = 0;
+    m_unbilledAtProjectRate = 0;
+    m_unbilledProjectRateCents = 0;
 }

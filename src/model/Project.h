@@ -50,6 +50,14 @@ public:
     // Share of the budget used at `now`; none without a budget of at least one hour. Answered from
     // sums kept as entries join, leave or change, not by reading every entry.
     std::optional<double> budgetFraction(Instant now) const;
+    // End minus start of the finished entries, from the same sums.
+    double finishedSeconds() const { return double(m_endedMs) / 1000.0; }
+    // The same of the finished entries on no invoice (unbilled), and their value: each entry at
+    // its own rate (its billed rate, else the project's), rounded to the cent, then summed and
+    // clamped. Kept as entries change; the value is read again from the entries only after the
+    // project's rate changed.
+    double unbilledSeconds() const { return double(m_unbilledMs) / 1000.0; }
+    qint64 unbilledCents() const;
 
 private:
     friend class TimeEntry;
@@ -75,4 +83,11 @@ private:
     qint64 m_endedMs = 0;
     qint64 m_runningCount = 0;
     qint64 m_runningStartsMs = 0;
+    // Over the unbilled entries: their time; the value of those with a billed rate; how many have
+    // none, and their value at m_unbilledRateCents (the project's rate when it was last summed).
+    qint64 m_unbilledMs = 0;
+    __int128 m_unbilledBilledRateCents = 0;
+    qint64 m_unbilledAtProjectRate = 0;
+    mutable __int128 m_unbilledProjectRateCents = 0;
+    mutable qint64 m_unbilledRateCents = 0;
 };

@@ -357,12 +357,14 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
         const size_t firstLoaded = context.m_entries.size();
         // The highest row bounds the count without the scan a count costs; room reserved past
         // the rows loaded is never touched and so costs no memory. Rows set far apart (by hand)
-        // are not trusted beyond a limit: past it the list grows as it goes.
+        // are not trusted beyond a limit: past it the list grows as it goes. A sixteenth more
+        // is room for the entries added after: growing would copy the whole list on the first.
         constexpr qint64 reserveLimit = qint64(1) << 25;
         SqliteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
         if (highestRow.next() && !highestRow.isNull(0) && highestRow.integer(0) > 0) {
             auto& entries = context.m_entries;
-            entries.reserve(firstLoaded + size_t(std::min(highestRow.integer(0), reserveLimit)));
+            const size_t rows = size_t(std::min(highestRow.integer(0), reserveLimit));
+            entries.reserve(firstLoaded + rows + rows / 16 + 16);
             adviseHugePages(entries.data() + entries.size(), (entries.capacity() - entries.size()) * sizeof(TimeEntryPtr));
         }
         SqliteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
@@ -394,7 +396,6 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
                 if (auto it = projects.find(sqlite3_value_int64(projectId)); it != projects.end()) {
                     m.project = it->second.project;
                     ++it->second.entries;
-                    m.project->countTimes(*entry, 1);
                 }
             }
             if (sqlite3_value* const invoiceId = e.value(5); !isNull(invoiceId)) {
@@ -410,10 +411,13 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
         }
         for (const auto& [id, loaded] : projects)
             reserveToFill(loaded.project->m_entries, loaded.entries);
+        // Counted once the entry is whole: the sums tell billed time from unbilled.
         for (size_t i = firstLoaded; i < context.m_entries.size(); ++i) {
             const TimeEntryPtr& entry = context.m_entries[i];
-            if (entry->m.project)
+            if (entry->m.project) {
                 entry->m.project->m_entries.push_back(entry);
+                entry->m.project->countTimes(*entry, 1);
+            }
         }
     } catch (const StoreError& error) {
         throw wrap(error);

@@ -42,10 +42,12 @@ void TimeEntry::setBilledRateCents(std::optional<qint64> v)
 {
     if (billedRateCents() == v)
         return;
-    willChange();
-    m.billedRateCents = v.value_or(0);
-    m_hasBilledRate = v.has_value();
-    didChange();
+    keepingProjectSums([&] {
+        willChange();
+        m.billedRateCents = v.value_or(0);
+        m_hasBilledRate = v.has_value();
+        didChange();
+    });
 }
 
 void TimeEntry::setProject(const std::shared_ptr<Project>& project)
@@ -64,7 +66,10 @@ void TimeEntry::keepingProjectSums(const std::function<void()>& change)
 
 void TimeEntry::setInvoice(const std::shared_ptr<Invoice>& invoice)
 {
-    setLink(m.invoice, invoice, &Invoice::m_entries);
+    if (m.invoice == invoice)
+        return;
+    // The project sums what is unbilled.
+    keepingProjectSums([&] { setLink(m.invoice, invoice, &Invoice::m_entries); });
 }
 
 double TimeEntry::duration() const
@@ -118,14 +123,18 @@ void TimeEntry::forEachRelated(const std::function<void(const RecordPtr&)>& visi
 
 void TimeEntry::leaveInverseLists()
 {
-    keepingProjectSums([this] { leaveList(m.project, &Project::m_entries); });
-    leaveList(m.invoice, &Invoice::m_entries);
+    keepingProjectSums([this] {
+        leaveList(m.project, &Project::m_entries);
+        leaveList(m.invoice, &Invoice::m_entries);
+    });
 }
 
 void TimeEntry::rejoinInverseLists()
 {
-    keepingProjectSums([this] { joinList(m.project, &Project::m_entries); });
-    joinList(m.invoice, &Invoice::m_entries);
+    keepingProjectSums([this] {
+        joinList(m.project, &Project::m_entries);
+        joinList(m.invoice, &Invoice::m_entries);
+    });
 }
 
 void TimeEntry::detachLinks()

@@ -43,7 +43,7 @@ public:
     void setEnd(std::optional<Instant> v);
     QString notes() const { return m.notes; }
     void setNotes(const QString& v) { assign(m.notes, v); }
-    std::shared_ptr<Project> project() const { return m.project; }
+    const std::shared_ptr<Project>& project() const { return m.project; }
     void setProject(const std::shared_ptr<Project>& project);
     std::shared_ptr<Invoice> invoice() const { return m.invoice; }
     void setInvoice(const std::shared_ptr<Invoice>& invoice);

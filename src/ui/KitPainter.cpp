@@ -3,7 +3,10 @@
 #include "ui/FocusVisibility.h"
 #include "ui/Palette.h"
 
+#include <QApplication>
+#include <QCache>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,46 @@ void boxBlur(QImage& image, int radius)
     };
     pass(h, w, [&](int y, int x) { return pixels + y * stride + x; });
     pass(w, h, [&](int x, int y) { return pixels + y * stride + x; });
+}
+
+// Shapes of more device pixels than this are drawn every time; those kept take at most this
+// much memory, the least recently used going first.
+constexpr qint64 largestKeptShape = 256 * 256;
+constexpr qsizetype keptShapesBytes = 4 * 1024 * 1024;
+
+struct ShapeKey
+{
+    double width;
+    double height;
+    double radius;
+    double ratio;
+    quint64 fill;
+    quint64 border;
+
+    bool operator==(const ShapeKey&) const = default;
+};
+
+size_t qHash(const ShapeKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.width, key.height, key.radius, key.ratio, key.fill, key.border);
+}
+
+void drawShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill, const QColor& border)
+{
+    const auto shape = [radius](const QRectF& rect, double inset) {
+        return radius < 0 ? capsule(rect) : continuousRect(rect, std::max(0.0, radius - inset));
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (fill.isValid() && fill.alpha() > 0)
+        painter.fillPath(shape(frame, 0), fill);
+    if (border.isValid() && border.alpha() > 0) {
+        painter.setPen(QPen(border, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape(frame.adjusted(0.5, 0.5, -0.5, -0.5), 0.5));
+    }
+    painter.restore();
 }
 
 } // namespace
@@ -95,20 +138,38 @@ void focusRing(QPainter& painter, const QRectF& frame, double radius)
 
 void fillShape(QPainter& painter, const QRectF& frame, double radius, const QColor& fill, const QColor& border)
 {
-    const auto shape = [radius](const QRectF& rect, double inset) {
-        return radius < 0 ? capsule(rect) : continuousRect(rect, std::max(0.0, radius - inset));
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    if (fill.isValid() && fill.alpha() > 0)
-        painter.fillPath(shape(frame, 0), fill);
-    if (border.isValid() && border.alpha() > 0) {
-        painter.setPen(QPen(border, 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape(frame.adjusted(0.5, 0.5, -0.5, -0.5), 0.5));
+    // The same shapes come back paint after paint (every card of a grid, every row of a list, the
+    // panel after each click): each is rasterised once and then copied, wherever the painter
+    // only moves it by whole pixels, as copying gives the same pixels. Large ones, which seldom
+    // repeat, are drawn as they are.
+    const QTransform device = painter.deviceTransform();
+    const QPointF origin = device.map(frame.topLeft());
+    const qreal ratio = device.m11();
+    const QSize pixels = (frame.size() * ratio).toSize() + QSize(1, 1);
+    const bool copyable = device.type() <= QTransform::TxScale && ratio > 0 && device.m22() == ratio &&
+                          origin == QPointF(std::round(origin.x()), std::round(origin.y())) &&
+                          qint64(pixels.width()) * pixels.height() <= largestKeptShape &&
+                          painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                          QThread::currentThread() == qApp->thread();
+    if (!copyable) {
+        drawShape(painter, frame, radius, fill, border);
+        return;
     }
-    painter.restore();
+    static QCache<ShapeKey, QPixmap> kept(keptShapesBytes / 1024);
+    const ShapeKey key{frame.width(), frame.height(), radius, ratio, fill.isValid() ? fill.rgba64() : QRgba64(),
+                       border.isValid() ? border.rgba64() : QRgba64()};
+    const QPixmap* shape = kept.object(key);
+    if (!shape) {
+        auto* drawn = new QPixmap(pixels);
+        drawn->setDevicePixelRatio(ratio);
+        drawn->fill(Qt::transparent);
+        QPainter onto(drawn);
+        drawShape(onto, QRectF(QPointF(0, 0), frame.size()), radius, fill, border);
+        onto.end();
+        shape = drawn;
+        kept.insert(key, drawn, qsizetype(pixels.width()) * pixels.height() * 4 / 1024);
+    }
+    painter.drawPixmap(frame.topLeft(), *shape);
 }
 
 QImage shadow(const QSizeF& size, double radius, double blur, const QColor& color, qreal devicePixelRatio)

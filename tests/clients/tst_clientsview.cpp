@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QAccessible>
+#include <QPointer>
 #include <QtTest>
 
 class ClientsViewTest : public QObject
@@ -138,6 +139,43 @@ private Q_SLOTS:
         QVERIFY(empty->lastInvoiceText().isEmpty());
         QVERIFY(!empty->statusBadge());
         QVERIFY(!empty->invoiceButton());
+    }
+
+    // A change builds anew only the cards of the clients it touched; while the screen is hidden
+    // nothing is built, and what changed meanwhile shows once it is shown again.
+    void followsTheStoreCardByCard()
+    {
+        const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
+        const ProjectPtr site = f->project(QStringLiteral("Site"), harbor);
+        const ClientPtr kiel = f->client(QStringLiteral("Kiel"));
+        const ProjectPtr dock = f->project(QStringLiteral("Dock"), kiel);
+        f->entry(dock, 1800);
+        f->save();
+        show();
+        const QPointer<ClientCard> kielCard = view->cardFor(kiel);
+        QPointer<ClientCard> harborCard = view->cardFor(harbor);
+
+        // A tray start and stop on Harbor's project.
+        f->timer.startTracking(site);
+        f->clock.advance(3600);
+        f->timer.stopTracking();
+        f->settle();
+        QVERIFY(!harborCard);
+        QCOMPARE(view->cardFor(harbor)->figureTexts().at(1), QStringLiteral("1:00"));
+        QCOMPARE(view->cardFor(kiel), kielCard.data());
+
+        view->hide();
+        harborCard = view->cardFor(harbor);
+        f->entry(dock, 1800);
+        f->save();
+        f->settle();
+        QCOMPARE(view->cardFor(kiel), kielCard.data());
+        QCOMPARE(kielCard->figureTexts().at(1), QStringLiteral("0:30"));
+        view->show();
+        f->settle();
+        QVERIFY(!kielCard);
+        QCOMPARE(view->cardFor(kiel)->figureTexts().at(1), QStringLiteral("1:00"));
+        QCOMPARE(view->cardFor(harbor), harborCard.data());
     }
 
     void refusedWithInvoices()

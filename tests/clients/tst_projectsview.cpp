@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QAccessible>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -175,6 +176,47 @@ private Q_SLOTS:
         QVERIFY(!archived->startButton());
         QVERIFY(!archived->budgetBar());
         QCOMPARE(view->rowFor(loose)->rateText(), QStringLiteral("$0.00/h"));
+    }
+
+    // A change builds anew only the rows of the projects it touched; while the screen is hidden
+    // nothing is built, and what changed meanwhile shows once it is shown again.
+    void followsTheStoreRowByRow()
+    {
+        const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
+        const ProjectPtr site = f->project(QStringLiteral("Site"), harbor);
+        const ProjectPtr dock = f->project(QStringLiteral("Dock"), harbor);
+        const ProjectPtr yard = f->project(QStringLiteral("Yard"), harbor);
+        f->save();
+        show();
+        QPointer<ProjectRow> siteRow = view->rowFor(site);
+        const QPointer<ProjectRow> yardRow = view->rowFor(yard);
+
+        f->timer.startTracking(site);
+        f->settle();
+        QVERIFY(!siteRow);
+        QVERIFY(view->rowFor(site)->isRunning());
+        f->clock.advance(1800);
+        // Switching ends Site's entry and starts one on Dock: both rows follow, Yard's stays.
+        f->timer.startTracking(dock);
+        f->settle();
+        QCOMPARE(view->rowFor(site)->statisticsText(), QStringLiteral("0:30 tracked · 0:30 unbilled"));
+        QVERIFY(!view->rowFor(site)->isRunning());
+        QVERIFY(view->rowFor(dock)->isRunning());
+        QCOMPARE(view->rowFor(yard), yardRow.data());
+
+        view->hide();
+        siteRow = view->rowFor(site);
+        f->clock.advance(1800);
+        f->timer.startTracking(yard);
+        f->settle();
+        QCOMPARE(view->rowFor(yard), yardRow.data());
+        QVERIFY(!yardRow->isRunning());
+        view->show();
+        f->settle();
+        QVERIFY(!yardRow);
+        QVERIFY(view->rowFor(yard)->isRunning());
+        QCOMPARE(view->rowFor(dock)->statisticsText(), QStringLiteral("0:30 tracked · 0:30 unbilled"));
+        QCOMPARE(view->rowFor(site), siteRow.data());
     }
 
     void startFromARowEndsTheRunningEntryFirst()

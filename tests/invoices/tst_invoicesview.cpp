@@ -2,6 +2,7 @@
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoiceRow.h"
 #include "invoices/InvoiceSummary.h"
+#include "invoices/InvoiceTotalCache.h"
 #include "invoices/InvoicesView.h"
 #include "invoices/NewInvoiceSheet.h"
 #include "model/DateFormatter.h"
@@ -19,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -318,6 +320,58 @@ private Q_SLOTS:
         QTRY_COMPARE(view->detailView(), nullptr);
         QCOMPARE(rowNumbers(), QStringLiteral("B C D E"));
         QVERIFY(view->findChild<EmptyHero*>(QString(), Qt::FindChildrenRecursively));
+    }
+
+    // A change builds anew only the rows it touches and prices only the invoices it touches: a
+    // tray click rebuilds no row and prices nothing. While the screen is hidden nothing is done.
+    void followsTheStoreRowByRow()
+    {
+        fillLibrary();
+        makeView();
+        const InvoiceTotalCache& totals = InvoiceTotalCache::of(f->context());
+        QList<QPointer<InvoiceRow>> built;
+        for (InvoiceRow* row : rows())
+            built << row;
+        const InvoicePtr a = built.at(0)->invoice();
+        const InvoicePtr b = built.at(1)->invoice();
+        const auto rebuilt = [&] {
+            QString marks;
+            for (const QPointer<InvoiceRow>& row : built)
+                marks += row ? QLatin1Char('-') : QLatin1Char('x');
+            return marks;
+        };
+        const qint64 priced = totals.pricings();
+
+        f->timer.startTracking(a->entries().front()->project());
+        f->clock.advance(600);
+        f->timer.stopTracking();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(rebuilt(), QStringLiteral("-----"));
+        QCOMPARE(totals.pricings(), priced);
+
+        const TimeEntryPtr entryOfB = b->entries().front();
+        entryOfB->setEnd(*entryOfB->end() + 3600);
+        f->context().save();
+        QTRY_COMPARE(view->summary()->outstandingText(), QStringLiteral("€100.00 · $1,000.00"));
+        QCOMPARE(textOf(rows().at(1), "total"), QStringLiteral("€100.00"));
+        QCOMPARE(rebuilt(), QStringLiteral("-x---"));
+        QCOMPARE(totals.pricings(), priced + 1);
+
+        view->hide();
+        const TimeEntryPtr entryOfA = a->entries().front();
+        entryOfA->setEnd(*entryOfA->end() + 3600);
+        f->context().save();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(rebuilt(), QStringLiteral("-x---"));
+        QCOMPARE(view->summary()->outstandingText(), QStringLiteral("€100.00 · $1,000.00"));
+        QCOMPARE(totals.pricings(), priced + 1);
+        view->show();
+        QTRY_COMPARE(view->summary()->outstandingText(), QStringLiteral("€100.00 · $1,100.00"));
+        QCOMPARE(textOf(rows().at(0), "total"), QStringLiteral("$1,100.00"));
+        QCOMPARE(rebuilt(), QStringLiteral("xx---"));
+        QCOMPARE(totals.pricings(), priced + 2);
     }
 };
 

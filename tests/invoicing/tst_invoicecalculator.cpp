@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace InvoiceCalculator;
 
@@ -190,6 +191,56 @@ private Q_SLOTS:
         QCOMPARE(totals.subtotalCents, subtotal);
         QCOMPARE(totals.taxCents, tax);
         QCOMPARE(totals.totalCents, total);
+    }
+
+    // The total alone, as a list shows it, is invoiceTotals' total for any mix of projects, rates,
+    // billed rates, roundings and taxes; it names the projects whose own rate priced an entry.
+    void totalAloneEqualsTheLinesTotal()
+    {
+        auto container = ModelContainer::inMemory();
+        ModelContext& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Acme"));
+        client->setHourlyRateCents(9000);
+        context.insert(client);
+        std::vector<ProjectPtr> projects{Project::make(QStringLiteral("Design"), client),
+                                         Project::make(QStringLiteral("Build"), client), nullptr};
+        projects[1]->setRateOverrideCents(12345);
+        std::mt19937 random(5);
+        const auto pick = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+        for (int round = 0; round < 40; ++round) {
+            auto invoice = Invoice::make(QStringLiteral("T-%1").arg(round), 0, 0, 0, 0);
+            context.insert(invoice);
+            invoice->setClient(client);
+            invoice->setRoundingMinutes(pick(4) * 5);
+            invoice->setTaxRateBasisPoints(pick(3) * 825);
+            bool design = false;
+            for (int i = pick(30); i > 0; --i) {
+                const Instant start = 60.0 * pick(100000);
+                auto entry = TimeEntry::make(start, projects[size_t(pick(3))]);
+                if (pick(8) != 0)
+                    entry->setEnd(start + pick(20000) / 7.0);
+                if (pick(3) == 0)
+                    entry->setBilledRateCents(pick(2) * 7777);
+                entry->setInvoice(invoice);
+                design = design || (entry->project() == projects[0] && entry->end() && !entry->billedRateCents());
+            }
+            std::vector<ProjectPtr> priced;
+            QCOMPARE(invoiceTotalCents(*invoice, &priced), invoiceTotals(*invoice).totalCents);
+            QCOMPARE(std::count(priced.begin(), priced.end(), projects[0]), std::ptrdiff_t(design ? 1 : 0));
+        }
+        // More lines than the lookup has places for: lines that share one are still kept apart.
+        auto many = Invoice::make(QStringLiteral("T-many"), 0, 0, 0, 0);
+        context.insert(many);
+        for (int p = 0; p < 150; ++p) {
+            auto project = Project::make(QStringLiteral("P%1").arg(p), client);
+            for (int i = 0; i < 6; ++i) {
+                auto entry = TimeEntry::make(3600.0 * i, project);
+                entry->setEnd(3600.0 * i + 60 * (p + 1));
+                entry->setBilledRateCents(1000 * (1 + (i + p) % 3));
+                entry->setInvoice(many);
+            }
+        }
+        QCOMPARE(invoiceTotalCents(*many), invoiceTotals(*many).totalCents);
     }
 };
 

@@ -1,5 +1,6 @@
 // The store layer: links, delete rules, uniqueness, rollback, savepoints, queries over unsaved
 // changes, failed saves and the library file.
+#include "model/HugePages.h"
 #include "model/LiveQuery.h"
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
@@ -671,6 +672,51 @@ private Q_SLOTS:
         QCOMPARE(entry->start(), 0.0);
     }
 
+    // Records held elsewhere outlive their library without a link: the owners let go of their
+    // lists first, so a large invoice's entries never leave its list one at a time.
+    void recordsOutliveTheirLibraryUnlinked()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        auto client = Client::make(QStringLiteral("Harbor"));
+        context.insert(client);
+        auto project = Project::make(QStringLiteral("Site"), client);
+        auto invoice = Invoice::make(QStringLiteral("INV-1"), 0, 0, 0, 0);
+        context.insert(invoice);
+        invoice->setClient(client);
+        std::vector<TimeEntryPtr> entries;
+        for (int i = 0; i < 2000; ++i) {
+            entries.push_back(TimeEntry::make(i * 60.0, project));
+            entries.back()->setEnd(i * 60.0 + 30);
+            if (i % 10 != 0)
+                entries.back()->setInvoice(invoice);
+        }
+        context.save();
+        container.reset();
+        for (const TimeEntryPtr& entry : entries) {
+            QCOMPARE(entry->modelContext(), nullptr);
+            QVERIFY(!entry->project() && !entry->invoice());
+        }
+        QVERIFY(invoice->entries().empty() && !invoice->client());
+        QVERIFY(project->entries().empty() && !project->client());
+        QCOMPARE(project->unbilledSeconds(), 0.0);
+        QVERIFY(client->projects().empty() && client->invoices().empty());
+    }
+
+    // A list a library loads whole has room for what follows: the first record added after does
+    // not copy it to a larger place.
+    void listsLoadedWholeHaveRoomForMore()
+    {
+        std::vector<qint64> list;
+        reserveToFill(list, 100'000);
+        for (qint64 i = 0; i < 100'000; ++i)
+            list.push_back(i);
+        const qint64* place = list.data();
+        for (qint64 i = 0; i < 16; ++i)
+            list.push_back(i);
+        QCOMPARE(list.data(), place);
+    }
+
     void changesAreAnnouncedOnceAndLiveQueriesFollow()
     {
         auto container = ModelContainer::inMemory();
@@ -688,6 +734,51 @@ private Q_SLOTS:
         context.deleteRecord(client);
         QTRY_COMPARE(resultSpy.count(), 2);
         QVERIFY(clients.results().empty());
+    }
+
+    // A sorted live query follows every change of order, and one that leaves the order alone
+    // costs a comparison per record rather than a sort.
+    void sortedLiveQueriesSortOnlyWhenTheOrderChanges()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        int comparisons = 0;
+        FetchDescriptor<Project> byName;
+        byName.predicate = [](const Project& project) { return !project.isArchived(); };
+        byName.sortBy = [&comparisons](const Project& a, const Project& b) {
+            ++comparisons;
+            return a.name() < b.name();
+        };
+        LiveQuery<Project> projects(context, byName);
+        const auto names = [&projects] {
+            QStringList listed;
+            for (const ProjectPtr& project : projects.results())
+                listed << project->name();
+            return listed.join(u' ');
+        };
+        std::vector<ProjectPtr> made;
+        for (const char* name : {"d", "b", "a", "c", "b", "e", "f", "g"})
+            made.push_back(Project::make(QString::fromLatin1(name), nullptr));
+        for (const ProjectPtr& project : made)
+            context.insert(project);
+        QTRY_COMPARE(names(), QStringLiteral("a b b c d e f g"));
+
+        // An entry started on a project changes the project, not the order.
+        comparisons = 0;
+        context.insert(TimeEntry::make(0, made[2]));
+        QTRY_VERIFY(comparisons > 0);
+        QVERIFY(comparisons < int(made.size()));
+        QCOMPARE(names(), QStringLiteral("a b b c d e f g"));
+
+        // Equal names keep their rows' order; a new name, an archived and a deleted project move.
+        made[1]->setName(QStringLiteral("h"));
+        QTRY_COMPARE(names(), QStringLiteral("a b c d e f g h"));
+        made[4]->setName(QStringLiteral("h"));
+        QTRY_COMPARE(names(), QStringLiteral("a c d e f g h h"));
+        QCOMPARE(projects.results().at(6), made[1]);
+        made[3]->setArchived(true);
+        context.deleteRecord(made[0]);
+        QTRY_COMPARE(names(), QStringLiteral("a e f g h h"));
     }
 
     void nameCollation_data()

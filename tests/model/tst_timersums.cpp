@@ -1,5 +1,6 @@
 // The timer's sums, recent projects and last stopped entry come from an index kept up to date with
-// every change; after every kind of change they must equal a full scan of the store.
+// every change, the projects' budget and unbilled sums from sums kept as entries change; after
+// every kind of change they must equal a full scan of the store.
 #include "FakeClock.h"
 #include "TestCalendars.h"
 
@@ -9,6 +10,7 @@
 #include "model/NameCollator.h"
 #include "model/SavepointGuard.h"
 #include "model/TimerService.h"
+#include "model/TimeValue.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,10 +66,28 @@ struct FullScan
         return sum / (double(*project.budgetHours()) * 3600.0);
     }
 
-    void compareBudgets() const
+    // A project's own sums: its budget, its finished time, and the time and value of what is
+    // unbilled (each entry at its billed rate, else the project's rate of now).
+    void compareProjectSums() const
     {
         for (const ProjectPtr& p : context.fetch<Project>()) {
             QCOMPARE(p->budgetFraction(now), budgetFraction(*p));
+            double finished = 0;
+            double unbilled = 0;
+            qint64 value = 0;
+            for (const TimeEntryPtr& e : p->entries()) {
+                if (!e->end())
+                    continue;
+                const double seconds = *e->end() - e->start();
+                finished += seconds;
+                if (e->invoice())
+                    continue;
+                unbilled += seconds;
+                value = TimeValue::addCents(value, TimeValue::valueOfTime(seconds, e->effectiveRateCents()));
+            }
+            QCOMPARE(p->finishedSeconds(), finished);
+            QCOMPARE(p->unbilledSeconds(), unbilled);
+            QCOMPARE(p->unbilledCents(), value);
         }
     }
 
@@ -109,6 +129,7 @@ private:
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<TimerService> timer;
     std::vector<ProjectPtr> projects;
+    std::vector<InvoicePtr> invoices;
     std::mt19937 random{17};
 
     ModelContext& context() { return container->mainContext(); }
@@ -123,6 +144,15 @@ private:
     }
 
     ProjectPtr someProject() { return pick(8) == 0 ? nullptr : projects[size_t(pick(int(projects.size())))]; }
+
+    // An invoice still in the store, or none.
+    InvoicePtr someInvoice()
+    {
+        const InvoicePtr invoice = invoices[size_t(pick(int(invoices.size())))];
+        return pick(4) != 0 && invoice->modelContext() && !invoice->isDeleted() ? invoice : nullptr;
+    }
+
+    std::optional<qint64> someRate() { return pick(3) == 0 ? std::nullopt : std::optional<qint64>(pick(4) * 4567); }
 
     TimeEntryPtr someEntry()
     {
@@ -151,6 +181,12 @@ private:
                 if (p != 1)
                     projects.back()->setBudgetHours(1 + c + p);
             }
+            client->setHourlyRateCents(9000 + 1000 * c);
+            auto invoice = Invoice::make(QStringLiteral("T-%1").arg(c), checkTimes.front(), checkTimes.front(),
+                                         checkTimes.front(), checkTimes.front());
+            into.insert(invoice);
+            invoice->setClient(client);
+            invoices.push_back(invoice);
         }
         into.save();
     }
@@ -158,7 +194,7 @@ private:
     // One random change of any kind the screens and the timer make.
     void change()
     {
-        switch (pick(14)) {
+        switch (pick(18)) {
         case 0:
         case 1:
             insertEntry(true);
@@ -220,6 +256,31 @@ private:
                 context().deleteRecord(p);
             }
             break;
+        case 14:
+            // Billed, or released again.
+            if (auto e = someEntry()) {
+                e->setInvoice(someInvoice());
+                e->setBilledRateCents(e->invoice() ? someRate() : std::nullopt);
+            }
+            break;
+        case 15:
+            if (auto e = someEntry())
+                e->setBilledRateCents(someRate());
+            break;
+        case 16:
+            // The project's rate, or its client's, changes the value of its unbilled time.
+            if (auto p = someProject(); p && !p->isDeleted()) {
+                if (pick(2) == 0)
+                    p->setRateOverrideCents(someRate());
+                else if (p->client())
+                    p->client()->setHourlyRateCents(someRate().value_or(0));
+            }
+            break;
+        case 17:
+            // An invoice deleted releases its entries.
+            if (auto invoice = someInvoice(); invoice && pick(4) == 0)
+                context().deleteRecord(invoice);
+            break;
         }
     }
 
@@ -235,7 +296,7 @@ private:
             QCOMPARE(timer->todaySeconds(berlin), scan.tracked(dayStart, dayEnd));
             const QDate monday = day.addDays(1 - day.dayOfWeek());
             QCOMPARE(timer->weekSeconds(berlin), scan.tracked(berlin.startOfDay(monday), berlin.startOfDay(monday.addDays(7))));
-            scan.compareBudgets();
+            scan.compareProjectSums();
             if (QTest::currentTestFailed())
                 return;
         }
@@ -259,6 +320,7 @@ private Q_SLOTS:
     {
         timer.reset();
         projects.clear();
+        invoices.clear();
         container.reset();
     }
 
@@ -301,18 +363,24 @@ private Q_SLOTS:
         compareWithFullScan();
     }
 
-    // A library read from its file starts with its projects' sums complete.
-    void loadedLibraryHasItsBudgetSums()
+    // A library read from its file starts with its projects' sums complete, billed time apart.
+    void loadedLibraryHasItsProjectSums()
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
         timer.reset();
         container = ModelContainer::open(path);
         makeProjects(context());
-        for (int i = 0; i < 200; ++i)
-            insertEntry(i % 50 != 0);
+        for (int i = 0; i < 200; ++i) {
+            const TimeEntryPtr entry = insertEntry(i % 50 != 0);
+            if (i % 3 == 0)
+                entry->setInvoice(someInvoice());
+            if (i % 5 == 0)
+                entry->setBilledRateCents(someRate());
+        }
         context().save();
         projects.clear();
+        invoices.clear();
         container.reset();
         container = ModelContainer::open(path);
         timer = std::make_unique<TimerService>(context(), clock->clock());

@@ -6,6 +6,7 @@
 #include "ui/GlowButtonStyle.h"
 #include "ui/HoverCard.h"
 #include "ui/InitialTile.h"
+#include "ui/KitPainter.h"
 #include "ui/KitText.h"
 #include "ui/PageHeader.h"
 #include "ui/Palette.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -418,6 +420,54 @@ private Q_SLOTS:
         QCOMPARE(smallest.pointSizeF(), full.pointSizeF() * 0.6);
         QVERIFY(QFontMetricsF(smallest).elidedText(value->text(), Qt::ElideRight, natural * 0.4) != value->text());
         QCOMPARE(value->fittedFont(natural + 1).pointSizeF(), full.pointSizeF());
+    }
+
+    // A shape drawn again is copied from the first drawing, so whatever tells two shapes apart
+    // (size, corner, colours, pixel ratio) must draw them apart, and a copy must look as drawn:
+    // off the main thread every shape is drawn afresh, and the two differ at most by the
+    // rounding of the edges' blending.
+    void shapesDrawnAgainLookAsDrawn()
+    {
+        struct Shape
+        {
+            double ratio;
+            QRectF frame;
+            double radius;
+            QColor fill;
+            QColor border;
+        };
+        const auto draw = [](const Shape& shape) {
+            QImage image((QSizeF(60, 40) * shape.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(shape.ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            KitPainter::fillShape(painter, shape.frame, shape.radius, shape.fill, shape.border);
+            return image;
+        };
+        const QRectF frame(4, 4, 50, 30);
+        const std::vector<Shape> shapes{
+            {1, frame, 8, Qt::red, Qt::blue},     {1, frame, 8, Qt::green, Qt::blue},
+            {1, frame, 8, Qt::red, Qt::green},    {1, frame, 8, Qt::red, QColor()},
+            {1, frame, 14, Qt::red, Qt::blue},    {1, frame.adjusted(0, 0, -10, -5), 8, Qt::red, Qt::blue},
+            {2, frame, 8, Qt::red, Qt::blue},     {1, frame, -1, Qt::red, Qt::blue},
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (const Shape& shape : shapes) {
+                const QImage copied = draw(shape);
+                QImage direct;
+                std::thread([&] { direct = draw(shape); }).join();
+                QCOMPARE(copied.size(), direct.size());
+                for (int y = 0; y < copied.height(); ++y) {
+                    for (int x = 0; x < copied.width(); ++x) {
+                        const QColor a = copied.pixelColor(x, y);
+                        const QColor b = direct.pixelColor(x, y);
+                        QVERIFY2(std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+                                     std::abs(a.blue() - b.blue()) <= 2,
+                                 qPrintable(QStringLiteral("%1 at %2, %3").arg(round).arg(x).arg(y)));
+                    }
+                }
+            }
+        }
     }
 
     void glassCardPaddingAndShadow()
