@@ -255,7 +255,7 @@ private:
 
 SettingsView* settingsWindow(PellwickApp& program)
 {
-    program.showSettings();
+    program.showSettings(SettingsTab::lastShown);
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* settings = qobject_cast<SettingsView*>(window))
             return settings;

@@ -36,7 +36,7 @@ struct ScreenLibrary
     ScreenEnvironment environment()
     {
         return {timer, profiles, container->mainContext(), preferences, [] { return libraryEnd; },
-                [] { return Calendar::current(); }, desktop, [] {}, [] {}};
+                [] { return Calendar::current(); }, desktop, [] {}, [](SettingsTab) {}, {}};
     }
 };
 

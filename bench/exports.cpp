@@ -7,6 +7,7 @@
 #include "LibraryGenerator.h"
 #include "SharedBySize.h"
 #include "StallMeter.h"
+#include "TestDesktopServices.h"
 #include "app/GeneralSettings.h"
 #include "common/ScreenEnvironment.h"
 #include "invoices/InvoiceActions.h"
@@ -16,7 +17,6 @@
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
-#include "platform/gui/DesktopServices.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetView.h"
 
@@ -30,32 +30,19 @@ namespace {
 constexpr int sizes[] = {10'000, 100'000, 1'000'000};
 const Calendar berlin{QTimeZone("Europe/Berlin"), Qt::Monday};
 
-// Every save panel answers with one file in a private folder; nothing is opened.
-class AnsweringDesktop : public DesktopServices
-{
-public:
-    explicit AnsweringDesktop(QString answer) : m_answer(std::move(answer)) {}
-    bool openFile(const QString&) override { return true; }
-    bool revealInFileManager(const QString&) override { return true; }
-    void copyToClipboard(const QString&) override { ++copies; }
-    QString askSavePath(QWidget*, const QString&, const QStringList&) override { return m_answer; }
-    QString askOpenPath(QWidget*, const QString&, const QStringList&) override { return {}; }
-
-    int copies = 0;
-
-private:
-    QString m_answer;
-};
-
 // What the screens are made with, around one library.
 struct Screens
 {
-    explicit Screens(ModelContext& context, Instant now) : context(context), now(now) {}
+    explicit Screens(ModelContext& context, Instant now) : context(context), now(now)
+    {
+        // Every save panel answers with one file in the private folder.
+        desktop.answer = folder.filePath(QStringLiteral("export"));
+    }
 
     ScreenEnvironment environment()
     {
-        return ScreenEnvironment{timer,  profiles, context, preferences, [this] { return now; }, [] { return berlin; },
-                                 desktop, [] {}, [] {}};
+        return ScreenEnvironment{timer,   profiles, context, preferences, [this] { return now; }, [] { return berlin; },
+                                 desktop, [] {},   [](SettingsTab) {}, {}};
     }
 
     ModelContext& context;
@@ -64,7 +51,7 @@ struct Screens
     Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
     TimerService timer{context, [this] { return now; }};
     ProfileStore profiles{preferences};
-    AnsweringDesktop desktop{folder.filePath(QStringLiteral("export"))};
+    TestDesktopServices desktop;
 };
 
 // Runs `action` once per iteration under the stall meter and reports the main thread's figures;
@@ -181,9 +168,9 @@ void BM_ExportsInvoiceEmailText(benchmark::State& state)
     InvoiceDetailView pane(screens.environment(), large.invoice, [] {});
     showSettled(pane);
     measure(state, [&] {
-        const int before = screens.desktop.copies;
+        const int before = screens.desktop.copiedTexts.size();
         pane.copyEmailText();
-        while (screens.desktop.copies == before)
+        while (screens.desktop.copiedTexts.size() == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     });
 }

@@ -3,6 +3,7 @@
 // 1,000-entry invoice with its entries listed (32 pages), and the Invoices section: the list with
 // its summary, selecting another invoice, and switching the status filter.
 #include "LibraryGenerator.h"
+#include "TestDesktopServices.h"
 #include "common/ScreenEnvironment.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoicePreview.h"
@@ -14,7 +15,6 @@
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
-#include "platform/gui/DesktopServices.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -26,17 +26,6 @@ namespace {
 constexpr Instant libraryEnd = LibraryGenerator::firstStart + 100'000 * LibraryGenerator::entrySpacing;
 const Calendar berlin{QTimeZone("Europe/Berlin"), Qt::Monday};
 
-// Nothing is opened, revealed or asked for while measuring.
-class QuietDesktop : public DesktopServices
-{
-public:
-    bool openFile(const QString&) override { return true; }
-    bool revealInFileManager(const QString&) override { return true; }
-    void copyToClipboard(const QString&) override {}
-    QString askSavePath(QWidget*, const QString&, const QStringList&) override { return {}; }
-    QString askOpenPath(QWidget*, const QString&, const QStringList&) override { return {}; }
-};
-
 struct InvoicesLibrary
 {
     std::unique_ptr<ModelContainer> container = ModelContainer::inMemory();
@@ -44,7 +33,7 @@ struct InvoicesLibrary
     Preferences preferences{folder.filePath(QStringLiteral("Pellwick.conf"))};
     TimerService timer{container->mainContext(), [] { return libraryEnd; }};
     ProfileStore profiles{preferences};
-    QuietDesktop desktop;
+    TestDesktopServices desktop;
     ClientPtr mainClient;
 
     InvoicesLibrary()
@@ -66,7 +55,7 @@ struct InvoicesLibrary
     ScreenEnvironment environment()
     {
         return ScreenEnvironment{timer,   profiles, context(), preferences, [] { return libraryEnd; },
-                                 [] { return berlin; }, desktop, [] {}, [] {}};
+                                 [] { return berlin; }, desktop, [] {}, [](SettingsTab) {}, {}};
     }
 };
 

@@ -149,7 +149,7 @@ struct ScreenLibrary
     SystemDesktopServices desktop;
     ScreenEnvironment environment{data.timer,    profiles, data.container->mainContext(),
                                   data.preferences, [] { return now; }, [] { return berlin; },
-                                  desktop,       [] {},    [] {}};
+                                  desktop,       [] {},    [](SettingsTab) {}, {}};
 
     ScreenLibrary() { data.preferences.setValue(PreferenceKey::hideGettingStarted, true); }
 };
@@ -317,10 +317,10 @@ struct ScaleScreen
         profiles = std::make_unique<ProfileStore>(preferences);
         environment = std::make_unique<ScreenEnvironment>(ScreenEnvironment{
             *timer, *profiles, container->mainContext(), preferences, [this] { return now; },
-            [] { return berlin; }, desktop, [] {}, [] {}});
+            [] { return berlin; }, desktop, [] {}, [](SettingsTab) {}, {}});
         preferences.setValue(PreferenceKey::hideGettingStarted, true);
         preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
-        panel = std::make_unique<MenuBarPanel>(*timer, preferences, [] { return berlin; });
+        panel = std::make_unique<MenuBarPanel>(*environment);
         view = std::make_unique<TimesheetView>(*environment);
         view->resize(1000, 900);
         view->show();
