@@ -63,7 +63,7 @@ struct LoadedLibrary
     std::unique_ptr<MenuBarPanel> panel;
 };
 
-enum Click { Start, Stop, Switch, Continue };
+enum Click { start, stop, switchProject, continueLast };
 
 // Everything a change caused, to the last event: its signals, the layout, the window's resize
 // and repaint. Timers are left out: animation frames follow at their own pace.
@@ -79,14 +79,14 @@ void settleFully()
 [[gnu::noinline]] void clickOnce(Click click, MenuBarPanel& panel, TimerService& timer, const ProjectPtr& project)
 {
     switch (click) {
-    case Start:
-    case Switch:
+    case start:
+    case switchProject:
         panel.startProject(project);
         break;
-    case Stop:
+    case stop:
         timer.stopTracking();
         break;
-    case Continue:
+    case continueLast:
         panel.continueLastEntry();
         break;
     }
@@ -109,14 +109,14 @@ void BM_PanelClick(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         library.now += 60;
-        const bool wantsRunning = click == Stop || click == Switch;
+        const bool wantsRunning = click == stop || click == switchProject;
         if (wantsRunning && !timer.running())
             timer.startTracking(projects[size_t(++turn % 2)]);
         else if (!wantsRunning && timer.running())
             timer.stopTracking();
         settleFully();
         library.now += 60;
-        const ProjectPtr& next = projects[size_t(click == Start || click == Switch ? ++turn % 2 : turn % 2)];
+        const ProjectPtr& next = projects[size_t(click == start || click == switchProject ? ++turn % 2 : turn % 2)];
         state.ResumeTiming();
         clickOnce(click, panel, timer, next);
     }
@@ -129,7 +129,7 @@ void clickArguments(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"entries", "click", "open"});
     for (int entries : sizes) {
-        for (int click : {Start, Stop, Switch, Continue}) {
+        for (int click : {start, stop, switchProject, continueLast}) {
             for (int open : {0, 1})
                 b->Args({entries, click, open});
         }
