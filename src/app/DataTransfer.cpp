@@ -78,7 +78,7 @@ std::optional<QString> DataTransfer::exportBackup(const std::function<QString(In
         m_busy(QStringLiteral("Exporting the backup\u2026"), [&](const BusyRunners& runners) {
             // With everything saved, the worker reads the library from a copy of its file and this
             // thread reads nothing; else the records here are copied, unsaved changes included.
-            if (const SqliteStore* store = m_context.store(); store && !m_context.hasChanges()) {
+            if (const SQLiteStore* store = m_context.store(); store && !m_context.hasChanges()) {
                 try {
                     bytes = onWorker(runners.worker,
                                      [store, &profile, now] { return BackupExporter::encodeSavedBackup(*store, profile, now); });

@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class TestAtomicFile : public QObject
+class AtomicFileTest : public QObject
 {
     Q_OBJECT
 
@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAtomicFile)
+QTEST_GUILESS_MAIN(AtomicFileTest)
 #include "tst_atomicfile.moc"
