@@ -349,7 +349,7 @@ int runTour(int entries, const QString& backupPath)
     tour.switchTo(SidebarItem::timesheet, QStringLiteral("switch to Timesheet (This Week)"));
     const TimeEntryPtr stopped = tour.timer().lastStoppedEntry();
     tour.measure(QStringLiteral("delete one entry (Timesheet)"), [&] {
-        tour.screen<TimesheetView>()->deleteEntries({stopped->persistentModelID()});
+        tour.screen<TimesheetView>()->commands().deleteEntries({stopped->persistentModelID()});
     });
     tour.switchTo(SidebarItem::projects, QString());
     const ProjectPtr largeProject = projectNamed(context, QStringLiteral("Large Project"));

@@ -209,7 +209,7 @@ void BM_ExportsTimesheetCSV(benchmark::State& state)
     for (int turn = 0; turn < settlingTurns; ++turn)
         QCoreApplication::processEvents();
     state.counters["rows"] = double(view.model().filteredEntries().size());
-    measure(state, [&] { view.exportCSV(); }, settlingTurns);
+    measure(state, [&] { view.commands().exportCSV(); }, settlingTurns);
 }
 BENCHMARK(BM_ExportsTimesheetCSV)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,19 +3,9 @@
 #include "BuildInfo.h"
 #include "app/Updater.h"
 #include "exchange/AutoBackup.h"
-#include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
-#include "exchange/CSVDecoding.h"
-#include "exchange/CSVImporter.h"
-#include "exchange/JSONFileDocument.h"
 #include "menubar/MenuBarStyle.h"
-#include "model/ModelContext.h"
-#include "model/ProfileStore.h"
-#include "model/StoreError.h"
-#include "model/SystemClock.h"
-#include "model/UserError.h"
 #include "platform/Preferences.h"
-#include "platform/ReleaseOnWorker.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/AlertDialog.h"
 #include "ui/AppearanceSetting.h"
@@ -32,11 +22,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -63,49 +51,19 @@ QPushButton* button(const QString& title, const QString& objectName)
     return pushButton;
 }
 
-// A CSV file read and parsed off the main thread, or why it could not be read.
-struct ParsedCSV
-{
-    std::optional<QString> failure;
-    std::vector<CSVImporter::Row> rows;
-    qsizetype clockChangeRows = 0;
-};
-
-ParsedCSV readCSV(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {file.errorString()};
-    // Read in pieces, so a huge file is refused without first reserving room for all of it.
-    QByteArray bytes;
-    while (!file.atEnd() && bytes.size() <= GeneralSettings::maximumImportBytes) {
-        const QByteArray piece = file.read(1024 * 1024);
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    if (bytes.size() > GeneralSettings::maximumImportBytes)
-        return {QStringLiteral("That file is too large to import.")};
-    if (file.error() != QFileDevice::NoError)
-        return {file.errorString()};
-    QString text = CSVDecoding::decode(bytes);
-    // Only the text and the rows read from it are held from here on.
-    bytes = QByteArray();
-    ParsedCSV parsed;
-    parsed.rows = CSVImporter::parseRows(text, QTimeZone::systemTimeZone(), &parsed.clockChangeRows);
-    return parsed;
-}
-
 } // namespace
 
 GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, Preferences& preferences,
                                  DesktopServices& desktop, LoginItem loginItem, Updater* updater, QWidget* parent)
     : AppBackground(parent),
-      m_profiles(profiles),
-      m_context(context),
       m_preferences(preferences),
       m_desktop(desktop),
       m_loginItem(std::move(loginItem)),
+      m_transfer(profiles, context,
+                 [this](const QString& label, const DataTransfer::BusyStep& step) {
+                     ProgressDialog progress(label, this);
+                     step({progress.writeRunner(), progress.pieceRunner()});
+                 }),
       m_appearance(new SegmentedPicker([] {
           QStringList titles;
           for (AppearanceSetting setting : allCases<AppearanceSetting>())
@@ -242,45 +200,11 @@ void GeneralSettings::restoreBackup()
 
 void GeneralSettings::exportBackup()
 {
-    const Instant now = SystemClock::now();
-    const BusinessProfile profile = m_profiles.profile();
-    QByteArray bytes;
-    try {
-        ProgressDialog progress(QStringLiteral("Exporting the backup\u2026"), this);
-        // With everything saved, the worker reads the library from a copy of its file and this
-        // thread reads nothing; else the records here are copied, unsaved changes included.
-        if (const SQLiteStore* store = m_context.store(); store && !m_context.hasChanges()) {
-            try {
-                bytes = progress.run([store, &profile, now] { return BackupExporter::encodeSavedBackup(*store, profile, now); });
-            } catch (const StoreError&) {
-                // No room for the copy beside the library: the records here serve as well.
-            }
-        }
-        if (bytes.isEmpty()) {
-            const BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, profile, now);
-            bytes = progress.run([&backup] { return BackupExporter::encodeBackup(backup); });
-        }
-    } catch (const UserError& error) {
-        // As with a failed write: silence would leave the user believing a backup exists.
-        showImportMessage(QStringLiteral("The backup couldn't be made: ") + error.message());
-        return;
-    } catch (const std::exception&) {
-        showImportMessage(QStringLiteral("The backup couldn't be made."));
-        return;
-    }
-    const QString path = m_desktop.askSavePath(this, DesktopServices::FileKind::backup, backupFileName(now), {jsonFilter});
-    if (path.isEmpty()) {
-        releaseOnWorker(std::move(bytes));
-        return;
-    }
-    try {
-        ProgressDialog progress(QStringLiteral("Saving the backup\u2026"), this);
-        // The text is let go there too.
-        progress.run([&bytes, &path] { JSONFileDocument(std::exchange(bytes, {})).write(path); });
-    } catch (const BackupFileError& error) {
-        // Silence here would leave the user believing a backup exists.
-        showImportMessage(error.message());
-    }
+    const std::optional<QString> failure = m_transfer.exportBackup([this](Instant now) {
+        return m_desktop.askSavePath(this, DesktopServices::FileKind::backup, backupFileName(now), {jsonFilter});
+    });
+    if (failure)
+        showImportMessage(*failure);
 }
 
 void GeneralSettings::showBackupFolder()
@@ -343,68 +267,7 @@ void GeneralSettings::openImporter(ImportMode mode)
         filters);
     if (path.isEmpty())
         return;
-    if (m_importMode == ImportMode::backup)
-        restoreFrom(path);
-    else
-        importCSVFrom(path);
-}
-
-void GeneralSettings::restoreFrom(const QString& path)
-{
-    BackupExporter::Backup backup;
-    // A million records' copy is let go elsewhere once the message is made.
-    const auto release = qScopeGuard([&backup] { releaseOnWorker(std::move(backup)); });
-    BackupExporter::RestoreResult result;
-    try {
-        ProgressDialog progress(QStringLiteral("Restoring the backup\u2026"), this);
-        backup = progress.run([&path] { return BackupExporter::decodeBackup(JSONFileDocument::read(path).data()); });
-        result = BackupExporter::restoreBackup(backup, m_context, progress.writeRunner(), progress.pieceRunner());
-    } catch (const UserError& error) {
-        showImportMessage(error.message());
-        return;
-    }
-    m_profiles.setProfile(result.profile);
-    QString message = QStringLiteral("Restored ") + QString::number(result.restoredClients)
-                      + QStringLiteral(" clients and ") + QString::number(result.restoredInvoices)
-                      + QStringLiteral(" invoices.");
-    if (result.unlinkedEntries >= 1) {
-        message += QStringLiteral(" ") + QString::number(result.unlinkedEntries)
-                   + QStringLiteral(" billed entries couldn't be matched to an invoice and are now unbilled "
-                                    "\u2014 check them before invoicing.");
-    }
-    showImportMessage(message);
-}
-
-void GeneralSettings::importCSVFrom(const QString& path)
-{
-    ParsedCSV parsed;
-    CSVImporter::ImportResult result;
-    try {
-        ProgressDialog progress(QStringLiteral("Importing\u2026"), this);
-        parsed = progress.run([&path] { return readCSV(path); });
-        if (!parsed.failure) {
-            result = CSVImporter::importRows(parsed.rows, m_context, progress.writeRunner());
-            result.skipped += parsed.clockChangeRows;
-        }
-    } catch (const UserError& error) {
-        showImportMessage(error.message());
-        return;
-    }
-    if (parsed.failure) {
-        showImportMessage(*parsed.failure);
-        return;
-    }
-    QStringList sentences;
-    sentences << (result.imported == 1 ? QStringLiteral("Imported 1 entry.")
-                                       : QStringLiteral("Imported ") + QString::number(result.imported)
-                                             + QStringLiteral(" entries."));
-    if (!result.newClientNames.isEmpty()) {
-        sentences << QStringLiteral("New clients: ") + result.newClientNames.join(QStringLiteral(", "))
-                         + QStringLiteral(" \u2014 set their rates in Clients.");
-    }
-    if (result.skipped >= 1)
-        sentences << QStringLiteral("Skipped ") + QString::number(result.skipped) + QStringLiteral(" already imported.");
-    showImportMessage(sentences.join(u' '));
+    showImportMessage(m_importMode == ImportMode::backup ? m_transfer.restoreBackup(path) : m_transfer.importCSV(path));
 }
 
 void GeneralSettings::showImportMessage(const QString& message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DataTransfer.h"
 #include "app/LoginItem.h"
 #include "model/Instant.h"
 #include "ui/AppBackground.h"
@@ -20,7 +21,8 @@ class Updater;
 
 // The "General" tab: appearance, the tray label's style, the weekly goal, launch at login, the
 // version line, and the data commands (CSV import, backup export and restore, the snapshot
-// folder) with the one "Import" alert that reports every import and restore.
+// folder) with the one "Import" alert that reports every import and restore. The file panels and
+// the alert are the form's; importing, exporting and restoring are DataTransfer's.
 class GeneralSettings : public AppBackground
 {
     Q_OBJECT
@@ -28,9 +30,6 @@ class GeneralSettings : public AppBackground
 public:
     // What the open panel is for.
     enum class ImportMode { csv, backup };
-
-    // Imported files larger than this are refused before they are read.
-    static constexpr qint64 maximumImportBytes = 256 * 1024 * 1024;
 
     // The options are read from and written to `preferences` (the sample set's with "-demo"); the
     // library and the profile are those of the running program. Without an enabled `updater` the
@@ -62,18 +61,15 @@ public:
 private:
     void launchAtLoginDidChange(bool on);
     void openImporter(ImportMode mode);
-    void restoreFrom(const QString& path);
-    void importCSVFrom(const QString& path);
     void showImportMessage(const QString& message);
     // What went wrong with "Show in File Manager", in an alert of its own.
     void showRevealAlert(const QString& title, const QString& message);
     void refreshOptions();
 
-    ProfileStore& m_profiles;
-    ModelContext& m_context;
     Preferences& m_preferences;
     DesktopServices& m_desktop;
     LoginItem m_loginItem;
+    DataTransfer m_transfer;
     std::optional<QString> m_loginError;
     ImportMode m_importMode = ImportMode::csv;
     std::optional<QString> m_importMessage;

@@ -2,29 +2,21 @@
 
 #include "common/AwayPrompt.h"
 #include "common/LongRunningWarning.h"
-#include "exchange/CSVExport.h"
 #include "model/Formatting.h"
-#include "model/StoreError.h"
 #include "model/TimerService.h"
-#include "platform/gui/DesktopServices.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/DayCard.h"
-#include "timesheet/EntryActions.h"
-#include "timesheet/EntryEditor.h"
 #include "timesheet/EntryRow.h"
 #include "timesheet/FilterBar.h"
 #include "timesheet/GettingStartedCard.h"
 #include "timesheet/NowTrackingBanner.h"
 #include "timesheet/StatsRow.h"
-#include "ui/AlertDialog.h"
-#include "ui/ConfirmationDialog.h"
 #include "ui/EmptyHero.h"
 #include "ui/GlassCard.h"
 #include "ui/GlowButtonStyle.h"
 #include "ui/LazyList.h"
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
-#include "ui/ProgressDialog.h"
 #include "ui/SearchPill.h"
 #include "ui/WindowShortcut.h"
 
@@ -59,6 +51,7 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     : ScreenView(parent),
       m_environment(environment),
       m_model(environment.timer, environment.preferences, environment.clock, environment.calendar),
+      m_commands(environment, m_model, this),
       m_scroll(new PageScaffold),
       m_running(new QWidget),
       m_awayPrompt(new AwayPrompt(environment.timer)),
@@ -110,7 +103,7 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
 
     // Window-wide while the screen is shown, like Find: the focus may still be in the sidebar.
     auto* newEntry = new WindowShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
-    connect(newEntry, &QShortcut::activated, this, &TimesheetView::newEntryAction);
+    connect(newEntry, &QShortcut::activated, &m_commands, &EntryCommands::newEntryAction);
 
     connect(&m_model, &TimesheetModel::filtersChanged, this, &TimesheetView::restart);
     connect(&m_model, &TimesheetModel::storeChanged, this, &TimesheetView::followStore);
@@ -133,20 +126,14 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     startWalk();
 }
 
-TimesheetView::~TimesheetView()
-{
-    // The sheets and dialogs are children; they go with the screen, before the model they use.
-    delete m_editor;
-}
-
 QWidget* TimesheetView::buildHeader()
 {
     m_export = GlowButtonStyle::makeButton(QStringLiteral("Export CSV"), QStringLiteral("tablecells"), false);
     m_export->setToolTip(QStringLiteral("Export the filtered entries as CSV"));
-    connect(m_export, &QPushButton::clicked, this, &TimesheetView::exportCSV);
+    connect(m_export, &QPushButton::clicked, &m_commands, &EntryCommands::exportCSV);
     m_newEntry = GlowButtonStyle::makeButton(QStringLiteral("New Entry"), QStringLiteral("plus"), true);
     m_newEntry->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText));
-    connect(m_newEntry, &QPushButton::clicked, this, &TimesheetView::newEntryAction);
+    connect(m_newEntry, &QPushButton::clicked, &m_commands, &EntryCommands::newEntryAction);
     m_header = new PageHeader(QStringLiteral("Timesheet"), rangeSubtitle(), {m_export, m_newEntry});
     return m_header;
 }
@@ -161,147 +148,11 @@ bool TimesheetView::isUpToDate() const
     return !m_restartBehind && !m_walkBehind && !m_storeBehind && m_days.isComplete() && !m_walker->isActive();
 }
 
-EntryEditor* TimesheetView::editor() const
-{
-    return m_editor;
-}
-
-ConfirmationDialog* TimesheetView::deleteConfirmation() const
-{
-    return m_confirmation;
-}
-
-AlertDialog* TimesheetView::billedNotice() const
-{
-    return m_billedNotice;
-}
-
 QString TimesheetView::rangeSubtitle() const
 {
     const DateInterval range = m_model.dateRange();
     return mediumDateFormatter().string(range.start) + QStringLiteral(" – ") +
            mediumDateFormatter().string(range.end - 1);
-}
-
-void TimesheetView::newEntryAction()
-{
-    openEditor(nullptr, std::nullopt);
-}
-
-void TimesheetView::editEntryAction(const TimeEntryPtr& entry)
-{
-    openEditor(entry, std::nullopt);
-}
-
-void TimesheetView::addEntryOnDayAction(Instant day)
-{
-    openEditor(nullptr, day);
-}
-
-void TimesheetView::openEditor(const TimeEntryPtr& entry, std::optional<Instant> day)
-{
-    // A new target replaces the sheet shown.
-    if (m_editor)
-        m_editor->reject();
-    m_editor = new EntryEditor(m_model, entry, day, this);
-    m_editor->open();
-}
-
-void TimesheetView::continueEntryAction(const TimeEntryPtr& entry)
-{
-    m_environment.timer.continueTracking(entry);
-}
-
-void TimesheetView::duplicateEntryAction(const TimeEntryPtr& entry)
-{
-    duplicateEntryToToday(*entry, m_environment.context, m_model.now(), m_model.calendar());
-}
-
-void TimesheetView::moveEntriesAction(const EntryIds& ids, const ProjectPtr& project)
-{
-    if (m_model.moveEntriesAction(ids, project))
-        showBilledNotice();
-}
-
-void TimesheetView::deleteEntries(const EntryIds& ids)
-{
-    // The library is written on a worker; the window owns the busy dialog, as this screen may
-    // be left (and go) meanwhile.
-    const QPointer<TimesheetView> alive(this);
-    ProgressDialog progress(QStringLiteral("Deleting\u2026"), window());
-    if (m_model.deleteEntries(ids, progress.writeRunner()) && alive)
-        showBilledNotice();
-}
-
-void TimesheetView::showBilledNotice()
-{
-    if (m_billedNotice)
-        return;
-    m_billedNotice = new AlertDialog(QStringLiteral("Billed entries are read-only"),
-                                     QStringLiteral("This time is on an invoice. Delete the invoice to release its "
-                                                    "entries before editing or deleting them."),
-                                     this);
-    m_billedNotice->open();
-}
-
-void TimesheetView::exportCSV()
-{
-    // The entries of the moment of the click. A million take a while to copy: a piece at a time,
-    // the windows drawing in between and holding their input back until the copy is done.
-    const DateInterval range = m_model.dateRange();
-    const Instant now = m_model.now();
-    std::optional<Instant> before = range.end;
-    bool any = false;
-    CSVExportRows rows;
-    const auto copyPiece = [&](const QDeadlineTimer& deadline) {
-        before = m_model.forEachFiltered(range, now, *before, deadline,
-                                         [&](const TimeEntryPtr& entry) {
-                                             any = true;
-                                             rows.append(*entry);
-                                         });
-        return !before;
-    };
-    try {
-        if (!ProgressDialog(QStringLiteral("Exporting\u2026"), this).runInPieces(copyPiece) || !any)
-            return;
-    } catch (const StoreError&) {
-        return;
-    }
-    const QTimeZone timeZone = m_model.calendar().timeZone;
-    const QString path = m_environment.desktop.askSavePath(this, DesktopServices::FileKind::csv,
-                                                           QStringLiteral("Pellwick Timesheet.csv"),
-                                                           {QStringLiteral("CSV files (*.csv)")});
-    if (path.isEmpty())
-        return;
-    QString error;
-    ProgressDialog progress(QStringLiteral("Exporting\u2026"), this);
-    if (!progress.run([&] { return writeCSV(std::move(rows), timeZone, path, &error); })) {
-        // A file that was not written must not pass for an export.
-        (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error, this))->open();
-    }
-}
-
-void TimesheetView::deleteCommand()
-{
-    const EntryIds targets = m_model.shownSelection();
-    if (targets.empty())
-        return;
-    const QString title = targets.size() == 1
-                              ? QStringLiteral("Delete this entry?")
-                              : QStringLiteral("Delete %1 entries?").arg(static_cast<qulonglong>(targets.size()));
-    delete m_confirmation;
-    m_confirmation = new ConfirmationDialog(title, QString(), QStringLiteral("Delete"), this);
-    connect(m_confirmation, &ConfirmationDialog::confirmed, this, [this, targets] { deleteEntries(targets); });
-    m_confirmation->open();
-}
-
-bool TimesheetView::returnKeyAction()
-{
-    const TimeEntryPtr entry = m_model.returnKeyTarget();
-    if (!entry)
-        return false;
-    editEntryAction(entry);
-    return true;
 }
 
 void TimesheetView::cancelSearch()
@@ -324,11 +175,11 @@ bool TimesheetView::eventFilter(QObject* watched, QEvent* event)
         switch (key->key()) {
         case Qt::Key_Delete:
         case Qt::Key_Backspace:
-            deleteCommand();
+            m_commands.deleteCommand();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return returnKeyAction();
+            return m_commands.returnKeyAction();
         default:
             break;
         }
@@ -564,7 +415,7 @@ void TimesheetView::showEmptyState(bool storeEmpty)
                              .arg(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText))
                        : QStringLiteral("No time matches this period and filter.");
         auto* add = GlowButtonStyle::makeButton(QStringLiteral("Add Entry"), QString(), true);
-        connect(add, &QPushButton::clicked, this, &TimesheetView::newEntryAction);
+        connect(add, &QPushButton::clicked, &m_commands, &EntryCommands::newEntryAction);
         auto* card = new GlassCard(16, std::nullopt, false);
         card->setContent(new EmptyHero(QStringLiteral("clock.fill"), Palette::violetBlue(), title, message, {add}));
         // In the scrolling column the empty state takes its own height, as the cards above do.
@@ -580,12 +431,12 @@ DayCard* TimesheetView::makeDayCard(const RowKey& key)
 {
     const std::optional<DayGroup> group = m_days.group(Instant(key.id));
     auto* card = new DayCard(m_model, group.value_or(DayGroup{Instant(key.id), {}}));
-    connect(card, &DayCard::editRequested, this, &TimesheetView::editEntryAction);
-    connect(card, &DayCard::continueRequested, this, &TimesheetView::continueEntryAction);
-    connect(card, &DayCard::duplicateRequested, this, &TimesheetView::duplicateEntryAction);
-    connect(card, &DayCard::moveRequested, this, &TimesheetView::moveEntriesAction);
-    connect(card, &DayCard::deleteRequested, this, &TimesheetView::deleteEntries);
-    connect(card, &DayCard::addRequested, this, &TimesheetView::addEntryOnDayAction);
+    connect(card, &DayCard::editRequested, &m_commands, &EntryCommands::editEntryAction);
+    connect(card, &DayCard::continueRequested, &m_commands, &EntryCommands::continueEntryAction);
+    connect(card, &DayCard::duplicateRequested, &m_commands, &EntryCommands::duplicateEntryAction);
+    connect(card, &DayCard::moveRequested, &m_commands, &EntryCommands::moveEntriesAction);
+    connect(card, &DayCard::deleteRequested, &m_commands, &EntryCommands::deleteEntries);
+    connect(card, &DayCard::addRequested, &m_commands, &EntryCommands::addEntryOnDayAction);
     return card;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
+#include "timesheet/EntryCommands.h"
 #include "timesheet/TimesheetDays.h"
 #include "timesheet/TimesheetModel.h"
 #include "ui/RowKey.h"
@@ -45,7 +46,6 @@ class TimesheetView : public ScreenView
 
 public:
     explicit TimesheetView(const ScreenEnvironment& environment, QWidget* parent = nullptr);
-    ~TimesheetView() override;
 
     TimesheetModel& model() { return m_model; }
     const TimesheetDays& days() const { return m_days; }
@@ -67,23 +67,13 @@ public:
     // The day cards built so far: those near the visible part of the list.
     std::vector<DayCard*> dayCards() const;
     QString rangeSubtitle() const;
-    EntryEditor* editor() const;
-    ConfirmationDialog* deleteConfirmation() const;
-    AlertDialog* billedNotice() const;
-
-    // The entry actions.
-    void newEntryAction();
-    void editEntryAction(const TimeEntryPtr& entry);
-    void addEntryOnDayAction(Instant day);
-    void continueEntryAction(const TimeEntryPtr& entry);
-    void duplicateEntryAction(const TimeEntryPtr& entry);
-    void moveEntriesAction(const EntryIds& ids, const ProjectPtr& project);
-    void deleteEntries(const EntryIds& ids);
-    void exportCSV();
-    // Asks to confirm deleting the selected entries that are shown.
-    void deleteCommand();
-    // Opens the one selected, shown entry; false when there is none (the key goes on).
-    bool returnKeyAction();
+    // The entry actions the buttons, keys and day cards are wired to.
+    EntryCommands& commands() { return m_commands; }
+    EntryEditor* editor() const { return m_commands.editor(); }
+    ConfirmationDialog* deleteConfirmation() const { return m_commands.deleteConfirmation(); }
+    AlertDialog* billedNotice() const { return m_commands.billedNotice(); }
+    void editEntryAction(const TimeEntryPtr& entry) { m_commands.editEntryAction(entry); }
+    void addEntryOnDayAction(Instant day) { m_commands.addEntryOnDayAction(day); }
     void cancelSearch();
 
 protected:
@@ -92,8 +82,6 @@ protected:
 
 private:
     QWidget* buildHeader();
-    void openEditor(const TimeEntryPtr& entry, std::optional<Instant> day);
-    void showBilledNotice();
     // Walks the entries again for the range and filters, the first piece at once; once the
     // screen shows when it is hidden.
     void restart();
@@ -120,6 +108,8 @@ private:
 
     ScreenEnvironment m_environment;
     TimesheetModel m_model;
+    // Goes before the model: its sheet uses it.
+    EntryCommands m_commands;
     PageScaffold* m_scroll;
     PageHeader* m_header = nullptr;
     QPushButton* m_export = nullptr;
@@ -153,8 +143,4 @@ private:
     bool m_walkBehind = false;
     bool m_storeBehind = false;
     bool m_runningBehind = false;
-    QPointer<EntryEditor> m_editor;
-    // While it is open, the deletion it asks about is pending.
-    QPointer<ConfirmationDialog> m_confirmation;
-    QPointer<AlertDialog> m_billedNotice;
 };

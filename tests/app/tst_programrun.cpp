@@ -6,6 +6,7 @@
 #include "model/TimeEntry.h"
 
 #include "ReadOnlyPath.h"
+#include "TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -65,19 +66,6 @@ struct Home
         return done;
     }
 };
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A library with two entries left open (a crash, say): at start the older one is ended and the
 // library saved.
@@ -177,7 +165,7 @@ private Q_SLOTS:
     {
         Home home;
         writeLibraryWithTwoOpenEntries(home.library());
-        write(home.settings(), QByteArrayLiteral("[General]\nbusinessProfile=not, a, profile\n"));
+        writeFile(home.settings(), QByteArrayLiteral("[General]\nbusinessProfile=not, a, profile\n"));
         auto readOnly = std::make_unique<ReadOnlyPath>(home.library());
         if (!readOnly->works())
             QSKIP("the library cannot be made read-only here");
@@ -240,7 +228,7 @@ private Q_SLOTS:
     {
         Home home;
         const QByteArray settings = settingsWithProfile();
-        write(home.settings(), settings);
+        writeFile(home.settings(), settings);
         QVERIFY(QFile::setPermissions(home.settings(), {}));
         const bool root = ::geteuid() == 0;
         if (root && !home.handOver())
@@ -259,8 +247,8 @@ private Q_SLOTS:
         struct stat info{};
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0));
-        QCOMPARE(contents(kept), settings);
-        QVERIFY(contents(home.settings()) != settings);
+        QCOMPARE(readFile(kept), settings);
+        QVERIFY(readFile(home.settings()) != settings);
     }
 
     // On a disk without room the program says so rather than blaming the folder's permissions.

@@ -5,6 +5,7 @@
 #include "ProgressWatch.h"
 #include "SettingsFixture.h"
 #include "TestCalendars.h"
+#include "TestFiles.h"
 #include "BuildInfo.h"
 #include "app/GeneralSettings.h"
 #include "app/LaunchOptions.h"
@@ -32,19 +33,6 @@
 #include <QtTest>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QByteArray csvHeader = "Date,Start,End,Client,Project,Notes,Hours\n";
 

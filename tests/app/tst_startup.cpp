@@ -21,6 +21,7 @@
 #include "platform/gui/FatalDialog.h"
 #include "platform/gui/QuitSignalHandler.h"
 #include "platform/gui/SingleInstanceGuard.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QLocalSocket>
@@ -47,12 +48,6 @@ QProcessEnvironment environmentWith(const QStringList& names)
     for (const QString& name : names)
         environment.insert(name, QStringLiteral("1"));
     return environment;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString builtProgram()

@@ -2,6 +2,7 @@
 #include "InvoiceFixture.h"
 #include "PopplerTools.h"
 #include "ProgressWatch.h"
+#include "TestFiles.h"
 #include "invoices/InvoiceActions.h"
 #include "invoicing/InvoicePDFRenderer.h"
 #include "ui/ProgressDialog.h"
@@ -15,12 +16,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString copyOf(const QString& number)
 {
@@ -110,9 +105,9 @@ private Q_SLOTS:
                                              f->profiles.profile().paperSize, here);
         QCOMPARE(PopplerTools::pageSizes(here).size(), 4);
         if (!reveal)
-            QCOMPARE(withoutCreationDate(contents(f->desktop.answer)), withoutCreationDate(contents(here)));
-        QCOMPARE(withoutCreationDate(contents(copyOf(QStringLiteral("INV-2025-001")))),
-                 withoutCreationDate(contents(here)));
+            QCOMPARE(withoutCreationDate(readFile(f->desktop.answer)), withoutCreationDate(readFile(here)));
+        QCOMPARE(withoutCreationDate(readFile(copyOf(QStringLiteral("INV-2025-001")))),
+                 withoutCreationDate(readFile(here)));
     }
 
     void longWorkShowsTheBusyDialog_data()
@@ -172,7 +167,7 @@ private Q_SLOTS:
         }
         QVERIFY(error);
         QVERIFY2(error->startsWith(QStringLiteral("Could not create the PDF file.")), qPrintable(*error));
-        QCOMPARE(contents(earlier), QByteArray("%PDF earlier"));
+        QCOMPARE(readFile(earlier), QByteArray("%PDF earlier"));
         QVERIFY(!QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
         QVERIFY(f->desktop.openedFiles.isEmpty());
     }
@@ -212,11 +207,11 @@ private Q_SLOTS:
         QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
         QVERIFY(QFile::exists(copy));
         QCOMPARE(f->desktop.revealedFiles, QStringList{copy});
-        const QByteArray first = contents(copy);
+        const QByteArray first = readFile(copy);
 
         invoice->setNotes(QStringLiteral("PO 4711"));
         QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
-        QCOMPARE(contents(copy) != first, rewritten);
+        QCOMPARE(readFile(copy) != first, rewritten);
         QCOMPARE(PopplerTools::pageText(copy, 1).contains(QStringLiteral("PO 4711")), rewritten);
         QCOMPARE(f->desktop.revealedFiles.size(), 2);
     }

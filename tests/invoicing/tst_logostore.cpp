@@ -10,18 +10,13 @@
 #include <QTest>
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 namespace {
 
 QString fixture(const char* name)
 {
     return QStringLiteral(PELLWICK_TEST_DATA "/") + QLatin1String(name);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -97,7 +92,7 @@ private Q_SLOTS:
         LogoStore::saveLogo(picked(source, "png"));
         QCOMPARE(storedSize(), stored);
         // PNG, 8 bits per component, colour type 6 (RGBA).
-        const QByteArray png = readAll(LogoStore::logoURL());
+        const QByteArray png = readFile(LogoStore::logoURL());
         QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
         QCOMPARE(int(png.at(24)), 8);
         QCOMPARE(int(png.at(25)), 6);
@@ -141,14 +136,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         LogoStore::saveLogo(picked(QSize(100, 50), "png"));
-        const QByteArray before = readAll(LogoStore::logoURL());
+        const QByteArray before = readFile(LogoStore::logoURL());
         try {
             LogoStore::saveLogo(path);
             QFAIL("no error");
         } catch (const FileError& error) {
             QCOMPARE(error.code(), FileError::Code::fileReadCorruptFile);
         }
-        QCOMPARE(readAll(LogoStore::logoURL()), before);
+        QCOMPARE(readFile(LogoStore::logoURL()), before);
         QCOMPARE(LogoStore::loadLogo()->size(), QSize(100, 50));
         QCOMPARE(QDir(AppPaths::dataFolder()).entryList(QDir::Files), QStringList{QStringLiteral("logo.png")});
     }

@@ -7,6 +7,7 @@
 #include "PopplerTools.h"
 #include "TestCalendars.h"
 #include "TestDesktopServices.h"
+#include "TestFiles.h"
 
 #include "app/BusinessSettings.h"
 #include "app/GeneralSettings.h"
@@ -167,19 +168,6 @@ QAction* actionStarting(QMenu* menu, const QString& text)
             return action;
     }
     return nullptr;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // Clicks the General tab's button with that object name.

@@ -5,6 +5,7 @@
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
 #include "model/SavepointGuard.h"
+#include "TestFiles.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -14,12 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 template <class T>
 qsizetype countOf(ModelContext& context)
@@ -449,13 +444,13 @@ private Q_SLOTS:
         auto client = Client::make(QStringLiteral("Acme"));
         context.insert(client);
         context.save();
-        const QByteArray before = fileBytes(storePath());
+        const QByteArray before = readFile(storePath());
 
         client->setName(QStringLiteral("Renamed"));
         context.insert(Client::make(QStringLiteral("Second")));
         context.faults().save = true;
         QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
-        QCOMPARE(fileBytes(storePath()), before);
+        QCOMPARE(readFile(storePath()), before);
         QVERIFY(context.hasChanges());
         QCOMPARE(client->name(), QStringLiteral("Renamed"));
 
@@ -583,9 +578,9 @@ private Q_SLOTS:
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
-        const QByteArray before = fileBytes(storePath());
+        const QByteArray before = readFile(storePath());
         QVERIFY_THROWS_EXCEPTION(StoreError, ModelContainer::open(storePath()));
-        QCOMPARE(fileBytes(storePath()), before);
+        QCOMPARE(readFile(storePath()), before);
     }
 
     // Entries that cannot be read refuse the library; the clients and projects read before them

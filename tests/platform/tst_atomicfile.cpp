@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,23 +12,6 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void put(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
-
-} // namespace
 
 class AtomicFileTest : public QObject
 {
@@ -49,11 +33,11 @@ private Q_SLOTS:
     void replacesAndKeepsTheMode()
     {
         const QString target = path("doc.json");
-        put(target, "old");
+        writeFile(target, "old");
         QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
         QString error;
         QVERIFY(AtomicFile::writeFile(target, "new contents", &error));
-        QCOMPARE(contents(target), QByteArray("new contents"));
+        QCOMPARE(readFile(target), QByteArray("new contents"));
         QCOMPARE(QFileInfo(target).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         QCOMPARE(entries(), QStringList{"doc.json"});
     }
@@ -72,13 +56,13 @@ private Q_SLOTS:
         QFETCH(int, size);
         const QString target = path("backup.json");
         const QByteArray old(1000, 'o');
-        put(target, old);
+        writeFile(target, old);
         QString error;
         {
             FileSizeLimit limit(4096);
             QVERIFY(!AtomicFile::writeFile(target, QByteArray(size, 'n'), &error));
         }
-        QCOMPARE(contents(target), old);
+        QCOMPARE(readFile(target), old);
         QVERIFY2(error.startsWith(QStringLiteral("Couldn't save \u201cbackup.json\u201d: ")), qPrintable(error));
         QCOMPARE(entries(), QStringList{"backup.json"});
     }
@@ -90,11 +74,11 @@ private Q_SLOTS:
         if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP("a small file system cannot be mounted here");
         const QString target = mountPoint + QStringLiteral("/backup.json");
-        put(target, QByteArray(6406, 'o'));
-        put(mountPoint + QStringLiteral("/filler"), QByteArray(64 * 1024 - 8192, 'f'));
+        writeFile(target, QByteArray(6406, 'o'));
+        writeFile(mountPoint + QStringLiteral("/filler"), QByteArray(64 * 1024 - 8192, 'f'));
         QString error;
         const bool written = AtomicFile::writeFile(target, QByteArray(12'000, 'n'), &error);
-        const QByteArray after = contents(target);
+        const QByteArray after = readFile(target);
         const QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
         ::umount(QFile::encodeName(mountPoint).constData());
         QVERIFY(!written);
@@ -112,13 +96,13 @@ private Q_SLOTS:
             QSKIP("this file system has no files without a name");
         ::close(probe);
         const QString target = path("export.csv");
-        put(target, "old");
+        writeFile(target, "old");
         AtomicFile file(target);
         QVERIFY(file.open() && file.write(QByteArray(100'000, 'n')));
         QCOMPARE(entries(), QStringList{"export.csv"});
         QVERIFY(file.commit());
         QCOMPARE(entries(), QStringList{"export.csv"});
-        QCOMPARE(contents(target), QByteArray(100'000, 'n'));
+        QCOMPARE(readFile(target), QByteArray(100'000, 'n'));
     }
 
     void refusesWhatCannotBeWritten()
@@ -133,23 +117,23 @@ private Q_SLOTS:
 
     void followsALinkToItsFile()
     {
-        put(path("real.csv"), "old");
+        writeFile(path("real.csv"), "old");
         QVERIFY(QFile::link(path("real.csv"), path("link.csv")));
         QVERIFY(AtomicFile::writeFile(path("link.csv"), "new"));
         QVERIFY(QFileInfo(path("link.csv")).isSymLink());
-        QCOMPARE(contents(path("real.csv")), QByteArray("new"));
+        QCOMPARE(readFile(path("real.csv")), QByteArray("new"));
     }
 
     void neverReplacesWhenAskedNotTo()
     {
-        put(path("Pellwick-1.2.tar.gz"), "first");
-        put(path("Pellwick-1.2 (2).tar.gz"), "second");
+        writeFile(path("Pellwick-1.2.tar.gz"), "first");
+        writeFile(path("Pellwick-1.2 (2).tar.gz"), "second");
         AtomicFile file(path("Pellwick-1.2.tar.gz"));
         QVERIFY(file.open() && file.write("third") && file.commitWithoutReplacing());
         QCOMPARE(file.path(), path("Pellwick-1.2 (3).tar.gz"));
-        QCOMPARE(contents(path("Pellwick-1.2.tar.gz")), QByteArray("first"));
-        QCOMPARE(contents(path("Pellwick-1.2 (2).tar.gz")), QByteArray("second"));
-        QCOMPARE(contents(file.path()), QByteArray("third"));
+        QCOMPARE(readFile(path("Pellwick-1.2.tar.gz")), QByteArray("first"));
+        QCOMPARE(readFile(path("Pellwick-1.2 (2).tar.gz")), QByteArray("second"));
+        QCOMPARE(readFile(file.path()), QByteArray("third"));
 
         AtomicFile fresh(path("new.bin"));
         QVERIFY(fresh.open() && fresh.write("x") && fresh.commitWithoutReplacing());

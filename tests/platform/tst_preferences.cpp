@@ -2,20 +2,13 @@
 
 #include "FileSizeLimit.h"
 #include "ReadOnlyPath.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-} // namespace
 
 class PreferencesTest : public QObject
 {
@@ -171,7 +164,7 @@ private Q_SLOTS:
         const PreferenceKey goal = PreferenceKey::weeklyGoalHours;
         Preferences preferences(path);
         preferences.setValue(appearance, QStringLiteral("dark"));
-        const QByteArray before = contents(path);
+        const QByteArray before = readFile(path);
         QSignalSpy reports(&preferences, &Preferences::writeErrorChanged);
         {
             // Smaller than any settings file: every write fails as on a full disk.
@@ -182,7 +175,7 @@ private Q_SLOTS:
             QCOMPARE(reports.count(), 1);
             QCOMPARE(preferences.integerValue(goal), 5);
         }
-        QCOMPARE(contents(path), before);
+        QCOMPARE(readFile(path), before);
 
         // The next write that succeeds holds what was kept meanwhile, and the report clears.
         preferences.setValue(PreferenceKey::mainSection, QStringLiteral("Clients"));
@@ -238,10 +231,10 @@ private Q_SLOTS:
         QCOMPARE(preferences.writeError(), QString());
         QVERIFY(QFileInfo(path).isFile());
         if (folder) {
-            QCOMPARE(contents(kept + QStringLiteral("/kept.txt")), stored);
+            QCOMPARE(readFile(kept + QStringLiteral("/kept.txt")), stored);
         } else {
             QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner));
-            QCOMPARE(contents(kept), stored);
+            QCOMPARE(readFile(kept), stored);
         }
     }
 
