@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/BackupExporter.h"
+#include "exchange/BackupRecords.h"
 #include "exchange/JsonTextReader.h"
 
 // The strict reader of backup files. Key order, whitespace and unknown keys do not matter; every
