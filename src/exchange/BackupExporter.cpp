@@ -377,7 +377,7 @@ bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Insta
 {
     // The records the entries link to come from the copy; the entries are read list by list.
     ModelContext owners(nullptr);
-    store.load(owners, SqliteStore::Contents::withoutEntries);
+    owners.adopt(store.load(SqliteStore::Contents::withoutEntries));
     const Outline outline = makeOutline(owners, profile, now);
     std::unordered_map<qint64, QString> invoiceNumbers;
     for (const auto& invoice : owners.fetch<Invoice>())
