@@ -33,16 +33,11 @@ private:
     bool flag();
     Instant instant();
     BusinessProfile profile();
-    std::optional<QString> optionalText();
-    std::optional<qint64> optionalInteger();
-    std::optional<bool> optionalFlag();
-    std::optional<Instant> optionalInstant();
-    std::optional<BusinessProfile> optionalProfile();
-
-    BackupExporter::EntryDTO entry();
-    BackupExporter::ProjectDTO project();
-    BackupExporter::ClientDTO client();
-    BackupExporter::InvoiceDTO invoice();
+    // A value of the kind of `value`; records and lists of them are read by their keys.
+    template <class T>
+    void readValue(T& value);
+    template <class D>
+    D record();
 
     QByteArray m_bytes;
     JsonTextReader m_json;
