@@ -3,9 +3,9 @@
 // files in tests/data were written by the build before the store and the backup were driven by
 // field tables; they must never be regenerated to make this pass.
 #include "exchange/BackupExporter.h"
-#include "exchange/Iso8601.h"
+#include "exchange/ISO8601.h"
 #include "model/ModelContainer.h"
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,7 +21,7 @@ const QString backupFixture = QStringLiteral(PELLWICK_TEST_DATA "/backup-before-
 
 Instant at(const char* iso)
 {
-    return *Iso8601::parse(QString::fromLatin1(iso));
+    return *ISO8601::parse(QString::fromLatin1(iso));
 }
 
 const Instant exportedAt = at("2025-03-14T09:05:07Z");

@@ -1,9 +1,9 @@
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 
 #include "model/HugePages.h"
 #include "model/StoredColumns.h"
 #include "model/ModelSchema.h"
-#include "model/SqliteStatement.h"
+#include "model/SQLiteStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,23 +146,23 @@ template <class R>
 constexpr EntityKind entityOf()
 {
     if constexpr (std::is_same_v<R, Client>)
-        return EntityKind::Client;
+        return EntityKind::client;
     else if constexpr (std::is_same_v<R, Project>)
-        return EntityKind::Project;
+        return EntityKind::project;
     else if constexpr (std::is_same_v<R, TimeEntry>)
-        return EntityKind::TimeEntry;
+        return EntityKind::timeEntry;
     else
-        return EntityKind::Invoice;
+        return EntityKind::invoice;
 }
 
 } // namespace
 
 // Reads rows of the record tables into records, links resolved to the records read before.
-class SqliteStore::RowReader
+class SQLiteStore::RowReader
 {
 public:
     template <class R>
-    std::shared_ptr<R> read(const SqliteStatement& row)
+    std::shared_ptr<R> read(const SQLiteStatement& row)
     {
         std::shared_ptr<R> record = make<R>();
         std::apply([&](const auto&... column) {
@@ -281,9 +281,9 @@ private:
 };
 
 template <class R>
-void SqliteStore::loadTable(sqlite3* db, RowReader& reader, std::vector<std::shared_ptr<R>>& into)
+void SQLiteStore::loadTable(sqlite3* db, RowReader& reader, std::vector<std::shared_ptr<R>>& into)
 {
-    SqliteStatement row(db, tableStatements()[static_cast<size_t>(entityOf<R>())].select.constData());
+    SQLiteStatement row(db, tableStatements()[static_cast<size_t>(entityOf<R>())].select.constData());
     while (row.next()) {
         std::shared_ptr<R> record = reader.read<R>(row);
         record->m_rowId = sqlite3_value_int64(row.value(0));
@@ -293,7 +293,7 @@ void SqliteStore::loadTable(sqlite3* db, RowReader& reader, std::vector<std::sha
     }
 }
 
-void SqliteStore::joinInverseLists(LoadedRecords& loaded, const RowReader& reader)
+void SQLiteStore::joinInverseLists(LoadedRecords& loaded, const RowReader& reader)
 {
     for (const ProjectPtr& project : loaded.projects) {
         if (project->m.client)
@@ -315,7 +315,7 @@ void SqliteStore::joinInverseLists(LoadedRecords& loaded, const RowReader& reade
     }
 }
 
-SqliteStore::SqliteStore(const QString& path) : m_path(path)
+SQLiteStore::SQLiteStore(const QString& path) : m_path(path)
 {
     static std::atomic<int> connections = 0;
     m_connectionName = QStringLiteral("pellwick-store-%1").arg(++connections);
@@ -346,7 +346,7 @@ SqliteStore::SqliteStore(const QString& path) : m_path(path)
     }
 }
 
-void SqliteStore::holdTheFileAlone()
+void SQLiteStore::holdTheFileAlone()
 {
     // The locks, once taken, are kept until the library closes: no second process can write it.
     // A file opened read-only cannot be locked so, nor written by this process anyway.
@@ -354,7 +354,7 @@ void SqliteStore::holdTheFileAlone()
         QSqlQuery(m_db).exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
 }
 
-void SqliteStore::configureConnection()
+void SQLiteStore::configureConnection()
 {
     // One append and one sync per save.
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -369,7 +369,7 @@ void SqliteStore::configureConnection()
     }
 }
 
-QString SqliteStore::writeProblem()
+QString SQLiteStore::writeProblem()
 {
     const std::lock_guard lock(m_connectionLock);
     if (sqlite3_db_readonly(handle(), "main") != 1)
@@ -392,12 +392,12 @@ QString SqliteStore::writeProblem()
     return readOnlyProblem();
 }
 
-QString SqliteStore::readOnlyProblem() const
+QString SQLiteStore::readOnlyProblem() const
 {
     return QStringLiteral("the library file %1 is read-only.").arg(QDir::toNativeSeparators(m_path));
 }
 
-SqliteStore::~SqliteStore()
+SQLiteStore::~SQLiteStore()
 {
     m_db.close();
     m_db = QSqlDatabase();
@@ -406,7 +406,7 @@ SqliteStore::~SqliteStore()
         removeDatabaseFiles(m_path);
 }
 
-void SqliteStore::checkSchema()
+void SQLiteStore::checkSchema()
 {
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
@@ -436,7 +436,7 @@ void SqliteStore::checkSchema()
     }
 }
 
-void SqliteStore::createSchema()
+void SQLiteStore::createSchema()
 {
     if (!m_db.transaction())
         fail(QStringLiteral("Could not create the library"), m_db.lastError());
@@ -458,7 +458,7 @@ void SqliteStore::createSchema()
         fail(QStringLiteral("Could not create the library"), m_db.lastError());
 }
 
-LoadedRecords SqliteStore::load(Contents contents) const
+LoadedRecords SQLiteStore::load(Contents contents) const
 {
     sqlite3* db = handle();
     try {
@@ -474,7 +474,7 @@ LoadedRecords SqliteStore::load(Contents contents) const
             // sixteenth more is room for the entries added after: growing would copy the whole
             // list on the first.
             constexpr qint64 reserveLimit = qint64(1) << 25;
-            SqliteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
+            SQLiteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
             if (highestRow.next() && !highestRow.isNull(0) && highestRow.integer(0) > 0) {
                 auto& entries = loaded.entries;
                 const size_t rows = size_t(std::min(highestRow.integer(0), reserveLimit));
@@ -491,7 +491,7 @@ LoadedRecords SqliteStore::load(Contents contents) const
     }
 }
 
-void SqliteStore::addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& record)
+void SQLiteStore::addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& record)
 {
     batch.beginRow(kind, record.entity());
     if (kind != SaveBatch::Kind::remove)
@@ -499,7 +499,7 @@ void SqliteStore::addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& r
     batch.bind(record.persistentModelID().rowId);
 }
 
-void SqliteStore::write(const std::function<SaveBatch()>& next)
+void SQLiteStore::write(const std::function<SaveBatch()>& next)
 {
     const std::lock_guard lock(m_connectionLock);
     sqlite3* db = handle();
@@ -509,8 +509,8 @@ void SqliteStore::write(const std::function<SaveBatch()>& next)
         throw StoreError(writeFailureReason(db, error.message()));
     }
     try {
-        std::array<std::unique_ptr<SqliteStatement>, 12> statements;
-        const auto statementFor = [&](SaveBatch::Kind kind, EntityKind entity) -> SqliteStatement& {
+        std::array<std::unique_ptr<SQLiteStatement>, 12> statements;
+        const auto statementFor = [&](SaveBatch::Kind kind, EntityKind entity) -> SQLiteStatement& {
             const auto k = static_cast<size_t>(kind);
             const auto e = static_cast<size_t>(entity);
             auto& slot = statements[k * 4 + e];
@@ -519,7 +519,7 @@ void SqliteStore::write(const std::function<SaveBatch()>& next)
                 const QByteArray& sql = kind == SaveBatch::Kind::remove   ? table.remove
                                         : kind == SaveBatch::Kind::update ? table.update
                                                                           : table.insert;
-                slot = std::make_unique<SqliteStatement>(db, sql.constData());
+                slot = std::make_unique<SQLiteStatement>(db, sql.constData());
             }
             return *slot;
         };
@@ -534,7 +534,7 @@ void SqliteStore::write(const std::function<SaveBatch()>& next)
     }
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
+std::unique_ptr<SQLiteStore> SQLiteStore::makeCopy() const
 {
     // Hidden beside the library, so it shares its disk and never looks like a document.
     QString path;
@@ -578,7 +578,7 @@ std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
         execute(copy, "CREATE INDEX entriesByProject ON TimeEntry (project, start)");
         sqlite3_close(copy);
         copy = nullptr;
-        auto store = std::make_unique<SqliteStore>(path);
+        auto store = std::make_unique<SQLiteStore>(path);
         store->m_removeWhenClosed = true;
         return store;
     } catch (const StoreError& error) {
@@ -588,15 +588,15 @@ std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
     }
 }
 
-qint64 SqliteStore::entryCount() const
+qint64 SQLiteStore::entryCount() const
 {
-    SqliteStatement count(handle(), "SELECT count(*) FROM TimeEntry");
+    SQLiteStatement count(handle(), "SELECT count(*) FROM TimeEntry");
     return count.next() ? count.integer(0) : 0;
 }
 
-void SqliteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const
+void SQLiteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const
 {
-    SqliteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
+    SQLiteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
                                           "WHERE project = ? ORDER BY start, id"
                                         : "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
                                           "WHERE project IS NULL OR project NOT IN (SELECT id FROM Project) "
@@ -615,7 +615,7 @@ void SqliteStore::forEachEntry(std::optional<qint64> project, const std::functio
     }
 }
 
-sqlite3* SqliteStore::handle() const
+sqlite3* SQLiteStore::handle() const
 {
     const QVariant v = m_db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(v.constData()))
@@ -623,22 +623,22 @@ sqlite3* SqliteStore::handle() const
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-void SqliteStore::bindFields(SaveBatch& batch, const Record& record)
+void SQLiteStore::bindFields(SaveBatch& batch, const Record& record)
 {
     const auto bindAll = [&batch]<class R>(const R& r) {
         std::apply([&](const auto&... column) { (batch.bind(column.get(r)), ...); }, StoredColumns<R>::columns);
     };
     switch (record.entity()) {
-    case EntityKind::Client:
+    case EntityKind::client:
         bindAll(static_cast<const Client&>(record));
         break;
-    case EntityKind::Project:
+    case EntityKind::project:
         bindAll(static_cast<const Project&>(record));
         break;
-    case EntityKind::TimeEntry:
+    case EntityKind::timeEntry:
         bindAll(static_cast<const TimeEntry&>(record));
         break;
-    case EntityKind::Invoice:
+    case EntityKind::invoice:
         bindAll(static_cast<const Invoice&>(record));
         break;
     }
