@@ -153,27 +153,6 @@ Outline makeOutline(ModelContext& context, const BusinessProfile& profile, Insta
     return outline;
 }
 
-void writeInstant(JSONTextWriter& out, const char* key, Instant instant)
-{
-    out.key(key);
-    out.value(ISO8601::format(instant));
-}
-
-template <class T>
-void writeOptional(JSONTextWriter& out, const char* key, const std::optional<T>& value)
-{
-    if (!value)
-        return;
-    out.key(key);
-    out.value(*value);
-}
-
-void writeOptionalInstant(JSONTextWriter& out, const char* key, const std::optional<Instant>& value)
-{
-    if (value)
-        writeInstant(out, key, *value);
-}
-
 template <class T>
 void writeValue(JSONTextWriter& out, const char* key, const T& value)
 {
@@ -212,21 +191,72 @@ using EntryWriter = std::function<void(const EntryDTO&)>;
 // Writes a list's entries, oldest first, through the writer it is given.
 using EntrySource = std::function<void(const EntryList&, const EntryWriter&)>;
 
-void writeEntry(JSONTextWriter& out, const EntryDTO& e)
+void writeScalar(JSONTextWriter& out, const QString& value)
+{
+    out.value(value);
+}
+
+void writeScalar(JSONTextWriter& out, qint64 value)
+{
+    out.value(value);
+}
+
+void writeScalar(JSONTextWriter& out, bool value)
+{
+    out.value(value);
+}
+
+void writeScalar(JSONTextWriter& out, Instant value)
+{
+    out.value(ISO8601::format(value));
+}
+
+void writeScalar(JSONTextWriter& out, const BusinessProfile& value)
+{
+    writeProfile(out, value);
+}
+
+template <class T>
+constexpr bool isList = false;
+template <class T>
+constexpr bool isList<std::vector<T>> = true;
+
+// A record's keys in the order of its table, absent optional values left out; `list` writes the
+// value of a key that holds records.
+template <class D, class List>
+void writeRecord(JSONTextWriter& out, const D& record, List&& list)
 {
     out.beginObject();
-    writeOptional(out, "billedRateCents", e.billedRateCents);
-    writeOptionalInstant(out, "end", e.end);
-    writeOptional(out, "invoiceNumber", e.invoiceNumber);
-    writeValue(out, "notes", e.notes);
-    writeInstant(out, "start", e.start);
+    std::apply(
+        [&](const auto&... k) {
+            const auto writeKey = [&](const auto& field) {
+                using V = typename std::decay_t<decltype(field)>::Value;
+                const V& value = record.*field.member;
+                if constexpr (isList<V>) {
+                    out.key(field.key);
+                    list(value);
+                } else if constexpr (requires { value.has_value(); }) {
+                    if (value) {
+                        out.key(field.key);
+                        writeScalar(out, *value);
+                    }
+                } else {
+                    out.key(field.key);
+                    writeScalar(out, value);
+                }
+            };
+            (writeKey(k), ...);
+        },
+        BackupKeys<D>::keys);
     out.endObject();
 }
+
+const auto noLists = [](const auto&) {};
 
 void writeEntries(JSONTextWriter& out, const EntryList& list, const EntrySource& entries)
 {
     out.beginArray();
-    entries(list, [&out](const EntryDTO& e) { writeEntry(out, e); });
+    entries(list, [&out](const EntryDTO& e) { writeRecord(out, e, noLists); });
     out.endArray();
 }
 
@@ -235,16 +265,8 @@ void writeProjects(JSONTextWriter& out, const std::vector<ProjectDTO>& projects,
 {
     out.beginArray();
     for (size_t i = 0; i < projects.size(); ++i) {
-        const ProjectDTO& p = projects[i];
-        out.beginObject();
-        writeOptional(out, "budgetHours", p.budgetHours);
-        writeValue(out, "colorHex", p.colorHex);
-        out.key("entries");
-        writeEntries(out, {client, i}, entries);
-        writeValue(out, "isArchived", p.isArchived);
-        writeValue(out, "name", p.name);
-        writeOptional(out, "rateOverrideCents", p.rateOverrideCents);
-        out.endObject();
+        // The entries come from the source, which may read them from the file as they are written.
+        writeRecord(out, projects[i], [&](const std::vector<EntryDTO>&) { writeEntries(out, {client, i}, entries); });
     }
     out.endArray();
 }
@@ -252,48 +274,16 @@ void writeProjects(JSONTextWriter& out, const std::vector<ProjectDTO>& projects,
 void writeClients(JSONTextWriter& out, const std::vector<ClientDTO>& clients, const EntrySource& entries)
 {
     out.beginArray();
-    for (size_t i = 0; i < clients.size(); ++i) {
-        const ClientDTO& c = clients[i];
-        out.beginObject();
-        writeValue(out, "address", c.address);
-        writeValue(out, "currencyCode", c.currencyCode);
-        writeOptional(out, "dueDays", c.dueDays);
-        writeValue(out, "email", c.email);
-        writeValue(out, "hourlyRateCents", c.hourlyRateCents);
-        writeValue(out, "name", c.name);
-        out.key("projects");
-        writeProjects(out, c.projects, i, entries);
-        writeOptional(out, "taxBasisPoints", c.taxBasisPoints);
-        out.endObject();
-    }
+    for (size_t i = 0; i < clients.size(); ++i)
+        writeRecord(out, clients[i], [&](const std::vector<ProjectDTO>& projects) { writeProjects(out, projects, i, entries); });
     out.endArray();
 }
 
 void writeInvoices(JSONTextWriter& out, const std::vector<InvoiceDTO>& invoices)
 {
     out.beginArray();
-    for (const InvoiceDTO& i : invoices) {
-        out.beginObject();
-        if (i.business) {
-            out.key("business");
-            writeProfile(out, *i.business);
-        }
-        writeValue(out, "client", i.client);
-        writeOptional(out, "clientIndex", i.clientIndex);
-        writeValue(out, "currencyCode", i.currencyCode);
-        writeInstant(out, "dueDate", i.dueDate);
-        writeInstant(out, "issueDate", i.issueDate);
-        writeValue(out, "notes", i.notes);
-        writeValue(out, "number", i.number);
-        writeOptionalInstant(out, "paidAt", i.paidAt);
-        writeInstant(out, "periodEnd", i.periodEnd);
-        writeInstant(out, "periodStart", i.periodStart);
-        writeValue(out, "roundingMinutes", i.roundingMinutes);
-        writeOptional(out, "showsEntryDetails", i.showsEntryDetails);
-        writeValue(out, "status", i.status);
-        writeValue(out, "taxRateBasisPoints", i.taxRateBasisPoints);
-        out.endObject();
-    }
+    for (const InvoiceDTO& invoice : invoices)
+        writeRecord(out, invoice, noLists);
     out.endArray();
 }
 
@@ -308,7 +298,8 @@ void writeDocument(JSONTextWriter& out, const Backup& backup, bool hasEntriesWit
         out.key("entriesWithoutProject");
         writeEntries(out, {}, entries);
     }
-    writeInstant(out, "exportedAt", backup.exportedAt);
+    out.key("exportedAt");
+    writeScalar(out, backup.exportedAt);
     out.key("invoices");
     writeInvoices(out, backup.invoices);
     out.key("profile");
@@ -377,7 +368,7 @@ bool writeBackup(const SQLiteStore& store, const BusinessProfile& profile, Insta
 {
     // The records the entries link to come from the copy; the entries are read list by list.
     ModelContext owners(nullptr);
-    store.load(owners, SQLiteStore::Contents::withoutEntries);
+    owners.adopt(store.load(SQLiteStore::Contents::withoutEntries));
     const Outline outline = makeOutline(owners, profile, now);
     std::unordered_map<qint64, QString> invoiceNumbers;
     for (const auto& invoice : owners.fetch<Invoice>())

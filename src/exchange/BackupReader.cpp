@@ -20,6 +20,11 @@ private:
     unsigned m_seen = 0;
 };
 
+template <class T>
+constexpr bool isOptional = false;
+template <class T>
+constexpr bool isOptional<std::optional<T>> = true;
+
 } // namespace
 
 BackupReader::BackupReader(const QByteArray& bytes) : m_bytes(bytes), m_json(m_bytes) {}
@@ -127,176 +132,59 @@ BusinessProfile BackupReader::profile()
     return *decoded;
 }
 
-std::optional<QString> BackupReader::optionalText()
+template <class T>
+void BackupReader::readValue(T& value)
 {
-    return consumeNull() ? std::nullopt : std::optional<QString>(text());
+    if constexpr (std::is_same_v<T, QString>)
+        value = text();
+    else if constexpr (std::is_same_v<T, qint64>)
+        value = integer();
+    else if constexpr (std::is_same_v<T, bool>)
+        value = flag();
+    else if constexpr (std::is_same_v<T, Instant>)
+        value = instant();
+    else if constexpr (std::is_same_v<T, BusinessProfile>)
+        value = profile();
+    else
+        value = readArray<typename T::value_type>([this] { return record<typename T::value_type>(); });
 }
 
-std::optional<qint64> BackupReader::optionalInteger()
+template <class D>
+D BackupReader::record()
 {
-    return consumeNull() ? std::nullopt : std::optional<qint64>(integer());
-}
-
-std::optional<bool> BackupReader::optionalFlag()
-{
-    return consumeNull() ? std::nullopt : std::optional<bool>(flag());
-}
-
-std::optional<Instant> BackupReader::optionalInstant()
-{
-    return consumeNull() ? std::nullopt : std::optional<Instant>(instant());
-}
-
-std::optional<BusinessProfile> BackupReader::optionalProfile()
-{
-    return consumeNull() ? std::nullopt : std::optional<BusinessProfile>(profile());
-}
-
-EntryDTO BackupReader::entry()
-{
-    EntryDTO e;
-    RequiredKeys required(2);
+    constexpr int requiredCount = std::apply(
+        [](const auto&... field) { return (0 + ... + (isOptional<typename std::decay_t<decltype(field)>::Value> ? 0 : 1)); },
+        BackupKeys<D>::keys);
+    D record;
+    RequiredKeys required(requiredCount);
     readObject([&](const QString& key) {
-        if (key == u"start") {
-            e.start = instant();
-            required.saw(0);
-        } else if (key == u"notes") {
-            e.notes = text();
-            required.saw(1);
-        } else if (key == u"end") {
-            e.end = optionalInstant();
-        } else if (key == u"invoiceNumber") {
-            e.invoiceNumber = optionalText();
-        } else if (key == u"billedRateCents") {
-            e.billedRateCents = optionalInteger();
-        } else {
+        int requiredIndex = 0;
+        // Stops at the key's field; a key of none is skipped.
+        const auto readKey = [&](const auto& field) {
+            using V = typename std::decay_t<decltype(field)>::Value;
+            if (key != QLatin1StringView(field.key)) {
+                if constexpr (!isOptional<V>)
+                    ++requiredIndex;
+                return false;
+            }
+            if constexpr (isOptional<V>) {
+                if (consumeNull())
+                    record.*field.member = std::nullopt;
+                else
+                    readValue((record.*field.member).emplace());
+            } else {
+                readValue(record.*field.member);
+                required.saw(requiredIndex);
+            }
+            return true;
+        };
+        const bool known = std::apply([&](const auto&... field) { return (readKey(field) || ...); }, BackupKeys<D>::keys);
+        if (!known)
             check(m_json.skipValue());
-        }
     });
     if (!required.complete())
         missing();
-    return e;
-}
-
-ProjectDTO BackupReader::project()
-{
-    ProjectDTO p;
-    RequiredKeys required(4);
-    readObject([&](const QString& key) {
-        if (key == u"name") {
-            p.name = text();
-            required.saw(0);
-        } else if (key == u"colorHex") {
-            p.colorHex = text();
-            required.saw(1);
-        } else if (key == u"isArchived") {
-            p.isArchived = flag();
-            required.saw(2);
-        } else if (key == u"entries") {
-            p.entries = readArray<EntryDTO>([this] { return entry(); });
-            required.saw(3);
-        } else if (key == u"rateOverrideCents") {
-            p.rateOverrideCents = optionalInteger();
-        } else if (key == u"budgetHours") {
-            p.budgetHours = optionalInteger();
-        } else {
-            check(m_json.skipValue());
-        }
-    });
-    if (!required.complete())
-        missing();
-    return p;
-}
-
-ClientDTO BackupReader::client()
-{
-    ClientDTO c;
-    RequiredKeys required(6);
-    readObject([&](const QString& key) {
-        if (key == u"name") {
-            c.name = text();
-            required.saw(0);
-        } else if (key == u"email") {
-            c.email = text();
-            required.saw(1);
-        } else if (key == u"address") {
-            c.address = text();
-            required.saw(2);
-        } else if (key == u"currencyCode") {
-            c.currencyCode = text();
-            required.saw(3);
-        } else if (key == u"hourlyRateCents") {
-            c.hourlyRateCents = integer();
-            required.saw(4);
-        } else if (key == u"projects") {
-            c.projects = readArray<ProjectDTO>([this] { return project(); });
-            required.saw(5);
-        } else if (key == u"dueDays") {
-            c.dueDays = optionalInteger();
-        } else if (key == u"taxBasisPoints") {
-            c.taxBasisPoints = optionalInteger();
-        } else {
-            check(m_json.skipValue());
-        }
-    });
-    if (!required.complete())
-        missing();
-    return c;
-}
-
-InvoiceDTO BackupReader::invoice()
-{
-    InvoiceDTO i;
-    RequiredKeys required(11);
-    readObject([&](const QString& key) {
-        if (key == u"number") {
-            i.number = text();
-            required.saw(0);
-        } else if (key == u"client") {
-            i.client = text();
-            required.saw(1);
-        } else if (key == u"status") {
-            i.status = text();
-            required.saw(2);
-        } else if (key == u"currencyCode") {
-            i.currencyCode = text();
-            required.saw(3);
-        } else if (key == u"notes") {
-            i.notes = text();
-            required.saw(4);
-        } else if (key == u"issueDate") {
-            i.issueDate = instant();
-            required.saw(5);
-        } else if (key == u"dueDate") {
-            i.dueDate = instant();
-            required.saw(6);
-        } else if (key == u"periodStart") {
-            i.periodStart = instant();
-            required.saw(7);
-        } else if (key == u"periodEnd") {
-            i.periodEnd = instant();
-            required.saw(8);
-        } else if (key == u"taxRateBasisPoints") {
-            i.taxRateBasisPoints = integer();
-            required.saw(9);
-        } else if (key == u"roundingMinutes") {
-            i.roundingMinutes = integer();
-            required.saw(10);
-        } else if (key == u"paidAt") {
-            i.paidAt = optionalInstant();
-        } else if (key == u"showsEntryDetails") {
-            i.showsEntryDetails = optionalFlag();
-        } else if (key == u"business") {
-            i.business = optionalProfile();
-        } else if (key == u"clientIndex") {
-            i.clientIndex = optionalInteger();
-        } else {
-            check(m_json.skipValue());
-        }
-    });
-    if (!required.complete())
-        missing();
-    return i;
+    return record;
 }
 
 Backup BackupReader::read()
@@ -316,17 +204,17 @@ Backup BackupReader::read()
             b.profile = profile();
             required.saw(2);
         } else if (key == u"clients") {
-            b.clients = readArray<ClientDTO>([this] { return client(); });
+            b.clients = readArray<ClientDTO>([this] { return record<ClientDTO>(); });
             required.saw(3);
         } else if (key == u"invoices") {
-            b.invoices = readArray<InvoiceDTO>([this] { return invoice(); });
+            b.invoices = readArray<InvoiceDTO>([this] { return record<InvoiceDTO>(); });
             required.saw(4);
         } else if (key == u"projectsWithoutClient") {
             if (!consumeNull())
-                b.projectsWithoutClient = readArray<ProjectDTO>([this] { return project(); });
+                b.projectsWithoutClient = readArray<ProjectDTO>([this] { return record<ProjectDTO>(); });
         } else if (key == u"entriesWithoutProject") {
             if (!consumeNull())
-                b.entriesWithoutProject = readArray<EntryDTO>([this] { return entry(); });
+                b.entriesWithoutProject = readArray<EntryDTO>([this] { return record<EntryDTO>(); });
         } else {
             check(m_json.skipValue());
         }

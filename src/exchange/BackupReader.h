@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/BackupExporter.h"
+#include "exchange/BackupRecords.h"
 #include "exchange/JSONTextReader.h"
 
 // The strict reader of backup files. Key order, whitespace and unknown keys do not matter; every
@@ -33,16 +33,11 @@ private:
     bool flag();
     Instant instant();
     BusinessProfile profile();
-    std::optional<QString> optionalText();
-    std::optional<qint64> optionalInteger();
-    std::optional<bool> optionalFlag();
-    std::optional<Instant> optionalInstant();
-    std::optional<BusinessProfile> optionalProfile();
-
-    BackupExporter::EntryDTO entry();
-    BackupExporter::ProjectDTO project();
-    BackupExporter::ClientDTO client();
-    BackupExporter::InvoiceDTO invoice();
+    // A value of the kind of `value`; records and lists of them are read by their keys.
+    template <class T>
+    void readValue(T& value);
+    template <class D>
+    D record();
 
     QByteArray m_bytes;
     JSONTextReader m_json;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/BackupExporter.h"
+#include "exchange/BackupRecords.h"
 #include "model/ModelContext.h"
 
 #include <QDeadlineTimer>

@@ -58,6 +58,7 @@ private:
     friend class Project;
     friend class Invoice;
     friend class SQLiteStore;
+    friend struct StoredColumns<Client>;
     Client() = default;
 
     std::shared_ptr<const void> captureFields() const override;

@@ -91,6 +91,7 @@ public:
 private:
     friend class TimeEntry;
     friend class SQLiteStore;
+    friend struct StoredColumns<Invoice>;
     Invoice() = default;
 
     std::shared_ptr<const void> captureFields() const override;

@@ -61,13 +61,7 @@ ModelContext::ModelContext(SQLiteStore* store, QObject* parent) : QObject(parent
 {
     if (!m_store)
         return;
-    try {
-        m_store->load(*this);
-    } catch (...) {
-        // The records read before the failure would keep each other alive through their links.
-        releaseRecords();
-        throw;
-    }
+    adopt(m_store->load());
     m_saveError = m_store->writeProblem();
 }
 
@@ -97,6 +91,24 @@ void ModelContext::releaseRecords()
     release(m_projects);
     release(m_invoices);
     release(m_entries);
+}
+
+void ModelContext::adopt(LoadedRecords records)
+{
+    const auto take = [this](auto& table, auto& loaded) {
+        for (const auto& record : loaded)
+            record->m_context = this;
+        // Loaded in row order: the last row is the highest.
+        if (!loaded.empty()) {
+            auto& next = m_nextRowId[static_cast<size_t>(loaded.back()->entity())];
+            next = std::max(next, loaded.back()->m_rowId + 1);
+        }
+        table = std::move(loaded);
+    };
+    take(m_clients, records.clients);
+    take(m_projects, records.projects);
+    take(m_entries, records.entries);
+    take(m_invoices, records.invoices);
 }
 
 void ModelContext::addToTable(const RecordPtr& record)

@@ -4,6 +4,7 @@
 #include "model/Client.h"
 #include "model/FetchDescriptor.h"
 #include "model/Invoice.h"
+#include "model/LoadedRecords.h"
 #include "model/Project.h"
 #include "model/StoreError.h"
 #include "model/TimeEntry.h"
@@ -65,6 +66,9 @@ public:
     template <class T>
     std::shared_ptr<T> record(const PersistentIdentifier& id) const;
 
+    // Takes the records a store loaded into this context, which holds none yet.
+    void adopt(LoadedRecords records);
+
     FaultInjection& faults() { return m_faults; }
     // The library file behind the context; none for a store in memory only.
     SQLiteStore* store() const { return m_store; }
@@ -99,7 +103,6 @@ private:
     friend class ChangeCursor;
     friend class Record;
     friend class SavepointGuard;
-    friend class SQLiteStore;
     friend class TimeEntryIndex;
 
     struct LoggedChange

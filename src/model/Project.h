@@ -62,6 +62,7 @@ public:
 private:
     friend class TimeEntry;
     friend class SQLiteStore;
+    friend struct StoredColumns<Project>;
     Project() = default;
 
     std::shared_ptr<const void> captureFields() const override;

@@ -12,6 +12,9 @@
 
 class ModelContext;
 class Record;
+// The columns a record is stored in; see StoredColumns.h.
+template <class R>
+struct StoredColumns;
 using RecordPtr = std::shared_ptr<Record>;
 
 // Base of the four persistent record types. The context holds one object per record; holders

@@ -1,7 +1,7 @@
 #include "model/SQLiteStore.h"
 
 #include "model/HugePages.h"
-#include "model/ModelContext.h"
+#include "model/StoredColumns.h"
 #include "model/ModelSchema.h"
 #include "model/SQLiteStatement.h"
 
@@ -29,51 +29,80 @@ const QString metaTable = QStringLiteral("pellwick_meta");
 constexpr int copyPagesPerStep = 256;
 constexpr auto pauseBetweenCopySteps = std::chrono::milliseconds(1);
 
-const char* const tableDefinitions[] = {
-    "CREATE TABLE Client (id INTEGER PRIMARY KEY, name TEXT NOT NULL, email TEXT NOT NULL, "
-    "address TEXT NOT NULL, currencyCode TEXT NOT NULL, hourlyRateCents INTEGER NOT NULL, "
-    "createdAt REAL NOT NULL, dueDays INTEGER, taxBasisPoints INTEGER)",
-    "CREATE TABLE Project (id INTEGER PRIMARY KEY, name TEXT NOT NULL, client INTEGER, "
-    "rateOverrideCents INTEGER, colorHex TEXT NOT NULL, isArchived INTEGER NOT NULL, budgetHours INTEGER)",
-    "CREATE TABLE TimeEntry (id INTEGER PRIMARY KEY, start REAL NOT NULL, \"end\" REAL, notes TEXT NOT NULL, "
-    "project INTEGER, invoice INTEGER, billedRateCents INTEGER)",
-    "CREATE TABLE Invoice (id INTEGER PRIMARY KEY, number TEXT NOT NULL UNIQUE, client INTEGER, "
-    "issueDate REAL NOT NULL, dueDate REAL NOT NULL, periodStart REAL NOT NULL, periodEnd REAL NOT NULL, "
-    "taxRateBasisPoints INTEGER NOT NULL, statusRaw TEXT NOT NULL, roundingMinutes INTEGER NOT NULL, "
-    "notes TEXT NOT NULL, paidAt REAL, showsEntryDetails INTEGER NOT NULL, businessSnapshot BLOB, "
-    "currencyCode TEXT NOT NULL)",
+template <class V>
+constexpr bool isLink = false;
+template <class T>
+constexpr bool isLink<std::shared_ptr<T>> = true;
+
+// A column's definition: its SQL type follows from the value it holds.
+template <class Column>
+QByteArray definition(const Column& column)
+{
+    using V = typename Column::Value;
+    QByteArray type;
+    if constexpr (std::is_same_v<V, QString>)
+        type = "TEXT NOT NULL";
+    else if constexpr (std::is_same_v<V, qint64> || std::is_same_v<V, bool>)
+        type = "INTEGER NOT NULL";
+    else if constexpr (std::is_same_v<V, double>)
+        type = "REAL NOT NULL";
+    else if constexpr (std::is_same_v<V, std::optional<qint64>> || isLink<V>)
+        type = "INTEGER";
+    else if constexpr (std::is_same_v<V, std::optional<double>>)
+        type = "REAL";
+    else if constexpr (std::is_same_v<V, std::optional<QByteArray>>)
+        type = "BLOB";
+    else
+        static_assert(sizeof(V) == 0, "a column type the store cannot hold");
+    if (column.constraint)
+        type += QByteArray(" ") + column.constraint;
+    return QByteArray(column.name) + ' ' + type;
+}
+
+// The column names (or `name = ?` for an update) of a record's table, joined by commas.
+template <class R>
+QByteArray columnList(const char* suffix)
+{
+    QByteArray list;
+    std::apply([&](const auto&... column) { ((list += QByteArray(column.name) + suffix + ", "), ...); },
+               StoredColumns<R>::columns);
+    list.chop(2);
+    return list;
+}
+
+struct TableStatements
+{
+    QByteArray create;
+    QByteArray insert;
+    QByteArray update;
+    QByteArray remove;
+    QByteArray select;
 };
 
-const char* const insertStatements[] = {
-    "INSERT INTO Client (name, email, address, currencyCode, hourlyRateCents, createdAt, dueDays, "
-    "taxBasisPoints, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-    "INSERT INTO Project (name, client, rateOverrideCents, colorHex, isArchived, budgetHours, id) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-    "INSERT INTO TimeEntry (start, \"end\", notes, project, invoice, billedRateCents, id) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-    "INSERT INTO Invoice (number, client, issueDate, dueDate, periodStart, periodEnd, taxRateBasisPoints, "
-    "statusRaw, roundingMinutes, notes, paidAt, showsEntryDetails, businessSnapshot, currencyCode, id) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-};
+template <class R>
+TableStatements statementsOf()
+{
+    const QByteArray table = StoredColumns<R>::table;
+    QByteArray definitions;
+    std::apply([&](const auto&... column) { ((definitions += ", " + definition(column)), ...); },
+               StoredColumns<R>::columns);
+    QByteArray marks;
+    for (size_t i = 0; i < std::tuple_size_v<decltype(StoredColumns<R>::columns)>; ++i)
+        marks += "?, ";
+    return {"CREATE TABLE " + table + " (id INTEGER PRIMARY KEY" + definitions + ")",
+            "INSERT INTO " + table + " (" + columnList<R>("") + ", id) VALUES (" + marks + "?)",
+            "UPDATE " + table + " SET " + columnList<R>(" = ?") + " WHERE id = ?",
+            "DELETE FROM " + table + " WHERE id = ?",
+            "SELECT id, " + columnList<R>("") + " FROM " + table + " ORDER BY id"};
+}
 
-const char* const updateStatements[] = {
-    "UPDATE Client SET name = ?, email = ?, address = ?, currencyCode = ?, hourlyRateCents = ?, "
-    "createdAt = ?, dueDays = ?, taxBasisPoints = ? WHERE id = ?",
-    "UPDATE Project SET name = ?, client = ?, rateOverrideCents = ?, colorHex = ?, isArchived = ?, "
-    "budgetHours = ? WHERE id = ?",
-    "UPDATE TimeEntry SET start = ?, \"end\" = ?, notes = ?, project = ?, invoice = ?, billedRateCents = ? "
-    "WHERE id = ?",
-    "UPDATE Invoice SET number = ?, client = ?, issueDate = ?, dueDate = ?, periodStart = ?, periodEnd = ?, "
-    "taxRateBasisPoints = ?, statusRaw = ?, roundingMinutes = ?, notes = ?, paidAt = ?, "
-    "showsEntryDetails = ?, businessSnapshot = ?, currencyCode = ? WHERE id = ?",
-};
-
-const char* const deleteStatements[] = {
-    "DELETE FROM Client WHERE id = ?",
-    "DELETE FROM Project WHERE id = ?",
-    "DELETE FROM TimeEntry WHERE id = ?",
-    "DELETE FROM Invoice WHERE id = ?",
-};
+// By EntityKind.
+const std::array<TableStatements, 4>& tableStatements()
+{
+    static const std::array<TableStatements, 4> all{statementsOf<Client>(), statementsOf<Project>(),
+                                                    statementsOf<TimeEntry>(), statementsOf<Invoice>()};
+    return all;
+}
 
 void execute(sqlite3* db, const char* sql)
 {
@@ -113,7 +142,178 @@ QString writeFailureReason(sqlite3* db, const QString& message)
     }
 }
 
+template <class R>
+constexpr EntityKind entityOf()
+{
+    if constexpr (std::is_same_v<R, Client>)
+        return EntityKind::client;
+    else if constexpr (std::is_same_v<R, Project>)
+        return EntityKind::project;
+    else if constexpr (std::is_same_v<R, TimeEntry>)
+        return EntityKind::timeEntry;
+    else
+        return EntityKind::invoice;
+}
+
 } // namespace
+
+// Reads rows of the record tables into records, links resolved to the records read before.
+class SQLiteStore::RowReader
+{
+public:
+    template <class R>
+    std::shared_ptr<R> read(const SQLiteStatement& row)
+    {
+        std::shared_ptr<R> record = make<R>();
+        std::apply([&](const auto&... column) {
+            int c = 0;
+            (readColumn(*record, column, row.value(++c)), ...);
+        }, StoredColumns<R>::columns);
+        return record;
+    }
+
+    template <class R>
+    void remember(const std::shared_ptr<R>& record)
+    {
+        if constexpr (std::is_same_v<R, Client>)
+            m_clients.emplace(record->persistentModelID().rowId, record);
+        else if constexpr (std::is_same_v<R, Project>)
+            m_projects.emplace(record->persistentModelID().rowId, LinkedProject{record});
+        else if constexpr (std::is_same_v<R, Invoice>)
+            m_invoices.emplace(record->persistentModelID().rowId, record);
+    }
+
+    // How many of the entries read link to each project.
+    template <class Visit>
+    void forEachProjectUse(Visit&& visit) const
+    {
+        for (const auto& [id, linked] : m_projects)
+            visit(linked.project, linked.uses);
+    }
+
+private:
+    struct LinkedProject
+    {
+        ProjectPtr project;
+        size_t uses = 0;
+    };
+
+    template <class R>
+    static std::shared_ptr<R> make()
+    {
+        if constexpr (std::is_same_v<R, TimeEntry>)
+            return TimeEntry::create();
+        else
+            return std::shared_ptr<R>(new R);
+    }
+
+    static bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+    template <class R, class Column>
+    void readColumn(R& record, const Column& column, sqlite3_value* v)
+    {
+        using V = typename Column::Value;
+        if constexpr (std::is_same_v<V, QString>)
+            column.set(record, column.repeats ? sharedText(v) : text(v));
+        else if constexpr (std::is_same_v<V, qint64>)
+            column.set(record, sqlite3_value_int64(v));
+        else if constexpr (std::is_same_v<V, bool>)
+            column.set(record, sqlite3_value_int64(v) != 0);
+        else if constexpr (std::is_same_v<V, double>)
+            column.set(record, sqlite3_value_double(v));
+        else if constexpr (std::is_same_v<V, std::optional<qint64>>)
+            column.set(record, isNull(v) ? V() : V(sqlite3_value_int64(v)));
+        else if constexpr (std::is_same_v<V, std::optional<double>>)
+            column.set(record, isNull(v) ? V() : V(sqlite3_value_double(v)));
+        else if constexpr (std::is_same_v<V, std::optional<QByteArray>>)
+            column.set(record, isNull(v) ? V() : V(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
+                                                              sqlite3_value_bytes(v))));
+        else if constexpr (isLink<V>)
+            column.set(record, isNull(v) ? V() : linked<typename V::element_type>(sqlite3_value_int64(v)));
+    }
+
+    static QString text(sqlite3_value* v)
+    {
+        const void* data = sqlite3_value_text16(v);
+        const int bytes = sqlite3_value_bytes16(v);
+        return data ? QString(reinterpret_cast<const QChar*>(data), bytes / 2) : QStringLiteral("");
+    }
+
+    // Notes repeat ("Meeting", "Code review"): equal ones share one string. Only the first
+    // distinct ones are remembered, so a library of unique notes costs no more than before.
+    QString sharedText(sqlite3_value* v)
+    {
+        constexpr qsizetype sharedLimit = 4096;
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const QByteArrayView bytes(data, sqlite3_value_bytes(v));
+        if (const auto it = m_shared.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            it != m_shared.constEnd())
+            return *it;
+        QString value = QString::fromUtf8(bytes);
+        if (m_shared.size() < sharedLimit)
+            m_shared.insert(bytes.toByteArray(), value);
+        return value;
+    }
+
+    // A row pointing at a record the file lacks links to none.
+    template <class T>
+    std::shared_ptr<T> linked(qint64 id)
+    {
+        if constexpr (std::is_same_v<T, Client>) {
+            const auto it = m_clients.find(id);
+            return it == m_clients.end() ? nullptr : it->second;
+        } else if constexpr (std::is_same_v<T, Project>) {
+            const auto it = m_projects.find(id);
+            if (it == m_projects.end())
+                return nullptr;
+            ++it->second.uses;
+            return it->second.project;
+        } else {
+            const auto it = m_invoices.find(id);
+            return it == m_invoices.end() ? nullptr : it->second;
+        }
+    }
+
+    std::unordered_map<qint64, ClientPtr> m_clients;
+    std::unordered_map<qint64, LinkedProject> m_projects;
+    std::unordered_map<qint64, InvoicePtr> m_invoices;
+    QHash<QByteArray, QString> m_shared;
+};
+
+template <class R>
+void SQLiteStore::loadTable(sqlite3* db, RowReader& reader, std::vector<std::shared_ptr<R>>& into)
+{
+    SQLiteStatement row(db, tableStatements()[static_cast<size_t>(entityOf<R>())].select.constData());
+    while (row.next()) {
+        std::shared_ptr<R> record = reader.read<R>(row);
+        record->m_rowId = sqlite3_value_int64(row.value(0));
+        record->m_persisted = true;
+        reader.remember(record);
+        into.push_back(std::move(record));
+    }
+}
+
+void SQLiteStore::joinInverseLists(LoadedRecords& loaded, const RowReader& reader)
+{
+    for (const ProjectPtr& project : loaded.projects) {
+        if (project->m.client)
+            project->m.client->m_projects.push_back(project);
+    }
+    for (const InvoicePtr& invoice : loaded.invoices) {
+        if (invoice->m.client)
+            invoice->m.client->m_invoices.push_back(invoice);
+    }
+    reader.forEachProjectUse([](const ProjectPtr& project, size_t uses) { reserveToFill(project->m_entries, uses); });
+    // Counted once the entry is whole: the sums tell billed time from unbilled.
+    for (const TimeEntryPtr& entry : loaded.entries) {
+        if (entry->m.project) {
+            entry->m.project->m_entries.push_back(entry);
+            entry->m.project->countTimes(*entry, 1);
+        }
+        if (entry->m.invoice)
+            entry->m.invoice->m_entries.push_back(entry);
+    }
+}
 
 SQLiteStore::SQLiteStore(const QString& path) : m_path(path)
 {
@@ -245,8 +445,8 @@ void SQLiteStore::createSchema()
                            QStringLiteral("INSERT INTO pellwick_meta VALUES ('application', 'Pellwick')"),
                            QStringLiteral("INSERT INTO pellwick_meta VALUES ('schemaVersion', '%1')")
                                .arg(modelSchema().version)};
-    for (const char* definition : tableDefinitions)
-        statements << QString::fromLatin1(definition);
+    for (const TableStatements& table : tableStatements())
+        statements << QString::fromLatin1(table.create);
     for (const QString& statement : statements) {
         if (!query.exec(statement)) {
             const QSqlError error = query.lastError();
@@ -258,169 +458,36 @@ void SQLiteStore::createSchema()
         fail(QStringLiteral("Could not create the library"), m_db.lastError());
 }
 
-void SQLiteStore::load(ModelContext& context, Contents contents) const
+LoadedRecords SQLiteStore::load(Contents contents) const
 {
     sqlite3* db = handle();
-    auto adopt = [&context](Record* record, qint64 rowId) {
-        record->m_context = &context;
-        record->m_rowId = rowId;
-        record->m_persisted = true;
-        auto& next = context.m_nextRowId[static_cast<size_t>(record->entity())];
-        next = std::max(next, rowId + 1);
-    };
-    auto wrap = [](const StoreError& error) {
-        return StoreError(QStringLiteral("Could not read the library: ") + error.message());
-    };
-
     try {
-        std::unordered_map<qint64, ClientPtr> clients;
-        SQLiteStatement c(db, "SELECT id, name, email, address, currencyCode, hourlyRateCents, createdAt, dueDays, "
-                        "taxBasisPoints FROM Client ORDER BY id");
-        while (c.next()) {
-            ClientPtr client(new Client);
-            adopt(client.get(), c.integer(0));
-            auto& m = client->m;
-            m.name = c.text(1);
-            m.email = c.text(2);
-            m.address = c.text(3);
-            m.currencyCode = c.text(4);
-            m.hourlyRateCents = c.integer(5);
-            m.createdAt = c.real(6);
-            m.dueDays = c.optionalInteger(7);
-            m.taxBasisPoints = c.optionalInteger(8);
-            clients.emplace(client->m_rowId, client);
-            context.m_clients.push_back(client);
-        }
-        auto clientFor = [&clients](const std::optional<qint64>& id) -> ClientPtr {
-            if (!id)
-                return nullptr;
-            auto it = clients.find(*id);
-            return it == clients.end() ? nullptr : it->second;
-        };
-
-        // With the number of entries each holds, so its list is filled once at its size.
-        struct LoadedProject
-        {
-            ProjectPtr project;
-            size_t entries = 0;
-        };
-        std::unordered_map<qint64, LoadedProject> projects;
-        SQLiteStatement p(db, "SELECT id, name, client, rateOverrideCents, colorHex, isArchived, budgetHours FROM Project "
-                        "ORDER BY id");
-        while (p.next()) {
-            ProjectPtr project(new Project);
-            adopt(project.get(), p.integer(0));
-            auto& m = project->m;
-            m.name = p.text(1);
-            m.client = clientFor(p.optionalInteger(2));
-            m.rateOverrideCents = p.optionalInteger(3);
-            m.colorHex = p.text(4);
-            m.isArchived = p.integer(5) != 0;
-            m.budgetHours = p.optionalInteger(6);
-            if (m.client)
-                m.client->m_projects.push_back(project);
-            projects.emplace(project->m_rowId, LoadedProject{project});
-            context.m_projects.push_back(project);
-        }
-
-        std::unordered_map<qint64, InvoicePtr> invoices;
-        SQLiteStatement i(db, "SELECT id, number, client, issueDate, dueDate, periodStart, periodEnd, taxRateBasisPoints, "
-                        "statusRaw, roundingMinutes, notes, paidAt, showsEntryDetails, businessSnapshot, currencyCode "
-                        "FROM Invoice ORDER BY id");
-        while (i.next()) {
-            InvoicePtr invoice(new Invoice);
-            adopt(invoice.get(), i.integer(0));
-            auto& m = invoice->m;
-            m.number = i.text(1);
-            m.client = clientFor(i.optionalInteger(2));
-            m.issueDate = i.real(3);
-            m.dueDate = i.real(4);
-            m.periodStart = i.real(5);
-            m.periodEnd = i.real(6);
-            m.taxRateBasisPoints = i.integer(7);
-            m.statusRaw = i.text(8);
-            m.roundingMinutes = i.integer(9);
-            m.notes = i.text(10);
-            m.paidAt = i.optionalReal(11);
-            m.showsEntryDetails = i.integer(12) != 0;
-            if (!i.isNull(13))
-                m.businessSnapshot = i.blob(13);
-            m.currencyCode = i.text(14);
-            if (m.client)
-                m.client->m_invoices.push_back(invoice);
-            invoices.emplace(invoice->m_rowId, invoice);
-            context.m_invoices.push_back(invoice);
-        }
-
-        if (contents == Contents::withoutEntries)
-            return;
-        const size_t firstLoaded = context.m_entries.size();
-        // The highest row bounds the count without the scan a count costs; room reserved past
-        // the rows loaded is never touched and so costs no memory. Rows set far apart (by hand)
-        // are not trusted beyond a limit: past it the list grows as it goes. A sixteenth more
-        // is room for the entries added after: growing would copy the whole list on the first.
-        constexpr qint64 reserveLimit = qint64(1) << 25;
-        SQLiteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
-        if (highestRow.next() && !highestRow.isNull(0) && highestRow.integer(0) > 0) {
-            auto& entries = context.m_entries;
-            const size_t rows = size_t(std::min(highestRow.integer(0), reserveLimit));
-            entries.reserve(firstLoaded + rows + rows / 16 + 16);
-            adviseHugePages(entries.data() + entries.size(), (entries.capacity() - entries.size()) * sizeof(TimeEntryPtr));
-        }
-        SQLiteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
-                        "ORDER BY id");
-        // Notes repeat ("Meeting", "Code review"): equal notes share one string. Only the first
-        // distinct ones are remembered, so a library of unique notes costs no more than before.
-        constexpr qsizetype sharedNotesLimit = 4096;
-        QHash<QByteArray, QString> sharedNotes;
-        const auto isNull = [](sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; };
-        while (e.next()) {
-            TimeEntryPtr entry = TimeEntry::create();
-            adopt(entry.get(), sqlite3_value_int64(e.value(0)));
-            auto& m = entry->m;
-            m.start = sqlite3_value_double(e.value(1));
-            sqlite3_value* const end = e.value(2);
-            m.end = isNull(end) ? TimeEntry::noEnd : sqlite3_value_double(end);
-            sqlite3_value* const notesValue = e.value(3);
-            const auto* notesText = reinterpret_cast<const char*>(sqlite3_value_text(notesValue));
-            const QByteArrayView notes(notesText, sqlite3_value_bytes(notesValue));
-            if (const auto it = sharedNotes.constFind(QByteArray::fromRawData(notes.data(), notes.size()));
-                it != sharedNotes.constEnd()) {
-                m.notes = *it;
-            } else {
-                m.notes = QString::fromUtf8(notes);
-                if (sharedNotes.size() < sharedNotesLimit)
-                    sharedNotes.insert(notes.toByteArray(), m.notes);
+        LoadedRecords loaded;
+        RowReader reader;
+        loadTable(db, reader, loaded.clients);
+        loadTable(db, reader, loaded.projects);
+        loadTable(db, reader, loaded.invoices);
+        if (contents == Contents::everything) {
+            // The highest row bounds the count without the scan a count costs; room reserved past
+            // the rows loaded is never touched and so costs no memory. Rows set far apart (by
+            // hand) are not trusted beyond a limit: past it the list grows as it goes. A
+            // sixteenth more is room for the entries added after: growing would copy the whole
+            // list on the first.
+            constexpr qint64 reserveLimit = qint64(1) << 25;
+            SQLiteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
+            if (highestRow.next() && !highestRow.isNull(0) && highestRow.integer(0) > 0) {
+                auto& entries = loaded.entries;
+                const size_t rows = size_t(std::min(highestRow.integer(0), reserveLimit));
+                entries.reserve(rows + rows / 16 + 16);
+                adviseHugePages(entries.data(), entries.capacity() * sizeof(TimeEntryPtr));
             }
-            if (sqlite3_value* const projectId = e.value(4); !isNull(projectId)) {
-                if (auto it = projects.find(sqlite3_value_int64(projectId)); it != projects.end()) {
-                    m.project = it->second.project;
-                    ++it->second.entries;
-                }
-            }
-            if (sqlite3_value* const invoiceId = e.value(5); !isNull(invoiceId)) {
-                if (auto it = invoices.find(sqlite3_value_int64(invoiceId)); it != invoices.end()) {
-                    m.invoice = it->second;
-                    it->second->m_entries.push_back(entry);
-                }
-            }
-            sqlite3_value* const rate = e.value(6);
-            entry->m_hasBilledRate = !isNull(rate);
-            m.billedRateCents = entry->m_hasBilledRate ? sqlite3_value_int64(rate) : 0;
-            context.m_entries.push_back(std::move(entry));
+            loadTable(db, reader, loaded.entries);
         }
-        for (const auto& [id, loaded] : projects)
-            reserveToFill(loaded.project->m_entries, loaded.entries);
-        // Counted once the entry is whole: the sums tell billed time from unbilled.
-        for (size_t i = firstLoaded; i < context.m_entries.size(); ++i) {
-            const TimeEntryPtr& entry = context.m_entries[i];
-            if (entry->m.project) {
-                entry->m.project->m_entries.push_back(entry);
-                entry->m.project->countTimes(*entry, 1);
-            }
-        }
+        joinInverseLists(loaded, reader);
+        return loaded;
     } catch (const StoreError& error) {
-        throw wrap(error);
+        // The records read so far link one way only, so they go with `loaded`.
+        throw StoreError(QStringLiteral("Could not read the library: ") + error.message());
     }
 }
 
@@ -448,10 +515,11 @@ void SQLiteStore::write(const std::function<SaveBatch()>& next)
             const auto e = static_cast<size_t>(entity);
             auto& slot = statements[k * 4 + e];
             if (!slot) {
-                const char* const* sql = kind == SaveBatch::Kind::remove   ? deleteStatements
-                                         : kind == SaveBatch::Kind::update ? updateStatements
-                                                                           : insertStatements;
-                slot = std::make_unique<SQLiteStatement>(db, sql[e]);
+                const TableStatements& table = tableStatements()[e];
+                const QByteArray& sql = kind == SaveBatch::Kind::remove   ? table.remove
+                                        : kind == SaveBatch::Kind::update ? table.update
+                                                                          : table.insert;
+                slot = std::make_unique<SQLiteStatement>(db, sql.constData());
             }
             return *slot;
         };
@@ -555,59 +623,23 @@ sqlite3* SQLiteStore::handle() const
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-void SQLiteStore::bindFields(SaveBatch& q, const Record& record)
+void SQLiteStore::bindFields(SaveBatch& batch, const Record& record)
 {
+    const auto bindAll = [&batch]<class R>(const R& r) {
+        std::apply([&](const auto&... column) { (batch.bind(column.get(r)), ...); }, StoredColumns<R>::columns);
+    };
     switch (record.entity()) {
-    case EntityKind::client: {
-        const auto& f = static_cast<const Client&>(record).m;
-        q.bind(f.name);
-        q.bind(f.email);
-        q.bind(f.address);
-        q.bind(f.currencyCode);
-        q.bind(f.hourlyRateCents);
-        q.bind(f.createdAt);
-        q.bind(f.dueDays);
-        q.bind(f.taxBasisPoints);
+    case EntityKind::client:
+        bindAll(static_cast<const Client&>(record));
         break;
-    }
-    case EntityKind::project: {
-        const auto& f = static_cast<const Project&>(record).m;
-        q.bind(f.name);
-        q.bind(f.client);
-        q.bind(f.rateOverrideCents);
-        q.bind(f.colorHex);
-        q.bind(f.isArchived);
-        q.bind(f.budgetHours);
+    case EntityKind::project:
+        bindAll(static_cast<const Project&>(record));
         break;
-    }
-    case EntityKind::timeEntry: {
-        const auto& entry = static_cast<const TimeEntry&>(record);
-        const auto& f = entry.m;
-        q.bind(f.start);
-        q.bind(entry.end());
-        q.bind(f.notes);
-        q.bind(f.project);
-        q.bind(f.invoice);
-        q.bind(entry.billedRateCents());
+    case EntityKind::timeEntry:
+        bindAll(static_cast<const TimeEntry&>(record));
         break;
-    }
-    case EntityKind::invoice: {
-        const auto& f = static_cast<const Invoice&>(record).m;
-        q.bind(f.number);
-        q.bind(f.client);
-        q.bind(f.issueDate);
-        q.bind(f.dueDate);
-        q.bind(f.periodStart);
-        q.bind(f.periodEnd);
-        q.bind(f.taxRateBasisPoints);
-        q.bind(f.statusRaw);
-        q.bind(f.roundingMinutes);
-        q.bind(f.notes);
-        q.bind(f.paidAt);
-        q.bind(f.showsEntryDetails);
-        q.bind(f.businessSnapshot);
-        q.bind(f.currencyCode);
+    case EntityKind::invoice:
+        bindAll(static_cast<const Invoice&>(record));
         break;
-    }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Instant.h"
+#include "model/LoadedRecords.h"
 #include "model/Record.h"
 #include "model/SaveBatch.h"
 
@@ -11,7 +12,6 @@
 #include <mutex>
 #include <optional>
 
-class ModelContext;
 class SQLiteStatement;
 struct sqlite3;
 
@@ -40,9 +40,8 @@ public:
     SQLiteStore(const SQLiteStore&) = delete;
     SQLiteStore& operator=(const SQLiteStore&) = delete;
 
-    // Loads every record into the context, links included; without entries, only what they
-    // link to.
-    void load(ModelContext& context, Contents contents = Contents::everything) const;
+    // Reads every record, links included; without entries, only what they link to.
+    LoadedRecords load(Contents contents = Contents::everything) const;
     // Adds the record's row to a batch, its values copied.
     static void addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& record);
     // Writes the batches `next` hands out, until an empty one, in one transaction; throws
@@ -73,6 +72,10 @@ private:
     sqlite3* handle() const;
     QString readOnlyProblem() const;
     static void bindFields(SaveBatch& batch, const Record& record);
+    class RowReader;
+    template <class R>
+    static void loadTable(sqlite3* db, RowReader& reader, std::vector<std::shared_ptr<R>>& into);
+    static void joinInverseLists(LoadedRecords& loaded, const RowReader& reader);
 
     QString m_path;
     QString m_connectionName;

@@ -63,6 +63,7 @@ private:
     friend class Project;
     friend class Invoice;
     friend class SQLiteStore;
+    friend struct StoredColumns<TimeEntry>;
     TimeEntry() = default;
     // An empty entry, object and reference counts in one allocation.
     static TimeEntryPtr create();
