@@ -17,8 +17,10 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The tests, then the layout of the C++ sources against .clang-format.
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@bash scripts/check_format.sh
 
 # The suite under the address and undefined-behaviour sanitizers, leak checks on, in its own build
 # folder. Not part of `make test`. Leaks inside the system's libraries are listed in tests/lsan.supp.

@@ -18,7 +18,9 @@ PACKAGES=(
   # checks of the installed desktop entry and metainfo
   desktop-file-utils appstream
   # screenshots of the program under a virtual display
-  xvfb xauth x11-apps netpbm
+  xvfb
+  # the layout check of `make test` (scripts/check_format.sh)
+  clang-format
   # benchmarks
   libbenchmark-dev time
 )

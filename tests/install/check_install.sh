@@ -31,6 +31,9 @@ done
 grep -qx "Exec=pellwick" "$desktop" || fail "the entry does not start pellwick"
 grep -qx "Icon=$id" "$desktop" || fail "the entry does not name the icon $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo does not launch the entry"
+# Both carry the one version of CMakeLists.txt's project().
+version=$("$prefix/bin/pellwick" --version)
+grep -q "<release version=\"${version#Pellwick }\"" "$metainfo" || fail "metainfo has no release for $version"
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate"
