@@ -5,6 +5,7 @@
 #include "exchange/CSVExport.h"
 #include "model/Formatting.h"
 #include "model/StoreError.h"
+#include "model/UserError.h"
 #include "model/TimerService.h"
 #include "platform/gui/DesktopServices.h"
 #include "timesheet/DailyChart.h"
@@ -273,11 +274,11 @@ void TimesheetView::exportCSV()
                                                            {QStringLiteral("CSV files (*.csv)")});
     if (path.isEmpty())
         return;
-    QString error;
-    ProgressDialog progress(QStringLiteral("Exporting\u2026"), this);
-    if (!progress.run([&] { return writeCSV(std::move(rows), timeZone, path, &error); })) {
+    try {
+        ProgressDialog(QStringLiteral("Exporting\u2026"), this).run([&] { writeCSV(std::move(rows), timeZone, path); });
+    } catch (const UserError& error) {
         // A file that was not written must not pass for an export.
-        (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error, this))->open();
+        (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error.message(), this))->open();
     }
 }
 
