@@ -71,7 +71,7 @@ std::unique_ptr<PellwickApp> ProgramChild::startProgram()
 
     auto program = std::make_unique<PellwickApp>(
         LaunchOptions(QApplication::arguments(), QProcessEnvironment::systemEnvironment()));
-    program->showScenes();
+    program->showWindows();
     QApplication::processEvents();
     program->mainWindow().repaint();
     return program;

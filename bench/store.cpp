@@ -51,7 +51,7 @@ std::optional<qint64> columnInt(sqlite3_stmt* s, int i)
     return sqlite3_column_type(s, i) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(s, i));
 }
 
-void BM_PlainSqliteRead(benchmark::State& state)
+void BM_PlainSQLiteRead(benchmark::State& state)
 {
     const QByteArray path = libraryPath().toUtf8();
     for (auto _ : state) {
@@ -89,7 +89,7 @@ void BM_PlainSqliteRead(benchmark::State& state)
         benchmark::DoNotOptimize(other);
     }
 }
-BENCHMARK(BM_PlainSqliteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSQLiteRead)->Unit(benchmark::kMillisecond);
 
 void BM_NewestEntries(benchmark::State& state)
 {

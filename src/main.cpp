@@ -62,6 +62,6 @@ int main(int argc, char* argv[])
     Typography::applyInterfaceFont();
     PellwickApp pellwick(options);
     QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &pellwick, &PellwickApp::showMainWindow);
-    pellwick.showScenes();
+    pellwick.showWindows();
     return QApplication::exec();
 }

@@ -31,7 +31,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), m_ok(new QPushButto
     stack->setSpacing(6);
     stack->addWidget(new AppMark(64), 0, Qt::AlignHCenter);
     stack->addSpacing(8);
-    auto* name = new KitText(QStringLiteral("Pellwick"), Typography::font(17, Typography::Weight::Semibold),
+    auto* name = new KitText(QStringLiteral("Pellwick"), Typography::font(17, Typography::Weight::semibold),
                              Palette::primaryLabel());
     name->setAlignment(Qt::AlignCenter);
     name->setMinimumWidth(textWidth);

@@ -249,7 +249,7 @@ void GeneralSettings::exportBackup()
         ProgressDialog progress(QStringLiteral("Exporting the backup\u2026"), this);
         // With everything saved, the worker reads the library from a copy of its file and this
         // thread reads nothing; else the records here are copied, unsaved changes included.
-        if (const SqliteStore* store = m_context.store(); store && !m_context.hasChanges()) {
+        if (const SQLiteStore* store = m_context.store(); store && !m_context.hasChanges()) {
             try {
                 bytes = progress.run([store, &profile, now] { return BackupExporter::encodeSavedBackup(*store, profile, now); });
             } catch (const StoreError&) {

@@ -81,7 +81,7 @@ QIcon MenuBarExtra::markIcon(const QString& symbol, const QColor& disc)
         painter.drawEllipse(QRectF(0, 0, size, size));
         const double glyph = size * glyphFraction;
         Symbols::paint(painter, QRectF((size - glyph) / 2, (size - glyph) / 2, glyph, glyph), symbol, Qt::white,
-                       Typography::Weight::Bold);
+                       Typography::Weight::bold);
         painter.end();
         icon.addPixmap(pixmap);
     }

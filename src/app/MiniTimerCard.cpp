@@ -29,7 +29,7 @@ MiniTimerCard::MiniTimerCard(TimeEntryPtr entry, TimerService& timer, QWidget* p
     titleRow->setSpacing(6);
     m_dot = new PulseDot(dotColor());
     titleRow->addWidget(m_dot);
-    m_title = new KitText(title(), Typography::font(12, Typography::Weight::Semibold), Palette::primaryLabel());
+    m_title = new KitText(title(), Typography::font(12, Typography::Weight::semibold), Palette::primaryLabel());
     titleRow->addWidget(m_title, 1);
     column->addLayout(titleRow);
 

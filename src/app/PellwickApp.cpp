@@ -157,7 +157,7 @@ void PellwickApp::showSettings(SettingsTab tab)
     m_settings->activateWindow();
 }
 
-void PellwickApp::showScenes()
+void PellwickApp::showWindows()
 {
     m_menuBarExtra = std::make_unique<MenuBarExtra>(screenEnvironment());
     showMainWindow();

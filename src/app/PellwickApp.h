@@ -51,7 +51,7 @@ public:
     QStringList startupSteps() const { return m_startupSteps; }
 
     // Shows the main window and the tray item.
-    void showScenes();
+    void showWindows();
     // The window with the identifier "main", made on first use.
     MainWindow& mainWindow();
     // Opens the main window and brings the program to the front.

@@ -37,7 +37,7 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
     header->setSpacing(10);
     header->addWidget(new AppMark(34));
     header->addWidget(
-        new KitText(QStringLiteral("Pellwick"), Typography::font(15, Typography::Weight::Semibold), Palette::primaryLabel()),
+        new KitText(QStringLiteral("Pellwick"), Typography::font(15, Typography::Weight::semibold), Palette::primaryLabel()),
         1);
     column->addLayout(header);
 

@@ -18,7 +18,7 @@ constexpr double cornerRadius = 10;
 
 QFont titleFont(bool selected)
 {
-    return Typography::font(fontSize, selected ? Typography::Weight::Semibold : Typography::Weight::Regular);
+    return Typography::font(fontSize, selected ? Typography::Weight::semibold : Typography::Weight::regular);
 }
 } // namespace
 
@@ -103,7 +103,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     const double symbolSide = Symbols::boxSize(fontSize);
     const QRectF symbolBox(content.left() + (symbolFrame - symbolSide) / 2, content.center().y() - symbolSide / 2,
                            symbolSide, symbolSide);
-    Symbols::paint(painter, symbolBox, symbolName(m_item), foreground, Typography::Weight::Medium);
+    Symbols::paint(painter, symbolBox, symbolName(m_item), foreground, Typography::Weight::medium);
 
     painter.setFont(titleFont(m_selected));
     painter.setPen(foreground);

@@ -212,12 +212,12 @@ QWidget* WelcomeView::makeTexts(const Panel& panel)
     column->setSpacing(10);
 
     auto* kicker =
-        new KitText(panel.kicker, Typography::font(10, Typography::Weight::Semibold, 1.6), Palette::secondaryLabel());
+        new KitText(panel.kicker, Typography::font(10, Typography::Weight::semibold, 1.6), Palette::secondaryLabel());
     column->addWidget(kicker, 0, Qt::AlignHCenter);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(0);
-    const QFont titleFont = Typography::font(28, Typography::Weight::Medium, -0.7);
+    const QFont titleFont = Typography::font(28, Typography::Weight::medium, -0.7);
     titleRow->addStretch(1);
     titleRow->addWidget(new KitText(panel.title, titleFont, Palette::primaryLabel()));
     titleRow->addWidget(new KitText(panel.accent, titleFont, Palette::secondaryLabel()));

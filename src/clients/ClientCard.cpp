@@ -66,7 +66,7 @@ QWidget* ClientCard::makeHeader()
     row->addWidget(new InitialTile(m_client->name(), Palette::clientAvatarColors(m_client->name()), 40), 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(new KitText(m_client->name(), Typography::font(15, Typography::Weight::Semibold), Palette::primaryLabel()));
+    names->addWidget(new KitText(m_client->name(), Typography::font(15, Typography::Weight::semibold), Palette::primaryLabel()));
     const QString email = m_client->email();
     const QString emailText = email.isEmpty() ? QStringLiteral("No email") : email;
     names->addWidget(new KitText(emailText, Typography::caption(), Palette::secondaryLabel()));
@@ -98,7 +98,7 @@ QWidget* ClientCard::makeLastInvoice(Instant now, const Calendar& calendar)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new KitText(QStringLiteral("Last invoice"), Typography::caption(), Palette::secondaryLabel()));
-    auto* number = new KitText(invoice->number(), Typography::font(10, Typography::Weight::Medium), Palette::primaryLabel());
+    auto* number = new KitText(invoice->number(), Typography::font(10, Typography::Weight::medium), Palette::primaryLabel());
     row->addWidget(number);
     const QString date = u"· " + monthDayFormatter().string(invoice->issueDate());
     row->addWidget(new KitText(date, Typography::caption(), Palette::secondaryLabel()));

@@ -21,7 +21,7 @@ constexpr float fillOpacity = 0.12f;
 
 QFont labelFont()
 {
-    return Typography::font(fontSize, Typography::Weight::Semibold);
+    return Typography::font(fontSize, Typography::Weight::semibold);
 }
 
 } // namespace
@@ -66,9 +66,9 @@ void InvoiceUnbilledButton::paintEvent(QPaintEvent*)
     const double symbol = Symbols::boxSize(fontSize);
     const double symbolTop = content.center().y() - symbol / 2;
     Symbols::paint(painter, QRectF(content.left(), symbolTop, symbol, symbol), QStringLiteral("doc.text.fill"), ink,
-                   Typography::Weight::Semibold);
+                   Typography::Weight::semibold);
     Symbols::paint(painter, QRectF(content.right() - symbol, symbolTop, symbol, symbol), QStringLiteral("arrow.right"),
-                   ink, Typography::Weight::Semibold);
+                   ink, Typography::Weight::semibold);
     const QFont font = labelFont();
     const QRectF textArea(content.left() + symbol + spacing, content.top(), content.width() - 2 * (symbol + spacing),
                           content.height());

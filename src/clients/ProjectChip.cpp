@@ -19,7 +19,7 @@ constexpr float fillOpacity = 0.05f;
 
 QFont chipFont()
 {
-    return Typography::font(11, Typography::Weight::Medium);
+    return Typography::font(11, Typography::Weight::medium);
 }
 
 } // namespace

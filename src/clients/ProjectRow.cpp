@@ -39,7 +39,7 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
       m_startAction(std::move(start)),
       m_dot(new QWidget),
       m_statistics(new KitText(QString(), Typography::caption(), Palette::secondaryLabel())),
-      m_rate(new KitText(QString(), Typography::font(13, Typography::Weight::Semibold), Palette::secondaryLabel()))
+      m_rate(new KitText(QString(), Typography::font(13, Typography::Weight::semibold), Palette::secondaryLabel()))
 {
     const ProjectFigures figures = ProjectFigures::of(*project, now);
     auto* content = new QWidget;
@@ -53,7 +53,7 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
     texts->setSpacing(1);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(new KitText(project->name(), Typography::font(13.5, Typography::Weight::Semibold), Palette::primaryLabel()));
+    title->addWidget(new KitText(project->name(), Typography::font(13.5, Typography::Weight::semibold), Palette::primaryLabel()));
     m_texts << project->name();
     const auto addChip = [this, title](Chip* chip) {
         title->addWidget(chip);

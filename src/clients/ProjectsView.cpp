@@ -263,7 +263,7 @@ QWidget* ProjectsView::makeGroupHeader(const ClientPtr& client, bool firstGroup)
     const QString title = client ? client->name() : QStringLiteral("No client");
     if (client)
         row->addWidget(new InitialTile(title, Palette::clientAvatarColors(title), 22));
-    row->addWidget(new KitText(title, Typography::font(14, Typography::Weight::Semibold),
+    row->addWidget(new KitText(title, Typography::font(14, Typography::Weight::semibold),
                                client ? Palette::primaryLabel() : Palette::secondaryLabel()));
     if (client) {
         auto* rate = new KitText(formatMoney(client->hourlyRateCents(), client->currencyCode(), QLocale()) + u"/h",

@@ -5,7 +5,7 @@
 #include "ui/Typography.h"
 
 ElapsedText::ElapsedText(TimerService& timer, qreal size, QWidget* parent)
-    : KitText(QString(), Typography::font(size, Typography::Weight::Semibold), Palette::primaryLabel(), parent),
+    : KitText(QString(), Typography::font(size, Typography::Weight::semibold), Palette::primaryLabel(), parent),
       m_timer(timer)
 {
     setRollsOnChange(true);

@@ -26,12 +26,12 @@ PromptBanner::PromptBanner(TimerService& timer, const QString& symbol, const App
       m_color(color),
       m_fillOpacity(fillOpacity),
       m_borderOpacity(borderOpacity),
-      m_message(new KitText(QString(), Typography::font(fontSize, Typography::Weight::Medium), Palette::primaryLabel())),
+      m_message(new KitText(QString(), Typography::font(fontSize, Typography::Weight::medium), Palette::primaryLabel())),
       m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(10, 7, 10, 7);
     m_row->setSpacing(8);
-    m_row->addWidget(new SymbolImage(symbol, fontSize, Typography::Weight::Medium, symbolColor), 0, Qt::AlignVCenter);
+    m_row->addWidget(new SymbolImage(symbol, fontSize, Typography::Weight::medium, symbolColor), 0, Qt::AlignVCenter);
     m_message->setWordWrap(true, messageWidth);
     m_row->addWidget(m_message, 1);
     m_row->addSpacing(minimumGap);

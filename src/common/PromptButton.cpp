@@ -18,7 +18,7 @@ PromptButton::PromptButton(const QString& text, const AppColor& color, QWidget* 
     : QAbstractButton(parent), m_color(color)
 {
     setText(text);
-    setFont(Typography::font(11.5, Typography::Weight::Semibold));
+    setFont(Typography::font(11.5, Typography::Weight::semibold));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

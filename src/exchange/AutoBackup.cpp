@@ -2,9 +2,9 @@
 
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
-#include "exchange/Iso8601.h"
+#include "exchange/ISO8601.h"
 #include "model/ModelContext.h"
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 
@@ -29,7 +29,7 @@ std::optional<Instant> parseStamp(const QString& stamp)
     QString iso = stamp;
     iso[13] = QLatin1Char(':');
     iso[16] = QLatin1Char(':');
-    return Iso8601::parse(iso + QLatin1Char('Z'));
+    return ISO8601::parse(iso + QLatin1Char('Z'));
 }
 
 // Whether the file holds a whole backup as written here: "{" first and the root's closing "}" on a
@@ -86,7 +86,7 @@ void AutoBackup::systemDidWake()
 
 void AutoBackup::runAutoBackupCheck()
 {
-    const SqliteStore* store = m_context.store();
+    const SQLiteStore* store = m_context.store();
     if (m_worker || !store)
         return;
     // Read here: the defaults and the clock belong to this thread.
@@ -123,7 +123,7 @@ QString AutoBackup::autoBackupFolder()
 
 QString AutoBackup::snapshotFileName(Instant instant)
 {
-    QString stamp = Iso8601::format(instant);
+    QString stamp = ISO8601::format(instant);
     stamp.chop(1); // the zone letter
     stamp.replace(QLatin1Char(':'), QLatin1Char('-'));
     return namePrefix + stamp + QStringLiteral(".json");
@@ -150,7 +150,7 @@ std::vector<AutoBackup::Snapshot> AutoBackup::listAutoBackups(const QString& fol
     return snapshots;
 }
 
-std::optional<QString> AutoBackup::writeAutoBackupIfDue(const SqliteStore& store, const BusinessProfile& profile,
+std::optional<QString> AutoBackup::writeAutoBackupIfDue(const SQLiteStore& store, const BusinessProfile& profile,
                                                         Instant now, const QString& folder,
                                                         const BackupExporter::Progress& progress)
 {
@@ -171,7 +171,7 @@ std::optional<QString> AutoBackup::writeAutoBackupIfDue(const SqliteStore& store
     if (!existing.empty() && existing.front().date <= now && now - existing.front().date < minimumAgeSeconds
         && isComplete(existing.front().path))
         return std::nullopt;
-    const std::unique_ptr<SqliteStore> copy = store.makeCopy();
+    const std::unique_ptr<SQLiteStore> copy = store.makeCopy();
     if (copy->entryCount() == 0)
         return std::nullopt;
 

@@ -15,7 +15,7 @@ class ModelContext;
 class Preferences;
 class QThread;
 class QTimer;
-class SqliteStore;
+class SQLiteStore;
 
 // Daily JSON snapshots of the library in ~/.local/share/Pellwick/Backups, made without being
 // asked: a check shortly after start, every six hours and after every wake writes a snapshot when
@@ -58,7 +58,7 @@ public:
     // Writes a snapshot of the library `store` holds into `folder` (the snapshot folder when
     // empty) when one is due and prunes the old ones; the new file's path, or none when none was
     // due or `progress` stopped it. Callable from any thread. Throws StoreError, BackupFileError.
-    static std::optional<QString> writeAutoBackupIfDue(const SqliteStore& store, const BusinessProfile& profile,
+    static std::optional<QString> writeAutoBackupIfDue(const SQLiteStore& store, const BusinessProfile& profile,
                                                        Instant now, const QString& folder = {},
                                                        const BackupExporter::Progress& progress = {});
 

@@ -2,13 +2,13 @@
 
 #include "exchange/BackupReader.h"
 #include "exchange/BackupRestorer.h"
-#include "exchange/Iso8601.h"
-#include "exchange/JsonTextWriter.h"
+#include "exchange/ISO8601.h"
+#include "exchange/JSONTextWriter.h"
 #include "exchange/RestoreError.h"
 #include "model/ModelContext.h"
 #include "model/NameCollator.h"
 #include "model/SavepointGuard.h"
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 
 #include <QSet>
 #include <algorithm>
@@ -153,14 +153,14 @@ Outline makeOutline(ModelContext& context, const BusinessProfile& profile, Insta
     return outline;
 }
 
-void writeInstant(JsonTextWriter& out, const char* key, Instant instant)
+void writeInstant(JSONTextWriter& out, const char* key, Instant instant)
 {
     out.key(key);
-    out.value(Iso8601::format(instant));
+    out.value(ISO8601::format(instant));
 }
 
 template <class T>
-void writeOptional(JsonTextWriter& out, const char* key, const std::optional<T>& value)
+void writeOptional(JSONTextWriter& out, const char* key, const std::optional<T>& value)
 {
     if (!value)
         return;
@@ -168,20 +168,20 @@ void writeOptional(JsonTextWriter& out, const char* key, const std::optional<T>&
     out.value(*value);
 }
 
-void writeOptionalInstant(JsonTextWriter& out, const char* key, const std::optional<Instant>& value)
+void writeOptionalInstant(JSONTextWriter& out, const char* key, const std::optional<Instant>& value)
 {
     if (value)
         writeInstant(out, key, *value);
 }
 
 template <class T>
-void writeValue(JsonTextWriter& out, const char* key, const T& value)
+void writeValue(JSONTextWriter& out, const char* key, const T& value)
 {
     out.key(key);
     out.value(value);
 }
 
-void writeProfile(JsonTextWriter& out, const BusinessProfile& p)
+void writeProfile(JSONTextWriter& out, const BusinessProfile& p)
 {
     out.beginObject();
     writeValue(out, "address", p.address);
@@ -212,7 +212,7 @@ using EntryWriter = std::function<void(const EntryDTO&)>;
 // Writes a list's entries, oldest first, through the writer it is given.
 using EntrySource = std::function<void(const EntryList&, const EntryWriter&)>;
 
-void writeEntry(JsonTextWriter& out, const EntryDTO& e)
+void writeEntry(JSONTextWriter& out, const EntryDTO& e)
 {
     out.beginObject();
     writeOptional(out, "billedRateCents", e.billedRateCents);
@@ -223,14 +223,14 @@ void writeEntry(JsonTextWriter& out, const EntryDTO& e)
     out.endObject();
 }
 
-void writeEntries(JsonTextWriter& out, const EntryList& list, const EntrySource& entries)
+void writeEntries(JSONTextWriter& out, const EntryList& list, const EntrySource& entries)
 {
     out.beginArray();
     entries(list, [&out](const EntryDTO& e) { writeEntry(out, e); });
     out.endArray();
 }
 
-void writeProjects(JsonTextWriter& out, const std::vector<ProjectDTO>& projects, std::optional<size_t> client,
+void writeProjects(JSONTextWriter& out, const std::vector<ProjectDTO>& projects, std::optional<size_t> client,
                    const EntrySource& entries)
 {
     out.beginArray();
@@ -249,7 +249,7 @@ void writeProjects(JsonTextWriter& out, const std::vector<ProjectDTO>& projects,
     out.endArray();
 }
 
-void writeClients(JsonTextWriter& out, const std::vector<ClientDTO>& clients, const EntrySource& entries)
+void writeClients(JSONTextWriter& out, const std::vector<ClientDTO>& clients, const EntrySource& entries)
 {
     out.beginArray();
     for (size_t i = 0; i < clients.size(); ++i) {
@@ -269,7 +269,7 @@ void writeClients(JsonTextWriter& out, const std::vector<ClientDTO>& clients, co
     out.endArray();
 }
 
-void writeInvoices(JsonTextWriter& out, const std::vector<InvoiceDTO>& invoices)
+void writeInvoices(JSONTextWriter& out, const std::vector<InvoiceDTO>& invoices)
 {
     out.beginArray();
     for (const InvoiceDTO& i : invoices) {
@@ -299,7 +299,7 @@ void writeInvoices(JsonTextWriter& out, const std::vector<InvoiceDTO>& invoices)
 
 // The whole file, the entries taken from `entries`; the key of the entries without project is
 // written only when there are some.
-void writeDocument(JsonTextWriter& out, const Backup& backup, bool hasEntriesWithoutProject, const EntrySource& entries)
+void writeDocument(JSONTextWriter& out, const Backup& backup, bool hasEntriesWithoutProject, const EntrySource& entries)
 {
     out.beginObject();
     out.key("clients");
@@ -360,7 +360,7 @@ QByteArray encodeBackup(const Backup& backup)
     }
     for (const ProjectDTO& project : backup.projectsWithoutClient)
         entries += static_cast<qsizetype>(project.entries.size());
-    JsonTextWriter out(4096 + 320 * entries + 1536 * static_cast<qsizetype>(backup.invoices.size()));
+    JSONTextWriter out(4096 + 320 * entries + 1536 * static_cast<qsizetype>(backup.invoices.size()));
     writeDocument(out, backup, !backup.entriesWithoutProject.empty(), [&backup](const EntryList& list, const EntryWriter& write) {
         const std::vector<EntryDTO>& entries =
             !list.project ? backup.entriesWithoutProject
@@ -372,12 +372,12 @@ QByteArray encodeBackup(const Backup& backup)
     return out.finish();
 }
 
-bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now,
+bool writeBackup(const SQLiteStore& store, const BusinessProfile& profile, Instant now,
                  const std::function<void(const QByteArray&)>& write, const Progress& progress)
 {
     // The records the entries link to come from the copy; the entries are read list by list.
     ModelContext owners(nullptr);
-    store.load(owners, SqliteStore::Contents::withoutEntries);
+    store.load(owners, SQLiteStore::Contents::withoutEntries);
     const Outline outline = makeOutline(owners, profile, now);
     std::unordered_map<qint64, QString> invoiceNumbers;
     for (const auto& invoice : owners.fetch<Invoice>())
@@ -416,7 +416,7 @@ bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Insta
         hasEntriesWithoutProject = true;
         return false;
     });
-    JsonTextWriter out(write);
+    JSONTextWriter out(write);
     try {
         writeDocument(out, outline.backup, hasEntriesWithoutProject, entries);
     } catch (const Stopped&) {
@@ -426,9 +426,9 @@ bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Insta
     return true;
 }
 
-QByteArray encodeSavedBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now)
+QByteArray encodeSavedBackup(const SQLiteStore& store, const BusinessProfile& profile, Instant now)
 {
-    const std::unique_ptr<SqliteStore> copy = store.makeCopy();
+    const std::unique_ptr<SQLiteStore> copy = store.makeCopy();
     QByteArray bytes;
     writeBackup(*copy, profile, now, [&bytes](const QByteArray& piece) { bytes += piece; });
     return bytes;

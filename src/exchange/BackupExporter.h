@@ -11,7 +11,7 @@
 #include <vector>
 
 class ModelContext;
-class SqliteStore;
+class SQLiteStore;
 
 // The JSON backup: the whole library as a tree (projects inside their client, entries inside
 // their project, invoices beside the clients) plus the business profile. No store identifiers:
@@ -120,14 +120,14 @@ QByteArray encodeBackup(const Backup& backup);
 using Progress = std::function<bool(double done)>;
 // The backup of the library that `store` holds, handed to `write` piece by piece: the bytes that
 // encodeBackup(makeBackup(...)) gives for that library, without the whole text in memory. For a
-// copy from SqliteStore::makeCopy, on the thread that made it. False when `progress` stopped it.
+// copy from SQLiteStore::makeCopy, on the thread that made it. False when `progress` stopped it.
 // Throws StoreError, and what `write` throws.
-bool writeBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now,
+bool writeBackup(const SQLiteStore& store, const BusinessProfile& profile, Instant now,
                  const std::function<void(const QByteArray&)>& write, const Progress& progress = {});
 // The backup of the library saved in `store`, read from a copy made on the calling thread, which
 // may be any: the bytes of encodeBackup(makeBackup(...)) when the library has no unsaved change.
 // Throws StoreError.
-QByteArray encodeSavedBackup(const SqliteStore& store, const BusinessProfile& profile, Instant now);
+QByteArray encodeSavedBackup(const SQLiteStore& store, const BusinessProfile& profile, Instant now);
 // Reads a backup file strictly; throws DecodingError on anything that is not one.
 Backup decodeBackup(const QByteArray& bytes);
 // Loads `backup` into a library without clients and time entries and saves once, the file

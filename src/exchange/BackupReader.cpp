@@ -1,7 +1,7 @@
 #include "exchange/BackupReader.h"
 
 #include "exchange/DecodingError.h"
-#include "exchange/Iso8601.h"
+#include "exchange/ISO8601.h"
 
 using namespace BackupExporter;
 
@@ -43,7 +43,7 @@ void BackupReader::check(bool ok)
 template <class Member>
 void BackupReader::readObject(Member&& member)
 {
-    if (m_json.peek() == JsonTextReader::Kind::Null)
+    if (m_json.peek() == JSONTextReader::Kind::null)
         missing();
     check(m_json.beginObject());
     while (const std::optional<QString> key = m_json.nextKey())
@@ -54,7 +54,7 @@ void BackupReader::readObject(Member&& member)
 template <class T, class Element>
 std::vector<T> BackupReader::readArray(Element&& element)
 {
-    if (m_json.peek() == JsonTextReader::Kind::Null)
+    if (m_json.peek() == JSONTextReader::Kind::null)
         missing();
     check(m_json.beginArray());
     std::vector<T> items;
@@ -66,7 +66,7 @@ std::vector<T> BackupReader::readArray(Element&& element)
 
 bool BackupReader::consumeNull()
 {
-    if (m_json.peek() != JsonTextReader::Kind::Null)
+    if (m_json.peek() != JSONTextReader::Kind::null)
         return false;
     check(m_json.readNull());
     return true;
@@ -105,7 +105,7 @@ bool BackupReader::flag()
 Instant BackupReader::instant()
 {
     // Whole seconds only: a fraction is another form.
-    const std::optional<Instant> parsed = Iso8601::parseWholeSeconds(text());
+    const std::optional<Instant> parsed = ISO8601::parseWholeSeconds(text());
     // An offset can carry a time outside the years 1 to 9999 in UTC, which cannot be written back.
     constexpr Instant first = -62135596800.0; // 0001-01-01T00:00:00Z
     constexpr Instant last = 253402300799.0;  // 9999-12-31T23:59:59Z
@@ -117,7 +117,7 @@ Instant BackupReader::instant()
 BusinessProfile BackupReader::profile()
 {
     requireValue();
-    if (m_json.peek() != JsonTextReader::Kind::Object)
+    if (m_json.peek() != JSONTextReader::Kind::object)
         corrupted();
     const std::optional<QByteArray> raw = m_json.rawValue();
     check(raw.has_value());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/BackupExporter.h"
-#include "exchange/JsonTextReader.h"
+#include "exchange/JSONTextReader.h"
 
 // The strict reader of backup files. Key order, whitespace and unknown keys do not matter; every
 // required key must hold a value of its kind, optional keys may be missing or null. Anything else
@@ -45,5 +45,5 @@ private:
     BackupExporter::InvoiceDTO invoice();
 
     QByteArray m_bytes;
-    JsonTextReader m_json;
+    JSONTextReader m_json;
 };

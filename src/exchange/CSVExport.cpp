@@ -1,8 +1,8 @@
 #include "exchange/CSVExport.h"
 
 #include "exchange/CSVFormulaGuard.h"
-#include "exchange/Iso8601.h"
-#include "exchange/WallClock.h"
+#include "exchange/ISO8601.h"
+#include "exchange/ZoneOffsets.h"
 #include "model/Formatting.h"
 #include "model/UserError.h"
 #include "platform/AtomicFile.h"
@@ -37,8 +37,8 @@ void forEachLine(CSVExportRows rows, const QTimeZone& timeZone, Put put)
     rows.sortByStart();
     const QLatin1String lineEnd("\r\n");
     const QLatin1Char comma(',');
-    WallClock wallClock(timeZone);
-    auto dateTime = [&wallClock](Instant instant) { return Iso8601::format(instant, wallClock.offsetAt(instant)); };
+    ZoneOffsets zoneOffsets(timeZone);
+    auto dateTime = [&zoneOffsets](Instant instant) { return ISO8601::format(instant, zoneOffsets.offsetAt(instant)); };
     put(QLatin1String("Date,Start,End,Client,Project,Notes,Hours") + lineEnd);
     for (const CSVExportRows::Row& row : rows.rows()) {
         const QString start = dateTime(row.start);

@@ -1,8 +1,8 @@
 #include "exchange/CSVImporter.h"
 
 #include "exchange/CSVFormulaGuard.h"
-#include "exchange/Iso8601.h"
-#include "exchange/WallClock.h"
+#include "exchange/ISO8601.h"
+#include "exchange/ZoneOffsets.h"
 #include "model/DateBounds.h"
 #include "model/ModelContext.h"
 #include "model/ProjectPalette.h"
@@ -133,7 +133,7 @@ const QSet<QString> knownColumns{
 class RowReader
 {
 public:
-    explicit RowReader(const QTimeZone& zone) : m_wallClock(zone) {}
+    explicit RowReader(const QTimeZone& zone) : m_zoneOffsets(zone) {}
 
     void cell(qsizetype index, const QString& text)
     {
@@ -214,8 +214,8 @@ private:
         std::optional<Instant> start;
         std::optional<Instant> end;
         if (m_layout == Layout::ownExport) {
-            start = Iso8601::parseWholeSeconds(m_values[startField]);
-            end = Iso8601::parseWholeSeconds(m_values[endField]);
+            start = ISO8601::parseWholeSeconds(m_values[startField]);
+            end = ISO8601::parseWholeSeconds(m_values[endField]);
         } else {
             start = reportInstant(m_values[startDate] + QLatin1Char(' ') + m_values[startTime]);
             end = reportInstant(m_values[endDate] + QLatin1Char(' ') + m_values[endTime]);
@@ -249,11 +249,11 @@ private:
     // Whether the wall-clock time at `instant` comes round again an hour or so later.
     bool isShownTwice(Instant instant)
     {
-        const int before = m_wallClock.offsetAt(instant);
-        const int after = m_wallClock.offsetAt(instant + 3 * 3600);
+        const int before = m_zoneOffsets.offsetAt(instant);
+        const int after = m_zoneOffsets.offsetAt(instant + 3 * 3600);
         if (after >= before)
             return false;
-        return m_wallClock.offsetAt(instant + (before - after)) == after;
+        return m_zoneOffsets.offsetAt(instant + (before - after)) == after;
     }
 
     // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone. Month and hour may have one
@@ -290,13 +290,13 @@ private:
         if (!date.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
             return std::nullopt;
         // The library holds no time its exports could not write (year 0001 east of UTC, say).
-        const Instant instant = m_wallClock.instant(date, QTime(parts[3], parts[4], parts[5]));
+        const Instant instant = m_zoneOffsets.instant(date, QTime(parts[3], parts[4], parts[5]));
         if (!DateBounds::contains(instant))
             return std::nullopt;
         return instant;
     }
 
-    WallClock m_wallClock;
+    ZoneOffsets m_zoneOffsets;
     Layout m_layout = Layout::none;
     QHash<QString, qsizetype> m_header;
     std::vector<std::pair<qsizetype, Field>> m_wanted;

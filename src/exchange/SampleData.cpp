@@ -1,6 +1,6 @@
 #include "exchange/SampleData.h"
 
-#include "exchange/WallClock.h"
+#include "exchange/ZoneOffsets.h"
 #include "invoicing/InvoiceBuilder.h"
 #include "model/BusinessProfile.h"
 #include "model/ModelContext.h"
@@ -84,9 +84,9 @@ void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar
         {website, 10, 10, 160, "Blog templates"},
     }};
     const QDate today = calendar.date(now);
-    WallClock wallClock(calendar.timeZone);
+    ZoneOffsets zoneOffsets(calendar.timeZone);
     for (const PastEntry& past : pastEntries) {
-        const Instant start = wallClock.instant(today.addDays(-past.daysBack), QTime(past.hour, 0));
+        const Instant start = zoneOffsets.instant(today.addDays(-past.daysBack), QTime(past.hour, 0));
         const Instant end = std::min(start + past.minutes * 60.0, now - 60.0);
         // Rows later today have not happened yet; one that began less than a minute ago would
         // end before it starts.

@@ -40,7 +40,7 @@ constexpr int copiedMilliseconds = 2000;
 
 QFont numberFont()
 {
-    return Typography::font(24, Typography::Weight::Semibold);
+    return Typography::font(24, Typography::Weight::semibold);
 }
 
 } // namespace

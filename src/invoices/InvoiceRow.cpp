@@ -30,7 +30,7 @@ InvoiceRow::InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, co
 
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* number = new KitText(invoice->number(), Typography::font(13.5, Typography::Weight::Semibold),
+    auto* number = new KitText(invoice->number(), Typography::font(13.5, Typography::Weight::semibold),
                                Palette::primaryLabel());
     number->setObjectName(QStringLiteral("number"));
     names->addWidget(number);
@@ -41,7 +41,7 @@ InvoiceRow::InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, co
 
     auto* amounts = new QVBoxLayout;
     amounts->setSpacing(4);
-    auto* total = new KitText(totalText(*invoice, totalCents), Typography::font(13.5, Typography::Weight::Semibold),
+    auto* total = new KitText(totalText(*invoice, totalCents), Typography::font(13.5, Typography::Weight::semibold),
                               Palette::primaryLabel());
     total->setObjectName(QStringLiteral("total"));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

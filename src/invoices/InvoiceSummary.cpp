@@ -22,7 +22,7 @@ GlassCard* summaryTile(const QString& icon, const QString& title, KitText* value
     column->setSpacing(6);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(new SymbolImage(icon, 11, Typography::Weight::Semibold, Palette::secondaryLabel()));
+    heading->addWidget(new SymbolImage(icon, 11, Typography::Weight::semibold, Palette::secondaryLabel()));
     heading->addWidget(new SectionLabel(title));
     heading->addStretch(1);
     column->addLayout(heading);
@@ -37,8 +37,8 @@ GlassCard* summaryTile(const QString& icon, const QString& title, KitText* value
 
 InvoiceSummary::InvoiceSummary(QWidget* parent)
     : QWidget(parent),
-      m_outstanding(new KitText(QString(), Typography::font(17, Typography::Weight::Semibold), Palette::primaryLabel())),
-      m_overdue(new KitText(QString(), Typography::font(17, Typography::Weight::Semibold), Palette::primaryLabel()))
+      m_outstanding(new KitText(QString(), Typography::font(17, Typography::Weight::semibold), Palette::primaryLabel())),
+      m_overdue(new KitText(QString(), Typography::font(17, Typography::Weight::semibold), Palette::primaryLabel()))
 {
     m_outstanding->setObjectName(QStringLiteral("outstanding"));
     m_overdue->setObjectName(QStringLiteral("overdue"));

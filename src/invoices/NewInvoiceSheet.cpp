@@ -164,7 +164,7 @@ QWidget* NewInvoiceSheet::makeWarningRow()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
-    auto* symbol = new SymbolImage(QStringLiteral("exclamationmark.triangle.fill"), 13, Typography::Weight::Regular,
+    auto* symbol = new SymbolImage(QStringLiteral("exclamationmark.triangle.fill"), 13, Typography::Weight::regular,
                                    AppColor(Palette::amberOrange().at(1)));
     auto* message = new KitText(QStringLiteral("Your business name is empty, so the invoice header will be blank."),
                                 Typography::callout(), Palette::primaryLabel());
@@ -195,7 +195,7 @@ QWidget* NewInvoiceSheet::makePreviewCard()
     empty->setSpacing(10);
     empty->addStretch(1);
     empty->addWidget(new SymbolImage(QStringLiteral("tray"), Typography::designSize(Typography::callout()),
-                                     Typography::Weight::Regular, Palette::tertiaryLabel()));
+                                     Typography::Weight::regular, Palette::tertiaryLabel()));
     empty->addWidget(secondaryText(QStringLiteral("No unbilled, finished entries for this client in this period."),
                                    Typography::callout()));
     empty->addStretch(1);
@@ -219,12 +219,12 @@ QWidget* NewInvoiceSheet::makePreviewCard()
     auto* titles = new QHBoxLayout(totalTitle);
     titles->setContentsMargins(0, 0, 0, 0);
     titles->setSpacing(8);
-    titles->addWidget(new KitText(QStringLiteral("Total"), Typography::font(15, Typography::Weight::Semibold),
+    titles->addWidget(new KitText(QStringLiteral("Total"), Typography::font(15, Typography::Weight::semibold),
                                   Palette::primaryLabel()),
                       0, Qt::AlignBaseline);
     m_entryCount = secondaryText(QString(), Typography::caption());
     titles->addWidget(m_entryCount, 0, Qt::AlignVCenter);
-    m_total = new KitText(QString(), Typography::font(20, Typography::Weight::Semibold), Palette::primaryLabel());
+    m_total = new KitText(QString(), Typography::font(20, Typography::Weight::semibold), Palette::primaryLabel());
     m_total->setGradient(Palette::mintTeal());
     m_total->setObjectName(QStringLiteral("total"));
     priced->addWidget(cardRow(totalTitle, {m_total}));
@@ -314,7 +314,7 @@ void NewInvoiceSheet::showPrice()
         auto* amount = new KitText(money(line.amountCents), Typography::body(), Palette::primaryLabel());
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         amount->setMinimumWidth(90);
-        m_lines->addWidget(cardRow(new KitText(line.projectName, Typography::font(13, Typography::Weight::Medium),
+        m_lines->addWidget(cardRow(new KitText(line.projectName, Typography::font(13, Typography::Weight::medium),
                                                Palette::primaryLabel()),
                                    {secondaryText(formatDecimalHours(line.seconds) + QStringLiteral(" h \u00d7 ")
                                                   + money(line.rateCents)),

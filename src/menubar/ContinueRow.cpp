@@ -21,7 +21,7 @@ const QString noProjectColor = QStringLiteral("#7C6CFF");
 ContinueRow::ContinueRow(const TimeEntryPtr& entry, std::function<void()> action, QWidget* parent)
     : HoverCard(12, false, parent),
       m_badge(new IconBadge(QStringLiteral("arrow.clockwise"), QColor(), 28)),
-      m_title(new KitText(QString(), Typography::font(13, Typography::Weight::Semibold), Palette::primaryLabel())),
+      m_title(new KitText(QString(), Typography::font(13, Typography::Weight::semibold), Palette::primaryLabel())),
       m_detail(new KitText(QString(), Typography::caption(), Palette::secondaryLabel()))
 {
     auto* content = new QWidget;
@@ -36,7 +36,7 @@ ContinueRow::ContinueRow(const TimeEntryPtr& entry, std::function<void()> action
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
     const QKeySequence keys(QStringLiteral("Ctrl+Shift+R"));
-    row->addWidget(new KitText(keys.toString(QKeySequence::NativeText), Typography::font(10, Typography::Weight::Medium),
+    row->addWidget(new KitText(keys.toString(QKeySequence::NativeText), Typography::font(10, Typography::Weight::medium),
                                Palette::tertiaryLabel()));
     setContent(content);
 

@@ -36,7 +36,7 @@ void FooterIconButton::paintEvent(QPaintEvent*)
     KitPainter::fillShape(painter, QRectF(rect()), -1, fill, Palette::hairline().resolved());
     const double box = Symbols::boxSize(symbolFontSize);
     const QRectF symbol((width() - box) / 2, (height() - box) / 2, box, box);
-    Symbols::paint(painter, symbol, m_symbolName, Palette::secondaryLabel().resolved(), Typography::Weight::Semibold);
+    Symbols::paint(painter, symbol, m_symbolName, Palette::secondaryLabel().resolved(), Typography::Weight::semibold);
     if (KitPainter::showsFocus(this))
         KitPainter::focusRing(painter, QRectF(rect()), -1);
 }

@@ -91,7 +91,7 @@ MenuBarPanel::MenuBarPanel(const ScreenEnvironment& environment, QWidget* parent
     auto* header = new QHBoxLayout;
     header->setSpacing(9);
     header->addWidget(new AppMark(28));
-    header->addWidget(new KitText(QStringLiteral("Pellwick"), Typography::font(14, Typography::Weight::Semibold),
+    header->addWidget(new KitText(QStringLiteral("Pellwick"), Typography::font(14, Typography::Weight::semibold),
                                   Palette::primaryLabel()));
     header->addStretch(1);
     header->addWidget(m_today);
@@ -157,7 +157,7 @@ QWidget* MenuBarPanel::makeEmptyState()
     auto* content = new QWidget;
     auto* stack = column(content, 10);
     stack->addWidget(new IconBadge(QStringLiteral("folder.badge.plus"), Palette::violet(), 38), 0, Qt::AlignHCenter);
-    auto* title = new KitText(QStringLiteral("No projects yet"), Typography::font(14, Typography::Weight::Semibold),
+    auto* title = new KitText(QStringLiteral("No projects yet"), Typography::font(14, Typography::Weight::semibold),
                               Palette::primaryLabel());
     title->setAlignment(Qt::AlignCenter);
     stack->addWidget(title);

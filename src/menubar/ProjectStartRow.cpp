@@ -31,9 +31,9 @@ QKeySequence rowKeys(int digit)
 ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut, QWidget* parent)
     : QAbstractButton(parent),
       m_dot(new QWidget),
-      m_name(new KitText(QString(), Typography::font(13, Typography::Weight::Medium), Palette::primaryLabel())),
+      m_name(new KitText(QString(), Typography::font(13, Typography::Weight::medium), Palette::primaryLabel())),
       m_client(new KitText(QString(), Typography::caption(), Palette::secondaryLabel())),
-      m_hint(new KitText(QString(), Typography::font(10, Typography::Weight::Medium), Palette::tertiaryLabel())),
+      m_hint(new KitText(QString(), Typography::font(10, Typography::Weight::medium), Palette::tertiaryLabel())),
       m_row(new QHBoxLayout(this)),
       m_play(new QWidget),
       m_keys(new WindowShortcut(QKeySequence(), this))
@@ -135,7 +135,7 @@ void ProjectStartRow::paintEvent(QPaintEvent*)
         KitPainter::fillShape(painter, circle, -1, Palette::ink().resolved());
         const double box = Symbols::boxSize(playFontSize);
         Symbols::paint(painter, QRectF(circle.center() - QPointF(box / 2, box / 2), QSizeF(box, box)),
-                       QStringLiteral("play.fill"), Palette::inkInverse().resolved(), Typography::Weight::Bold);
+                       QStringLiteral("play.fill"), Palette::inkInverse().resolved(), Typography::Weight::bold);
     }
     if (KitPainter::showsFocus(this))
         KitPainter::focusRing(painter, QRectF(rect()), corner);

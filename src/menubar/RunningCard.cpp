@@ -36,7 +36,7 @@ RunningCard::RunningCard(TimerService& timer, const TimeEntryPtr& entry, QWidget
       m_dot(new PulseDot(colorFromHex(noProjectColor))),
       m_budget(new BudgetChip(timer, nullptr)),
       m_client(new Chip(QString(), Palette::blue())),
-      m_name(new KitText(QString(), Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel())),
+      m_name(new KitText(QString(), Typography::font(14, Typography::Weight::semibold), Palette::primaryLabel())),
       m_notes(new RunningNotesField(entry)),
       m_stop(new QPushButton(Symbols::icon(QStringLiteral("stop.fill")), QStringLiteral("Stop")))
 {

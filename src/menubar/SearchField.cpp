@@ -12,10 +12,10 @@ SearchField::SearchField(QWidget* parent)
     : FieldFrame(new QLineEdit, QMargins(10, 6, 10, 6), 9, 0.06, parent),
       m_field(static_cast<QLineEdit*>(FieldFrame::field())),
       m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), Typography::designSize(Typography::callout()),
-                               Typography::Weight::Regular, Palette::tertiaryLabel()))
+                               Typography::Weight::regular, Palette::tertiaryLabel()))
 {
     row()->insertWidget(0, new SymbolImage(QStringLiteral("magnifyingglass"), Typography::designSize(Typography::callout()),
-                                           Typography::Weight::Regular, Palette::tertiaryLabel()));
+                                           Typography::Weight::regular, Palette::tertiaryLabel()));
     field()->setPlaceholderText(QStringLiteral("Search all projects"));
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
     m_clear->setVisible(false);

@@ -17,7 +17,7 @@ constexpr int timelineMs = 60'000;
 
 QFont chipFont()
 {
-    return Typography::font(11.5, Typography::Weight::Semibold);
+    return Typography::font(11.5, Typography::Weight::semibold);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ WeeklyGoalBar::WeeklyGoalBar(TimerService& timer, Preferences& preferences, std:
       m_timer(timer),
       m_preferences(preferences),
       m_calendar(std::move(calendar)),
-      m_value(new KitText(QString(), Typography::font(11, Typography::Weight::Semibold), Palette::secondaryLabel())),
+      m_value(new KitText(QString(), Typography::font(11, Typography::Weight::semibold), Palette::secondaryLabel())),
       m_track(new QWidget),
       m_refresh(new PendingRefresh([this] { refresh(); }, this))
 {

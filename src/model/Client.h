@@ -31,7 +31,7 @@ public:
     // A new client named `name`, created now; the creator inserts it.
     static ClientPtr make(const QString& name);
 
-    EntityKind entity() const override { return EntityKind::Client; }
+    EntityKind entity() const override { return EntityKind::client; }
 
     QString name() const { return m.name; }
     void setName(const QString& v) { assign(m.name, v); }
@@ -57,7 +57,7 @@ public:
 private:
     friend class Project;
     friend class Invoice;
-    friend class SqliteStore;
+    friend class SQLiteStore;
     Client() = default;
 
     std::shared_ptr<const void> captureFields() const override;

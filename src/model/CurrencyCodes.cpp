@@ -1,6 +1,6 @@
 #include "model/CurrencyCodes.h"
 
-#include "model/Icu.h"
+#include "model/ICU.h"
 
 #include <QSet>
 #include <algorithm>
@@ -94,7 +94,7 @@ QString currencyName(const QString& code, const QLocale& locale)
     UBool isChoiceFormat = false;
     int32_t length = 0;
     const UChar* name =
-        ucurr_getName(reinterpret_cast<const UChar*>(code.utf16()), Icu::localeID(locale).constData(),
+        ucurr_getName(reinterpret_cast<const UChar*>(code.utf16()), ICU::localeID(locale).constData(),
                       UCURR_LONG_NAME, &isChoiceFormat, &length, &status);
     if (U_FAILURE(status) || !name || length <= 0)
         return code;

@@ -1,6 +1,6 @@
 #include "model/DateFormatter.h"
 
-#include "model/Icu.h"
+#include "model/ICU.h"
 
 #include <unicode/udatpg.h>
 
@@ -16,7 +16,7 @@ QString bestPattern(const QByteArray& localeID, const QString& skeleton)
         udatpg_close(generator);
         return {};
     }
-    const QString pattern = Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
+    const QString pattern = ICU::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
         return udatpg_getBestPattern(generator, reinterpret_cast<const UChar*>(skeleton.utf16()),
                                      static_cast<int32_t>(skeleton.size()), buffer, capacity, error);
     });
@@ -46,7 +46,7 @@ QString skeleton(DateFormatter::Style style)
 
 DateFormatter::DateFormatter(Style style, const QLocale& locale, const QTimeZone& zone)
 {
-    const QByteArray localeID = Icu::localeID(locale);
+    const QByteArray localeID = ICU::localeID(locale);
     const QString zoneID = QString::fromUtf8(zone.id());
     const auto* zoneText = reinterpret_cast<const UChar*>(zoneID.utf16());
     const auto zoneLength = static_cast<int32_t>(zoneID.size());
@@ -89,7 +89,7 @@ QString DateFormatter::string(Instant instant) const
 {
     if (!m_format)
         return {};
-    return Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+    return ICU::text([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
         return udat_format(m_format, instant * 1000.0, buffer, capacity, nullptr, status);
     });
 }

@@ -1,7 +1,7 @@
 #include "model/Formatting.h"
 
 #include "model/Calendar.h"
-#include "model/Icu.h"
+#include "model/ICU.h"
 
 #include <QChar>
 #include <QHash>
@@ -145,11 +145,11 @@ UNumberFormat* moneyFormat(const QByteArray& localeID, const QString& currencyCo
 
 QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale)
 {
-    UNumberFormat* format = moneyFormat(Icu::localeID(locale), currencyCode);
+    UNumberFormat* format = moneyFormat(ICU::localeID(locale), currencyCode);
     if (!format)
         return fallbackMoney(cents, currencyCode);
     const QByteArray amount = decimalAmount(cents);
-    const QString text = Icu::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
+    const QString text = ICU::text([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
         return unum_formatDecimal(format, amount.constData(), static_cast<int32_t>(amount.size()), buffer, capacity,
                                   nullptr, error);
     });

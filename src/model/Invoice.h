@@ -40,7 +40,7 @@ public:
     static InvoicePtr make(const QString& number, Instant issueDate, Instant dueDate, Instant periodStart,
                            Instant periodEnd);
 
-    EntityKind entity() const override { return EntityKind::Invoice; }
+    EntityKind entity() const override { return EntityKind::invoice; }
 
     QString number() const { return m.number; }
     void setNumber(const QString& v) { assign(m.number, v); }
@@ -90,7 +90,7 @@ public:
 
 private:
     friend class TimeEntry;
-    friend class SqliteStore;
+    friend class SQLiteStore;
     Invoice() = default;
 
     std::shared_ptr<const void> captureFields() const override;

@@ -1,11 +1,11 @@
 #include "model/ModelContainer.h"
 
 #include "model/ModelSchema.h"
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 #include "platform/AppPaths.h"
 #include "platform/FatalStop.h"
 
-ModelContainer::ModelContainer(std::unique_ptr<SqliteStore> store)
+ModelContainer::ModelContainer(std::unique_ptr<SQLiteStore> store)
     : m_store(std::move(store)), m_context(std::make_unique<ModelContext>(m_store.get()))
 {
 }
@@ -18,7 +18,7 @@ ModelContainer::~ModelContainer()
 std::unique_ptr<ModelContainer> ModelContainer::open(const QString& storePath)
 {
     modelSchema();
-    return std::unique_ptr<ModelContainer>(new ModelContainer(std::make_unique<SqliteStore>(storePath)));
+    return std::unique_ptr<ModelContainer>(new ModelContainer(std::make_unique<SQLiteStore>(storePath)));
 }
 
 std::unique_ptr<ModelContainer> ModelContainer::inMemory()

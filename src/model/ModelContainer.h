@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-class SqliteStore;
+class SQLiteStore;
 
 // The object-store container: the library (a file, or memory only) and its main context.
 class ModelContainer
@@ -23,9 +23,9 @@ public:
     bool isStoredInMemoryOnly() const { return !m_store; }
 
 private:
-    explicit ModelContainer(std::unique_ptr<SqliteStore> store);
+    explicit ModelContainer(std::unique_ptr<SQLiteStore> store);
 
-    std::unique_ptr<SqliteStore> m_store;
+    std::unique_ptr<SQLiteStore> m_store;
     std::unique_ptr<ModelContext> m_context;
 };
 

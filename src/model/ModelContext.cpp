@@ -1,7 +1,7 @@
 #include "model/ModelContext.h"
 
 #include "model/HugePages.h"
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 
 #include <QSet>
 #include <algorithm>
@@ -28,7 +28,7 @@ struct RowSource
         const size_t end = std::min(rows.size(), next + sliceRows);
         batch.reserve(end - next);
         for (; next < end; ++next)
-            SqliteStore::addRow(batch, rows[next].first, *rows[next].second);
+            SQLiteStore::addRow(batch, rows[next].first, *rows[next].second);
         return batch;
     }
     bool exhausted() const { return next == rows.size(); }
@@ -55,7 +55,7 @@ struct Handover
 
 } // namespace
 
-ModelContext::ModelContext(SqliteStore* store, QObject* parent) : QObject(parent), m_store(store)
+ModelContext::ModelContext(SQLiteStore* store, QObject* parent) : QObject(parent), m_store(store)
 {
     if (!m_store)
         return;
@@ -97,16 +97,16 @@ void ModelContext::releaseRecords()
 void ModelContext::addToTable(const RecordPtr& record)
 {
     switch (record->entity()) {
-    case EntityKind::Client:
+    case EntityKind::client:
         m_clients.push_back(std::static_pointer_cast<Client>(record));
         break;
-    case EntityKind::Project:
+    case EntityKind::project:
         m_projects.push_back(std::static_pointer_cast<Project>(record));
         break;
-    case EntityKind::TimeEntry:
+    case EntityKind::timeEntry:
         m_entries.push_back(std::static_pointer_cast<TimeEntry>(record));
         break;
-    case EntityKind::Invoice:
+    case EntityKind::invoice:
         m_invoices.push_back(std::static_pointer_cast<Invoice>(record));
         break;
     }
@@ -314,7 +314,7 @@ void ModelContext::writeChanges(const WriteRunner& runner)
             m_store->write([&rows] { return rows->slice(); });
         }
     } else if (std::any_of(m_journal.begin(), m_journal.end(),
-                           [](const JournalEntry& e) { return e.record->entity() == EntityKind::Invoice; })) {
+                           [](const JournalEntry& e) { return e.record->entity() == EntityKind::invoice; })) {
         // Without a file there is no UNIQUE constraint; two invoices never share a number.
         QSet<QString> numbers;
         for (const auto& invoice : m_invoices) {
@@ -517,10 +517,10 @@ void ModelContext::removeFromTables(std::vector<Record*>& leaving)
         }
         table.erase(kept, table.end());
     };
-    remove(m_clients, spans[static_cast<size_t>(EntityKind::Client)]);
-    remove(m_projects, spans[static_cast<size_t>(EntityKind::Project)]);
-    remove(m_entries, spans[static_cast<size_t>(EntityKind::TimeEntry)]);
-    remove(m_invoices, spans[static_cast<size_t>(EntityKind::Invoice)]);
+    remove(m_clients, spans[static_cast<size_t>(EntityKind::client)]);
+    remove(m_projects, spans[static_cast<size_t>(EntityKind::project)]);
+    remove(m_entries, spans[static_cast<size_t>(EntityKind::timeEntry)]);
+    remove(m_invoices, spans[static_cast<size_t>(EntityKind::invoice)]);
 }
 
 void ModelContext::markChanged()

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <unordered_set>
 
-class SqliteStore;
+class SQLiteStore;
 
 // The one main context: every record of the store in memory, the changes made since the last
 // save, and the operations every screen and service uses. Queries see unsaved changes. Which
@@ -32,7 +32,7 @@ public:
         bool save = false;
     };
 
-    explicit ModelContext(SqliteStore* store, QObject* parent = nullptr);
+    explicit ModelContext(SQLiteStore* store, QObject* parent = nullptr);
     ~ModelContext() override;
 
     // Puts a new record (and the detached records linked to it) into the store; no-op when it
@@ -65,7 +65,7 @@ public:
 
     FaultInjection& faults() { return m_faults; }
     // The library file behind the context; none for a store in memory only.
-    SqliteStore* store() const { return m_store; }
+    SQLiteStore* store() const { return m_store; }
 
     // Coalesces change notifications into one queued `changed`.
     void markChanged();
@@ -93,7 +93,7 @@ private:
     friend class ChangeCursor;
     friend class Record;
     friend class SavepointGuard;
-    friend class SqliteStore;
+    friend class SQLiteStore;
     friend class TimeEntryIndex;
 
     // A point to roll back to without touching changes made before it; SavepointGuard holds one.
@@ -138,7 +138,7 @@ private:
     void renumberInsertions(size_t from);
     void setSaveError(const QString& error);
 
-    SqliteStore* m_store;
+    SQLiteStore* m_store;
     std::vector<ClientPtr> m_clients;
     std::vector<ProjectPtr> m_projects;
     std::vector<TimeEntryPtr> m_entries;

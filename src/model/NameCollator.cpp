@@ -1,6 +1,6 @@
 #include "model/NameCollator.h"
 
-#include "model/Icu.h"
+#include "model/ICU.h"
 
 #include <QLocale>
 #include <unicode/ucol.h>
@@ -9,7 +9,7 @@ NameCollator::NameCollator(const QLocale& locale)
 {
     // The POSIX locale's collator puts every capital before every lower-case letter; the root
     // collator keeps the one order (case-insensitive, numbers by value) there too.
-    const QByteArray id = locale.language() == QLocale::C ? QByteArray() : Icu::localeID(locale);
+    const QByteArray id = locale.language() == QLocale::C ? QByteArray() : ICU::localeID(locale);
     UErrorCode status = U_ZERO_ERROR;
     m_collator = ucol_open(id.constData(), &status);
     if (U_FAILURE(status)) {

@@ -4,12 +4,12 @@
 #include <compare>
 #include <functional>
 
-enum class EntityKind { Client, Project, TimeEntry, Invoice };
+enum class EntityKind { client, project, timeEntry, invoice };
 
 // The store's identity of a record: its type and row, stable across saves and launches.
 struct PersistentIdentifier
 {
-    EntityKind entity = EntityKind::Client;
+    EntityKind entity = EntityKind::client;
     qint64 rowId = 0;
 
     auto operator<=>(const PersistentIdentifier&) const = default;

@@ -28,7 +28,7 @@ public:
     // A new project named `name` for `client` (may be none); joins the client's context.
     static ProjectPtr make(const QString& name, const std::shared_ptr<Client>& client);
 
-    EntityKind entity() const override { return EntityKind::Project; }
+    EntityKind entity() const override { return EntityKind::project; }
 
     QString name() const { return m.name; }
     void setName(const QString& v) { assign(m.name, v); }
@@ -61,7 +61,7 @@ public:
 
 private:
     friend class TimeEntry;
-    friend class SqliteStore;
+    friend class SQLiteStore;
     Project() = default;
 
     std::shared_ptr<const void> captureFields() const override;

@@ -132,7 +132,7 @@ protected:
 
 private:
     friend class ModelContext;
-    friend class SqliteStore;
+    friend class SQLiteStore;
 
     // Field state for rollback.
     virtual std::shared_ptr<const void> captureFields() const = 0;

@@ -1,6 +1,6 @@
 #include "model/SaveBatch.h"
 
-#include "model/SqliteStatement.h"
+#include "model/SQLiteStatement.h"
 
 #include <bit>
 
@@ -44,12 +44,12 @@ void SaveBatch::bind(const QByteArray& v)
     m_blobs.push_back(v);
 }
 
-void SaveBatch::writeInto(const std::function<SqliteStatement&(Kind, EntityKind)>& statementFor) const
+void SaveBatch::writeInto(const std::function<SQLiteStatement&(Kind, EntityKind)>& statementFor) const
 {
     auto number = m_numbers.begin();
     auto text = m_texts.begin();
     auto blob = m_blobs.begin();
-    SqliteStatement* statement = nullptr;
+    SQLiteStatement* statement = nullptr;
     for (const Tag tag : m_tags) {
         switch (tag) {
         case Tag::row: {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-class SqliteStatement;
+class SQLiteStatement;
 
 // The rows of one save with their values copied out of the records, so the store can write them
 // on another thread while the records go on changing. Rows are written in the order added.
@@ -48,7 +48,7 @@ public:
     void reserve(size_t rows);
 
     // Runs every row through the statement `statementFor` picks for it, its values bound.
-    void writeInto(const std::function<SqliteStatement&(Kind, EntityKind)>& statementFor) const;
+    void writeInto(const std::function<SQLiteStatement&(Kind, EntityKind)>& statementFor) const;
 
 private:
     enum class Tag : quint8 { row, integer, real, text, blob, null };

@@ -1,6 +1,6 @@
 #include "model/SearchQuery.h"
 
-#include "model/Icu.h"
+#include "model/ICU.h"
 #include "model/TextTrimming.h"
 
 #include <unicode/unorm2.h>
@@ -27,7 +27,7 @@ void fold(QStringView text, bool turkic, QString& out)
     const uint32_t options = turkic ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT;
     const auto* source = reinterpret_cast<const UChar*>(text.utf16());
     const auto length = static_cast<int32_t>(text.size());
-    Icu::fill(out, text.size(), [&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+    ICU::fill(out, text.size(), [&](UChar* buffer, int32_t capacity, UErrorCode* status) {
         return u_strFoldCase(buffer, capacity, source, length, options, status);
     });
     UErrorCode status = U_ZERO_ERROR;
@@ -37,7 +37,7 @@ void fold(QStringView text, bool turkic, QString& out)
     if (U_FAILURE(status) || unorm2_spanQuickCheckYes(nfc, folded, foldedLength, &status) == foldedLength)
         return;
     thread_local QString composed;
-    if (Icu::fill(composed, out.size(), [&](UChar* buffer, int32_t capacity, UErrorCode* error) {
+    if (ICU::fill(composed, out.size(), [&](UChar* buffer, int32_t capacity, UErrorCode* error) {
             return unorm2_normalize(nfc, folded, foldedLength, buffer, capacity, error);
         }))
         out.swap(composed);

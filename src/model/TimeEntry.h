@@ -34,7 +34,7 @@ public:
     // A running entry for `project` starting at `start`; joins the project's context.
     static TimeEntryPtr make(Instant start, const std::shared_ptr<Project>& project);
 
-    EntityKind entity() const override { return EntityKind::TimeEntry; }
+    EntityKind entity() const override { return EntityKind::timeEntry; }
 
     // Times beyond DateBounds are kept at the nearest bound, so every export reads back.
     Instant start() const { return m.start; }
@@ -62,7 +62,7 @@ public:
 private:
     friend class Project;
     friend class Invoice;
-    friend class SqliteStore;
+    friend class SQLiteStore;
     TimeEntry() = default;
     // An empty entry, object and reference counts in one allocation.
     static TimeEntryPtr create();

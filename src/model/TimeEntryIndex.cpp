@@ -107,7 +107,7 @@ void TimeEntryIndex::relocate(const std::vector<RecordPtr>& records, bool wereIn
 {
     std::vector<TimeEntry*> entries;
     for (const RecordPtr& record : records) {
-        if (record->entity() == EntityKind::TimeEntry)
+        if (record->entity() == EntityKind::timeEntry)
             entries.push_back(static_cast<TimeEntry*>(record.get()));
     }
     if (entries.empty())

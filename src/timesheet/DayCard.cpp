@@ -24,9 +24,9 @@ DayCard::DayCard(TimesheetModel& model, const DayGroup& group, QWidget* parent)
     : GlassCard(16, 10, false, parent),
       m_model(model),
       m_day(group.day),
-      m_title(new KitText(QString(), Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel())),
+      m_title(new KitText(QString(), Typography::font(14, Typography::Weight::semibold), Palette::primaryLabel())),
       m_date(new KitText(monthDayFormatter().string(group.day), Typography::callout(), Palette::secondaryLabel())),
-      m_add(new SymbolButton(QStringLiteral("plus"), 11, Typography::Weight::Semibold, Palette::secondaryLabel())),
+      m_add(new SymbolButton(QStringLiteral("plus"), 11, Typography::Weight::semibold, Palette::secondaryLabel())),
       m_total(new DayTotal),
       m_rows(new LazyList([this](const RowKey& key) { return makeRow(key); }))
 {

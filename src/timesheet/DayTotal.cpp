@@ -15,7 +15,7 @@ const QMarginsF padding(9, 3, 9, 3);
 
 QFont totalFont()
 {
-    return Typography::font(13, Typography::Weight::Semibold);
+    return Typography::font(13, Typography::Weight::semibold);
 }
 
 } // namespace

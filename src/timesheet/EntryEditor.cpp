@@ -119,7 +119,7 @@ QWidget* EntryEditor::buildForm()
     for (size_t i = 0; i < m_chips.size(); ++i) {
         const int minutes = EntryDraft::durationChips[i];
         auto* chip = new CapsuleToggle(EntryDraft::durationChipLabel(minutes), std::nullopt,
-                                       Typography::font(11, Typography::Weight::Semibold), QMarginsF(8, 3, 8, 3));
+                                       Typography::font(11, Typography::Weight::semibold), QMarginsF(8, 3, 8, 3));
         connect(chip, &QAbstractButton::clicked, this, [this, minutes] {
             m_draft.applyChip(minutes);
             if (m_end)

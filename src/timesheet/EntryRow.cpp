@@ -32,7 +32,7 @@ constexpr int nameNotesSpacing = 1;
 
 QFont projectFont()
 {
-    return Typography::font(13, Typography::Weight::Semibold);
+    return Typography::font(13, Typography::Weight::semibold);
 }
 
 QFont clientFont()
@@ -51,7 +51,7 @@ EntryRow::EntryRow(TimerService& timer, const TimeEntryPtr& entry, bool selected
       m_client(new KitText(QString(), clientFont(), Palette::tertiaryLabel())),
       m_notes(new KitText(QString(), Typography::callout(), Palette::secondaryLabel())),
       m_time(new KitText(QString(), Typography::callout(), Palette::secondaryLabel())),
-      m_duration(new KitText(QString(), Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel()))
+      m_duration(new KitText(QString(), Typography::font(14, Typography::Weight::semibold), Palette::primaryLabel()))
 {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);

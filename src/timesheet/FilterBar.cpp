@@ -45,7 +45,7 @@ FilterBar::FilterBar(TimesheetModel& model, QWidget* parent)
       m_client(new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("person.2"))),
       m_project(new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("folder"))),
       m_unbilled(new CapsuleToggle(QStringLiteral("Unbilled"), QStringLiteral("tray.full"),
-                                   Typography::font(12.5, Typography::Weight::Medium), QMarginsF(11, 6, 11, 6))),
+                                   Typography::font(12.5, Typography::Weight::medium), QMarginsF(11, 6, 11, 6))),
       m_search(new SearchPill(QStringLiteral("Search notes"))),
       m_clear(new PromptButton(QStringLiteral("Clear"), Palette::secondaryLabel()))
 {

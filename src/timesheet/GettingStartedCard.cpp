@@ -39,7 +39,7 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
     m_header = new CardHeader(QStringLiteral("flag.checkered"), Palette::violetPurple(), QStringLiteral("Get set up"),
                               subtitle());
     headerRow->addWidget(m_header, 1);
-    auto* hide = new SymbolButton(QStringLiteral("xmark"), stepFontSize, Typography::Weight::Medium,
+    auto* hide = new SymbolButton(QStringLiteral("xmark"), stepFontSize, Typography::Weight::medium,
                                   Palette::tertiaryLabel());
     hide->setAccessibleName(QStringLiteral("Hide checklist"));
     hide->setToolTip(QStringLiteral("Hide"));
@@ -67,7 +67,7 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
         row->setSpacing(6);
         auto* icon = new QLabel;
         row->addWidget(icon);
-        auto* title = new KitText({}, Typography::font(stepFontSize, Typography::Weight::Medium), Palette::primaryLabel());
+        auto* title = new KitText({}, Typography::font(stepFontSize, Typography::Weight::medium), Palette::primaryLabel());
         row->addWidget(title, 1);
         button->setContent(label);
         button->setCursor(Qt::PointingHandCursor);
@@ -146,7 +146,7 @@ void GettingStartedCard::refresh()
             Symbols::pixmap(step.done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), iconColor,
                             iconSide, devicePixelRatioF()));
         KitText* title = m_stepTitles.at(step.id);
-        QFont font = Typography::font(stepFontSize, Typography::Weight::Medium);
+        QFont font = Typography::font(stepFontSize, Typography::Weight::medium);
         font.setStrikeOut(step.done);
         title->setFont(font);
         title->setColor(step.done ? Palette::secondaryLabel() : Palette::primaryLabel());

@@ -36,7 +36,7 @@ NowTrackingBanner::NowTrackingBanner(TimerService& timer, const TimeEntryPtr& en
       m_timer(timer),
       m_entry(entry),
       m_badge(new IconBadge(QStringLiteral("record.circle"), colorFromHex(noProjectColor), badgeSize)),
-      m_name(new KitText(QString(), Typography::font(15, Typography::Weight::Semibold), Palette::primaryLabel())),
+      m_name(new KitText(QString(), Typography::font(15, Typography::Weight::semibold), Palette::primaryLabel())),
       m_notes(new RunningNotesField(entry)),
       m_stop(new QPushButton(Symbols::icon(QStringLiteral("stop.fill")), QStringLiteral("Stop")))
 {

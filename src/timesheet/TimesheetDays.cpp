@@ -103,7 +103,7 @@ TimesheetDays::Update TimesheetDays::update()
     std::vector<TimeEntryPtr> changed;
     for (const auto* records : {&changes.inserted, &changes.updated, &changes.deleted}) {
         for (const RecordPtr& record : *records) {
-            if (record->entity() != EntityKind::TimeEntry) {
+            if (record->entity() != EntityKind::timeEntry) {
                 result.othersChanged = true;
                 continue;
             }

@@ -94,11 +94,11 @@ bool Appearance::resolveDark() const
 bool Appearance::desktopIsDark() const
 {
     switch (m_desktop->scheme()) {
-    case DesktopColorScheme::Scheme::Dark:
+    case DesktopColorScheme::Scheme::dark:
         return true;
-    case DesktopColorScheme::Scheme::Light:
+    case DesktopColorScheme::Scheme::light:
         return false;
-    case DesktopColorScheme::Scheme::Unknown:
+    case DesktopColorScheme::Scheme::unknown:
         break;
     }
     return m_systemPaletteIsDark;

@@ -37,7 +37,7 @@ public:
         const double side = std::min(option->rect.width(), option->rect.height());
         const QRectF box(QPointF(option->rect.center()) - QPointF(side / 2, side / 2), QSizeF(side, side));
         Symbols::paint(*painter, box, QStringLiteral("checkmark"), option->palette.color(QPalette::Text),
-                       Typography::Weight::Bold);
+                       Typography::Weight::bold);
     }
 };
 
@@ -60,13 +60,13 @@ QFont CapsuleMenuButton::titleFont() const
 {
     switch (m_look) {
     case Look::filter:
-        return Typography::font(12.5, Typography::Weight::Medium);
+        return Typography::font(12.5, Typography::Weight::medium);
     case Look::labeled:
-        return Typography::font(13, Typography::Weight::Semibold);
+        return Typography::font(13, Typography::Weight::semibold);
     case Look::symbolOnly:
         break;
     }
-    return Typography::font(13, Typography::Weight::Bold);
+    return Typography::font(13, Typography::Weight::bold);
 }
 
 QMarginsF CapsuleMenuButton::padding() const
@@ -181,21 +181,21 @@ void CapsuleMenuButton::paintEvent(QPaintEvent*)
     const QColor primary = Palette::primaryLabel().resolved();
     if (m_look == Look::symbolOnly) {
         Symbols::paint(painter, QRectF(frame.center() - QPointF(box / 2, box / 2), QSizeF(box, box)), m_symbol, primary,
-                       Typography::Weight::Bold);
+                       Typography::Weight::bold);
         return;
     }
     const QRectF content = frame.marginsRemoved(padding());
     double x = content.left();
     const QColor symbolColor = m_look == Look::filter ? Palette::secondaryLabel().resolved() : primary;
     const Typography::Weight weight =
-        m_look == Look::filter ? Typography::Weight::Medium : Typography::Weight::Semibold;
+        m_look == Look::filter ? Typography::Weight::medium : Typography::Weight::semibold;
     Symbols::paint(painter, QRectF(x, content.center().y() - box / 2, box, box), m_symbol, symbolColor, weight);
     x += box + spacing;
     double right = content.right();
     if (m_look == Look::filter) {
         const double chevron = Symbols::boxSize(chevronFontSize);
         Symbols::paint(painter, QRectF(right - chevron, content.center().y() - chevron / 2, chevron, chevron),
-                       QStringLiteral("chevron.down"), Palette::tertiaryLabel().resolved(), Typography::Weight::Bold);
+                       QStringLiteral("chevron.down"), Palette::tertiaryLabel().resolved(), Typography::Weight::bold);
         right -= chevron + spacing;
     }
     painter.setFont(titleFont());

@@ -11,7 +11,7 @@ CardHeader::CardHeader(const QString& icon, const ColorList& colors, const QStri
                        const std::optional<QString>& subtitle, QWidget* parent)
     : QWidget(parent),
       m_badge(new IconBadge(icon, Palette::firstColor(colors, Palette::violet()), 24)),
-      m_title(new KitText(title, Typography::font(14, Typography::Weight::Semibold), Palette::primaryLabel())),
+      m_title(new KitText(title, Typography::font(14, Typography::Weight::semibold), Palette::primaryLabel())),
       m_subtitle(new KitText(QString(), Typography::caption(), Palette::tertiaryLabel()))
 {
     auto* row = new QHBoxLayout(this);

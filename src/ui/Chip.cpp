@@ -19,7 +19,7 @@ constexpr double iconFontSize = 8.5;
 
 QFont chipFont()
 {
-    return Typography::font(10.5, Typography::Weight::Medium);
+    return Typography::font(10.5, Typography::Weight::medium);
 }
 
 } // namespace
@@ -125,7 +125,7 @@ void Chip::paintEvent(QPaintEvent*)
     if (m_icon) {
         const double box = Symbols::boxSize(iconFontSize);
         Symbols::paint(painter, QRectF(frame.left() + horizontalPadding, (height() - box) / 2, box, box), *m_icon, foreground,
-                       Typography::Weight::Bold);
+                       Typography::Weight::bold);
     }
     const double x = frame.left() + textLeft();
     painter.setFont(chipFont());

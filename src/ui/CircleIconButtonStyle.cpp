@@ -15,7 +15,7 @@ CircleIconButtonStyle* CircleIconButtonStyle::apply(QPushButton* button, const C
 CircleIconButtonStyle::CircleIconButtonStyle(QPushButton* button, const ColorList& colors, double size)
     : PressableButtonStyle(button, 0.94, 0.35), m_colors(colors), m_size(size)
 {
-    button->setFont(Typography::font(symbolFontSize(), Typography::Weight::Bold));
+    button->setFont(Typography::font(symbolFontSize(), Typography::Weight::bold));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -41,6 +41,6 @@ void CircleIconButtonStyle::paintButton(QPainter& painter, const QStyleOptionBut
     painter.setPen(Qt::NoPen);
     painter.setBrush(fillColor());
     painter.drawEllipse(circle);
-    drawLabel(painter, option, circle, labelColor(), Typography::font(symbolFontSize(), Typography::Weight::Bold),
-              Symbols::boxSize(symbolFontSize()), Typography::Weight::Bold);
+    drawLabel(painter, option, circle, labelColor(), Typography::font(symbolFontSize(), Typography::Weight::bold),
+              Symbols::boxSize(symbolFontSize()), Typography::Weight::bold);
 }

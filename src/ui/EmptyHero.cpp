@@ -23,7 +23,7 @@ EmptyHero::EmptyHero(const QString& icon, const ColorList& colors, const QString
     column->addStretch(1);
     column->addWidget(new IconBadge(icon, Palette::firstColor(colors, Palette::violet()), 56), 0, Qt::AlignHCenter);
     column->addSpacing(4);
-    auto* heading = new KitText(title, Typography::font(22, Typography::Weight::Medium, -0.5), Palette::primaryLabel());
+    auto* heading = new KitText(title, Typography::font(22, Typography::Weight::medium, -0.5), Palette::primaryLabel());
     heading->setAlignment(Qt::AlignCenter);
     column->addWidget(heading, 0, Qt::AlignHCenter);
     auto* body = new KitText(message, Typography::body(), Palette::secondaryLabel());

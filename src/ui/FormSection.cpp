@@ -30,7 +30,7 @@ FormSection::FormSection(const QString& header, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (!header.isEmpty()) {
-        auto* title = new KitText(header, Typography::font(12, Typography::Weight::Medium), Palette::secondaryLabel());
+        auto* title = new KitText(header, Typography::font(12, Typography::Weight::medium), Palette::secondaryLabel());
         title->setContentsMargins(10, 0, 0, 0);
         column->addWidget(title);
     }

@@ -14,7 +14,7 @@ constexpr double fontSize = 13;
 
 QFont labelFont()
 {
-    return Typography::font(fontSize, Typography::Weight::Medium);
+    return Typography::font(fontSize, Typography::Weight::medium);
 }
 
 } // namespace
@@ -75,5 +75,5 @@ void GlowButtonStyle::paintButton(QPainter& painter, const QStyleOptionButton& o
     const QColor border = m_prominent ? QColor() : Palette::hairlineStrong().resolved();
     KitPainter::fillShape(painter, frame, -1, fillColor(), border);
     drawLabel(painter, option, frame.marginsRemoved(padding()), labelColor(), labelFont(), Symbols::boxSize(fontSize),
-              Typography::Weight::Medium);
+              Typography::Weight::medium);
 }

@@ -25,5 +25,5 @@ void IconBadge::paintEvent(QPaintEvent*)
                           Palette::hairlineStrong().resolved());
     const double box = Symbols::boxSize(tileSize() * 0.44);
     Symbols::paint(painter, QRectF(frame.center() - QPointF(box / 2, box / 2), QSizeF(box, box)), m_icon,
-                   Palette::primaryLabel().resolved(), Typography::Weight::Medium);
+                   Palette::primaryLabel().resolved(), Typography::Weight::medium);
 }

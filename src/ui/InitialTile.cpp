@@ -43,7 +43,7 @@ void InitialTile::paintEvent(QPaintEvent*)
     fill.setAlphaF(0.16f);
     const QRectF frame = tileFrame();
     KitPainter::fillShape(painter, frame, tileSize() * 0.3, fill);
-    painter.setFont(Typography::font(tileSize() * 0.44, Typography::Weight::Semibold));
+    painter.setFont(Typography::font(tileSize() * 0.44, Typography::Weight::semibold));
     painter.setPen(legibleTint(tint).resolved());
     painter.drawText(frame, Qt::AlignCenter, initial());
 }

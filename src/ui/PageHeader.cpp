@@ -10,7 +10,7 @@
 PageHeader::PageHeader(const QString& title, const std::optional<QString>& subtitle, const QList<QWidget*>& actions,
                        QWidget* parent)
     : QWidget(parent),
-      m_title(new KitText(title, Typography::font(28, Typography::Weight::Medium, -0.8), Palette::primaryLabel())),
+      m_title(new KitText(title, Typography::font(28, Typography::Weight::medium, -0.8), Palette::primaryLabel())),
       m_subtitle(new KitText(QString(), Typography::callout(), Palette::secondaryLabel())),
       m_actions(new QHBoxLayout)
 {

@@ -22,13 +22,13 @@ constexpr int fieldWidth = 150;
 
 SearchPill::SearchPill(const QString& prompt, QWidget* parent)
     : QWidget(parent), m_field(new QLineEdit),
-      m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), fontSize, Typography::Weight::Regular,
+      m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), fontSize, Typography::Weight::regular,
                                Palette::tertiaryLabel()))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(11, 6, 11, 6);
     row->setSpacing(6);
-    row->addWidget(new SymbolImage(QStringLiteral("magnifyingglass"), fontSize, Typography::Weight::Regular,
+    row->addWidget(new SymbolImage(QStringLiteral("magnifyingglass"), fontSize, Typography::Weight::regular,
                                    Palette::tertiaryLabel()));
     m_field->setFont(Typography::font(fontSize));
     m_field->setFrame(false);

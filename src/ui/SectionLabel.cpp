@@ -4,7 +4,7 @@
 #include "ui/Typography.h"
 
 SectionLabel::SectionLabel(const QString& title, QWidget* parent)
-    : KitText(title.toUpper(), Typography::font(10, Typography::Weight::Semibold, 0.9), Palette::tertiaryLabel(),
+    : KitText(title.toUpper(), Typography::font(10, Typography::Weight::semibold, 0.9), Palette::tertiaryLabel(),
               parent)
 {
 }

@@ -15,7 +15,7 @@ SheetScaffold::SheetScaffold(const QString& icon, const ColorList& colors, const
                              const QList<QWidget*>& actions, QWidget* parent)
     : AppBackground(parent),
       m_badge(new IconBadge(icon, Palette::firstColor(colors, Palette::violet()), 34)),
-      m_title(new KitText(title, Typography::font(19, Typography::Weight::Medium, -0.4), Palette::primaryLabel())),
+      m_title(new KitText(title, Typography::font(19, Typography::Weight::medium, -0.4), Palette::primaryLabel())),
       m_subtitle(new KitText(subtitle.value_or(QString()), Typography::callout(), Palette::secondaryLabel())),
       m_content(content),
       m_body(new FittingScrollArea(content)),

@@ -12,9 +12,9 @@
 StatCard::StatCard(const QString& icon, const ColorList& colors, const QString& title, const QString& value,
                    const std::optional<QString>& detail, QWidget* parent)
     : GlassCard(16, 16, false, parent),
-      m_icon(new SymbolImage(icon, 11, Typography::Weight::Medium, Palette::secondaryLabel())),
+      m_icon(new SymbolImage(icon, 11, Typography::Weight::medium, Palette::secondaryLabel())),
       m_title(new SectionLabel(title)),
-      m_value(new KitText(value, Typography::font(24, Typography::Weight::Medium, -0.6), Palette::primaryLabel())),
+      m_value(new KitText(value, Typography::font(24, Typography::Weight::medium, -0.6), Palette::primaryLabel())),
       m_detail(new KitText(QString(), Typography::caption(), Palette::secondaryLabel()))
 {
     auto* body = new QWidget;

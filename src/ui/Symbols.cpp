@@ -37,13 +37,13 @@ QString resourcePath(const QString& name)
 const char* strokeWidth(Typography::Weight weight)
 {
     switch (weight) {
-    case Typography::Weight::Regular:
+    case Typography::Weight::regular:
         return "1.85";
-    case Typography::Weight::Semibold:
+    case Typography::Weight::semibold:
         return "2.25";
-    case Typography::Weight::Bold:
+    case Typography::Weight::bold:
         return "2.5";
-    case Typography::Weight::Medium:
+    case Typography::Weight::medium:
         break;
     }
     return "2";

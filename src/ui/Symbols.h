@@ -27,10 +27,10 @@ double boxSize(double fontSize);
 // `name` tinted `color` in a square of `size` device-independent pixels. Heavier weights draw
 // thicker strokes.
 QPixmap pixmap(const QString& name, const QColor& color, double size, qreal devicePixelRatio = 1.0,
-               Typography::Weight weight = Typography::Weight::Medium);
+               Typography::Weight weight = Typography::Weight::medium);
 // Draws `name` centred in `box` at the painter's device pixel ratio.
 void paint(QPainter& painter, const QRectF& box, const QString& name, const QColor& color,
-           Typography::Weight weight = Typography::Weight::Medium);
+           Typography::Weight weight = Typography::Weight::medium);
 
 // An icon for tabs, menus and buttons: the symbol in the current appearance's primary label
 // colour (tertiary while disabled), re-tinted whenever it is drawn.

@@ -15,7 +15,7 @@ constexpr int symbolSpacing = 6;
 
 SystemImageLabel::SystemImageLabel(const QString& title, const QString& symbolName, QWidget* parent)
     : QWidget(parent),
-      m_symbol(new SymbolImage(symbolName, Typography::designSize(Typography::body()), Typography::Weight::Regular,
+      m_symbol(new SymbolImage(symbolName, Typography::designSize(Typography::body()), Typography::Weight::regular,
                                Palette::primaryLabel())),
       m_title(new KitText(title, Typography::body(), Palette::primaryLabel()))
 {

@@ -9,14 +9,14 @@ namespace {
 QFont::Weight qtWeight(Weight weight)
 {
     switch (weight) {
-    case Weight::Medium:
+    case Weight::medium:
         return QFont::Medium;
     // Roboto has no semibold face; the medium one is its nearest real weight.
-    case Weight::Semibold:
+    case Weight::semibold:
         return QFont::Medium;
-    case Weight::Bold:
+    case Weight::bold:
         return QFont::Bold;
-    case Weight::Regular:
+    case Weight::regular:
         break;
     }
     return QFont::Normal;

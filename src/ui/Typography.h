@@ -6,9 +6,9 @@
 // the application's device-independent pixels.
 namespace Typography {
 
-enum class Weight { Regular, Medium, Semibold, Bold };
+enum class Weight { regular, medium, semibold, bold };
 
-QFont font(double size, Weight weight = Weight::Regular, double tracking = 0);
+QFont font(double size, Weight weight = Weight::regular, double tracking = 0);
 // The size `font` was made with.
 double designSize(const QFont& font);
 // The desktop text styles the kit names.

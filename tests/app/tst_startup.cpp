@@ -212,7 +212,7 @@ private Q_SLOTS:
             QVERIFY(!app.profiles().profile().name.isEmpty());
 
             // The welcome pages start afresh and their mark goes to the demo's own preferences.
-            app.showScenes();
+            app.showWindows();
             MainView* main = app.mainWindow().mainView();
             QTRY_VERIFY(main->welcomeSheet() && main->welcomeSheet()->isVisible());
             main->welcomeSheet()->done(QDialog::Accepted);
@@ -457,7 +457,7 @@ private Q_SLOTS:
             PellwickApp app(options);
             app.setWarningPresenter([&warnings](const QString& text) { warnings << text; });
             QCOMPARE(app.profiles().profile(), BusinessProfile{});
-            app.showScenes();
+            app.showWindows();
             const QString copy = app.profiles().unreadableCopy();
             QVERIFY(QFileInfo(copy).fileName().startsWith(QStringLiteral("profile-unreadable-")));
             QFile file(copy);
@@ -468,7 +468,7 @@ private Q_SLOTS:
         }
         PellwickApp again(options);
         again.setWarningPresenter([&warnings](const QString& text) { warnings << text; });
-        again.showScenes();
+        again.showWindows();
         QCOMPARE(again.profiles().unreadableCopy(), QString());
         QCOMPARE(warnings.size(), 1);
     }

@@ -114,7 +114,7 @@ private:
 };
 
 // How the feed server answers a check.
-enum class Serving { Whole, Trickle, Silent };
+enum class Serving { whole, trickle, silent };
 
 } // namespace
 
@@ -218,13 +218,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<Serving>("serving");
         QTest::addColumn<QString>("told");
-        QTest::newRow("malformed") << QByteArray("<rss><channel><item>") << Serving::Whole
+        QTest::newRow("malformed") << QByteArray("<rss><channel><item>") << Serving::whole
                                    << QStringLiteral("The update feed could not be read: the feed is not valid");
-        QTest::newRow("trickling") << QByteArray(4096, ' ') << Serving::Trickle
+        QTest::newRow("trickling") << QByteArray(4096, ' ') << Serving::trickle
                                    << QStringLiteral("The update feed could not be read: the server took too long.");
-        QTest::newRow("never answers") << QByteArray() << Serving::Silent
+        QTest::newRow("never answers") << QByteArray() << Serving::silent
                                        << QStringLiteral("The update feed could not be read: the server took too long.");
-        QTest::newRow("no update") << QByteArray("<rss><channel></channel></rss>") << Serving::Whole
+        QTest::newRow("no update") << QByteArray("<rss><channel></channel></rss>") << Serving::whole
                                    << QStringLiteral("Pellwick 1.0 is the newest version.");
     }
 
@@ -242,11 +242,11 @@ private Q_SLOTS:
             while (QTcpSocket* socket = server.nextPendingConnection()) {
                 ++requests;
                 clients << socket;
-                if (serving == Serving::Silent)
+                if (serving == Serving::silent)
                     continue;
                 socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
                               + QByteArray::number(body.size()) + "\r\n\r\n");
-                if (serving == Serving::Whole) {
+                if (serving == Serving::whole) {
                     socket->write(body);
                     socket->disconnectFromHost();
                 }
@@ -255,7 +255,7 @@ private Q_SLOTS:
         // One byte every 50 ms: never idle long enough for a transfer timeout.
         connect(&drip, &QTimer::timeout, &server, [&] {
             for (const auto& socket : clients) {
-                if (serving == Serving::Trickle && socket && socket->state() == QAbstractSocket::ConnectedState)
+                if (serving == Serving::trickle && socket && socket->state() == QAbstractSocket::ConnectedState)
                     socket->write(" ");
             }
         });

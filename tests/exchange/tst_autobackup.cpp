@@ -1,9 +1,9 @@
 #include "exchange/AutoBackup.h"
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
-#include "exchange/Iso8601.h"
+#include "exchange/ISO8601.h"
 #include "model/ModelContainer.h"
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 #include "platform/AppPaths.h"
 #include "platform/Preferences.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 Instant at(const char* iso)
 {
-    return *Iso8601::parse(QString::fromLatin1(iso));
+    return *ISO8601::parse(QString::fromLatin1(iso));
 }
 
 // A snapshot file; by default a whole (if empty) document.
@@ -42,7 +42,7 @@ QStringList fileNames(const QString& folder)
 
 } // namespace
 
-class TestAutoBackup : public QObject
+class AutoBackupTest : public QObject
 {
     Q_OBJECT
 
@@ -53,7 +53,7 @@ private:
 
     ModelContext& context() { return m_container->mainContext(); }
     // Snapshots are made from the saved library.
-    const SqliteStore& store() { return *context().store(); }
+    const SQLiteStore& store() { return *context().store(); }
     QString folder() const { return m_folder->path(); }
     void addEntry(int count = 1)
     {
@@ -309,5 +309,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAutoBackup)
+QTEST_GUILESS_MAIN(AutoBackupTest)
 #include "tst_autobackup.moc"

@@ -1,10 +1,10 @@
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
 #include "exchange/JSONFileDocument.h"
-#include "exchange/Iso8601.h"
-#include "exchange/JsonTextReader.h"
+#include "exchange/ISO8601.h"
+#include "exchange/JSONTextReader.h"
 #include "model/ModelContainer.h"
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,7 +21,7 @@ namespace {
 
 Instant at(const char* iso)
 {
-    return *Iso8601::parse(QString::fromLatin1(iso));
+    return *ISO8601::parse(QString::fromLatin1(iso));
 }
 
 QJsonObject exported(ModelContext& context, Instant now = at("2025-03-14T09:05:07Z"))
@@ -31,10 +31,10 @@ QJsonObject exported(ModelContext& context, Instant now = at("2025-03-14T09:05:0
 }
 
 // Walks one value, true when every object in it has its keys in ascending order.
-bool keysAscending(JsonTextReader& reader)
+bool keysAscending(JSONTextReader& reader)
 {
     switch (reader.peek()) {
-    case JsonTextReader::Kind::Object: {
+    case JSONTextReader::Kind::object: {
         reader.beginObject();
         QString previous;
         while (const auto key = reader.nextKey()) {
@@ -46,7 +46,7 @@ bool keysAscending(JsonTextReader& reader)
         }
         return !reader.failed();
     }
-    case JsonTextReader::Kind::Array:
+    case JSONTextReader::Kind::array:
         reader.beginArray();
         while (reader.nextElement()) {
             if (!keysAscending(reader))
@@ -68,7 +68,7 @@ QStringList names(const QJsonArray& array, const char* key = "name")
 
 } // namespace
 
-class TestBackupExport : public QObject
+class BackupExportTest : public QObject
 {
     Q_OBJECT
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         const QByteArray bytes = encodeBackup(makeBackup(context, BusinessProfile{}, 0));
         QVERIFY(!bytes.contains("null"));
-        JsonTextReader reader(bytes);
+        JSONTextReader reader(bytes);
         QVERIFY(keysAscending(reader));
         QVERIFY(reader.atEnd());
         const QJsonObject root = QJsonDocument::fromJson(bytes).object();
@@ -198,7 +198,7 @@ private Q_SLOTS:
         const QByteArray expected = encodeBackup(makeBackup(reopened->mainContext(), profile, now));
         QVERIFY(expected.size() > 1024 * 1024);
 
-        std::unique_ptr<SqliteStore> copy = reopened->mainContext().store()->makeCopy();
+        std::unique_ptr<SQLiteStore> copy = reopened->mainContext().store()->makeCopy();
         QByteArray streamed;
         int pieces = 0;
         std::vector<double> told;
@@ -352,5 +352,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupExport)
+QTEST_GUILESS_MAIN(BackupExportTest)
 #include "tst_backupexport.moc"

@@ -1,7 +1,7 @@
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
 #include "exchange/DecodingError.h"
-#include "exchange/Iso8601.h"
+#include "exchange/ISO8601.h"
 #include "exchange/JSONFileDocument.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ QByteArray file(const QByteArray& from = {}, const QByteArray& to = {})
 
 } // namespace
 
-class TestBackupReader : public QObject
+class BackupReaderTest : public QObject
 {
     Q_OBJECT
 
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QCOMPARE(backup.profile, BusinessProfile{});
         QCOMPARE(backup.clients.size(), size_t(1));
         const ProjectDTO& project = backup.clients[0].projects.at(0);
-        QCOMPARE(project.entries.at(0).end, *Iso8601::parse(QStringLiteral("2025-03-14T10:00:00Z")));
+        QCOMPARE(project.entries.at(0).end, *ISO8601::parse(QStringLiteral("2025-03-14T10:00:00Z")));
         QCOMPARE(project.rateOverrideCents, std::nullopt);
         const InvoiceDTO& invoice = backup.invoices.at(0);
         QCOMPARE(invoice.notes, QStringLiteral("é😀\n"));
@@ -166,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupReader)
+QTEST_GUILESS_MAIN(BackupReaderTest)
 #include "tst_backupreader.moc"

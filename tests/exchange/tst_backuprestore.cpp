@@ -1,5 +1,5 @@
 #include "exchange/BackupExporter.h"
-#include "exchange/Iso8601.h"
+#include "exchange/ISO8601.h"
 #include "exchange/RestoreError.h"
 #include "FakeClock.h"
 #include "WritingAfter.h"
@@ -17,7 +17,7 @@ namespace {
 
 Instant at(const char* iso)
 {
-    return *Iso8601::parse(QString::fromLatin1(iso));
+    return *ISO8601::parse(QString::fromLatin1(iso));
 }
 
 ClientDTO clientRecord(const QString& name, std::vector<ProjectDTO> projects = {})
@@ -170,7 +170,7 @@ Backup clientWithEntries(int entries)
 
 } // namespace
 
-class TestBackupRestore : public QObject
+class BackupRestoreTest : public QObject
 {
     Q_OBJECT
 
@@ -520,5 +520,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackupRestore)
+QTEST_GUILESS_MAIN(BackupRestoreTest)
 #include "tst_backuprestore.moc"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTest>
 
-class TestCSVDecoding : public QObject
+class CSVDecodingTest : public QObject
 {
     Q_OBJECT
 
@@ -52,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCSVDecoding)
+QTEST_GUILESS_MAIN(CSVDecodingTest)
 #include "tst_csvdecoding.moc"

@@ -29,7 +29,7 @@ CSVExportRows rowsOf(const std::vector<TimeEntryPtr>& entries)
 
 } // namespace
 
-class TestCSVExport : public QObject
+class CSVExportTest : public QObject
 {
     Q_OBJECT
 
@@ -236,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCSVExport)
+QTEST_GUILESS_MAIN(CSVExportTest)
 #include "tst_csvexport.moc"

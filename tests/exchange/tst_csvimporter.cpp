@@ -53,7 +53,7 @@ std::optional<ImportError::Code> parseError(const QString& text)
 
 } // namespace
 
-class TestCSVImporter : public QObject
+class CSVImporterTest : public QObject
 {
     Q_OBJECT
 
@@ -471,5 +471,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCSVImporter)
+QTEST_GUILESS_MAIN(CSVImporterTest)
 #include "tst_csvimporter.moc"

@@ -8,7 +8,7 @@
 
 #include <QTest>
 
-class TestSampleData : public QObject
+class SampleDataTest : public QObject
 {
     Q_OBJECT
 
@@ -163,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSampleData)
+QTEST_GUILESS_MAIN(SampleDataTest)
 #include "tst_sampledata.moc"

@@ -75,7 +75,7 @@ std::optional<BuildError::Kind> buildErrorOf(F&& call)
 
 } // namespace
 
-class TestInvoiceBuilder : public QObject
+class InvoiceBuilderTest : public QObject
 {
     Q_OBJECT
 
@@ -403,5 +403,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInvoiceBuilder)
+QTEST_GUILESS_MAIN(InvoiceBuilderTest)
 #include "tst_invoicebuilder.moc"

@@ -13,13 +13,13 @@ namespace {
 InvoiceCalculator::Item item(qint64 project, qint64 rateCents, Instant start, double seconds,
                              const QString& name = QStringLiteral("Design"), const QString& notes = {})
 {
-    return Item{ProjectKey{PersistentIdentifier{EntityKind::Project, project}, rateCents}, name, rateCents, start,
+    return Item{ProjectKey{PersistentIdentifier{EntityKind::project, project}, rateCents}, name, rateCents, start,
                 seconds, notes};
 }
 
 } // namespace
 
-class TestInvoiceCalculator : public QObject
+class InvoiceCalculatorTest : public QObject
 {
     Q_OBJECT
 
@@ -244,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInvoiceCalculator)
+QTEST_GUILESS_MAIN(InvoiceCalculatorTest)
 #include "tst_invoicecalculator.moc"

@@ -52,7 +52,7 @@ private Q_SLOTS:
              }},
             {"footer", [] { return static_cast<QWidget*>(new FooterIconButton(QStringLiteral("power"), QStringLiteral("Quit"))); }},
             {"symbol", [] {
-                 auto* button = new SymbolButton(QStringLiteral("xmark.circle.fill"), 13, Typography::Weight::Regular,
+                 auto* button = new SymbolButton(QStringLiteral("xmark.circle.fill"), 13, Typography::Weight::regular,
                                                  Palette::tertiaryLabel());
                  return static_cast<QWidget*>(button);
              }},

@@ -10,7 +10,7 @@
 
 // A failed save is never silent: the context keeps the reason until a save succeeds, the work
 // stays in memory, and the retry writes it once the store takes it again.
-class TestSaveRetry : public QObject
+class SaveRetryTest : public QObject
 {
     Q_OBJECT
 
@@ -129,5 +129,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSaveRetry)
+QTEST_GUILESS_MAIN(SaveRetryTest)
 #include "tst_saveretry.moc"

@@ -29,7 +29,7 @@ void put(const QString& path, const QByteArray& data)
 
 } // namespace
 
-class TestAtomicFile : public QObject
+class AtomicFileTest : public QObject
 {
     Q_OBJECT
 
@@ -166,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAtomicFile)
+QTEST_GUILESS_MAIN(AtomicFileTest)
 #include "tst_atomicfile.moc"

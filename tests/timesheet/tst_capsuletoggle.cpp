@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-class tst_capsuletoggle : public QObject
+class CapsuleToggleTest : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private Q_SLOTS:
     void togglesByClickAndKeyboard()
     {
         CapsuleToggle toggle(QStringLiteral("Unbilled"), QStringLiteral("tray.full"),
-                             Typography::font(12.5, Typography::Weight::Medium), QMarginsF(11, 6, 11, 6));
+                             Typography::font(12.5, Typography::Weight::medium), QMarginsF(11, 6, 11, 6));
         QSignalSpy toggled(&toggle, &QAbstractButton::toggled);
         toggle.show();
         QTest::mouseClick(&toggle, Qt::LeftButton);
@@ -32,7 +32,7 @@ private Q_SLOTS:
 
     void keepsItsIdealSize()
     {
-        const QFont font = Typography::font(11, Typography::Weight::Semibold);
+        const QFont font = Typography::font(11, Typography::Weight::semibold);
         CapsuleToggle plain(QStringLiteral("1h30"), std::nullopt, font, QMarginsF(8, 3, 8, 3));
         CapsuleToggle withSymbol(QStringLiteral("1h30"), QStringLiteral("clock"), font, QMarginsF(8, 3, 8, 3));
         QVERIFY(withSymbol.sizeHint().width() > plain.sizeHint().width());
@@ -48,5 +48,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_capsuletoggle)
+QTEST_MAIN(CapsuleToggleTest)
 #include "tst_capsuletoggle.moc"

@@ -355,7 +355,7 @@ private Q_SLOTS:
 
         // Nothing to delete: no save, the selection stays.
         model.setSelection({kickoff->persistentModelID()});
-        QVERIFY(!model.deleteEntries({PersistentIdentifier{EntityKind::TimeEntry, 9999}}));
+        QVERIFY(!model.deleteEntries({PersistentIdentifier{EntityKind::timeEntry, 9999}}));
         QCOMPARE(model.selection().size(), size_t(1));
 
         // Hidden entries can be deleted by id; billed ones stay and raise the notice.

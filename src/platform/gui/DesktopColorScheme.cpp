@@ -32,12 +32,12 @@ DesktopColorScheme::Scheme schemeFromValue(const QVariant& value)
     bool ok = false;
     const uint number = unwrapped(value).toUInt(&ok);
     if (!ok)
-        return DesktopColorScheme::Scheme::Unknown;
+        return DesktopColorScheme::Scheme::unknown;
     if (number == 1)
-        return DesktopColorScheme::Scheme::Dark;
+        return DesktopColorScheme::Scheme::dark;
     if (number == 2)
-        return DesktopColorScheme::Scheme::Light;
-    return DesktopColorScheme::Scheme::Unknown;
+        return DesktopColorScheme::Scheme::light;
+    return DesktopColorScheme::Scheme::unknown;
 }
 
 } // namespace

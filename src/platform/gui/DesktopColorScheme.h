@@ -12,7 +12,7 @@ class DesktopColorScheme : public QObject
     Q_OBJECT
 
 public:
-    enum class Scheme { Unknown, Dark, Light };
+    enum class Scheme { unknown, dark, light };
 
     explicit DesktopColorScheme(const QDBusConnection& bus, QObject* parent = nullptr);
 
@@ -36,5 +36,5 @@ private:
     void setScheme(Scheme scheme);
 
     QDBusConnection m_bus;
-    Scheme m_scheme = Scheme::Unknown;
+    Scheme m_scheme = Scheme::unknown;
 };

@@ -17,12 +17,12 @@ constexpr int showItemsTimeoutMilliseconds = 5000;
 
 } // namespace
 
-SystemDesktopServices::SystemDesktopServices(QDBusConnection bus, UrlOpener openUrl)
+SystemDesktopServices::SystemDesktopServices(QDBusConnection bus, URLOpener openUrl)
     : m_bus(std::move(bus)), m_openUrl(std::move(openUrl))
 {
 }
 
-SystemDesktopServices::UrlOpener SystemDesktopServices::defaultOpener()
+SystemDesktopServices::URLOpener SystemDesktopServices::defaultOpener()
 {
     return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }

@@ -13,11 +13,11 @@ class SystemDesktopServices : public DesktopServices
 {
 public:
     // Hands an address to the desktop's program for it; false when none took it.
-    using UrlOpener = std::function<bool(const QUrl& url)>;
+    using URLOpener = std::function<bool(const QUrl& url)>;
 
     // Tests give a bus of their own and an opener that starts nothing.
     explicit SystemDesktopServices(QDBusConnection bus = QDBusConnection::sessionBus(),
-                                   UrlOpener openUrl = defaultOpener());
+                                   URLOpener openUrl = defaultOpener());
 
     bool openFile(const QString& path) override;
     void revealInFileManager(const QString& path, QObject* context, std::function<void(bool shown)> done) override;
@@ -28,9 +28,9 @@ public:
                         const QStringList& nameFilters) override;
 
 private:
-    static UrlOpener defaultOpener();
+    static URLOpener defaultOpener();
 
     QDBusConnection m_bus;
-    UrlOpener m_openUrl;
+    URLOpener m_openUrl;
     FileDialogFolders m_folders;
 };

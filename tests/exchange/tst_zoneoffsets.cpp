@@ -1,10 +1,10 @@
-#include "exchange/Iso8601.h"
-#include "exchange/WallClock.h"
+#include "exchange/ISO8601.h"
+#include "exchange/ZoneOffsets.h"
 #include "model/Calendar.h"
 
 #include <QTest>
 
-class TestWallClock : public QObject
+class ZoneOffsetsTest : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, zone);
         const QTimeZone timeZone(zone);
-        WallClock wallClock(timeZone);
+        ZoneOffsets zoneOffsets(timeZone);
         // Forward, backward and scattered, from 1901 to 2100, landing on and around changes.
         std::vector<Instant> instants;
         for (Instant t = -2.2e9; t < 4.1e9; t += 86400.0 * 3.7 + 0.25)
@@ -36,14 +36,14 @@ private Q_SLOTS:
         }
         for (const Instant t : instants) {
             const QDateTime at = QDateTime::fromSecsSinceEpoch(qint64(std::floor(t)), QTimeZone::utc());
-            QCOMPARE(wallClock.offsetAt(t), timeZone.offsetFromUtc(at));
-            QCOMPARE(Iso8601::format(t, wallClock.offsetAt(t)), Iso8601::format(t, timeZone));
+            QCOMPARE(zoneOffsets.offsetAt(t), timeZone.offsetFromUtc(at));
+            QCOMPARE(ISO8601::format(t, zoneOffsets.offsetAt(t)), ISO8601::format(t, timeZone));
         }
     }
 
     void wallTimesAcrossChanges()
     {
-        WallClock berlin(QTimeZone("Europe/Berlin"));
+        ZoneOffsets berlin(QTimeZone("Europe/Berlin"));
         auto utc = [](int month, int day, int hour, int minute) {
             return toInstant(QDateTime(QDate(2025, month, day), QTime(hour, minute), QTimeZone::utc()));
         };
@@ -70,7 +70,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, zone);
         const QTimeZone timeZone(zone);
-        WallClock wallClock(timeZone);
+        ZoneOffsets zoneOffsets(timeZone);
         const Calendar calendar{timeZone};
         QList<QDate> days{QDate(2025, 1, 15), QDate(1955, 7, 1)};
         for (const auto& [from, to] : {std::pair{1945, 1950}, std::pair{2025, 2026}}) {
@@ -84,11 +84,11 @@ private Q_SLOTS:
         for (const QDate& day : std::as_const(days)) {
             for (int minute = 0; minute < 24 * 60; minute += 15) {
                 const QTime time(minute / 60, minute % 60);
-                QCOMPARE(wallClock.instant(day, time), calendar.instant(day, time));
+                QCOMPARE(zoneOffsets.instant(day, time), calendar.instant(day, time));
             }
         }
     }
 };
 
-QTEST_GUILESS_MAIN(TestWallClock)
-#include "tst_wallclock.moc"
+QTEST_GUILESS_MAIN(ZoneOffsetsTest)
+#include "tst_zoneoffsets.moc"

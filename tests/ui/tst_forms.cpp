@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-class tst_Forms : public QObject
+class FormsTest : public QObject
 {
     Q_OBJECT
 
@@ -116,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Forms)
-#include "tst_Forms.moc"
+QTEST_MAIN(FormsTest)
+#include "tst_forms.moc"

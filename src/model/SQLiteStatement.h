@@ -9,17 +9,17 @@
 
 // One prepared statement of the raw connection; the Qt driver's binding is far slower for the
 // many rows of a load or a large save.
-class SqliteStatement
+class SQLiteStatement
 {
 public:
-    SqliteStatement(sqlite3* db, const char* sql) : m_db(db)
+    SQLiteStatement(sqlite3* db, const char* sql) : m_db(db)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
             throw StoreError(QStringLiteral("Could not prepare a statement: ") + errorText());
     }
-    ~SqliteStatement() { sqlite3_finalize(m_statement); }
-    SqliteStatement(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    ~SQLiteStatement() { sqlite3_finalize(m_statement); }
+    SQLiteStatement(const SQLiteStatement&) = delete;
+    SQLiteStatement& operator=(const SQLiteStatement&) = delete;
 
     bool next()
     {

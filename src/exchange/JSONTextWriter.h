@@ -7,13 +7,13 @@
 
 // Writes pretty-printed JSON text in exactly the order of the calls: one member or element per
 // line, two spaces per level, "key": value. The caller gives the key order; nothing is sorted.
-class JsonTextWriter
+class JSONTextWriter
 {
 public:
     // Reserves room for about `expectedSize` bytes up front.
-    explicit JsonTextWriter(qsizetype expectedSize = 0);
+    explicit JSONTextWriter(qsizetype expectedSize = 0);
     // Hands the text to `sink` in pieces of about a megabyte instead of keeping it.
-    explicit JsonTextWriter(std::function<void(const QByteArray&)> sink);
+    explicit JSONTextWriter(std::function<void(const QByteArray&)> sink);
 
     void beginObject();
     void endObject();

@@ -1,4 +1,4 @@
-#include "exchange/WallClock.h"
+#include "exchange/ZoneOffsets.h"
 
 #include "model/Calendar.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-int WallClock::offsetAt(Instant instant)
+int ZoneOffsets::offsetAt(Instant instant)
 {
     // Pinned to what QDateTime can hold, so the conversion stays defined for any value.
     constexpr double limit = 1.0e14;
@@ -14,7 +14,7 @@ int WallClock::offsetAt(Instant instant)
                                                  : 0);
 }
 
-int WallClock::offsetAtSecond(qint64 second)
+int ZoneOffsets::offsetAtSecond(qint64 second)
 {
     auto it = m_spans.upper_bound(second);
     if (it != m_spans.begin() && second < std::prev(it)->second.end)
@@ -42,7 +42,7 @@ int WallClock::offsetAtSecond(qint64 second)
     return offset;
 }
 
-Instant WallClock::instant(const QDate& date, const QTime& time)
+Instant ZoneOffsets::instant(const QDate& date, const QTime& time)
 {
     const qint64 wall = QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch() * 1000;
     const qint64 utc = Calendar::utcOfWallTime(wall, m_zone, [this](qint64 ms) {

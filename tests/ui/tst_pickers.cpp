@@ -25,7 +25,7 @@ QDateTime wall(Instant instant)
 
 } // namespace
 
-class tst_Pickers : public QObject
+class PickersTest : public QObject
 {
     Q_OBJECT
 
@@ -234,5 +234,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Pickers)
-#include "tst_Pickers.moc"
+QTEST_MAIN(PickersTest)
+#include "tst_pickers.moc"

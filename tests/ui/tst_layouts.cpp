@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QtTest>
 
-class tst_Layouts : public QObject
+class LayoutsTest : public QObject
 {
     Q_OBJECT
 
@@ -75,5 +75,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Layouts)
-#include "tst_Layouts.moc"
+QTEST_MAIN(LayoutsTest)
+#include "tst_layouts.moc"

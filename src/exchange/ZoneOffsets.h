@@ -10,11 +10,11 @@
 
 // The clock on the wall in one time zone, in both directions, with a fixed rule for the
 // daylight-saving changes. Offsets are looked up once per span between two changes of the zone
-// (asking the zone for every instant is slow), so one WallClock serves a whole file.
-class WallClock
+// (asking the zone for every instant is slow), so one ZoneOffsets serves a whole file.
+class ZoneOffsets
 {
 public:
-    explicit WallClock(const QTimeZone& zone) : m_zone(zone) {}
+    explicit ZoneOffsets(const QTimeZone& zone) : m_zone(zone) {}
 
     // Seconds the zone is ahead of UTC at `instant`.
     int offsetAt(Instant instant);

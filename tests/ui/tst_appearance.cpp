@@ -104,7 +104,7 @@ QColor centerPixel(QWidget& widget)
 
 } // namespace
 
-class tst_Appearance : public QObject
+class AppearanceTest : public QObject
 {
     Q_OBJECT
 
@@ -225,10 +225,10 @@ private Q_SLOTS:
         QTest::addColumn<uint>("value");
         QTest::addColumn<bool>("hasReadOne");
         QTest::addColumn<int>("expected");
-        QTest::newRow("prefers dark") << 1u << true << int(DesktopColorScheme::Scheme::Dark);
-        QTest::newRow("prefers light") << 2u << true << int(DesktopColorScheme::Scheme::Light);
-        QTest::newRow("no preference") << 0u << true << int(DesktopColorScheme::Scheme::Unknown);
-        QTest::newRow("older portal without ReadOne") << 1u << false << int(DesktopColorScheme::Scheme::Dark);
+        QTest::newRow("prefers dark") << 1u << true << int(DesktopColorScheme::Scheme::dark);
+        QTest::newRow("prefers light") << 2u << true << int(DesktopColorScheme::Scheme::light);
+        QTest::newRow("no preference") << 0u << true << int(DesktopColorScheme::Scheme::unknown);
+        QTest::newRow("older portal without ReadOne") << 1u << false << int(DesktopColorScheme::Scheme::dark);
     }
 
     void desktopSchemeFromThePortal()
@@ -253,7 +253,7 @@ private Q_SLOTS:
                    << QVariant::fromValue(QDBusVariant(value == 1 ? 2u : 1u));
             QVERIFY(desktop.portalBus.send(signal));
             QVERIFY(changed.wait());
-            QCOMPARE(scheme.scheme(), value == 1 ? DesktopColorScheme::Scheme::Light : DesktopColorScheme::Scheme::Dark);
+            QCOMPARE(scheme.scheme(), value == 1 ? DesktopColorScheme::Scheme::light : DesktopColorScheme::Scheme::dark);
 
             // Other keys leave it alone.
             QDBusMessage other = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
@@ -280,20 +280,20 @@ private Q_SLOTS:
         QVERIFY(desktop.connected());
 
         DesktopColorScheme scheme(desktop.clientBus);
-        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Unknown);
+        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::unknown);
 
         QSignalSpy changed(&scheme, &DesktopColorScheme::schemeChanged);
         QVERIFY(desktop.publish());
         QVERIFY(changed.wait());
-        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Dark);
+        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::dark);
     }
 
     void withoutABusTheSchemeIsUnknown()
     {
         DesktopColorScheme scheme(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("none")));
-        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::Unknown);
+        QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::unknown);
     }
 };
 
-QTEST_MAIN(tst_Appearance)
-#include "tst_Appearance.moc"
+QTEST_MAIN(AppearanceTest)
+#include "tst_appearance.moc"

@@ -12,7 +12,7 @@
 #include <optional>
 
 class ModelContext;
-class SqliteStatement;
+class SQLiteStatement;
 struct sqlite3;
 
 // A time entry as the file holds it, its invoice as a row.
@@ -28,17 +28,17 @@ struct StoredEntryRow
 // The library file: one SQLite database holding the four record tables and the schema version.
 // A store is used on the thread that opened it; only write and makeCopy may be called from
 // another, one at a time.
-class SqliteStore
+class SQLiteStore
 {
 public:
     enum class Contents { everything, withoutEntries };
 
     // Opens (creating when new) the library at `path`. A file that is not a library of this
     // schema is refused and left untouched.
-    explicit SqliteStore(const QString& path);
-    ~SqliteStore();
-    SqliteStore(const SqliteStore&) = delete;
-    SqliteStore& operator=(const SqliteStore&) = delete;
+    explicit SQLiteStore(const QString& path);
+    ~SQLiteStore();
+    SQLiteStore(const SQLiteStore&) = delete;
+    SQLiteStore& operator=(const SQLiteStore&) = delete;
 
     // Loads every record into the context, links included; without entries, only what they
     // link to.
@@ -57,7 +57,7 @@ public:
     // thread while this store goes on saving (a save waits for at most one short step of the
     // copy), and indexed for reading the entries project by project. Its file goes with it.
     // Throws StoreError.
-    std::unique_ptr<SqliteStore> makeCopy() const;
+    std::unique_ptr<SQLiteStore> makeCopy() const;
     qint64 entryCount() const;
     // The entries of `project`, or with none those whose project is not in the library, oldest
     // first (row order among equal starts), while `visit` answers true.

@@ -1,4 +1,4 @@
-#include "exchange/Iso8601.h"
+#include "exchange/ISO8601.h"
 
 #include "model/DateBounds.h"
 
@@ -28,7 +28,7 @@ bool at(const QString& text, qsizetype pos, char16_t c)
 
 } // namespace
 
-namespace Iso8601 {
+namespace ISO8601 {
 
 QString format(Instant instant, const QTimeZone& zone)
 {
@@ -143,4 +143,4 @@ std::optional<Instant> parseWholeSeconds(const QString& text)
     return parse(text);
 }
 
-} // namespace Iso8601
+} // namespace ISO8601

@@ -20,7 +20,7 @@ bool near(const QColor& a, const QColor& b)
 
 } // namespace
 
-class tst_ColorHelpers : public QObject
+class ColorHelpersTest : public QObject
 {
     Q_OBJECT
 
@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ColorHelpers)
-#include "tst_ColorHelpers.moc"
+QTEST_MAIN(ColorHelpersTest)
+#include "tst_colorhelpers.moc"

@@ -8,7 +8,7 @@
 #include <unicode/utypes.h>
 
 // Small bridges between Qt and ICU's C interface.
-namespace Icu {
+namespace ICU {
 // ICU's name for a Qt locale, keeping the script ("sr_Latn_RS") that QLocale::name() drops.
 QByteArray localeID(const QLocale& locale);
 
@@ -39,4 +39,4 @@ bool fill(QString& buffer, qsizetype expected, Write&& write)
 
 // The text an ICU call writes, as fill() gets it; a failure gives a null text.
 QString text(const std::function<int32_t(UChar* buffer, int32_t capacity, UErrorCode* status)>& write);
-} // namespace Icu
+} // namespace ICU

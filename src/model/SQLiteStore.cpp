@@ -1,9 +1,9 @@
-#include "model/SqliteStore.h"
+#include "model/SQLiteStore.h"
 
 #include "model/HugePages.h"
 #include "model/ModelContext.h"
 #include "model/ModelSchema.h"
-#include "model/SqliteStatement.h"
+#include "model/SQLiteStatement.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +115,7 @@ QString writeFailureReason(sqlite3* db, const QString& message)
 
 } // namespace
 
-SqliteStore::SqliteStore(const QString& path) : m_path(path)
+SQLiteStore::SQLiteStore(const QString& path) : m_path(path)
 {
     static std::atomic<int> connections = 0;
     m_connectionName = QStringLiteral("pellwick-store-%1").arg(++connections);
@@ -146,7 +146,7 @@ SqliteStore::SqliteStore(const QString& path) : m_path(path)
     }
 }
 
-void SqliteStore::holdTheFileAlone()
+void SQLiteStore::holdTheFileAlone()
 {
     // The locks, once taken, are kept until the library closes: no second process can write it.
     // A file opened read-only cannot be locked so, nor written by this process anyway.
@@ -154,7 +154,7 @@ void SqliteStore::holdTheFileAlone()
         QSqlQuery(m_db).exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
 }
 
-void SqliteStore::configureConnection()
+void SQLiteStore::configureConnection()
 {
     // One append and one sync per save.
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -169,7 +169,7 @@ void SqliteStore::configureConnection()
     }
 }
 
-QString SqliteStore::writeProblem()
+QString SQLiteStore::writeProblem()
 {
     const std::lock_guard lock(m_connectionLock);
     if (sqlite3_db_readonly(handle(), "main") != 1)
@@ -192,12 +192,12 @@ QString SqliteStore::writeProblem()
     return readOnlyProblem();
 }
 
-QString SqliteStore::readOnlyProblem() const
+QString SQLiteStore::readOnlyProblem() const
 {
     return QStringLiteral("the library file %1 is read-only.").arg(QDir::toNativeSeparators(m_path));
 }
 
-SqliteStore::~SqliteStore()
+SQLiteStore::~SQLiteStore()
 {
     m_db.close();
     m_db = QSqlDatabase();
@@ -206,7 +206,7 @@ SqliteStore::~SqliteStore()
         removeDatabaseFiles(m_path);
 }
 
-void SqliteStore::checkSchema()
+void SQLiteStore::checkSchema()
 {
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
@@ -236,7 +236,7 @@ void SqliteStore::checkSchema()
     }
 }
 
-void SqliteStore::createSchema()
+void SQLiteStore::createSchema()
 {
     if (!m_db.transaction())
         fail(QStringLiteral("Could not create the library"), m_db.lastError());
@@ -258,7 +258,7 @@ void SqliteStore::createSchema()
         fail(QStringLiteral("Could not create the library"), m_db.lastError());
 }
 
-void SqliteStore::load(ModelContext& context, Contents contents) const
+void SQLiteStore::load(ModelContext& context, Contents contents) const
 {
     sqlite3* db = handle();
     auto adopt = [&context](Record* record, qint64 rowId) {
@@ -274,7 +274,7 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
 
     try {
         std::unordered_map<qint64, ClientPtr> clients;
-        SqliteStatement c(db, "SELECT id, name, email, address, currencyCode, hourlyRateCents, createdAt, dueDays, "
+        SQLiteStatement c(db, "SELECT id, name, email, address, currencyCode, hourlyRateCents, createdAt, dueDays, "
                         "taxBasisPoints FROM Client ORDER BY id");
         while (c.next()) {
             ClientPtr client(new Client);
@@ -305,7 +305,7 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
             size_t entries = 0;
         };
         std::unordered_map<qint64, LoadedProject> projects;
-        SqliteStatement p(db, "SELECT id, name, client, rateOverrideCents, colorHex, isArchived, budgetHours FROM Project "
+        SQLiteStatement p(db, "SELECT id, name, client, rateOverrideCents, colorHex, isArchived, budgetHours FROM Project "
                         "ORDER BY id");
         while (p.next()) {
             ProjectPtr project(new Project);
@@ -324,7 +324,7 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
         }
 
         std::unordered_map<qint64, InvoicePtr> invoices;
-        SqliteStatement i(db, "SELECT id, number, client, issueDate, dueDate, periodStart, periodEnd, taxRateBasisPoints, "
+        SQLiteStatement i(db, "SELECT id, number, client, issueDate, dueDate, periodStart, periodEnd, taxRateBasisPoints, "
                         "statusRaw, roundingMinutes, notes, paidAt, showsEntryDetails, businessSnapshot, currencyCode "
                         "FROM Invoice ORDER BY id");
         while (i.next()) {
@@ -360,14 +360,14 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
         // are not trusted beyond a limit: past it the list grows as it goes. A sixteenth more
         // is room for the entries added after: growing would copy the whole list on the first.
         constexpr qint64 reserveLimit = qint64(1) << 25;
-        SqliteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
+        SQLiteStatement highestRow(db, "SELECT max(id) FROM TimeEntry");
         if (highestRow.next() && !highestRow.isNull(0) && highestRow.integer(0) > 0) {
             auto& entries = context.m_entries;
             const size_t rows = size_t(std::min(highestRow.integer(0), reserveLimit));
             entries.reserve(firstLoaded + rows + rows / 16 + 16);
             adviseHugePages(entries.data() + entries.size(), (entries.capacity() - entries.size()) * sizeof(TimeEntryPtr));
         }
-        SqliteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
+        SQLiteStatement e(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
                         "ORDER BY id");
         // Notes repeat ("Meeting", "Code review"): equal notes share one string. Only the first
         // distinct ones are remembered, so a library of unique notes costs no more than before.
@@ -424,7 +424,7 @@ void SqliteStore::load(ModelContext& context, Contents contents) const
     }
 }
 
-void SqliteStore::addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& record)
+void SQLiteStore::addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& record)
 {
     batch.beginRow(kind, record.entity());
     if (kind != SaveBatch::Kind::remove)
@@ -432,7 +432,7 @@ void SqliteStore::addRow(SaveBatch& batch, SaveBatch::Kind kind, const Record& r
     batch.bind(record.persistentModelID().rowId);
 }
 
-void SqliteStore::write(const std::function<SaveBatch()>& next)
+void SQLiteStore::write(const std::function<SaveBatch()>& next)
 {
     const std::lock_guard lock(m_connectionLock);
     sqlite3* db = handle();
@@ -442,8 +442,8 @@ void SqliteStore::write(const std::function<SaveBatch()>& next)
         throw StoreError(writeFailureReason(db, error.message()));
     }
     try {
-        std::array<std::unique_ptr<SqliteStatement>, 12> statements;
-        const auto statementFor = [&](SaveBatch::Kind kind, EntityKind entity) -> SqliteStatement& {
+        std::array<std::unique_ptr<SQLiteStatement>, 12> statements;
+        const auto statementFor = [&](SaveBatch::Kind kind, EntityKind entity) -> SQLiteStatement& {
             const auto k = static_cast<size_t>(kind);
             const auto e = static_cast<size_t>(entity);
             auto& slot = statements[k * 4 + e];
@@ -451,7 +451,7 @@ void SqliteStore::write(const std::function<SaveBatch()>& next)
                 const char* const* sql = kind == SaveBatch::Kind::remove   ? deleteStatements
                                          : kind == SaveBatch::Kind::update ? updateStatements
                                                                            : insertStatements;
-                slot = std::make_unique<SqliteStatement>(db, sql[e]);
+                slot = std::make_unique<SQLiteStatement>(db, sql[e]);
             }
             return *slot;
         };
@@ -466,7 +466,7 @@ void SqliteStore::write(const std::function<SaveBatch()>& next)
     }
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
+std::unique_ptr<SQLiteStore> SQLiteStore::makeCopy() const
 {
     // Hidden beside the library, so it shares its disk and never looks like a document.
     QString path;
@@ -510,7 +510,7 @@ std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
         execute(copy, "CREATE INDEX entriesByProject ON TimeEntry (project, start)");
         sqlite3_close(copy);
         copy = nullptr;
-        auto store = std::make_unique<SqliteStore>(path);
+        auto store = std::make_unique<SQLiteStore>(path);
         store->m_removeWhenClosed = true;
         return store;
     } catch (const StoreError& error) {
@@ -520,15 +520,15 @@ std::unique_ptr<SqliteStore> SqliteStore::makeCopy() const
     }
 }
 
-qint64 SqliteStore::entryCount() const
+qint64 SQLiteStore::entryCount() const
 {
-    SqliteStatement count(handle(), "SELECT count(*) FROM TimeEntry");
+    SQLiteStatement count(handle(), "SELECT count(*) FROM TimeEntry");
     return count.next() ? count.integer(0) : 0;
 }
 
-void SqliteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const
+void SQLiteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const
 {
-    SqliteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
+    SQLiteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
                                           "WHERE project = ? ORDER BY start, id"
                                         : "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
                                           "WHERE project IS NULL OR project NOT IN (SELECT id FROM Project) "
@@ -547,7 +547,7 @@ void SqliteStore::forEachEntry(std::optional<qint64> project, const std::functio
     }
 }
 
-sqlite3* SqliteStore::handle() const
+sqlite3* SQLiteStore::handle() const
 {
     const QVariant v = m_db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(v.constData()))
@@ -555,10 +555,10 @@ sqlite3* SqliteStore::handle() const
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-void SqliteStore::bindFields(SaveBatch& q, const Record& record)
+void SQLiteStore::bindFields(SaveBatch& q, const Record& record)
 {
     switch (record.entity()) {
-    case EntityKind::Client: {
+    case EntityKind::client: {
         const auto& f = static_cast<const Client&>(record).m;
         q.bind(f.name);
         q.bind(f.email);
@@ -570,7 +570,7 @@ void SqliteStore::bindFields(SaveBatch& q, const Record& record)
         q.bind(f.taxBasisPoints);
         break;
     }
-    case EntityKind::Project: {
+    case EntityKind::project: {
         const auto& f = static_cast<const Project&>(record).m;
         q.bind(f.name);
         q.bind(f.client);
@@ -580,7 +580,7 @@ void SqliteStore::bindFields(SaveBatch& q, const Record& record)
         q.bind(f.budgetHours);
         break;
     }
-    case EntityKind::TimeEntry: {
+    case EntityKind::timeEntry: {
         const auto& entry = static_cast<const TimeEntry&>(record);
         const auto& f = entry.m;
         q.bind(f.start);
@@ -591,7 +591,7 @@ void SqliteStore::bindFields(SaveBatch& q, const Record& record)
         q.bind(entry.billedRateCents());
         break;
     }
-    case EntityKind::Invoice: {
+    case EntityKind::invoice: {
         const auto& f = static_cast<const Invoice&>(record).m;
         q.bind(f.number);
         q.bind(f.client);

@@ -9,14 +9,14 @@
 // tree: callers walk objects and arrays themselves and skip what they do not need, so memory stays
 // proportional to what they keep. Nesting deeper than `maximumDepth` is refused. Every failure
 // reports false (or none) and leaves the reader failed for good.
-class JsonTextReader
+class JSONTextReader
 {
 public:
-    enum class Kind { Object, Array, String, Number, Bool, Null, Invalid };
+    enum class Kind { object, array, string, number, boolean, null, invalid };
 
     static constexpr int maximumDepth = 64;
 
-    explicit JsonTextReader(const QByteArray& text);
+    explicit JSONTextReader(const QByteArray& text);
 
     // The kind of the value at the cursor (after skipping whitespace).
     Kind peek();

@@ -118,4 +118,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(GrowingTextEditTest)
-#include "tst_GrowingTextEdit.moc"
+#include "tst_growingtextedit.moc"

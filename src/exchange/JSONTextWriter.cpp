@@ -1,4 +1,4 @@
-#include "exchange/JsonTextWriter.h"
+#include "exchange/JSONTextWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,17 +10,17 @@ constexpr qsizetype sinkPieceSize = 1 << 20;
 
 } // namespace
 
-JsonTextWriter::JsonTextWriter(qsizetype expectedSize)
+JSONTextWriter::JSONTextWriter(qsizetype expectedSize)
 {
     m_out.reserve(expectedSize);
 }
 
-JsonTextWriter::JsonTextWriter(std::function<void(const QByteArray&)> sink) : m_sink(std::move(sink))
+JSONTextWriter::JSONTextWriter(std::function<void(const QByteArray&)> sink) : m_sink(std::move(sink))
 {
     m_out.reserve(sinkPieceSize + sinkPieceSize / 4);
 }
 
-void JsonTextWriter::append(const char* data, qsizetype size)
+void JSONTextWriter::append(const char* data, qsizetype size)
 {
     if (m_sink && m_out.size() >= sinkPieceSize) {
         m_sink(m_out);
@@ -31,7 +31,7 @@ void JsonTextWriter::append(const char* data, qsizetype size)
     m_out.append(data, size);
 }
 
-void JsonTextWriter::newline()
+void JSONTextWriter::newline()
 {
     static const char spaces[] = "                                ";
     append('\n');
@@ -39,7 +39,7 @@ void JsonTextWriter::newline()
         append(spaces, std::min(left, qsizetype(sizeof spaces) - 1));
 }
 
-void JsonTextWriter::beforeValue()
+void JSONTextWriter::beforeValue()
 {
     if (m_afterKey) {
         m_afterKey = false;
@@ -53,7 +53,7 @@ void JsonTextWriter::beforeValue()
     m_empty = false;
 }
 
-void JsonTextWriter::key(const char* name)
+void JSONTextWriter::key(const char* name)
 {
     if (!m_empty)
         append(',');
@@ -65,7 +65,7 @@ void JsonTextWriter::key(const char* name)
     m_afterKey = true;
 }
 
-void JsonTextWriter::beginObject()
+void JSONTextWriter::beginObject()
 {
     beforeValue();
     append('{');
@@ -73,7 +73,7 @@ void JsonTextWriter::beginObject()
     m_empty = true;
 }
 
-void JsonTextWriter::endObject()
+void JSONTextWriter::endObject()
 {
     --m_depth;
     if (!m_empty)
@@ -82,7 +82,7 @@ void JsonTextWriter::endObject()
     m_empty = false;
 }
 
-void JsonTextWriter::beginArray()
+void JSONTextWriter::beginArray()
 {
     beforeValue();
     append('[');
@@ -90,7 +90,7 @@ void JsonTextWriter::beginArray()
     m_empty = true;
 }
 
-void JsonTextWriter::endArray()
+void JSONTextWriter::endArray()
 {
     --m_depth;
     if (!m_empty)
@@ -99,13 +99,13 @@ void JsonTextWriter::endArray()
     m_empty = false;
 }
 
-void JsonTextWriter::value(const QString& text)
+void JSONTextWriter::value(const QString& text)
 {
     beforeValue();
     appendString(text);
 }
 
-void JsonTextWriter::value(qint64 number)
+void JSONTextWriter::value(qint64 number)
 {
     beforeValue();
     char buffer[24];
@@ -113,7 +113,7 @@ void JsonTextWriter::value(qint64 number)
     append(buffer, result.ptr - buffer);
 }
 
-void JsonTextWriter::value(bool flag)
+void JSONTextWriter::value(bool flag)
 {
     beforeValue();
     if (flag)
@@ -122,7 +122,7 @@ void JsonTextWriter::value(bool flag)
         append("false", 5);
 }
 
-void JsonTextWriter::appendString(const QString& text)
+void JSONTextWriter::appendString(const QString& text)
 {
     static const char hex[] = "0123456789abcdef";
     const QByteArray utf8 = text.toUtf8();
@@ -161,7 +161,7 @@ void JsonTextWriter::appendString(const QString& text)
     append('"');
 }
 
-QByteArray JsonTextWriter::finish()
+QByteArray JSONTextWriter::finish()
 {
     append('\n');
     if (!m_sink)

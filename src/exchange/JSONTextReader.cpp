@@ -1,4 +1,4 @@
-#include "exchange/JsonTextReader.h"
+#include "exchange/JSONTextReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -75,17 +75,17 @@ int utf8SequenceLength(const unsigned char* p, qsizetype available)
 
 } // namespace
 
-JsonTextReader::JsonTextReader(const QByteArray& text) : m_text(text), m_data(m_text.constData()), m_size(m_text.size())
+JSONTextReader::JSONTextReader(const QByteArray& text) : m_text(text), m_data(m_text.constData()), m_size(m_text.size())
 {
 }
 
-bool JsonTextReader::fail()
+bool JSONTextReader::fail()
 {
     m_failed = true;
     return false;
 }
 
-void JsonTextReader::skipWhitespace()
+void JSONTextReader::skipWhitespace()
 {
     while (m_pos < m_size) {
         const char c = m_data[m_pos];
@@ -95,7 +95,7 @@ void JsonTextReader::skipWhitespace()
     }
 }
 
-bool JsonTextReader::expect(char c)
+bool JSONTextReader::expect(char c)
 {
     if (m_pos < m_size && m_data[m_pos] == c) {
         ++m_pos;
@@ -104,7 +104,7 @@ bool JsonTextReader::expect(char c)
     return fail();
 }
 
-bool JsonTextReader::literal(const char* word)
+bool JSONTextReader::literal(const char* word)
 {
     const auto length = static_cast<qsizetype>(std::strlen(word));
     if (m_size - m_pos < length || std::memcmp(m_data + m_pos, word, static_cast<size_t>(length)) != 0)
@@ -113,31 +113,31 @@ bool JsonTextReader::literal(const char* word)
     return true;
 }
 
-JsonTextReader::Kind JsonTextReader::peek()
+JSONTextReader::Kind JSONTextReader::peek()
 {
     if (m_failed)
-        return Kind::Invalid;
+        return Kind::invalid;
     skipWhitespace();
     if (m_pos >= m_size)
-        return Kind::Invalid;
+        return Kind::invalid;
     switch (m_data[m_pos]) {
     case '{':
-        return Kind::Object;
+        return Kind::object;
     case '[':
-        return Kind::Array;
+        return Kind::array;
     case '"':
-        return Kind::String;
+        return Kind::string;
     case 't':
     case 'f':
-        return Kind::Bool;
+        return Kind::boolean;
     case 'n':
-        return Kind::Null;
+        return Kind::null;
     default:
-        return m_data[m_pos] == '-' || isDigit(m_data[m_pos]) ? Kind::Number : Kind::Invalid;
+        return m_data[m_pos] == '-' || isDigit(m_data[m_pos]) ? Kind::number : Kind::invalid;
     }
 }
 
-bool JsonTextReader::enter()
+bool JSONTextReader::enter()
 {
     if (m_depth >= maximumDepth)
         return fail();
@@ -146,15 +146,15 @@ bool JsonTextReader::enter()
     return true;
 }
 
-bool JsonTextReader::beginObject()
+bool JSONTextReader::beginObject()
 {
-    if (peek() != Kind::Object)
+    if (peek() != Kind::object)
         return fail();
     ++m_pos;
     return enter();
 }
 
-std::optional<QString> JsonTextReader::nextKey()
+std::optional<QString> JSONTextReader::nextKey()
 {
     if (m_failed || m_depth == 0)
         return std::nullopt;
@@ -180,15 +180,15 @@ std::optional<QString> JsonTextReader::nextKey()
     return key;
 }
 
-bool JsonTextReader::beginArray()
+bool JSONTextReader::beginArray()
 {
-    if (peek() != Kind::Array)
+    if (peek() != Kind::array)
         return fail();
     ++m_pos;
     return enter();
 }
 
-bool JsonTextReader::nextElement()
+bool JSONTextReader::nextElement()
 {
     if (m_failed || m_depth == 0)
         return false;
@@ -211,7 +211,7 @@ bool JsonTextReader::nextElement()
     return true;
 }
 
-bool JsonTextReader::scanNumber(qsizetype& begin, qsizetype& end, bool& integralSyntax)
+bool JSONTextReader::scanNumber(qsizetype& begin, qsizetype& end, bool& integralSyntax)
 {
     begin = m_pos;
     integralSyntax = true;
@@ -249,9 +249,9 @@ bool JsonTextReader::scanNumber(qsizetype& begin, qsizetype& end, bool& integral
     return true;
 }
 
-std::optional<qint64> JsonTextReader::readInteger()
+std::optional<qint64> JSONTextReader::readInteger()
 {
-    if (peek() != Kind::Number) {
+    if (peek() != Kind::number) {
         fail();
         return std::nullopt;
     }
@@ -282,9 +282,9 @@ std::optional<qint64> JsonTextReader::readInteger()
     return static_cast<qint64>(value);
 }
 
-std::optional<bool> JsonTextReader::readBool()
+std::optional<bool> JSONTextReader::readBool()
 {
-    if (peek() != Kind::Bool) {
+    if (peek() != Kind::boolean) {
         fail();
         return std::nullopt;
     }
@@ -293,16 +293,16 @@ std::optional<bool> JsonTextReader::readBool()
     return literal("false") ? std::optional<bool>(false) : std::nullopt;
 }
 
-bool JsonTextReader::readNull()
+bool JSONTextReader::readNull()
 {
-    if (peek() != Kind::Null)
+    if (peek() != Kind::null)
         return fail();
     return literal("null");
 }
 
-std::optional<QString> JsonTextReader::readString()
+std::optional<QString> JSONTextReader::readString()
 {
-    if (peek() != Kind::String) {
+    if (peek() != Kind::string) {
         fail();
         return std::nullopt;
     }
@@ -312,7 +312,7 @@ std::optional<QString> JsonTextReader::readString()
     return text;
 }
 
-bool JsonTextReader::scanString(QString* out)
+bool JSONTextReader::scanString(QString* out)
 {
     if (!expect('"'))
         return false;
@@ -420,10 +420,10 @@ bool JsonTextReader::scanString(QString* out)
     return true;
 }
 
-bool JsonTextReader::skipValueAt(int depth)
+bool JSONTextReader::skipValueAt(int depth)
 {
     switch (peek()) {
-    case Kind::Object: {
+    case Kind::object: {
         if (depth >= maximumDepth)
             return fail();
         ++m_pos;
@@ -448,7 +448,7 @@ bool JsonTextReader::skipValueAt(int depth)
                 return false;
         }
     }
-    case Kind::Array: {
+    case Kind::array: {
         if (depth >= maximumDepth)
             return fail();
         ++m_pos;
@@ -469,29 +469,29 @@ bool JsonTextReader::skipValueAt(int depth)
                 return false;
         }
     }
-    case Kind::String:
+    case Kind::string:
         return scanString(nullptr);
-    case Kind::Number: {
+    case Kind::number: {
         qsizetype begin, end;
         bool integralSyntax;
         return scanNumber(begin, end, integralSyntax);
     }
-    case Kind::Bool:
+    case Kind::boolean:
         return m_data[m_pos] == 't' ? literal("true") : literal("false");
-    case Kind::Null:
+    case Kind::null:
         return literal("null");
-    case Kind::Invalid:
+    case Kind::invalid:
         break;
     }
     return fail();
 }
 
-bool JsonTextReader::skipValue()
+bool JSONTextReader::skipValue()
 {
     return skipValueAt(m_depth);
 }
 
-std::optional<QByteArray> JsonTextReader::rawValue()
+std::optional<QByteArray> JSONTextReader::rawValue()
 {
     skipWhitespace();
     const qsizetype begin = m_pos;
@@ -500,7 +500,7 @@ std::optional<QByteArray> JsonTextReader::rawValue()
     return QByteArray(m_data + begin, m_pos - begin);
 }
 
-bool JsonTextReader::atEnd()
+bool JSONTextReader::atEnd()
 {
     if (m_failed)
         return false;

@@ -61,7 +61,7 @@ struct Column
 
 } // namespace
 
-class tst_Kit : public QObject
+class KitTest : public QObject
 {
     Q_OBJECT
 
@@ -112,7 +112,7 @@ private Q_SLOTS:
         column.layout->addWidget(plain);
         column.layout->addWidget(withIcon);
         column.show();
-        const double text = QFontMetricsF(Typography::font(10.5, Typography::Weight::Medium))
+        const double text = QFontMetricsF(Typography::font(10.5, Typography::Weight::medium))
                                 .horizontalAdvance(QStringLiteral("Overdue by 12 days"));
         QCOMPARE(plain->width(), int(std::ceil(text + 14)));
         QCOMPARE(withIcon->width(), int(std::ceil(text + 14 + Symbols::boxSize(8.5) + 3)));
@@ -195,7 +195,7 @@ private Q_SLOTS:
         stack->addWidget(expanding);
         column.layout->addLayout(stack);
         column.show();
-        const double label = QFontMetricsF(Typography::font(13, Typography::Weight::Medium))
+        const double label = QFontMetricsF(Typography::font(13, Typography::Weight::medium))
                                  .horizontalAdvance(QStringLiteral("Create Invoice"));
         QCOMPARE(hugging->width(), int(std::ceil(label + padding)));
         QCOMPARE(expanding->width(), 300);
@@ -302,11 +302,11 @@ private Q_SLOTS:
         card.show();
         page.show();
         cardWithSubtitle.show();
-        const double title = QFontMetricsF(Typography::font(14, Typography::Weight::Semibold)).height();
+        const double title = QFontMetricsF(Typography::font(14, Typography::Weight::semibold)).height();
         QCOMPARE(card.sizeHint().height(), std::max(24, int(std::ceil(title))));
         QVERIFY(cardWithSubtitle.sizeHint().height() > card.sizeHint().height());
         QCOMPARE(page.sizeHint().height(),
-                 int(std::ceil(QFontMetricsF(Typography::font(28, Typography::Weight::Medium)).height())));
+                 int(std::ceil(QFontMetricsF(Typography::font(28, Typography::Weight::medium)).height())));
     }
 
     // Sizes are measured once per text and kept: each change that alters them is measured again.
@@ -320,7 +320,7 @@ private Q_SLOTS:
         text.setText(longer);
         QCOMPARE(text.sizeHint().width(), int(std::ceil(metrics.horizontalAdvance(longer))));
 
-        const QFont large = Typography::font(24, Typography::Weight::Bold);
+        const QFont large = Typography::font(24, Typography::Weight::bold);
         text.setFont(large);
         QCOMPARE(text.sizeHint(), QSize(int(std::ceil(QFontMetricsF(large).horizontalAdvance(longer))),
                                         int(std::ceil(QFontMetricsF(large).height()))));
@@ -380,7 +380,7 @@ private Q_SLOTS:
         };
         // Lines are shared between labels of the same text: one in another font or direction
         // has lines of its own.
-        KitText bold(text, Typography::font(20, Typography::Weight::Bold), Palette::primaryLabel());
+        KitText bold(text, Typography::font(20, Typography::Weight::bold), Palette::primaryLabel());
         KitText mirrored(text, font, Palette::primaryLabel());
         mirrored.setLayoutDirection(Qt::RightToLeft);
         for (KitText* twin : {&bold, &mirrored}) {
@@ -410,7 +410,7 @@ private Q_SLOTS:
                 value = text;
         }
         QVERIFY(value);
-        const QFont full = Typography::font(24, Typography::Weight::Medium, -0.6);
+        const QFont full = Typography::font(24, Typography::Weight::medium, -0.6);
         const double natural = QFontMetricsF(full).horizontalAdvance(value->text());
         // With room for 70 % it shrinks to fit whole; with 40 % it stops at 60 % and is cut.
         const QFont shrunk = value->fittedFont(natural * 0.7);
@@ -535,5 +535,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Kit)
-#include "tst_Kit.moc"
+QTEST_MAIN(KitTest)
+#include "tst_kit.moc"

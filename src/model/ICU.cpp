@@ -1,6 +1,6 @@
-#include "model/Icu.h"
+#include "model/ICU.h"
 
-namespace Icu {
+namespace ICU {
 
 QByteArray localeID(const QLocale& locale)
 {
@@ -21,4 +21,4 @@ QString text(const std::function<int32_t(UChar* buffer, int32_t capacity, UError
     return fill(result, 64, write) ? result : QString();
 }
 
-} // namespace Icu
+} // namespace ICU

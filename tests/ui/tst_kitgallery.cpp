@@ -307,7 +307,7 @@ QWidget* symbolSheet()
     grid->setVerticalSpacing(8);
     const QStringList names = Symbols::names();
     for (int i = 0; i < names.size(); ++i) {
-        auto* cell = row({new SymbolImage(names[i], 20, Typography::Weight::Medium, Palette::primaryLabel()),
+        auto* cell = row({new SymbolImage(names[i], 20, Typography::Weight::medium, Palette::primaryLabel()),
                           new KitText(names[i], Typography::caption(), Palette::secondaryLabel())},
                          6);
         grid->addWidget(cell, i / 4, i % 4);
@@ -509,7 +509,7 @@ int drawnPixels(const QImage& image)
 
 } // namespace
 
-class tst_KitGallery : public QObject
+class KitGalleryTest : public QObject
 {
     Q_OBJECT
 
@@ -562,5 +562,5 @@ private:
     static QString outputFolder() { return QStringLiteral(PELLWICK_TEST_OUTPUT "/gallery/"); }
 };
 
-QTEST_MAIN(tst_KitGallery)
-#include "tst_KitGallery.moc"
+QTEST_MAIN(KitGalleryTest)
+#include "tst_kitgallery.moc"

@@ -9,10 +9,10 @@
 // Strict ISO-8601 internet date-times, whole seconds: "2025-03-14T09:05:00+01:00", or "Z" when the
 // offset is zero. Written with ASCII digits whatever the locale. Only instants inside DateBounds
 // are written and read, so whatever is written reads back in every zone.
-namespace Iso8601 {
+namespace ISO8601 {
 // `instant` (fraction of a second dropped, kept inside DateBounds) in `zone`; UTC gives "...Z".
 QString format(Instant instant, const QTimeZone& zone = QTimeZone::utc());
-// The same text for a known offset from UTC in seconds (WallClock::offsetAt gives it quickly).
+// The same text for a known offset from UTC in seconds (ZoneOffsets::offsetAt gives it quickly).
 // An offset with seconds (local mean time of old dates) is written to the minute, with the time
 // read on that offset, so the text still names the instant exactly.
 QString format(Instant instant, int offsetSeconds);
@@ -22,4 +22,4 @@ QString format(Instant instant, int offsetSeconds);
 std::optional<Instant> parse(const QString& text);
 // As parse, but a fraction of a second makes the text unreadable.
 std::optional<Instant> parseWholeSeconds(const QString& text);
-} // namespace Iso8601
+} // namespace ISO8601

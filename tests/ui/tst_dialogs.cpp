@@ -78,7 +78,7 @@ QString labelTexts(const QWidget& dialog)
 
 } // namespace
 
-class tst_Dialogs : public QObject
+class DialogsTest : public QObject
 {
     Q_OBJECT
 
@@ -411,5 +411,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_Dialogs)
-#include "tst_Dialogs.moc"
+QTEST_MAIN(DialogsTest)
+#include "tst_dialogs.moc"

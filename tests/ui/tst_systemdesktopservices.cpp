@@ -56,7 +56,7 @@ void answerNextPanel(std::function<void(QFileDialog*)> answer)
 
 } // namespace
 
-class tst_SystemDesktopServices : public QObject
+class SystemDesktopServicesTest : public QObject
 {
     Q_OBJECT
 
@@ -194,5 +194,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_SystemDesktopServices)
-#include "tst_SystemDesktopServices.moc"
+QTEST_MAIN(SystemDesktopServicesTest)
+#include "tst_systemdesktopservices.moc"

@@ -136,7 +136,7 @@ struct VirtualPage
 
 } // namespace
 
-class tst_LazyList : public QObject
+class LazyListTest : public QObject
 {
     Q_OBJECT
 
@@ -618,5 +618,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_LazyList)
-#include "tst_LazyList.moc"
+QTEST_MAIN(LazyListTest)
+#include "tst_lazylist.moc"
