@@ -4,6 +4,7 @@
 #include "exchange/ISO8601.h"
 #include "exchange/ZoneOffsets.h"
 #include "model/Formatting.h"
+#include "model/UserError.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -60,8 +61,7 @@ QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZ
     return text;
 }
 
-bool writeCSV(CSVExportRows rows, const QTimeZone& timeZone, const QString& filePath,
-              QString* errorString)
+void writeCSV(CSVExportRows rows, const QTimeZone& timeZone, const QString& filePath)
 {
     // Pieces end at line ends, so no character is split between two of them.
     constexpr qsizetype pieceLength = 64 * 1024;
@@ -78,8 +78,6 @@ bool writeCSV(CSVExportRows rows, const QTimeZone& timeZone, const QString& file
             flush();
     });
     flush();
-    written = written && file.commit();
-    if (!written && errorString)
-        *errorString = file.errorString();
-    return written;
+    if (!written || !file.commit())
+        throw UserError(file.errorString());
 }

@@ -14,6 +14,5 @@ QString makeCSV(const std::vector<TimeEntryPtr>& entries, const QTimeZone& timeZ
 
 // The same text made from `rows`, in UTF-8 without a byte-order mark, written atomically to
 // `filePath` a piece at a time, so memory never holds the whole file. On failure the file at
-// `filePath` is as it was and `errorString` gets the reason.
-bool writeCSV(CSVExportRows rows, const QTimeZone& timeZone, const QString& filePath,
-              QString* errorString = nullptr);
+// `filePath` is as it was. Throws UserError with the reason.
+void writeCSV(CSVExportRows rows, const QTimeZone& timeZone, const QString& filePath);

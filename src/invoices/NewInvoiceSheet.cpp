@@ -143,7 +143,8 @@ NewInvoiceSheet::NewInvoiceSheet(const ScreenEnvironment& environment, const Cli
         showPrice();
     });
     connect(m_create, &QPushButton::clicked, this, &NewInvoiceSheet::create);
-    connect(&m_clients, &LiveQueryBase::resultsChanged, this, [this] {
+    // The entries the invoice would bill change as well as the clients.
+    connect(&environment.context, &ModelContext::changed, this, [this] {
         showClients();
         m_form.refresh();
         showForm();

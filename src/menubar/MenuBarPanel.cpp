@@ -132,7 +132,8 @@ MenuBarPanel::MenuBarPanel(const ScreenEnvironment& environment, QWidget* parent
         rebuildList();
     });
     connect(&m_timer, &TimerService::runningChanged, m_refresh, &PendingRefresh::schedule);
-    connect(&m_projects, &LiveQueryBase::resultsChanged, m_refresh, &PendingRefresh::schedule);
+    // Any change may show: a recent project, a client's name, the last entry to continue.
+    connect(&m_timer.context(), &ModelContext::changed, m_refresh, &PendingRefresh::schedule);
     refreshTracking();
     rebuildList();
 }

@@ -2,20 +2,20 @@
 
 #include "model/ModelContext.h"
 
-ChangeCursor::ChangeCursor(ModelContext& context) : m_context(&context)
+ChangeCursor::ChangeCursor(ModelContext& context) : m_log(&context.m_changeLog)
 {
-    m_context->attachCursor(this);
+    m_log->attach(this);
 }
 
 ChangeCursor::~ChangeCursor()
 {
-    if (m_context)
-        m_context->detachCursor(this);
+    if (m_log)
+        m_log->detach(this);
 }
 
 ChangeSet ChangeCursor::take()
 {
-    if (!m_context)
+    if (!m_log)
         return {};
-    return m_context->takeChanges(this);
+    return m_log->take(this);
 }

@@ -4,9 +4,10 @@
 
 #include <QtGlobal>
 
+class ChangeLog;
 class ModelContext;
 
-// One consumer's place in the context's change log. A list keeps a cursor and, on the context's
+// One consumer's place in the context's ChangeLog. A list keeps a cursor and, on the context's
 // `changed` signal, takes the records that changed since its last look, so it can insert, update
 // and remove single rows. A consumer that must be current before that queued signal (a sum shown
 // right after a start or stop) takes synchronously at any time; nothing is handed out twice.
@@ -23,10 +24,10 @@ public:
     ChangeSet take();
 
 private:
-    friend class ModelContext;
+    friend class ChangeLog;
 
     // Null once the context is gone.
-    ModelContext* m_context;
+    ChangeLog* m_log;
     quint64 m_position = 0;
     bool m_reset = false;
 };

@@ -2,6 +2,7 @@
 
 #include "model/Record.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,15 @@ struct ChangeSet
     std::vector<RecordPtr> deleted;
 
     bool isEmpty() const { return !reset && inserted.empty() && updated.empty() && deleted.empty(); }
+
+    // Whether a record of type T may have changed: one is listed, or everything counts after a reset.
+    template <class T>
+    bool touches() const
+    {
+        auto ofT = [](const RecordPtr& record) { return dynamic_cast<const T*>(record.get()) != nullptr; };
+        return reset || std::any_of(inserted.begin(), inserted.end(), ofT)
+               || std::any_of(updated.begin(), updated.end(), ofT) || std::any_of(deleted.begin(), deleted.end(), ofT);
+    }
 
     // The records of one type among `records`.
     template <class T>

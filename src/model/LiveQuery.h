@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ChangeCursor.h"
 #include "model/ModelContext.h"
 
 #include <QObject>
@@ -14,21 +15,25 @@ public:
     using QObject::QObject;
 
 Q_SIGNALS:
-    // The results were fetched again after the store changed.
+    // The results were fetched again after records of the query's type changed.
     void resultsChanged();
 };
 
-// A fetch kept up to date: it runs again whenever the context reports a change. A failed fetch
-// gives no results.
+// A fetch kept up to date: on the context's `changed` it runs again when its cursor lists a record
+// of its type, so the predicate and the order must read only the record's own fields (and its
+// to-many lists). A failed fetch gives no results.
 template <class T>
 class LiveQuery : public LiveQueryBase
 {
 public:
     LiveQuery(ModelContext& context, FetchDescriptor<T> descriptor, QObject* parent = nullptr)
-        : LiveQueryBase(parent), m_context(context), m_descriptor(std::move(descriptor))
+        : LiveQueryBase(parent), m_context(context), m_cursor(context), m_descriptor(std::move(descriptor))
     {
         refetch();
         QObject::connect(&m_context, &ModelContext::changed, this, [this] {
+            // A failed fetch is tried again on any change.
+            if (!m_cursor.take().template touches<T>() && !m_failed)
+                return;
             refetch();
             Q_EMIT resultsChanged();
         });
@@ -46,11 +51,13 @@ public:
 private:
     void refetch()
     {
+        m_failed = false;
         try {
             if (!keepsItsOrder())
                 m_results = m_context.fetch(m_descriptor);
         } catch (const StoreError&) {
             m_results.clear();
+            m_failed = true;
         }
     }
 
@@ -84,6 +91,8 @@ private:
     }
 
     ModelContext& m_context;
+    ChangeCursor m_cursor;
     FetchDescriptor<T> m_descriptor;
     std::vector<std::shared_ptr<T>> m_results;
+    bool m_failed = false;
 };

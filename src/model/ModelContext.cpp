@@ -1,6 +1,5 @@
 #include "model/ModelContext.h"
 
-#include "model/ChangeCursor.h"
 #include "model/HugePages.h"
 #include "model/SQLiteStore.h"
 
@@ -9,7 +8,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -67,9 +65,6 @@ ModelContext::ModelContext(SQLiteStore* store, QObject* parent) : QObject(parent
 
 ModelContext::~ModelContext()
 {
-    for (ChangeCursor* cursor : m_cursors)
-        cursor->m_context = nullptr;
-    m_cursors.clear();
     releaseRecords();
 }
 
@@ -142,7 +137,7 @@ void ModelContext::insert(const RecordPtr& record)
     m_journal.push_back({JournalEntry::Insert, record, nullptr});
     record->m_insertSerial = std::uint32_t(m_journal.size());
     addToTable(record);
-    logChange(LoggedChange::Insert, record.get());
+    m_changeLog.add(ChangeLog::Change::inserted, *record);
     record->rejoinInverseLists();
     std::vector<RecordPtr> related;
     record->forEachRelated([&related](const RecordPtr& r) {
@@ -158,7 +153,7 @@ void ModelContext::recordWillChange(Record* record)
 {
     if (m_undoing || record->m_context != this)
         return;
-    logChange(LoggedChange::Update, record);
+    m_changeLog.add(ChangeLog::Change::updated, *record);
     // A record inserted after the innermost savepoint is undone by undoing its insertion. One
     // being written is saved again.
     size_t floor = m_savepoints.empty() ? 0 : m_savepoints.back();
@@ -195,7 +190,7 @@ void ModelContext::deleteRecord(const RecordPtr& record)
     for (const auto& r : closure)
         r->nullifyInverses();
     for (const auto& r : closure) {
-        logChange(LoggedChange::Delete, r.get());
+        m_changeLog.add(ChangeLog::Change::deleted, *r);
         r->m_deleted = true;
     }
     // The closure lists each owner's members in row order. Leaving from the last takes every
@@ -466,7 +461,7 @@ void ModelContext::undo(const JournalEntry& entry)
     Record* r = entry.record.get();
     switch (entry.kind) {
     case JournalEntry::Insert:
-        logChange(LoggedChange::Delete, r);
+        m_changeLog.add(ChangeLog::Change::deleted, *r);
         r->m_context = nullptr;
         r->m_insertSerial = 0;
         r->detachLinks();
@@ -474,11 +469,11 @@ void ModelContext::undo(const JournalEntry& entry)
         break;
     case JournalEntry::Delete:
         r->m_deleted = false;
-        logChange(LoggedChange::Insert, r);
+        m_changeLog.add(ChangeLog::Change::inserted, *r);
         r->rejoinInverseLists();
         break;
     case JournalEntry::Change:
-        logChange(LoggedChange::Update, r);
+        m_changeLog.add(ChangeLog::Change::updated, *r);
         r->restoreFields(entry.fields.get());
         break;
     }
@@ -566,96 +561,4 @@ ModelContext::ChangesHeld::~ChangesHeld()
 {
     if (--m_context.m_changesHeld == 0 && std::exchange(m_context.m_changeWaiting, false))
         m_context.markChanged();
-}
-
-void ModelContext::logChange(LoggedChange::Kind kind, Record* record)
-{
-    if (m_cursors.empty() || m_changeLogIdle)
-        return;
-    // A record edited field by field is one update, unless a cursor already has the first.
-    if (kind == LoggedChange::Update && !m_changeLog.empty() && changeLogEnd() > m_changeLogSealed
-        && m_changeLog.back().record.get() == record && m_changeLog.back().kind == LoggedChange::Update)
-        return;
-    m_changeLog.push_back({kind, record->shared_from_this()});
-    if (m_changeLog.size() <= changeLogLimit)
-        return;
-    const quint64 end = changeLogEnd();
-    for (ChangeCursor* cursor : m_cursors) {
-        if (cursor->m_position < end) {
-            cursor->m_reset = true;
-            cursor->m_position = end;
-        }
-    }
-    m_changeLog.clear();
-    m_changeLogStart = end;
-    m_changeLogIdle =
-        std::all_of(m_cursors.begin(), m_cursors.end(), [](const ChangeCursor* cursor) { return cursor->m_reset; });
-}
-
-void ModelContext::attachCursor(ChangeCursor* cursor)
-{
-    if (m_cursors.empty()) {
-        m_changeLogStart += m_changeLog.size();
-        m_changeLog.clear();
-    }
-    cursor->m_position = changeLogEnd();
-    m_changeLogSealed = cursor->m_position;
-    m_cursors.push_back(cursor);
-    m_changeLogIdle = false;
-}
-
-void ModelContext::detachCursor(ChangeCursor* cursor)
-{
-    std::erase(m_cursors, cursor);
-    trimChangeLog();
-}
-
-ChangeSet ModelContext::takeChanges(ChangeCursor* cursor)
-{
-    ChangeSet changes;
-    changes.reset = cursor->m_reset;
-    cursor->m_reset = false;
-    m_changeLogIdle = false;
-
-    // Per record: whether the cursor last saw it in the store, and whether it is there now.
-    struct Net
-    {
-        RecordPtr record;
-        bool before;
-        bool after;
-    };
-    std::vector<Net> nets;
-    std::unordered_map<const Record*, size_t> slot;
-    const quint64 end = changeLogEnd();
-    for (quint64 i = cursor->m_position; i < end; ++i) {
-        const LoggedChange& change = m_changeLog[static_cast<size_t>(i - m_changeLogStart)];
-        const auto [it, fresh] = slot.try_emplace(change.record.get(), nets.size());
-        if (fresh)
-            nets.push_back({change.record, change.kind != LoggedChange::Insert, true});
-        nets[it->second].after = change.kind != LoggedChange::Delete;
-    }
-    cursor->m_position = end;
-    m_changeLogSealed = end;
-    trimChangeLog();
-
-    for (Net& net : nets) {
-        if (net.before && net.after)
-            changes.updated.push_back(std::move(net.record));
-        else if (net.after)
-            changes.inserted.push_back(std::move(net.record));
-        else if (net.before)
-            changes.deleted.push_back(std::move(net.record));
-    }
-    return changes;
-}
-
-void ModelContext::trimChangeLog()
-{
-    quint64 oldest = changeLogEnd();
-    for (const ChangeCursor* cursor : m_cursors)
-        oldest = std::min(oldest, cursor->m_position);
-    while (m_changeLogStart < oldest) {
-        m_changeLog.pop_front();
-        ++m_changeLogStart;
-    }
 }

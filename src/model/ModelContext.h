@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ChangeSet.h"
+#include "model/ChangeLog.h"
 #include "model/Client.h"
 #include "model/FetchDescriptor.h"
 #include "model/Invoice.h"
@@ -13,7 +13,6 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <unordered_set>
 
 class ChangeCursor;
@@ -90,10 +89,6 @@ public:
         ModelContext& m_context;
     };
 
-    // More changes than this waiting for one cursor are handed out as a reset (a restore, an
-    // import or a large rollback): rebuilding is cheaper then, and the log stays small.
-    static constexpr size_t changeLogLimit = 10'000;
-
 Q_SIGNALS:
     // Records changed (inserted, edited, deleted, rolled back). Emitted once per event-loop turn.
     void changed();
@@ -104,12 +99,6 @@ private:
     friend class Record;
     friend class SavepointGuard;
     friend class TimeEntryIndex;
-
-    struct LoggedChange
-    {
-        enum Kind { Insert, Update, Delete } kind;
-        RecordPtr record;
-    };
 
     // A point to roll back to without touching changes made before it; SavepointGuard holds one.
     struct Savepoint
@@ -152,13 +141,6 @@ private:
     // Insertions from `from` on learn their journal position again after the journal moved.
     void renumberInsertions(size_t from);
     void setSaveError(const QString& error);
-    // Rollbacks report what they undo as the opposite change.
-    void logChange(LoggedChange::Kind kind, Record* record);
-    void attachCursor(ChangeCursor* cursor);
-    void detachCursor(ChangeCursor* cursor);
-    ChangeSet takeChanges(ChangeCursor* cursor);
-    quint64 changeLogEnd() const { return m_changeLogStart + m_changeLog.size(); }
-    void trimChangeLog();
 
     SQLiteStore* m_store;
     std::vector<ClientPtr> m_clients;
@@ -181,14 +163,8 @@ private:
     bool m_needsCompaction = false;
     FaultInjection m_faults;
     QString m_saveError;
-    // Kept only while a cursor reads it, and only from the oldest cursor's place on.
-    std::deque<LoggedChange> m_changeLog;
-    quint64 m_changeLogStart = 0;
-    // Changes before this were handed to a cursor or predate one; none is merged into them.
-    quint64 m_changeLogSealed = 0;
-    std::vector<ChangeCursor*> m_cursors;
-    // Every cursor is due a reset anyway: nothing worth logging until one takes.
-    bool m_changeLogIdle = false;
+    // What ChangeCursors read; rollbacks log what they undo as the opposite change.
+    ChangeLog m_changeLog;
 };
 
 template <>

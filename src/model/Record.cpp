@@ -17,7 +17,7 @@ void Record::didChange()
 void Record::membersChanged()
 {
     if (m_context && !m_deleted)
-        m_context->logChange(ModelContext::LoggedChange::Update, this);
+        m_context->m_changeLog.add(ChangeLog::Change::updated, *this);
 }
 
 void Record::adoptContextOf(const RecordPtr& other)

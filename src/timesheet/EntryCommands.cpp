@@ -3,6 +3,7 @@
 #include "exchange/CSVExport.h"
 #include "model/StoreError.h"
 #include "model/TimerService.h"
+#include "model/UserError.h"
 #include "platform/gui/DesktopServices.h"
 #include "timesheet/EntryActions.h"
 #include "timesheet/EntryEditor.h"
@@ -125,11 +126,11 @@ void EntryCommands::exportCSV()
                                                            {QStringLiteral("CSV files (*.csv)")});
     if (path.isEmpty())
         return;
-    QString error;
-    ProgressDialog progress(QStringLiteral("Exporting\u2026"), m_screen);
-    if (!progress.run([&] { return writeCSV(std::move(rows), timeZone, path, &error); })) {
+    try {
+        ProgressDialog(QStringLiteral("Exporting\u2026"), m_screen).run([&] { writeCSV(std::move(rows), timeZone, path); });
+    } catch (const UserError& error) {
         // A file that was not written must not pass for an export.
-        (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error, m_screen))->open();
+        (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error.message(), m_screen))->open();
     }
 }
 

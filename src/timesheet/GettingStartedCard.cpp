@@ -24,9 +24,9 @@ constexpr double stepFontSize = 12;
 } // namespace
 
 GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWidget* parent)
-    : GlassCard(16, 14, false, parent), m_environment(environment), m_clients(environment.context, {}),
-      m_projects(environment.context, {}), m_invoices(environment.context, {}),
-      // Whether any entry has ended is all that counts: one is enough.
+    // Whether each exists is all that counts: one record is enough.
+    : GlassCard(16, 14, false, parent), m_environment(environment), m_clients(environment.context, {{}, {}, 1}),
+      m_projects(environment.context, {{}, {}, 1}), m_invoices(environment.context, {{}, {}, 1}),
       m_finished(environment.context, {[](const TimeEntry& entry) { return entry.end().has_value(); }, {}, 1})
 {
     setObjectName(QStringLiteral("GettingStartedCard"));

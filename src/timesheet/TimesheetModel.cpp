@@ -56,8 +56,8 @@ TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Cl
         if (key == PreferenceKey::timesheetRange || key == PreferenceKey::timesheetUnbilledOnly)
             filterChanged();
     });
-    // Both queries refetch on the same signal; the last one tells the screen.
-    connect(&m_projects, &LiveQueryBase::resultsChanged, this, [this] {
+    // The queries, connected first, have followed the change by now.
+    connect(&timer.context(), &ModelContext::changed, this, [this] {
         if (isGone(m_projectFilter))
             setProjectFilter(nullptr);
         if (isGone(m_clientFilter))

@@ -1,6 +1,7 @@
 #include "exchange/CSVDocument.h"
 #include "exchange/CSVExport.h"
 #include "model/ModelContainer.h"
+#include "model/UserError.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,7 +189,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString path = dir.filePath("time.csv");
-        QVERIFY(writeCSV(rowsOf(entries), QTimeZone("Europe/Berlin"), path));
+        writeCSV(rowsOf(entries), QTimeZone("Europe/Berlin"), path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
@@ -212,15 +213,22 @@ private Q_SLOTS:
     {
         const std::vector<TimeEntryPtr> entries{entry(utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0))};
         QTemporaryDir dir;
-        QString error;
-        QVERIFY(!writeCSV(rowsOf(entries), QTimeZone::utc(), dir.filePath("missing/folder/time.csv"), &error));
-        QVERIFY(!error.isEmpty());
+        const auto failure = [&entries](const QString& path) {
+            try {
+                writeCSV(rowsOf(entries), QTimeZone::utc(), path);
+            } catch (const UserError& error) {
+                return error.message();
+            }
+            return QString();
+        };
+        QVERIFY(!failure(dir.filePath("missing/folder/time.csv")).isEmpty());
 
         const QString path = dir.filePath("time.csv");
-        QVERIFY(writeCSV({}, QTimeZone::utc(), path));
+        writeCSV({}, QTimeZone::utc(), path);
+        QString error;
         {
             FileSizeLimit limit(header.size() + 8);
-            QVERIFY(!writeCSV(rowsOf(entries), QTimeZone::utc(), path, &error));
+            error = failure(path);
         }
         QVERIFY2(error.contains(FileSizeLimit::message()), qPrintable(error));
         QCOMPARE(CSVDocument::open(path).text, header);

@@ -138,7 +138,7 @@ private Q_SLOTS:
     {
         compareWithFreshPrices();
         const quint64 generation = cache().generation();
-        for (int i = 0; i <= int(ModelContext::changeLogLimit); ++i)
+        for (int i = 0; i <= int(ChangeLog::limit); ++i)
             f->entry(f->at(2024, 1, 1) + i * 60.0, 30, site);
         QVERIFY(cache().generation() > generation);
         const qint64 before = cache().pricings();

@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         ChangeCursor cursor(context());
         ChangeCursor idle(context());
-        for (size_t i = 0; i <= ModelContext::changeLogLimit; ++i)
+        for (size_t i = 0; i <= ChangeLog::limit; ++i)
             context().insert(TimeEntry::make(static_cast<double>(i), nullptr));
         const ChangeSet flood = cursor.take();
         QVERIFY(flood.reset);
@@ -190,6 +190,25 @@ private Q_SLOTS:
         const ChangeSet late = idle.take();
         QVERIFY(late.reset);
         QVERIFY(cursor.take().isEmpty());
+    }
+
+    // A change is kept only until the last cursor has it: a record undone since is freed then.
+    void changesAreLetGoOnceEveryCursorHasThem()
+    {
+        ChangeCursor early(context());
+        std::weak_ptr<Client> gone;
+        {
+            auto late = std::make_unique<ChangeCursor>(context());
+            auto temporary = Client::make(QStringLiteral("Temporary"));
+            gone = temporary;
+            context().insert(temporary);
+            temporary.reset();
+            context().rollback();
+            QVERIFY(!gone.expired());
+            QCOMPARE(describe(early.take()), nothing);
+            QVERIFY(!gone.expired());
+        }
+        QVERIFY(gone.expired());
     }
 
     void aCursorOutlivingItsContextIsEmpty()

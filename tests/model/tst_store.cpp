@@ -731,6 +731,29 @@ private Q_SLOTS:
         QVERIFY(clients.results().empty());
     }
 
+    // A live query fetches again only when records of its type changed; after a failed fetch any
+    // change tries again.
+    void liveQueriesFollowTheirTypeOnly()
+    {
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        QSignalSpy spy(&context, &ModelContext::changed);
+        LiveQuery<Client> clients(context, {});
+        QSignalSpy resultSpy(&clients, &LiveQueryBase::resultsChanged);
+        context.insert(Project::make(QStringLiteral("Site"), nullptr));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(resultSpy.count(), 0);
+
+        context.faults().fetch = true;
+        context.insert(Client::make(QStringLiteral("A")));
+        QTRY_COMPARE(resultSpy.count(), 1);
+        QVERIFY(clients.results().empty());
+        context.faults().fetch = false;
+        context.insert(Project::make(QStringLiteral("Other"), nullptr));
+        QTRY_COMPARE(resultSpy.count(), 2);
+        QCOMPARE(clients.results().size(), size_t(1));
+    }
+
     // A sorted live query follows every change of order, and one that leaves the order alone
     // costs a comparison per record rather than a sort.
     void sortedLiveQueriesSortOnlyWhenTheOrderChanges()

@@ -410,7 +410,7 @@ private Q_SLOTS:
     void rebuildsAfterMoreChangesThanTheLogKeeps()
     {
         compareWithFullScan();
-        for (size_t i = 0; i <= ModelContext::changeLogLimit; ++i)
+        for (size_t i = 0; i <= ChangeLog::limit; ++i)
             insertEntry(true);
         compareWithFullScan();
         context().rollback();
