@@ -134,7 +134,7 @@ void ModelContext::insert(const RecordPtr& record)
     record->m_rowId = m_nextRowId[static_cast<size_t>(record->entity())]++;
     record->m_deleted = false;
     record->m_persisted = false;
-    m_journal.push_back({JournalEntry::Insert, record, nullptr});
+    m_journal.push_back({JournalEntry::insert, record, nullptr});
     record->m_insertSerial = std::uint32_t(m_journal.size());
     addToTable(record);
     m_changeLog.add(ChangeLog::Change::inserted, *record);
@@ -161,7 +161,7 @@ void ModelContext::recordWillChange(Record* record)
         floor = std::max(floor, m_writeEnd);
     if (record->m_insertSerial > floor)
         return;
-    m_journal.push_back({JournalEntry::Change, record->shared_from_this(), record->captureFields()});
+    m_journal.push_back({JournalEntry::change, record->shared_from_this(), record->captureFields()});
 }
 
 void ModelContext::collectCascade(const RecordPtr& record, std::vector<RecordPtr>& closure,
@@ -196,7 +196,7 @@ void ModelContext::deleteRecord(const RecordPtr& record)
     // The closure lists each owner's members in row order. Leaving from the last takes every
     // record off the end of its owner's list, and undoing (last in, first out) appends them again.
     for (auto it = closure.rbegin(); it != closure.rend(); ++it) {
-        m_journal.push_back({JournalEntry::Delete, *it, nullptr});
+        m_journal.push_back({JournalEntry::remove, *it, nullptr});
         (*it)->leaveInverseLists();
     }
     markChanged();
@@ -366,7 +366,7 @@ void ModelContext::writeChanges(const WriteRunner& runner)
 void ModelContext::renumberInsertions(size_t from)
 {
     for (size_t i = from; i < m_journal.size(); ++i) {
-        if (m_journal[i].kind == JournalEntry::Insert)
+        if (m_journal[i].kind == JournalEntry::insert)
             m_journal[i].record->m_insertSerial = std::uint32_t(i + 1);
     }
 }
@@ -460,19 +460,19 @@ void ModelContext::undo(const JournalEntry& entry)
 {
     Record* r = entry.record.get();
     switch (entry.kind) {
-    case JournalEntry::Insert:
+    case JournalEntry::insert:
         m_changeLog.add(ChangeLog::Change::deleted, *r);
         r->m_context = nullptr;
         r->m_insertSerial = 0;
         r->detachLinks();
         m_needsCompaction = true;
         break;
-    case JournalEntry::Delete:
+    case JournalEntry::remove:
         r->m_deleted = false;
         m_changeLog.add(ChangeLog::Change::inserted, *r);
         r->rejoinInverseLists();
         break;
-    case JournalEntry::Change:
+    case JournalEntry::change:
         m_changeLog.add(ChangeLog::Change::updated, *r);
         r->restoreFields(entry.fields.get());
         break;

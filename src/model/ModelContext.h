@@ -115,7 +115,7 @@ private:
 
     struct JournalEntry
     {
-        enum Kind { Insert, Delete, Change } kind;
+        enum Kind { insert, remove, change } kind;
         RecordPtr record;
         std::shared_ptr<const void> fields;
     };
