@@ -46,8 +46,8 @@ void LibraryGenerator::generate(ModelContext& context, const Shape& shape)
     for (int i = 0; i < shape.entries && !projects.empty(); ++i) {
         const Instant start = firstStart + i * entrySpacing;
         size_t p = static_cast<size_t>(i) % projects.size();
-        const bool toLarge = large && i >= largeBilled && inLarge < shape.largeProjectEntries &&
-                             (i - largeBilled) % largeStride == 0;
+        const bool toLarge =
+            large && i >= largeBilled && inLarge < shape.largeProjectEntries && (i - largeBilled) % largeStride == 0;
         if (i < largeBilled)
             p = mainClientProjects[static_cast<size_t>(i) % mainClientProjects.size()];
         auto entry = TimeEntry::make(start, toLarge ? large : projects[p]);
@@ -83,8 +83,9 @@ void LibraryGenerator::generate(ModelContext& context, const Shape& shape)
     }
     if (!billedLarge.empty()) {
         const Instant issued = libraryEnd(shape.entries) - 3600;
-        auto invoice = Invoice::make(QStringLiteral("GEN-%1").arg(shape.invoices + 1, 5, 10, QLatin1Char('0')), issued,
-                                     issued + 14 * 86400, billedLarge.front()->start(), billedLarge.back()->start() + 1);
+        auto invoice =
+            Invoice::make(QStringLiteral("GEN-%1").arg(shape.invoices + 1, 5, 10, QLatin1Char('0')), issued,
+                          issued + 14 * 86400, billedLarge.front()->start(), billedLarge.back()->start() + 1);
         context.insert(invoice);
         invoice->setClient(clients.front());
         invoice->setStatusRaw(QStringLiteral("sent"));

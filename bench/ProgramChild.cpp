@@ -37,8 +37,7 @@ ProgramChild::ProgramChild(const QString& library)
         QFile::copy(library, folder + QStringLiteral("/Pellwick.sqlite"));
 }
 
-void ProgramChild::run(const QStringList& arguments,
-                       const std::function<void(const QByteArray& line, double ms)>& line)
+void ProgramChild::run(const QStringList& arguments, const std::function<void(const QByteArray& line, double ms)>& line)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -27,8 +27,7 @@ ProgramRun::Figures ProgramRun::measure(const QString& library)
         if (words[0] == "mainWindow") {
             figures.mainWindowMs = ms;
             figures.mainWindowCpuMs = value;
-        }
-        else if (words[0] == "mainWindowFaults")
+        } else if (words[0] == "mainWindowFaults")
             figures.mainWindowFaults = value;
         else if (words[0] == "snapshotMs")
             figures.snapshotMs = value;

@@ -65,6 +65,7 @@ public:
             return -1;
         return ::median(size->second[figure]);
     }
+
 private:
     QStringList m_order;
     std::map<QString, std::map<int, std::vector<std::vector<double>>>> m_samples;
@@ -150,31 +151,39 @@ int ProgramTable::run(const QStringList& arguments)
             const QString before = loadAverage();
             tour(entries, rows, values);
             loads << QStringLiteral("%1 run %2: load %3 before, %4 after")
-                         .arg(sizeName(entries)).arg(run + 1).arg(before, loadAverage());
+                         .arg(sizeName(entries))
+                         .arg(run + 1)
+                         .arg(before, loadAverage());
         }
     }
 
-    std::printf("\nThe program table: the program on libraries with a sent invoice of a fifth of the entries (shown in\n"
-                "the Invoices section) and an unbilled project of a twentieth. Per size: stall = longest time the UI\n"
-                "thread stayed from its events (wall ms); gap = its processor time; cpu = main-thread processor time\n"
-                "until the thread first rested; all = also in the 0.4 s after (animations, the pulsing dot).\n"
-                "Medians; clicks are %d samples per run (stop %d). Goals: 16 ms stall, 2 ms per click, 250 MB.\n",
-                ProgramTour::clickRounds, 2 * ProgramTour::clickRounds);
+    std::printf(
+        "\nThe program table: the program on libraries with a sent invoice of a fifth of the entries (shown in\n"
+        "the Invoices section) and an unbilled project of a twentieth. Per size: stall = longest time the UI\n"
+        "thread stayed from its events (wall ms); gap = its processor time; cpu = main-thread processor time\n"
+        "until the thread first rested; all = also in the 0.4 s after (animations, the pulsing dot).\n"
+        "Medians; clicks are %d samples per run (stop %d). Goals: 16 ms stall, 2 ms per click, 250 MB.\n",
+        ProgramTour::clickRounds, 2 * ProgramTour::clickRounds);
     for (const QString& load : loads)
         std::printf("  %s\n", qPrintable(load));
     const int labelWidth = 62;
     QString header = QStringLiteral("%1").arg(QStringLiteral("step"), -labelWidth);
     for (int entries : sizes) {
         const QString name = sizeName(entries);
-        header += QStringLiteral(" | %1 %2 %3 %4").arg(name + QStringLiteral(" stall"), 10).arg(QStringLiteral("gap"), 6)
-                      .arg(QStringLiteral("cpu"), 6).arg(QStringLiteral("all"), 6);
+        header += QStringLiteral(" | %1 %2 %3 %4")
+                      .arg(name + QStringLiteral(" stall"), 10)
+                      .arg(QStringLiteral("gap"), 6)
+                      .arg(QStringLiteral("cpu"), 6)
+                      .arg(QStringLiteral("all"), 6);
     }
     std::printf("\n%s\n", qPrintable(header));
     for (const QString& label : rows.labels()) {
         QString line = QStringLiteral("%1").arg(label, -labelWidth);
         for (int entries : sizes) {
-            line += QStringLiteral(" | %1 %2 %3 %4").arg(cell(rows.median(label, entries, 0)), 10)
-                        .arg(cell(rows.median(label, entries, 1)), 6).arg(cell(rows.median(label, entries, 2)), 6)
+            line += QStringLiteral(" | %1 %2 %3 %4")
+                        .arg(cell(rows.median(label, entries, 0)), 10)
+                        .arg(cell(rows.median(label, entries, 1)), 6)
+                        .arg(cell(rows.median(label, entries, 2)), 6)
                         .arg(cell(rows.median(label, entries, 3)), 6);
         }
         std::printf("%s\n", qPrintable(line));
@@ -183,7 +192,8 @@ int ProgramTable::run(const QStringList& arguments)
     for (const QString& label : values.labels()) {
         QString line = QStringLiteral("%1").arg(label, -labelWidth);
         for (int entries : sizes)
-            line += QStringLiteral(" | %1 %2").arg(sizeName(entries), 10).arg(cell(values.median(label, entries, 0)), 8);
+            line +=
+                QStringLiteral(" | %1 %2").arg(sizeName(entries), 10).arg(cell(values.median(label, entries, 0)), 8);
         std::printf("%s\n", qPrintable(line));
     }
     std::fflush(stdout);

@@ -30,8 +30,8 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -123,8 +123,8 @@ public:
 
     void print(const QString& label) const
     {
-        std::printf("row\t%s\t%.3f\t%.3f\t%.3f\t%.3f\n", qPrintable(label), m_meter.longestWallMs,
-                    m_meter.longestCpuMs, m_meter.firstBurstCpuMs, m_meter.busyCpuMs);
+        std::printf("row\t%s\t%.3f\t%.3f\t%.3f\t%.3f\n", qPrintable(label), m_meter.longestWallMs, m_meter.longestCpuMs,
+                    m_meter.firstBurstCpuMs, m_meter.busyCpuMs);
         std::fflush(stdout);
     }
 
@@ -137,7 +137,11 @@ public:
     StallMeter& meter() { return m_meter; }
 
     MainView& mainView() const { return *m_program.mainWindow().mainView(); }
-    template <class View> View* screen() const { return qobject_cast<View*>(mainView().screen()); }
+    template <class View>
+    View* screen() const
+    {
+        return qobject_cast<View*>(mainView().screen());
+    }
     TimerService& timer() const { return m_program.timer(); }
     MenuBarPanel& panel() const { return *m_program.menuBarExtra()->panel(); }
 
@@ -310,7 +314,8 @@ int runTour(int entries, const QString& backupPath)
     tour.range(QStringLiteral("range: This Week"), DateRangePreset::thisWeek);
     tour.range(QStringLiteral("range: all time (again)"), DateRangePreset::custom, LibraryGenerator::firstStart);
     SearchPill* search = tour.screen<TimesheetView>()->filterBar()->searchPill();
-    tour.measure(QStringLiteral("search: one letter (all time)"), [search] { search->field()->insert(QStringLiteral("a")); });
+    tour.measure(QStringLiteral("search: one letter (all time)"),
+                 [search] { search->field()->insert(QStringLiteral("a")); });
     tour.measure(QStringLiteral("search: cleared (all time)"), [search] { search->field()->clear(); });
     tour.clicks(QStringLiteral("click, Timesheet all time"));
     tour.hideWindow();
@@ -348,9 +353,8 @@ int runTour(int entries, const QString& backupPath)
 
     tour.switchTo(SidebarItem::timesheet, QStringLiteral("switch to Timesheet (This Week)"));
     const TimeEntryPtr stopped = tour.timer().lastStoppedEntry();
-    tour.measure(QStringLiteral("delete one entry (Timesheet)"), [&] {
-        tour.screen<TimesheetView>()->commands().deleteEntries({stopped->persistentModelID()});
-    });
+    tour.measure(QStringLiteral("delete one entry (Timesheet)"),
+                 [&] { tour.screen<TimesheetView>()->commands().deleteEntries({stopped->persistentModelID()}); });
     tour.switchTo(SidebarItem::projects, QString());
     const ProjectPtr largeProject = projectNamed(context, QStringLiteral("Large Project"));
     Tour::value(QStringLiteral("entries of the project deleted"), double(largeProject->entries().size()));

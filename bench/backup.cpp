@@ -6,8 +6,8 @@
 // time before the write (inserting, copying the batch), when the event loop has not yet turned;
 // from the write on, the longest stall of the event loop (all of it, without a worker).
 #include "LibraryGenerator.h"
-#include "exchange/BackupExporter.h"
 #include "StallMeter.h"
+#include "exchange/BackupExporter.h"
 #include "model/ModelContainer.h"
 #include "ui/ProgressDialog.h"
 
@@ -96,8 +96,8 @@ void BM_BackupRestore(benchmark::State& state)
         };
         if (!onWorker)
             meter.start();
-        const auto result = BackupExporter::restoreBackup(backup, container->mainContext(),
-                                                          onWorker ? runWrite : WriteRunner());
+        const auto result =
+            BackupExporter::restoreBackup(backup, container->mainContext(), onWorker ? runWrite : WriteRunner());
         meter.stop();
         cpuMs += StallMeter::threadCpuMs() - cpuBefore;
         longestWallMs = std::max(longestWallMs, meter.longestWallMs);

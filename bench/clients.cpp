@@ -35,8 +35,16 @@ struct ScreenLibrary
 
     ScreenEnvironment environment()
     {
-        return {timer, profiles, container->mainContext(), preferences, [] { return libraryEnd; },
-                [] { return Calendar::current(); }, desktop, [] {}, [](SettingsTab) {}, {}};
+        return {timer,
+                profiles,
+                container->mainContext(),
+                preferences,
+                [] { return libraryEnd; },
+                [] { return Calendar::current(); },
+                desktop,
+                [] {},
+                [](SettingsTab) {},
+                {}};
     }
 };
 

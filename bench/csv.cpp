@@ -66,8 +66,8 @@ QByteArray togglReport(const QTimeZone& zone)
         const QDateTime to = toDateTime(start + 3600, zone);
         text += QStringLiteral("Sam,sam@example.com,") + clientName(i % projectCount) + QLatin1Char(',') +
                 projectName(i % projectCount) + QStringLiteral(",,\"Work item %1, reviewed\",Yes,").arg(i) +
-                from.toString(QStringLiteral("yyyy-MM-dd,HH:mm:ss,")) + to.toString(QStringLiteral("yyyy-MM-dd,HH:mm:ss,")) +
-                QStringLiteral("01:00:00,,150.00\r\n");
+                from.toString(QStringLiteral("yyyy-MM-dd,HH:mm:ss,")) +
+                to.toString(QStringLiteral("yyyy-MM-dd,HH:mm:ss,")) + QStringLiteral("01:00:00,,150.00\r\n");
     }
     return text.toUtf8();
 }

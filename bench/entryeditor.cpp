@@ -1,12 +1,12 @@
 // The entry editor with notes of 1,000,000 characters on one line (a CSV import, a backup or a
 // paste can bring them): the sheet opened on such an entry and shown, and such notes pasted into
 // the sheet of a new entry. Both should take about a frame.
+#include "timesheet/EntryEditor.h"
 #include "model/ModelContainer.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
-#include "timesheet/EntryEditor.h"
 #include "timesheet/TimesheetModel.h"
 #include "ui/GrowingTextEdit.h"
 

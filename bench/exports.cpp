@@ -41,8 +41,9 @@ struct Screens
 
     ScreenEnvironment environment()
     {
-        return ScreenEnvironment{timer,   profiles, context, preferences, [this] { return now; }, [] { return berlin; },
-                                 desktop, [] {},   [](SettingsTab) {}, {}};
+        return ScreenEnvironment{
+            timer, profiles,           context, preferences, [this] { return now; }, [] { return berlin; }, desktop,
+            [] {}, [](SettingsTab) {}, {}};
     }
 
     ModelContext& context;
@@ -56,7 +57,8 @@ struct Screens
 
 // Runs `action` once per iteration under the stall meter and reports the main thread's figures;
 // between two, the event loop takes `settlingTurns` turns untimed.
-template <class Action> void measure(benchmark::State& state, Action action, int settlingTurns = 1)
+template <class Action>
+void measure(benchmark::State& state, Action action, int settlingTurns = 1)
 {
     StallMeter meter;
     double stall = 0;
@@ -103,7 +105,14 @@ void BM_ExportsInvoicePDF(benchmark::State& state)
             state.SkipWithError("the export failed");
     });
 }
-BENCHMARK(BM_ExportsInvoicePDF)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ExportsInvoicePDF)
+    ->ArgName("entries")
+    ->Arg(sizes[0])
+    ->Arg(sizes[1])
+    ->Arg(sizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The invoice selected: its pane made and shown, until the preview shows its first page.
 void BM_ExportsInvoicePreview(benchmark::State& state)
@@ -121,7 +130,13 @@ void BM_ExportsInvoicePreview(benchmark::State& state)
         QCoreApplication::processEvents();
     });
 }
-BENCHMARK(BM_ExportsInvoicePreview)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportsInvoicePreview)
+    ->ArgName("entries")
+    ->Arg(sizes[0])
+    ->Arg(sizes[1])
+    ->Arg(sizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // An invoice's pane open with its pages shown while the library changes: a timer started and
 // stopped on another client's project (unrelated: 0), or an entry of the invoice edited
@@ -157,7 +172,12 @@ void BM_ExportsInvoicePaneChange(benchmark::State& state)
     context.deleteRecord(otherClient);
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_ExportsInvoicePaneChange)->ArgNames({"entries", "related"})->ArgsProduct({{sizes[0], sizes[1], sizes[2]}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+BENCHMARK(BM_ExportsInvoicePaneChange)
+    ->ArgNames({"entries", "related"})
+    ->ArgsProduct({{sizes[0], sizes[1], sizes[2]}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(4);
 
 // "Copy Email Text" from the More menu of an invoice's open pane, until the clipboard holds it.
 void BM_ExportsInvoiceEmailText(benchmark::State& state)
@@ -174,7 +194,14 @@ void BM_ExportsInvoiceEmailText(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     });
 }
-BENCHMARK(BM_ExportsInvoiceEmailText)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExportsInvoiceEmailText)
+    ->ArgName("entries")
+    ->Arg(sizes[0])
+    ->Arg(sizes[1])
+    ->Arg(sizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // A generated library, from a private copy of the cached file.
 struct OpenedLibrary
@@ -209,9 +236,16 @@ void BM_ExportsTimesheetCSV(benchmark::State& state)
     for (int turn = 0; turn < settlingTurns; ++turn)
         QCoreApplication::processEvents();
     state.counters["rows"] = double(view.model().filteredEntries().size());
-    measure(state, [&] { view.commands().exportCSV(); }, settlingTurns);
+    measure(
+        state, [&] { view.commands().exportCSV(); }, settlingTurns);
 }
-BENCHMARK(BM_ExportsTimesheetCSV)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportsTimesheetCSV)
+    ->ArgName("entries")
+    ->Arg(sizes[0])
+    ->Arg(sizes[1])
+    ->Arg(sizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ExportsBackup(benchmark::State& state)
 {
@@ -225,6 +259,12 @@ void BM_ExportsBackup(benchmark::State& state)
     measure(state, [&] { settings.exportBackup(); });
     state.counters["bytes"] = double(QFile(screens.folder.filePath(QStringLiteral("export"))).size());
 }
-BENCHMARK(BM_ExportsBackup)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportsBackup)
+    ->ArgName("entries")
+    ->Arg(sizes[0])
+    ->Arg(sizes[1])
+    ->Arg(sizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -39,9 +39,10 @@ struct InvoicesLibrary
     InvoicesLibrary()
     {
         LibraryGenerator::generate(context());
-        mainClient = context().fetch(FetchDescriptor<Client>{[](const Client& c) {
-                                         return c.name() == QStringLiteral("Client 1");
-                                     }}).front();
+        mainClient =
+            context()
+                .fetch(FetchDescriptor<Client>{[](const Client& c) { return c.name() == QStringLiteral("Client 1"); }})
+                .front();
         QCoreApplication::processEvents();
     }
 
@@ -54,8 +55,9 @@ struct InvoicesLibrary
     ModelContext& context() { return container->mainContext(); }
     ScreenEnvironment environment()
     {
-        return ScreenEnvironment{timer,   profiles, context(), preferences, [] { return libraryEnd; },
-                                 [] { return berlin; }, desktop, [] {}, [](SettingsTab) {}, {}};
+        return ScreenEnvironment{
+            timer,   profiles, context(),          preferences, [] { return libraryEnd; }, [] { return berlin; },
+            desktop, [] {},    [](SettingsTab) {}, {}};
     }
 };
 
@@ -64,7 +66,8 @@ struct InvoicesLibrary
 void BM_NewInvoiceLivePrice(benchmark::State& state)
 {
     InvoicesLibrary& library = InvoicesLibrary::shared();
-    NewInvoiceForm form(library.context(), library.profiles, [] { return libraryEnd; }, berlin, library.mainClient);
+    NewInvoiceForm form(
+        library.context(), library.profiles, [] { return libraryEnd; }, berlin, library.mainClient);
     const std::vector<ClientPtr> clients = library.context().fetch(FetchDescriptor<Client>());
     form.prepareInvoiceDefaults(clients);
     const ClientPtr other = clients.back() == library.mainClient ? clients.front() : clients.back();
@@ -96,13 +99,16 @@ void BM_InvoicePreviewFirstPage(benchmark::State& state)
     InvoicesLibrary& library = InvoicesLibrary::shared();
     static InvoicePtr large = [&] {
         FetchDescriptor<TimeEntry> unbilled;
-        unbilled.predicate = [&](const TimeEntry& e) { return !e.invoice() && e.project()->client() == library.mainClient; };
+        unbilled.predicate = [&](const TimeEntry& e) {
+            return !e.invoice() && e.project()->client() == library.mainClient;
+        };
         unbilled.sortKey = [](const TimeEntry& e) { return e.start(); };
         const auto entries = library.context().fetch(unbilled);
         BusinessProfile profile;
-        InvoicePtr invoice = InvoiceBuilder(library.context(), [] { return libraryEnd; }, berlin)
-                                 .buildInvoice(library.mainClient, entries.at(0)->start(), entries.at(1000)->start(),
-                                               825, profile);
+        InvoicePtr invoice =
+            InvoiceBuilder(
+                library.context(), [] { return libraryEnd; }, berlin)
+                .buildInvoice(library.mainClient, entries.at(0)->start(), entries.at(1000)->start(), 825, profile);
         invoice->setShowsEntryDetails(true);
         return invoice;
     }();
@@ -112,8 +118,8 @@ void BM_InvoicePreviewFirstPage(benchmark::State& state)
         // As in the pane: a scroll view 600 high, shown and painted.
         auto area = std::make_unique<QScrollArea>();
         area->resize(480, 600);
-        auto* preview = new InvoicePreview(makeRenderModel(*large, BusinessProfile(), QLocale(), berlin),
-                                           PaperSize::letter, 430);
+        auto* preview =
+            new InvoicePreview(makeRenderModel(*large, BusinessProfile(), QLocale(), berlin), PaperSize::letter, 430);
         area->setWidget(preview);
         area->show();
         QCoreApplication::processEvents();

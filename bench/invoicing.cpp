@@ -23,9 +23,10 @@ struct InvoicingLibrary
                            : ModelContainer::inMemory())
     {
         LibraryGenerator::generate(context());
-        client = context().fetch<Client>(FetchDescriptor<Client>{[](const Client& c) {
-                                                                    return c.name() == QStringLiteral("Client 1");
-                                                                }}).front();
+        client = context()
+                     .fetch<Client>(FetchDescriptor<Client>{
+                         [](const Client& c) { return c.name() == QStringLiteral("Client 1"); }})
+                     .front();
         FetchDescriptor<TimeEntry> unbilled;
         unbilled.predicate = [this](const TimeEntry& e) { return !e.invoice() && e.project()->client() == client; };
         unbilled.sortBy = [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); };
@@ -42,7 +43,11 @@ struct InvoicingLibrary
     }
 
     ModelContext& context() { return container->mainContext(); }
-    InvoiceBuilder builder() { return InvoiceBuilder(context(), [] { return 1'800'000'000.0; }, Calendar{}); }
+    InvoiceBuilder builder()
+    {
+        return InvoiceBuilder(
+            context(), [] { return 1'800'000'000.0; }, Calendar{});
+    }
 
     QTemporaryDir folder;
     std::unique_ptr<ModelContainer> container;
@@ -91,8 +96,9 @@ void BM_InvoiceListTotal(benchmark::State& state)
         std::vector<ProjectPtr> pricedAtProjectRate;
         benchmark::DoNotOptimize(total = InvoiceCalculator::invoiceTotalCents(*large.invoice, &pricedAtProjectRate));
     }
-    state.counters["nsPerEntry"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                                              benchmark::Counter::kInvert);
+    state.counters["nsPerEntry"] =
+        benchmark::Counter(double(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_InvoiceListTotal)->ArgName("entries")->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 

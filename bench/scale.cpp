@@ -37,8 +37,7 @@ void settle()
 // the timer, the tray label and the panel built as the program builds them.
 struct LoadedLibrary
 {
-    explicit LoadedLibrary(int entries)
-        : entries(entries), now(LibraryGenerator::libraryEnd(entries))
+    explicit LoadedLibrary(int entries) : entries(entries), now(LibraryGenerator::libraryEnd(entries))
     {
         const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
         QFile::copy(LibraryGenerator::cachedLibrary(entries), path);
@@ -46,8 +45,9 @@ struct LoadedLibrary
         timer = std::make_unique<TimerService>(container->mainContext(), [this] { return now; });
         preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         label = std::make_unique<MenuBarLabel>(*timer, preferences);
-        panel = std::make_unique<MenuBarPanel>(ScreenEnvironment{*timer, profiles, container->mainContext(), preferences,
-                                                                 [this] { return now; }, &Calendar::current, desktop});
+        panel =
+            std::make_unique<MenuBarPanel>(ScreenEnvironment{*timer, profiles, container->mainContext(), preferences,
+                                                             [this] { return now; }, &Calendar::current, desktop});
         settle();
     }
 
@@ -69,7 +69,8 @@ enum Click { start, stop, switchProject, continueLast };
 // and repaint. Timers are left out: animation frames follow at their own pace.
 void settleFully()
 {
-    for (int turn = 0; turn < 50 && QCoreApplication::eventDispatcher()->processEvents(QEventLoop::X11ExcludeTimers); ++turn) {
+    for (int turn = 0; turn < 50 && QCoreApplication::eventDispatcher()->processEvents(QEventLoop::X11ExcludeTimers);
+         ++turn) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -191,7 +192,13 @@ void BM_DeleteProject(benchmark::State& state)
     state.counters["deleteMs"] = deleting / double(state.iterations());
     state.counters["saveMs"] = saving / double(state.iterations());
 }
-BENCHMARK(BM_DeleteProject)->ArgName("entries")->Arg(2'000)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteProject)
+    ->ArgName("entries")
+    ->Arg(2'000)
+    ->Arg(20'000)
+    ->Arg(50'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The program in a child process: time to the main window and the page faults until then, the
 // snapshot's total time and the longest it stalled the main thread, and the peak memory before
@@ -214,6 +221,13 @@ void BM_Program(benchmark::State& state)
     state.counters["peakMB"] = figures.peakMB;
     state.counters["peakSnapshotMB"] = figures.peakAfterSnapshotMB;
 }
-BENCHMARK(BM_Program)->ArgName("entries")->Arg(sizes[0])->Arg(sizes[1])->Arg(sizes[2])->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Program)
+    ->ArgName("entries")
+    ->Arg(sizes[0])
+    ->Arg(sizes[1])
+    ->Arg(sizes[2])
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -70,8 +70,10 @@ void BM_PlainSQLiteRead(benchmark::State& state)
             sqlite3_finalize(s);
         }
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
-                               "ORDER BY id", -1, &s, nullptr);
+        sqlite3_prepare_v2(db,
+                           "SELECT id, start, \"end\", notes, project, invoice, billedRateCents FROM TimeEntry "
+                           "ORDER BY id",
+                           -1, &s, nullptr);
         while (sqlite3_step(s) == SQLITE_ROW) {
             PlainEntry e;
             e.start = sqlite3_column_double(s, 1);
@@ -151,4 +153,4 @@ void BM_CountAllEntries(benchmark::State& state)
         benchmark::DoNotOptimize(context.fetchCount<TimeEntry>());
 }
 BENCHMARK(BM_CountAllEntries)->Unit(benchmark::kMicrosecond);
-}
+} // namespace

@@ -15,10 +15,10 @@
 #include "platform/gui/SystemDesktopServices.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/DailyChartSeries.h"
+#include "timesheet/FilterBar.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetStats.h"
 #include "timesheet/TimesheetView.h"
-#include "timesheet/FilterBar.h"
 #include "ui/PageScaffold.h"
 #include "ui/SearchPill.h"
 
@@ -147,9 +147,16 @@ struct ScreenLibrary
     TimesheetLibrary& data = library();
     ProfileStore profiles{data.preferences};
     SystemDesktopServices desktop;
-    ScreenEnvironment environment{data.timer,    profiles, data.container->mainContext(),
-                                  data.preferences, [] { return now; }, [] { return berlin; },
-                                  desktop,       [] {},    [](SettingsTab) {}, {}};
+    ScreenEnvironment environment{data.timer,
+                                  profiles,
+                                  data.container->mainContext(),
+                                  data.preferences,
+                                  [] { return now; },
+                                  [] { return berlin; },
+                                  desktop,
+                                  [] {},
+                                  [](SettingsTab) {},
+                                  {}};
 
     ScreenLibrary() { data.preferences.setValue(PreferenceKey::hideGettingStarted, true); }
 };
@@ -226,8 +233,7 @@ void BM_TimesheetScreenContentThisWeek(benchmark::State& state, DateRangePreset 
     std::unique_ptr<TimesheetView> view = showScreen(from);
     TimesheetModel& model = view->model();
     timeChange(
-        state, [&] { model.setPresetSelection(DateRangePreset::thisWeek); },
-        [&] { model.setPresetSelection(from); });
+        state, [&] { model.setPresetSelection(DateRangePreset::thisWeek); }, [&] { model.setPresetSelection(from); });
 }
 BENCHMARK_CAPTURE(BM_TimesheetScreenContentThisWeek, fromLastWeek, DateRangePreset::lastWeek)
     ->Unit(benchmark::kMillisecond);
@@ -239,7 +245,8 @@ void BM_TimesheetScreenSearchLetterThisYear(benchmark::State& state)
 {
     std::unique_ptr<TimesheetView> view = showScreen(DateRangePreset::thisYear);
     SearchPill* search = view->filterBar()->searchPill();
-    timeChange(state, [&] { search->setText(QStringLiteral("7")); }, [&] { search->setText(QString()); });
+    timeChange(
+        state, [&] { search->setText(QStringLiteral("7")); }, [&] { search->setText(QString()); });
 }
 BENCHMARK(BM_TimesheetScreenSearchLetterThisYear)->Unit(benchmark::kMillisecond);
 
@@ -315,9 +322,16 @@ struct ScaleScreen
         container = ModelContainer::open(path);
         timer = std::make_unique<TimerService>(container->mainContext(), [this] { return now; });
         profiles = std::make_unique<ProfileStore>(preferences);
-        environment = std::make_unique<ScreenEnvironment>(ScreenEnvironment{
-            *timer, *profiles, container->mainContext(), preferences, [this] { return now; },
-            [] { return berlin; }, desktop, [] {}, [](SettingsTab) {}, {}});
+        environment = std::make_unique<ScreenEnvironment>(ScreenEnvironment{*timer,
+                                                                            *profiles,
+                                                                            container->mainContext(),
+                                                                            preferences,
+                                                                            [this] { return now; },
+                                                                            [] { return berlin; },
+                                                                            desktop,
+                                                                            [] {},
+                                                                            [](SettingsTab) {},
+                                                                            {}});
         preferences.setValue(PreferenceKey::hideGettingStarted, true);
         preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         panel = std::make_unique<MenuBarPanel>(*environment);

@@ -50,10 +50,11 @@ int main(int argc, char* argv[])
         if (guard.activateRunningInstance())
             return 0;
         // Another login, or a program that no longer answers, has the library open.
-        FatalStop::stop(options.isDemo()
-                            ? QStringLiteral("Pellwick is already running with the sample library. Quit it there first.")
-                            : QStringLiteral("Pellwick is already running with the library in %1. Quit it there first.")
-                                  .arg(QDir::toNativeSeparators(dataFolder)));
+        FatalStop::stop(
+            options.isDemo()
+                ? QStringLiteral("Pellwick is already running with the sample library. Quit it there first.")
+                : QStringLiteral("Pellwick is already running with the library in %1. Quit it there first.")
+                      .arg(QDir::toNativeSeparators(dataFolder)));
     }
     if (!options.isDemo())
         LoginItem::standard().replaceEarlierEntry(LoginItem::earlierFilePath());

@@ -104,22 +104,20 @@ BusinessSettings::BusinessSettings(ProfileStore& profiles, DesktopServices& desk
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
 
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editProfile(m_profiles, [&](BusinessProfile& p) { p.name = text; });
-    });
+    connect(m_name, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editProfile(m_profiles, [&](BusinessProfile& p) { p.name = text; }); });
     connect(m_address, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
             editProfile(m_profiles, [this](BusinessProfile& p) { p.address = m_address->text(); });
     });
-    connect(m_email, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editProfile(m_profiles, [&](BusinessProfile& p) { p.email = text; });
-    });
-    connect(m_taxID, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editProfile(m_profiles, [&](BusinessProfile& p) { p.taxID = text; });
-    });
+    connect(m_email, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editProfile(m_profiles, [&](BusinessProfile& p) { p.email = text; }); });
+    connect(m_taxID, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editProfile(m_profiles, [&](BusinessProfile& p) { p.taxID = text; }); });
     connect(m_paymentInstructions, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
-            editProfile(m_profiles, [this](BusinessProfile& p) { p.paymentInstructions = m_paymentInstructions->text(); });
+            editProfile(m_profiles,
+                        [this](BusinessProfile& p) { p.paymentInstructions = m_paymentInstructions->text(); });
     });
     connect(m_invoicePrefix, &QLineEdit::textEdited, this, [this](const QString& text) {
         editProfile(m_profiles, [&](BusinessProfile& p) { p.invoicePrefix = text; });
@@ -151,9 +149,9 @@ QString BusinessSettings::nextInvoicePreview() const
 
 void BusinessSettings::chooseLogo()
 {
-    const QString file = m_desktop.askOpenPath(this, DesktopServices::FileKind::logo,
-                                               QStringLiteral("Choose a logo for your invoices"),
-                                               {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")});
+    const QString file =
+        m_desktop.askOpenPath(this, DesktopServices::FileKind::logo, QStringLiteral("Choose a logo for your invoices"),
+                              {QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")});
     if (file.isEmpty())
         return;
     try {
@@ -201,7 +199,8 @@ void BusinessSettings::commitNextNumber()
         refreshFields();
         return;
     }
-    editProfile(m_profiles, [typed](BusinessProfile& p) { p.nextInvoiceNumber = std::min(typed, maximumNextInvoiceNumber); });
+    editProfile(m_profiles,
+                [typed](BusinessProfile& p) { p.nextInvoiceNumber = std::min(typed, maximumNextInvoiceNumber); });
     // An equal or capped number shows the stored value again.
     refreshFields();
 }

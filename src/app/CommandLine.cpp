@@ -58,8 +58,8 @@ int CommandLine::answer() const
         return 0;
     }
     if (isRefused()) {
-        std::fputs(qPrintable(QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
-                                  .arg(m_programName, m_error)),
+        std::fputs(qPrintable(
+                       QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(m_programName, m_error)),
                    stderr);
         return 2;
     }

@@ -80,8 +80,9 @@ std::optional<QString> DataTransfer::exportBackup(const std::function<QString(In
             // thread reads nothing; else the records here are copied, unsaved changes included.
             if (const SQLiteStore* store = m_context.store(); store && !m_context.hasChanges()) {
                 try {
-                    bytes = onWorker(runners.worker,
-                                     [store, &profile, now] { return BackupExporter::encodeSavedBackup(*store, profile, now); });
+                    bytes = onWorker(runners.worker, [store, &profile, now] {
+                        return BackupExporter::encodeSavedBackup(*store, profile, now);
+                    });
                 } catch (const StoreError&) {
                     // No room for the copy beside the library: the records here serve as well.
                 }
@@ -130,13 +131,13 @@ QString DataTransfer::restoreBackup(const QString& path)
         return error.message();
     }
     m_profiles.setProfile(result.profile);
-    QString message = QStringLiteral("Restored ") + QString::number(result.restoredClients)
-                      + QStringLiteral(" clients and ") + QString::number(result.restoredInvoices)
-                      + QStringLiteral(" invoices.");
+    QString message = QStringLiteral("Restored ") + QString::number(result.restoredClients) +
+                      QStringLiteral(" clients and ") + QString::number(result.restoredInvoices) +
+                      QStringLiteral(" invoices.");
     if (result.unlinkedEntries >= 1) {
-        message += QStringLiteral(" ") + QString::number(result.unlinkedEntries)
-                   + QStringLiteral(" billed entries couldn't be matched to an invoice and are now unbilled "
-                                    "\u2014 check them before invoicing.");
+        message += QStringLiteral(" ") + QString::number(result.unlinkedEntries) +
+                   QStringLiteral(" billed entries couldn't be matched to an invoice and are now unbilled "
+                                  "\u2014 check them before invoicing.");
     }
     return message;
 }
@@ -159,14 +160,15 @@ QString DataTransfer::importCSV(const QString& path)
     if (parsed.failure)
         return *parsed.failure;
     QStringList sentences;
-    sentences << (result.imported == 1 ? QStringLiteral("Imported 1 entry.")
-                                       : QStringLiteral("Imported ") + QString::number(result.imported)
-                                             + QStringLiteral(" entries."));
+    sentences << (result.imported == 1
+                      ? QStringLiteral("Imported 1 entry.")
+                      : QStringLiteral("Imported ") + QString::number(result.imported) + QStringLiteral(" entries."));
     if (!result.newClientNames.isEmpty()) {
-        sentences << QStringLiteral("New clients: ") + result.newClientNames.join(QStringLiteral(", "))
-                         + QStringLiteral(" \u2014 set their rates in Clients.");
+        sentences << QStringLiteral("New clients: ") + result.newClientNames.join(QStringLiteral(", ")) +
+                         QStringLiteral(" \u2014 set their rates in Clients.");
     }
     if (result.skipped >= 1)
-        sentences << QStringLiteral("Skipped ") + QString::number(result.skipped) + QStringLiteral(" already imported.");
+        sentences << QStringLiteral("Skipped ") + QString::number(result.skipped) +
+                         QStringLiteral(" already imported.");
     return sentences.join(u' ');
 }

@@ -71,10 +71,12 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
           return titles;
       }())),
       m_menuBarStyle(new QComboBox),
-      m_weeklyGoal(new FormStepper(0, 80, 5, [](qint64 goal) -> QString {
-          return goal == 0 ? QStringLiteral("Weekly hours goal: off")
-                           : QStringLiteral("Weekly hours goal: ") + QString::number(goal) + QStringLiteral(" h");
-      })),
+      m_weeklyGoal(new FormStepper(0, 80, 5,
+                                   [](qint64 goal) -> QString {
+                                       return goal == 0 ? QStringLiteral("Weekly hours goal: off")
+                                                        : QStringLiteral("Weekly hours goal: ") +
+                                                              QString::number(goal) + QStringLiteral(" h");
+                                   })),
       m_launchAtLogin(new ToggleSwitch)
 {
     m_appearance->setObjectName(QStringLiteral("appearance"));
@@ -133,8 +135,8 @@ GeneralSettings::GeneralSettings(ProfileStore& profiles, ModelContext& context, 
     data->addDescribedRow(QStringLiteral("Everything stays on this computer."),
                           QStringLiteral("Export a JSON copy of clients, projects, time and invoices."), exportButton);
     data->addDescribedRow(QStringLiteral("Automatic backups"),
-                          QStringLiteral("A daily snapshot is kept for the last ")
-                              + QString::number(AutoBackup::keptSnapshots) + QStringLiteral(" days."),
+                          QStringLiteral("A daily snapshot is kept for the last ") +
+                              QString::number(AutoBackup::keptSnapshots) + QStringLiteral(" days."),
                           showButton);
     data->addDescribedRow(QStringLiteral("Restore"),
                           QStringLiteral("Load a JSON backup into an empty library, e.g. on a new computer."),
@@ -259,12 +261,12 @@ void GeneralSettings::launchAtLoginDidChange(bool on)
 void GeneralSettings::openImporter(ImportMode mode)
 {
     m_importMode = mode;
-    const QStringList filters = mode == ImportMode::backup
-                                    ? QStringList{jsonFilter}
-                                    : QStringList{QStringLiteral("CSV or text (*.csv *.txt)")};
-    const QString path = m_desktop.askOpenPath(
-        this, mode == ImportMode::backup ? DesktopServices::FileKind::backup : DesktopServices::FileKind::csv, QString(),
-        filters);
+    const QStringList filters =
+        mode == ImportMode::backup ? QStringList{jsonFilter} : QStringList{QStringLiteral("CSV or text (*.csv *.txt)")};
+    const QString path = m_desktop.askOpenPath(this,
+                                               mode == ImportMode::backup ? DesktopServices::FileKind::backup
+                                                                          : DesktopServices::FileKind::csv,
+                                               QString(), filters);
     if (path.isEmpty())
         return;
     showImportMessage(m_importMode == ImportMode::backup ? m_transfer.restoreBackup(path) : m_transfer.importCSV(path));

@@ -23,9 +23,10 @@ InvoiceSettings::InvoiceSettings(ProfileStore& profiles, QWidget* parent)
       m_profiles(profiles),
       m_paperSize(new QComboBox),
       m_rounding(new SegmentedPicker({QStringLiteral("1 min"), QStringLiteral("6 min"), QStringLiteral("15 min")})),
-      m_dueDays(new FormStepper(0, 120, 1, [](qint64 days) -> QString {
-          return QStringLiteral("Due in ") + QString::number(days) + QStringLiteral(" days");
-      })),
+      m_dueDays(new FormStepper(0, 120, 1,
+                                [](qint64 days) -> QString {
+                                    return QStringLiteral("Due in ") + QString::number(days) + QStringLiteral(" days");
+                                })),
       m_taxLabel(new QLineEdit),
       m_taxText(new QLineEdit)
 {
@@ -59,13 +60,11 @@ InvoiceSettings::InvoiceSettings(ProfileStore& profiles, QWidget* parent)
         const qint64 minutes = roundingSteps.value(index, 6);
         editProfile(m_profiles, [minutes](BusinessProfile& p) { p.roundingMinutes = minutes; });
     });
-    connect(m_dueDays, &FormStepper::stepped, this, [this](qint64 days) {
-        editProfile(m_profiles, [days](BusinessProfile& p) { p.defaultDueDays = days; });
-    });
+    connect(m_dueDays, &FormStepper::stepped, this,
+            [this](qint64 days) { editProfile(m_profiles, [days](BusinessProfile& p) { p.defaultDueDays = days; }); });
     // The tax name is stored as typed, spaces included.
-    connect(m_taxLabel, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editProfile(m_profiles, [&](BusinessProfile& p) { p.taxLabel = text; });
-    });
+    connect(m_taxLabel, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editProfile(m_profiles, [&](BusinessProfile& p) { p.taxLabel = text; }); });
     connect(m_taxText, &QLineEdit::textChanged, this, &InvoiceSettings::taxTextDidChange);
     connect(&m_profiles, &ProfileStore::profileChanged, this, &InvoiceSettings::refresh);
     refresh();

@@ -85,7 +85,7 @@ LoginItem::LoginItem(QString filePath, QString executable)
 LoginItem LoginItem::standard()
 {
     return LoginItem(standardFilePath(), executableToStart(QCoreApplication::applicationFilePath(),
-                                                          QString::fromUtf8(BuildInfo::installedExecutable)));
+                                                           QString::fromUtf8(BuildInfo::installedExecutable)));
 }
 
 QString LoginItem::executableToStart(const QString& running, const QString& installed)
@@ -96,14 +96,14 @@ QString LoginItem::executableToStart(const QString& running, const QString& inst
 
 QString LoginItem::standardFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
-           + QString::fromUtf8(BuildInfo::applicationId) + QStringLiteral(".desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/") +
+           QString::fromUtf8(BuildInfo::applicationId) + QStringLiteral(".desktop");
 }
 
 QString LoginItem::earlierFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/autostart/pellwick.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/autostart/pellwick.desktop");
 }
 
 bool LoginItem::isEnabled() const
@@ -121,17 +121,17 @@ std::optional<QString> LoginItem::registerItem() const
     if (!QDir().mkpath(folder))
         return QStringLiteral("The folder %1 couldn't be created.").arg(folder);
     // TryExec keeps a program that was removed from being started at login.
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Name=Pellwick\n"
-                                         "Comment=Track time for clients and turn it into invoices\n"
-                                         "Icon=%1\n"
-                                         "TryExec=%2\n"
-                                         "Exec=%3\n"
-                                         "Terminal=false\n"
-                                         "X-GNOME-Autostart-enabled=true\n")
-                              .arg(QString::fromUtf8(BuildInfo::applicationId), escapedString(m_executable),
-                                   quotedExec(m_executable));
+    const QString entry =
+        QStringLiteral("[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=Pellwick\n"
+                       "Comment=Track time for clients and turn it into invoices\n"
+                       "Icon=%1\n"
+                       "TryExec=%2\n"
+                       "Exec=%3\n"
+                       "Terminal=false\n"
+                       "X-GNOME-Autostart-enabled=true\n")
+            .arg(QString::fromUtf8(BuildInfo::applicationId), escapedString(m_executable), quotedExec(m_executable));
     QString error;
     if (!AtomicFile::writeFile(m_filePath, entry.toUtf8(), &error))
         return error;

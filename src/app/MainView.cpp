@@ -16,8 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-MainView::MainView(const ScreenEnvironment& environment, QWidget* parent)
-    : QWidget(parent), m_environment(environment)
+MainView::MainView(const ScreenEnvironment& environment, QWidget* parent) : QWidget(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("MainView"));
     setMinimumSize(1020, 600);
@@ -69,7 +68,8 @@ void MainView::scheduleSectionSwitch()
 void MainView::showStoredSection()
 {
     m_switchPending = false;
-    const SidebarItem wanted = sidebarItemOrTimesheet(m_environment.preferences.stringValue(PreferenceKey::mainSection));
+    const SidebarItem wanted =
+        sidebarItemOrTimesheet(m_environment.preferences.stringValue(PreferenceKey::mainSection));
     if (wanted == m_shownSection && m_screen)
         return;
     // The screen that is left is discarded with its state.

@@ -9,8 +9,8 @@
 #include "ui/ScreenRoom.h"
 
 #include <QApplication>
-#include <QShowEvent>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : QMainWindow(parent)
@@ -32,7 +32,8 @@ MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : 
     resize(1080, 720);
 
     QMenu* application = menuBar()->addMenu(QStringLiteral("Pellwick"));
-    connect(application->addAction(QStringLiteral("About Pellwick")), &QAction::triggered, this, &MainWindow::showAbout);
+    connect(application->addAction(QStringLiteral("About Pellwick")), &QAction::triggered, this,
+            &MainWindow::showAbout);
     m_checkForUpdates = application->addAction(QStringLiteral("Check for Updates\u2026"));
     Updater* updater = Updater::shared();
     m_checkForUpdates->setEnabled(updater && updater->isEnabled());

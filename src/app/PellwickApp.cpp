@@ -1,5 +1,6 @@
 #include "app/PellwickApp.h"
 
+#include "BuildInfo.h"
 #include "app/MainWindow.h"
 #include "app/MenuBarExtra.h"
 #include "app/SettingsView.h"
@@ -13,7 +14,6 @@
 #include "model/SaveRetry.h"
 #include "model/SystemClock.h"
 #include "model/TimerService.h"
-#include "BuildInfo.h"
 #include "platform/AppPaths.h"
 #include "platform/Preferences.h"
 #include "platform/SleepWatcher.h"
@@ -62,8 +62,11 @@ void showWarning(const QString& text)
 } // namespace
 
 PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)), m_desktop(std::make_unique<SystemDesktopServices>()),
-      m_quitSaveQuestion(askToRetrySave), m_warn(showWarning)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_desktop(std::make_unique<SystemDesktopServices>()),
+      m_quitSaveQuestion(askToRetrySave),
+      m_warn(showWarning)
 {
     // The sample library goes in before anything reads the store or the profile.
     if (m_options.isDemo()) {
@@ -99,8 +102,8 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     }
 
     if (!m_options.isTestRun() && !m_options.isDemo()) {
-        m_autoBackup = std::make_unique<AutoBackup>(sharedModelContainer().mainContext(), *m_preferences,
-                                                    SystemClock::clock());
+        m_autoBackup =
+            std::make_unique<AutoBackup>(sharedModelContainer().mainContext(), *m_preferences, SystemClock::clock());
         m_autoBackup->startAutoBackup();
         // One watcher (and one logind lock) serves both the timer and the snapshots.
         if (SleepWatcher* watcher = m_timer->sleepWatcher())
@@ -169,7 +172,8 @@ void PellwickApp::showWindows()
                    .arg(QDir::toNativeSeparators(m_profiles->unreadableCopy())));
     else if (!m_profiles->unreadableCopyError().isEmpty())
         m_warn(QStringLiteral("Pellwick couldn't read your stored business profile and uses the default one. "
-                              "Keeping a copy of it failed: ") + m_profiles->unreadableCopyError());
+                              "Keeping a copy of it failed: ") +
+               m_profiles->unreadableCopyError());
 }
 
 MainWindow& PellwickApp::mainWindow()

@@ -24,7 +24,9 @@ constexpr int cardMargin = 10;
 } // namespace
 
 Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
-    : QWidget(parent), m_timer(timer), m_preferences(preferences),
+    : QWidget(parent),
+      m_timer(timer),
+      m_preferences(preferences),
       m_followRunning(new PendingRefresh([this] { followRunning(); }, this))
 {
     setObjectName(QStringLiteral("Sidebar"));
@@ -36,9 +38,9 @@ Sidebar::Sidebar(TimerService& timer, Preferences& preferences, QWidget* parent)
     header->setContentsMargins(16, 8, 16, 18);
     header->setSpacing(10);
     header->addWidget(new AppMark(34));
-    header->addWidget(
-        new KitText(QStringLiteral("Pellwick"), Typography::font(15, Typography::Weight::semibold), Palette::primaryLabel()),
-        1);
+    header->addWidget(new KitText(QStringLiteral("Pellwick"), Typography::font(15, Typography::Weight::semibold),
+                                  Palette::primaryLabel()),
+                      1);
     column->addLayout(header);
 
     auto* rows = new QVBoxLayout;
@@ -99,7 +101,8 @@ bool Sidebar::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
             const QList<SidebarItem> items = allCases<SidebarItem>();
-            const qsizetype at = items.indexOf(static_cast<SidebarRow*>(watched)->item()) + (key == Qt::Key_Up ? -1 : 1);
+            const qsizetype at =
+                items.indexOf(static_cast<SidebarRow*>(watched)->item()) + (key == Qt::Key_Up ? -1 : 1);
             if (at >= 0 && at < items.size())
                 setSelection(items.at(at));
             return true;

@@ -87,7 +87,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
         fill = Palette::surfaceRaised().resolved();
     } else {
         const double amount = m_hover.state() == QAbstractAnimation::Running ? m_hover.currentValue().toDouble()
-                                                                              : (m_hovering ? 1.0 : 0.0);
+                                                                             : (m_hovering ? 1.0 : 0.0);
         fill = Palette::surface().resolved();
         fill.setAlphaF(fill.alphaF() * amount);
     }
@@ -97,8 +97,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
         painter.fillPath(shape, fill);
     }
 
-    const QColor foreground =
-        (m_selected ? Palette::primaryLabel() : Palette::secondaryLabel()).resolved();
+    const QColor foreground = (m_selected ? Palette::primaryLabel() : Palette::secondaryLabel()).resolved();
     const QRectF content = box.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const double symbolSide = Symbols::boxSize(fontSize);
     const QRectF symbolBox(content.left() + (symbolFrame - symbolSide) / 2, content.center().y() - symbolSide / 2,

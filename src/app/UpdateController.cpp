@@ -36,7 +36,9 @@ QString downloadFileName(const QUrl& url)
 } // namespace
 
 UpdateController::UpdateController(const QString& feedURL, bool startUpdater, QObject* parent)
-    : QObject(parent), m_feedURL(feedURL), m_started(startUpdater),
+    : QObject(parent),
+      m_feedURL(feedURL),
+      m_started(startUpdater),
       m_settings(Preferences::namedFilePath(QStringLiteral("Updates")))
 {
     m_network.setTransferTimeout(transferTimeoutMs);
@@ -97,7 +99,8 @@ void UpdateController::check(bool userInitiated)
         if (received > Appcast::maximumFeedBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, userInitiated] { feedFinished(reply, userInitiated); });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, userInitiated] { feedFinished(reply, userInitiated); });
     QTimer::singleShot(m_checkTimeLimitMs, reply, [reply] {
         reply->setProperty("timedOut", true);
         reply->abort();
@@ -109,9 +112,9 @@ void UpdateController::feedFinished(QNetworkReply* reply, bool userInitiated)
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         if (userInitiated)
-            tell(QStringLiteral("The update feed could not be read: ")
-                 + (reply->property("timedOut").toBool() ? QStringLiteral("the server took too long.")
-                                                         : reply->errorString()));
+            tell(QStringLiteral("The update feed could not be read: ") +
+                 (reply->property("timedOut").toBool() ? QStringLiteral("the server took too long.")
+                                                       : reply->errorString()));
         return;
     }
     QString error;
@@ -167,8 +170,8 @@ void UpdateController::download(const Appcast::Item& item)
     m_pendingDownload = m_network.get(QNetworkRequest(item.downloadURL));
     QNetworkReply* reply = m_pendingDownload;
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (m_downloadFile->size() + reply->bytesAvailable() > maximumDownloadBytes
-            || !m_downloadFile->write(reply->readAll()))
+        if (m_downloadFile->size() + reply->bytesAvailable() > maximumDownloadBytes ||
+            !m_downloadFile->write(reply->readAll()))
             reply->abort();
     });
     connect(reply, &QNetworkReply::finished, this, [this, item] { downloadFinished(item); });

@@ -7,7 +7,8 @@ Updater* sharedUpdater = nullptr;
 }
 
 Updater::Updater(const QString& feedURL, const LaunchOptions& options, QObject* parent)
-    : QObject(parent), m_isEnabled(!feedURL.isEmpty() && !options.isTestRun() && !options.isDemo()),
+    : QObject(parent),
+      m_isEnabled(!feedURL.isEmpty() && !options.isTestRun() && !options.isDemo()),
       m_controller(feedURL, m_isEnabled),
       m_installsAutomatically(m_isEnabled && m_controller.automaticallyDownloadsUpdates())
 {

@@ -43,7 +43,8 @@ ClientCard::ClientCard(const ClientPtr& client, Instant now, const Calendar& cal
     card->addLayout(stack);
 
     if (m_figures.canInvoice()) {
-        m_invoiceButton = new InvoiceUnbilledButton(formatMoney(m_figures.unbilledCents, client->currencyCode(), QLocale()));
+        m_invoiceButton =
+            new InvoiceUnbilledButton(formatMoney(m_figures.unbilledCents, client->currencyCode(), QLocale()));
         connect(m_invoiceButton, &QAbstractButton::clicked, this, [onInvoice = std::move(onInvoice)] {
             if (onInvoice)
                 onInvoice();
@@ -63,10 +64,12 @@ QWidget* ClientCard::makeHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    row->addWidget(new InitialTile(m_client->name(), Palette::clientAvatarColors(m_client->name()), 40), 0, Qt::AlignVCenter);
+    row->addWidget(new InitialTile(m_client->name(), Palette::clientAvatarColors(m_client->name()), 40), 0,
+                   Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    names->addWidget(new KitText(m_client->name(), Typography::font(15, Typography::Weight::semibold), Palette::primaryLabel()));
+    names->addWidget(
+        new KitText(m_client->name(), Typography::font(15, Typography::Weight::semibold), Palette::primaryLabel()));
     const QString email = m_client->email();
     const QString emailText = email.isEmpty() ? QStringLiteral("No email") : email;
     names->addWidget(new KitText(emailText, Typography::caption(), Palette::secondaryLabel()));
@@ -98,7 +101,8 @@ QWidget* ClientCard::makeLastInvoice(Instant now, const Calendar& calendar)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new KitText(QStringLiteral("Last invoice"), Typography::caption(), Palette::secondaryLabel()));
-    auto* number = new KitText(invoice->number(), Typography::font(10, Typography::Weight::medium), Palette::primaryLabel());
+    auto* number =
+        new KitText(invoice->number(), Typography::font(10, Typography::Weight::medium), Palette::primaryLabel());
     row->addWidget(number);
     const QString date = u"· " + monthDayFormatter().string(invoice->issueDate());
     row->addWidget(new KitText(date, Typography::caption(), Palette::secondaryLabel()));

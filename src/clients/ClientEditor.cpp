@@ -10,10 +10,10 @@
 #include "ui/FormSection.h"
 #include "ui/FormStepper.h"
 #include "ui/GroupedForm.h"
-#include "ui/SheetScaffold.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/SheetScaffold.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 
@@ -122,15 +122,16 @@ bool ClientEditor::canSaveClient() const
 void ClientEditor::refresh()
 {
     const bool unreadableRate = !m_rate->text().isEmpty() && !parseMoney(m_rate->text());
-    FormSection::setCaption(m_rateCaption, unreadableRate ? std::optional<QString>(QStringLiteral("Enter a number like 120 or 120.50"))
-                                                          : std::nullopt);
+    FormSection::setCaption(m_rateCaption,
+                            unreadableRate ? std::optional<QString>(QStringLiteral("Enter a number like 120 or 120.50"))
+                                           : std::nullopt);
     const bool custom = m_customTerms->isChecked();
     m_dueDaysRow->setVisible(custom);
     m_taxRow->setVisible(custom);
     m_defaultsRow->setVisible(!custom);
     const BusinessProfile& profile = m_environment.profiles.profile();
-    m_defaults->setText(u"Due in " + QString::number(profile.defaultDueDays) + u" days · " + profile.taxLabel + u' '
-                        + formatHundredths(profile.defaultTaxBasisPoints) + u'%');
+    m_defaults->setText(u"Due in " + QString::number(profile.defaultDueDays) + u" days · " + profile.taxLabel + u' ' +
+                        formatHundredths(profile.defaultTaxBasisPoints) + u'%');
     m_save->setEnabled(canSaveClient());
 }
 

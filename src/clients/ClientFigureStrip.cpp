@@ -34,7 +34,8 @@ ClientFigureStrip::ClientFigureStrip(const QList<std::pair<QString, QString>>& c
     for (const auto& [value, label] : cells) {
         auto* cell = new QVBoxLayout;
         cell->setSpacing(2);
-        KitText* valueText = centred(value, Typography::font(14, Typography::Weight::semibold), Palette::primaryLabel());
+        KitText* valueText =
+            centred(value, Typography::font(14, Typography::Weight::semibold), Palette::primaryLabel());
         valueText->setMinimumScaleFactor(0.7);
         cell->addWidget(valueText);
         cell->addWidget(centred(label, Typography::font(10, Typography::Weight::medium), Palette::secondaryLabel()));

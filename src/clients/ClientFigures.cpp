@@ -17,7 +17,9 @@ ClientFigures ClientFigures::of(const Client& client)
     }
     const NameCollator& collator = NameCollator::shared();
     std::stable_sort(figures.activeProjects.begin(), figures.activeProjects.end(),
-                     [&collator](const ProjectPtr& a, const ProjectPtr& b) { return collator.lessThan(a->name(), b->name()); });
+                     [&collator](const ProjectPtr& a, const ProjectPtr& b) {
+                         return collator.lessThan(a->name(), b->name());
+                     });
     for (const auto& invoice : client.invoices()) {
         if (!figures.lastInvoice || invoice->issueDate() > figures.lastInvoice->issueDate())
             figures.lastInvoice = invoice;

@@ -1,7 +1,7 @@
 #include "clients/ClientListing.h"
 
-#include "model/SearchQuery.h"
 #include "model/Project.h"
+#include "model/SearchQuery.h"
 
 #include <algorithm>
 
@@ -12,7 +12,8 @@ bool clientMatchesSearch(const Client& client, const SearchQuery& query)
     if (query.isEmpty() || query.matches(client.name()) || query.matches(client.email()))
         return true;
     const auto& projects = client.projects();
-    return std::any_of(projects.begin(), projects.end(), [&query](const ProjectPtr& p) { return query.matches(p->name()); });
+    return std::any_of(projects.begin(), projects.end(),
+                       [&query](const ProjectPtr& p) { return query.matches(p->name()); });
 }
 
 std::vector<ClientPtr> visibleClients(const std::vector<ClientPtr>& clients, const SearchQuery& query)

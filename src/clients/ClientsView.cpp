@@ -5,9 +5,9 @@
 #include "clients/ClientEditor.h"
 #include "clients/ClientListing.h"
 #include "common/ScreenChanges.h"
-#include "model/SearchQuery.h"
-#include "model/NameCollator.h"
 #include "model/ModelContext.h"
+#include "model/NameCollator.h"
+#include "model/SearchQuery.h"
 #include "model/TimerService.h"
 #include "ui/AdaptiveGrid.h"
 #include "ui/AlertDialog.h"
@@ -18,8 +18,8 @@
 #include "ui/KitText.h"
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
-#include "ui/PendingRefresh.h"
 #include "ui/Palette.h"
+#include "ui/PendingRefresh.h"
 #include "ui/SearchPill.h"
 #include "ui/Typography.h"
 
@@ -94,7 +94,9 @@ void ClientsView::rebuild()
 void ClientsView::fetchClients()
 {
     FetchDescriptor<Client> byName;
-    byName.sortBy = [](const Client& a, const Client& b) { return NameCollator::shared().lessThan(a.name(), b.name()); };
+    byName.sortBy = [](const Client& a, const Client& b) {
+        return NameCollator::shared().lessThan(a.name(), b.name());
+    };
     try {
         m_clients = m_environment.context.fetch(byName);
     } catch (const StoreError&) {
@@ -190,7 +192,8 @@ QMenu* ClientsView::makeCardMenu(const ClientPtr& client)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu->addAction(QStringLiteral("Invoice Unbilled Time…")), &QAction::triggered, this,
             [this, client] { invoiceClient(client); });
-    connect(menu->addAction(QStringLiteral("Edit…")), &QAction::triggered, this, [this, client] { editClient(client); });
+    connect(menu->addAction(QStringLiteral("Edit…")), &QAction::triggered, this,
+            [this, client] { editClient(client); });
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Delete…")), &QAction::triggered, this,
             [this, client] { checkClientDeletable(client); });
@@ -223,8 +226,9 @@ void ClientsView::checkClientDeletable(const ClientPtr& client)
         m_refusal->open();
         return;
     }
-    m_confirmation = new ConfirmationDialog(ClientDeletion::confirmationTitle(*client), ClientDeletion::confirmationMessage(),
-                                            ClientDeletion::confirmationAction(), this);
+    m_confirmation =
+        new ConfirmationDialog(ClientDeletion::confirmationTitle(*client), ClientDeletion::confirmationMessage(),
+                               ClientDeletion::confirmationAction(), this);
     connect(m_confirmation, &ConfirmationDialog::confirmed, this,
             [this, client] { ClientDeletion::deleteClient(m_environment.timer, client); });
     m_confirmation->open();

@@ -60,8 +60,8 @@ void ProjectChip::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(x, frame.center().y() - dotSize / 2, dotSize, dotSize));
 
     const QFont font = chipFont();
-    const QRectF textArea(x + dotSize + spacing, frame.top(), frame.right() - horizontalPadding - (x + dotSize + spacing),
-                          frame.height());
+    const QRectF textArea(x + dotSize + spacing, frame.top(),
+                          frame.right() - horizontalPadding - (x + dotSize + spacing), frame.height());
     painter.setFont(font);
     painter.setPen(Palette::primaryLabel().resolved());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

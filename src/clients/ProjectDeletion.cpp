@@ -21,7 +21,8 @@ bool isInStore(const ProjectPtr& project, const TimerService& timer)
 bool hasInvoicedTime(const Project& project)
 {
     const auto& entries = project.entries();
-    return std::any_of(entries.begin(), entries.end(), [](const TimeEntryPtr& entry) { return entry->invoice() != nullptr; });
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const TimeEntryPtr& entry) { return entry->invoice() != nullptr; });
 }
 
 QString confirmationTitle(const Project& project)
@@ -37,7 +38,8 @@ QString confirmationAction(const Project& project)
 QString confirmationMessage(const Project& project)
 {
     if (hasInvoicedTime(project))
-        return QStringLiteral("It has invoiced time, so it will be archived instead of deleted to keep your invoices intact.");
+        return QStringLiteral(
+            "It has invoiced time, so it will be archived instead of deleted to keep your invoices intact.");
     const size_t count = project.entries().size();
     return u"This deletes its " + QString::number(count) + (count == 1 ? u" time entry." : u" time entries.");
 }

@@ -13,9 +13,9 @@
 #include "ui/FormRow.h"
 #include "ui/FormSection.h"
 #include "ui/GroupedForm.h"
-#include "ui/SheetScaffold.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
+#include "ui/SheetScaffold.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 

@@ -20,7 +20,8 @@ std::vector<ProjectPtr> filteredProjects(const std::vector<ProjectPtr>& projects
     return kept;
 }
 
-std::vector<ProjectGroup> groupedProjects(const std::vector<ProjectPtr>& filtered, const std::vector<ClientPtr>& clients)
+std::vector<ProjectGroup> groupedProjects(const std::vector<ProjectPtr>& filtered,
+                                          const std::vector<ClientPtr>& clients)
 {
     std::vector<ProjectGroup> groups;
     std::unordered_map<const Client*, size_t> groupOf;

@@ -23,7 +23,8 @@ std::vector<ProjectPtr> filteredProjects(const std::vector<ProjectPtr>& projects
                                          bool showArchived);
 // One group per client of `clients` that has projects in `filtered`, in the order of `clients`,
 // then the group of projects without a client; projects keep their order in `filtered`.
-std::vector<ProjectGroup> groupedProjects(const std::vector<ProjectPtr>& filtered, const std::vector<ClientPtr>& clients);
+std::vector<ProjectGroup> groupedProjects(const std::vector<ProjectPtr>& filtered,
+                                          const std::vector<ClientPtr>& clients);
 // "3 active", or "3 total" while archived projects are shown.
 QString projectCountSubtitle(size_t count, bool showArchived);
 

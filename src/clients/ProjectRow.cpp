@@ -15,9 +15,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QPropertyAnimation>
 
 namespace {
 
@@ -53,7 +53,8 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
     texts->setSpacing(1);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    title->addWidget(new KitText(project->name(), Typography::font(13.5, Typography::Weight::semibold), Palette::primaryLabel()));
+    title->addWidget(
+        new KitText(project->name(), Typography::font(13.5, Typography::Weight::semibold), Palette::primaryLabel()));
     m_texts << project->name();
     const auto addChip = [this, title](Chip* chip) {
         title->addWidget(chip);
@@ -77,8 +78,9 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
     row->addLayout(texts, 1);
 
     const ClientPtr client = project->client();
-    m_rate->setText(formatMoney(project->effectiveRateCents(), client ? client->currencyCode() : QStringLiteral("USD"), QLocale())
-                    + u"/h");
+    m_rate->setText(
+        formatMoney(project->effectiveRateCents(), client ? client->currencyCode() : QStringLiteral("USD"), QLocale()) +
+        u"/h");
     m_rate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_rate);
     m_texts << m_rate->text();

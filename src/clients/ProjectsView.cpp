@@ -6,10 +6,10 @@
 #include "clients/ProjectListing.h"
 #include "clients/ProjectRow.h"
 #include "common/ScreenChanges.h"
-#include "model/SearchQuery.h"
 #include "model/Formatting.h"
-#include "model/NameCollator.h"
 #include "model/ModelContext.h"
+#include "model/NameCollator.h"
+#include "model/SearchQuery.h"
 #include "model/TimerService.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/EmptyHero.h"
@@ -20,9 +20,9 @@
 #include "ui/LazyList.h"
 #include "ui/PageHeader.h"
 #include "ui/PageScaffold.h"
+#include "ui/Palette.h"
 #include "ui/PendingRefresh.h"
 #include "ui/ProgressDialog.h"
-#include "ui/Palette.h"
 #include "ui/SearchPill.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
@@ -141,7 +141,8 @@ void ProjectsView::showProjects()
 {
     const QString typed = m_search->text();
     const bool showArchived = m_showArchived->isChecked();
-    const std::vector<ProjectPtr> filtered = ProjectListing::filteredProjects(m_projects, SearchQuery(typed), showArchived);
+    const std::vector<ProjectPtr> filtered =
+        ProjectListing::filteredProjects(m_projects, SearchQuery(typed), showArchived);
     m_shownCount = filtered.size();
     m_header->setSubtitle(subtitle());
     m_search->setVisible(m_projects.size() > searchFieldThreshold || !typed.isEmpty());
@@ -203,13 +204,15 @@ QWidget* ProjectsView::makeEmptyHero(bool noClients)
         connect(action, &QPushButton::clicked, this, [this] { m_environment.navigate(SidebarItem::clients); });
     else
         connect(action, &QPushButton::clicked, this, &ProjectsView::createProject);
-    auto* hero = noClients
-                     ? new EmptyHero(QStringLiteral("folder.fill"), Palette::cyanBlue(), QStringLiteral("Add a client first"),
-                                     QStringLiteral("Every project belongs to a client, which sets its default rate and currency."),
-                                     {action})
-                     : new EmptyHero(QStringLiteral("folder.fill"), Palette::cyanBlue(), QStringLiteral("No projects yet"),
-                                     QStringLiteral("Create a project to start tracking time against it from the system tray."),
-                                     {action});
+    auto* hero =
+        noClients
+            ? new EmptyHero(QStringLiteral("folder.fill"), Palette::cyanBlue(), QStringLiteral("Add a client first"),
+                            QStringLiteral(
+                                "Every project belongs to a client, which sets its default rate and currency."),
+                            {action})
+            : new EmptyHero(QStringLiteral("folder.fill"), Palette::cyanBlue(), QStringLiteral("No projects yet"),
+                            QStringLiteral("Create a project to start tracking time against it from the system tray."),
+                            {action});
     auto* card = new GlassCard(16, std::nullopt, false);
     card->setContent(hero);
     return card;
@@ -218,8 +221,8 @@ QWidget* ProjectsView::makeEmptyHero(bool noClients)
 void ProjectsView::showGroups(const std::vector<ProjectPtr>& filtered)
 {
     const QHash<RowKey, Line> before = std::exchange(m_lines, {});
-    const std::optional<RowKey> firstBefore = m_list->keys().isEmpty() ? std::nullopt
-                                                                        : std::optional<RowKey>(m_list->keys().constFirst());
+    const std::optional<RowKey> firstBefore =
+        m_list->keys().isEmpty() ? std::nullopt : std::optional<RowKey>(m_list->keys().constFirst());
     m_groupTitles.clear();
     QList<RowKey> keys;
     for (const ProjectListing::ProjectGroup& group : ProjectListing::groupedProjects(filtered, m_clients)) {
@@ -292,9 +295,11 @@ QMenu* ProjectsView::makeRowMenu(const ProjectPtr& project)
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(QStringLiteral("Edit…")), &QAction::triggered, this, [this, project] { editProject(project); });
+    connect(menu->addAction(QStringLiteral("Edit…")), &QAction::triggered, this,
+            [this, project] { editProject(project); });
     connect(menu->addAction(project->isArchived() ? QStringLiteral("Unarchive") : QStringLiteral("Archive")),
-            &QAction::triggered, this, [this, project] { ProjectDeletion::toggleArchived(m_environment.timer, project); });
+            &QAction::triggered, this,
+            [this, project] { ProjectDeletion::toggleArchived(m_environment.timer, project); });
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Delete…")), &QAction::triggered, this,
             [this, project] { confirmDelete(project); });

@@ -30,6 +30,6 @@ void AwayPrompt::refresh()
     for (const DateInterval& interval : away)
         seconds += interval.end - interval.start;
     setMessage(QStringLiteral("Computer slept for ") + formatHours(seconds) + QStringLiteral(". Keep that time?"));
-    m_discard->setToolTip(QStringLiteral("Remove the sleep time from this entry (first sleep at ")
-                          + shortTimeFormatter().string(away.first().start) + QLatin1Char(')'));
+    m_discard->setToolTip(QStringLiteral("Remove the sleep time from this entry (first sleep at ") +
+                          shortTimeFormatter().string(away.first().start) + QLatin1Char(')'));
 }

@@ -22,7 +22,8 @@ LongRunningWarning::LongRunningWarning(TimerService& timer, QWidget* parent)
     setMessage(QStringLiteral("Running a long time — forgot to stop?"));
     addControl(m_button);
     connect(m_menu, &QMenu::aboutToShow, this, &LongRunningWarning::fillMenu);
-    connect(m_button, &PromptButton::clicked, this, [this] { m_menu->popup(m_button->mapToGlobal(m_button->rect().bottomLeft())); });
+    connect(m_button, &PromptButton::clicked, this,
+            [this] { m_menu->popup(m_button->mapToGlobal(m_button->rect().bottomLeft())); });
     connect(&timer, &TimerService::runningChanged, this, &LongRunningWarning::refresh);
     connect(&timer, &TimerService::elapsedTextChanged, this, &LongRunningWarning::refresh);
     refresh();
@@ -48,8 +49,8 @@ void LongRunningWarning::fillMenu()
     TimerService* service = &timer();
     for (int hours : stopAtHours) {
         const Instant end = entry->start() + hours * 3600.0;
-        QAction* action = m_menu->addAction(QString::number(hours) + QStringLiteral(" h after start (")
-                                            + shortTimeFormatter().string(end) + QLatin1Char(')'));
+        QAction* action = m_menu->addAction(QString::number(hours) + QStringLiteral(" h after start (") +
+                                            shortTimeFormatter().string(end) + QLatin1Char(')'));
         connect(action, &QAction::triggered, service, [service, end] { service->stopTrackingAt(end); });
     }
     m_menu->addSeparator();

@@ -26,7 +26,8 @@ PromptBanner::PromptBanner(TimerService& timer, const QString& symbol, const App
       m_color(color),
       m_fillOpacity(fillOpacity),
       m_borderOpacity(borderOpacity),
-      m_message(new KitText(QString(), Typography::font(fontSize, Typography::Weight::medium), Palette::primaryLabel())),
+      m_message(
+          new KitText(QString(), Typography::font(fontSize, Typography::Weight::medium), Palette::primaryLabel())),
       m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(10, 7, 10, 7);

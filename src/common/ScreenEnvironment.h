@@ -18,8 +18,7 @@ class QWidget;
 class TimerService;
 
 // The tab the settings window opens on.
-enum class SettingsTab
-{
+enum class SettingsTab {
     // The one it showed last.
     lastShown,
     // Business, where the name printed on invoices is entered.

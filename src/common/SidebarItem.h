@@ -10,9 +10,9 @@ template <>
 struct TextBackedEnum<SidebarItem>
 {
     static constexpr std::array<TextCase<SidebarItem>, 4> cases{{{SidebarItem::timesheet, u"Timesheet"},
-                                                                  {SidebarItem::clients, u"Clients"},
-                                                                  {SidebarItem::projects, u"Projects"},
-                                                                  {SidebarItem::invoices, u"Invoices"}}};
+                                                                 {SidebarItem::clients, u"Clients"},
+                                                                 {SidebarItem::projects, u"Projects"},
+                                                                 {SidebarItem::invoices, u"Invoices"}}};
 };
 
 // The stored text as a section; any unknown text shows the timesheet.

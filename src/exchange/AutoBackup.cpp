@@ -95,7 +95,8 @@ void AutoBackup::runAutoBackupCheck()
     auto written = std::make_shared<QString>();
     m_worker = QThread::create([this, store, profile, now, written] {
         try {
-            if (const auto path = writeAutoBackupIfDue(*store, profile, now, {}, [this](double) { return !m_stopping; }))
+            if (const auto path =
+                    writeAutoBackupIfDue(*store, profile, now, {}, [this](double) { return !m_stopping; }))
                 *written = *path;
         } catch (const std::exception&) {
             // Nothing is shown; the next check tries again.
@@ -168,8 +169,8 @@ std::optional<QString> AutoBackup::writeAutoBackupIfDue(const SQLiteStore& store
     };
 
     const std::vector<Snapshot> existing = trusted(listAutoBackups(target));
-    if (!existing.empty() && existing.front().date <= now && now - existing.front().date < minimumAgeSeconds
-        && isComplete(existing.front().path))
+    if (!existing.empty() && existing.front().date <= now && now - existing.front().date < minimumAgeSeconds &&
+        isComplete(existing.front().path))
         return std::nullopt;
     const std::unique_ptr<SQLiteStore> copy = store.makeCopy();
     if (copy->entryCount() == 0)

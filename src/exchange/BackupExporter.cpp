@@ -7,8 +7,8 @@
 #include "exchange/RestoreError.h"
 #include "model/ModelContext.h"
 #include "model/NameCollator.h"
-#include "model/SavepointGuard.h"
 #include "model/SQLiteStore.h"
+#include "model/SavepointGuard.h"
 
 #include <QSet>
 #include <algorithm>
@@ -84,7 +84,8 @@ struct Outline
     std::vector<ProjectPtr> projectsWithoutClient;
 };
 
-void addProjects(std::vector<ProjectDTO>& dtos, std::vector<ProjectPtr>& sources, const std::vector<ProjectPtr>& projects)
+void addProjects(std::vector<ProjectDTO>& dtos, std::vector<ProjectPtr>& sources,
+                 const std::vector<ProjectPtr>& projects)
 {
     sources = sortedByPlainName(projects);
     dtos.reserve(sources.size());
@@ -275,7 +276,8 @@ void writeClients(JSONTextWriter& out, const std::vector<ClientDTO>& clients, co
 {
     out.beginArray();
     for (size_t i = 0; i < clients.size(); ++i)
-        writeRecord(out, clients[i], [&](const std::vector<ProjectDTO>& projects) { writeProjects(out, projects, i, entries); });
+        writeRecord(out, clients[i],
+                    [&](const std::vector<ProjectDTO>& projects) { writeProjects(out, projects, i, entries); });
     out.endArray();
 }
 
@@ -352,14 +354,15 @@ QByteArray encodeBackup(const Backup& backup)
     for (const ProjectDTO& project : backup.projectsWithoutClient)
         entries += static_cast<qsizetype>(project.entries.size());
     JSONTextWriter out(4096 + 320 * entries + 1536 * static_cast<qsizetype>(backup.invoices.size()));
-    writeDocument(out, backup, !backup.entriesWithoutProject.empty(), [&backup](const EntryList& list, const EntryWriter& write) {
-        const std::vector<EntryDTO>& entries =
-            !list.project ? backup.entriesWithoutProject
-            : list.client ? backup.clients[*list.client].projects[*list.project].entries
-                          : backup.projectsWithoutClient[*list.project].entries;
-        for (const EntryDTO& e : entries)
-            write(e);
-    });
+    writeDocument(out, backup, !backup.entriesWithoutProject.empty(),
+                  [&backup](const EntryList& list, const EntryWriter& write) {
+                      const std::vector<EntryDTO>& entries =
+                          !list.project ? backup.entriesWithoutProject
+                          : list.client ? backup.clients[*list.client].projects[*list.project].entries
+                                        : backup.projectsWithoutClient[*list.project].entries;
+                      for (const EntryDTO& e : entries)
+                          write(e);
+                  });
     return out.finish();
 }
 

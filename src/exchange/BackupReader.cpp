@@ -153,7 +153,9 @@ template <class D>
 D BackupReader::record()
 {
     constexpr int requiredCount = std::apply(
-        [](const auto&... field) { return (0 + ... + (isOptional<typename std::decay_t<decltype(field)>::Value> ? 0 : 1)); },
+        [](const auto&... field) {
+            return (0 + ... + (isOptional<typename std::decay_t<decltype(field)>::Value> ? 0 : 1));
+        },
         BackupKeys<D>::keys);
     D record;
     RequiredKeys required(requiredCount);
@@ -178,7 +180,8 @@ D BackupReader::record()
             }
             return true;
         };
-        const bool known = std::apply([&](const auto&... field) { return (readKey(field) || ...); }, BackupKeys<D>::keys);
+        const bool known =
+            std::apply([&](const auto&... field) { return (readKey(field) || ...); }, BackupKeys<D>::keys);
         if (!known)
             check(m_json.skipValue());
     });

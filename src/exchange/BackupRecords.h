@@ -195,7 +195,8 @@ constexpr bool keysAscend()
         },
         BackupKeys<D>::keys);
 }
-static_assert(keysAscend<EntryDTO>() && keysAscend<ProjectDTO>() && keysAscend<ClientDTO>() && keysAscend<InvoiceDTO>());
+static_assert(keysAscend<EntryDTO>() && keysAscend<ProjectDTO>() && keysAscend<ClientDTO>() &&
+              keysAscend<InvoiceDTO>());
 
 // Larger input is refused before it is read: about nine times the backup of a 100,000-entry
 // library (28 MB).

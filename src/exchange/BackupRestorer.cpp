@@ -134,8 +134,7 @@ void BackupRestorer::insertEntry(const BackupExporter::EntryDTO& record, const P
 bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
 {
     ClientPtr client;
-    if (record.clientIndex && *record.clientIndex >= 0 &&
-        *record.clientIndex < static_cast<qint64>(m_clients.size())) {
+    if (record.clientIndex && *record.clientIndex >= 0 && *record.clientIndex < static_cast<qint64>(m_clients.size())) {
         client = m_clients[static_cast<size_t>(*record.clientIndex)];
     } else if (const auto it = m_clientsByName.find(record.client); it != m_clientsByName.end()) {
         client = it->second;

@@ -20,9 +20,8 @@ QString guarded(const QString& cell)
 
 QString quoted(const QString& cell)
 {
-    const bool needsQuotes = std::any_of(cell.cbegin(), cell.cend(), [](QChar c) {
-        return c == u',' || c == u'"' || c == u'\n' || c == u'\r';
-    });
+    const bool needsQuotes = std::any_of(cell.cbegin(), cell.cend(),
+                                         [](QChar c) { return c == u',' || c == u'"' || c == u'\n' || c == u'\r'; });
     if (!needsQuotes)
         return cell;
     QString text = cell;

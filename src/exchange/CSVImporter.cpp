@@ -123,9 +123,9 @@ constexpr size_t fieldCount = 9;
 enum class Layout { none, ownExport, detailedReport };
 
 const QSet<QString> knownColumns{
-    QStringLiteral("start"),      QStringLiteral("end"),        QStringLiteral("hours"),
-    QStringLiteral("start date"), QStringLiteral("start time"), QStringLiteral("end date"),
-    QStringLiteral("end time"),   QStringLiteral("client"),     QStringLiteral("project"),
+    QStringLiteral("start"),      QStringLiteral("end"),         QStringLiteral("hours"),
+    QStringLiteral("start date"), QStringLiteral("start time"),  QStringLiteral("end date"),
+    QStringLiteral("end time"),   QStringLiteral("client"),      QStringLiteral("project"),
     QStringLiteral("notes"),      QStringLiteral("description"),
 };
 
@@ -238,9 +238,8 @@ private:
         // A control character (a NUL, say) would make a second client that looks like the first.
         auto name = [&text](Field field) {
             QString value = text(field);
-            value.removeIf([](QChar c) {
-                return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t';
-            });
+            value.removeIf(
+                [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t'; });
             return value;
         };
         m_rows.push_back({name(clientField), name(projectField), text(notesField), *start, *end});
@@ -267,8 +266,8 @@ private:
             int fewestDigits;
             int mostDigits;
         };
-        static constexpr std::array<Width, 6> fields{{
-            {u'\0', 4, 4}, {u'-', 1, 2}, {u'-', 2, 2}, {u' ', 1, 2}, {u':', 2, 2}, {u':', 2, 2}}};
+        static constexpr std::array<Width, 6> fields{
+            {{u'\0', 4, 4}, {u'-', 1, 2}, {u'-', 2, 2}, {u' ', 1, 2}, {u':', 2, 2}, {u':', 2, 2}}};
         std::array<int, 6> parts{};
         qsizetype i = 0;
         for (size_t part = 0; part < fields.size(); ++part) {
@@ -316,8 +315,8 @@ qint64 wholeSeconds(Instant instant)
 
 QString fingerprint(qint64 projectNumber, Instant start, Instant end)
 {
-    return QString::number(projectNumber) + QLatin1Char('|') + QString::number(wholeSeconds(start)) +
-           QLatin1Char('|') + QString::number(wholeSeconds(end));
+    return QString::number(projectNumber) + QLatin1Char('|') + QString::number(wholeSeconds(start)) + QLatin1Char('|') +
+           QString::number(wholeSeconds(end));
 }
 
 qint64 projectNumber(const Project* project)

@@ -64,8 +64,7 @@ std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetyp
 // Creates the missing clients and projects and the entries that are not duplicates, then saves
 // once, the file written through `runWrite` when given. All or nothing: when anything fails (the
 // save throws StoreError) the context is as before the call.
-ImportResult importRows(const std::vector<Row>& rows, ModelContext& context,
-                        const WriteRunner& runWrite = {});
+ImportResult importRows(const std::vector<Row>& rows, ModelContext& context, const WriteRunner& runWrite = {});
 
 // The duplicate key of a stored entry ending at `end`: project, start and end in whole seconds.
 QString entryFingerprint(const TimeEntry& entry, Instant end);

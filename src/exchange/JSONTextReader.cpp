@@ -329,7 +329,8 @@ bool JSONTextReader::scanString(QString* out)
         if (c < 0x20)
             return fail();
         if (c >= 0x80) {
-            const int length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_data + m_pos), m_size - m_pos);
+            const int length =
+                utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_data + m_pos), m_size - m_pos);
             if (length == 0)
                 return fail();
             m_pos += length;

@@ -19,8 +19,7 @@ QString text(RestoreError::Code code, const QString& invoiceNumber)
 
 } // namespace
 
-RestoreError::RestoreError(Code code, const QString& invoiceNumber)
-    : UserError(text(code, invoiceNumber)), m_code(code)
+RestoreError::RestoreError(Code code, const QString& invoiceNumber) : UserError(text(code, invoiceNumber)), m_code(code)
 {
 }
 

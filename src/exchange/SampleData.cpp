@@ -47,16 +47,21 @@ BusinessProfile sampleProfile()
 
 void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar)
 {
-    const ClientPtr acme = insertClient(context, QStringLiteral("Acme Co"), 12000, QStringLiteral("billing@acme.example"));
-    const ClientPtr globex = insertClient(context, QStringLiteral("Globex"), 15000, QStringLiteral("accounts@globex.example"));
+    const ClientPtr acme =
+        insertClient(context, QStringLiteral("Acme Co"), 12000, QStringLiteral("billing@acme.example"));
+    const ClientPtr globex =
+        insertClient(context, QStringLiteral("Globex"), 15000, QStringLiteral("accounts@globex.example"));
     const ClientPtr initech =
         insertClient(context, QStringLiteral("Initech"), 9500, QStringLiteral("payables@initech.example"));
 
-    const ProjectPtr website = insertProject(context, QStringLiteral("Website Redesign"), acme, QStringLiteral("#7C6CFF"));
-    const ProjectPtr brand = insertProject(context, QStringLiteral("Brand Guidelines"), acme, QStringLiteral("#FF6B8B"));
+    const ProjectPtr website =
+        insertProject(context, QStringLiteral("Website Redesign"), acme, QStringLiteral("#7C6CFF"));
+    const ProjectPtr brand =
+        insertProject(context, QStringLiteral("Brand Guidelines"), acme, QStringLiteral("#FF6B8B"));
     const ProjectPtr app = insertProject(context, QStringLiteral("iOS App"), globex, QStringLiteral("#2EC4B6"), 17500);
     const ProjectPtr api = insertProject(context, QStringLiteral("API Integration"), globex, QStringLiteral("#4AA8FF"));
-    const ProjectPtr reports = insertProject(context, QStringLiteral("TPS Reports"), initech, QStringLiteral("#FFB400"));
+    const ProjectPtr reports =
+        insertProject(context, QStringLiteral("TPS Reports"), initech, QStringLiteral("#FFB400"));
     website->setBudgetHours(40);
     brand->setBudgetHours(5);
     app->setBudgetHours(4);
@@ -113,13 +118,15 @@ void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar
     BusinessProfile profile = sampleProfile();
     const Instant twentyDaysBack = toInstant(calendar.dateTime(now).addDays(-20));
     try {
-        InvoiceBuilder builder(context, [twentyDaysBack] { return twentyDaysBack; }, calendar);
+        InvoiceBuilder builder(
+            context, [twentyDaysBack] { return twentyDaysBack; }, calendar);
         builder.buildInvoice(initech, now - 60 * 86400.0, now, 0, profile)
             ->setStatus(InvoiceStatus::sent, twentyDaysBack);
     } catch (const std::exception&) {
     }
     try {
-        InvoiceBuilder builder(context, [now] { return now; }, calendar);
+        InvoiceBuilder builder(
+            context, [now] { return now; }, calendar);
         builder.buildInvoice(acme, now - 12 * 86400.0, now - 7 * 86400.0, 825, profile)
             ->setStatus(InvoiceStatus::draft, now);
     } catch (const std::exception&) {

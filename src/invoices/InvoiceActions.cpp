@@ -47,7 +47,8 @@ std::optional<InvoiceRenderSource> copySource(const InvoicePtr& invoice, const B
 
 // Runs steps that write documents on a worker, with the busy dialog when they take long: the
 // message of a failed PDF or invoices folder, else none.
-template <class Steps> std::optional<QString> writeDocuments(ProgressDialog& progress, Steps steps)
+template <class Steps>
+std::optional<QString> writeDocuments(ProgressDialog& progress, Steps steps)
 {
     try {
         progress.run(steps);
@@ -68,9 +69,8 @@ InvoiceActions::InvoiceActions(const ScreenEnvironment& environment, InvoicePtr 
 
 std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
 {
-    const QString path =
-        m_environment.desktop.askSavePath(parent, DesktopServices::FileKind::pdf,
-                                          InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
+    const QString path = m_environment.desktop.askSavePath(parent, DesktopServices::FileKind::pdf,
+                                                           InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
     if (path.isEmpty())
         return std::nullopt;
     // The worker gets copies only: the records stay on this thread. Nothing of this object is
@@ -89,7 +89,8 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
         const InvoiceRenderSource copied = std::move(*source);
         const InvoiceRenderModel model = makeRenderModel(copied, locale, calendar);
         InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, path);
-        InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, InvoicePDFRenderer::invoiceCopyPath(copied.number));
+        InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize,
+                                             InvoicePDFRenderer::invoiceCopyPath(copied.number));
     });
     if (error)
         return error;
@@ -148,8 +149,7 @@ std::optional<QString> InvoiceActions::deleteInvoice() const
 {
     const QString number = m_invoice->number();
     try {
-        InvoiceBuilder(m_environment.context, m_environment.clock, m_environment.calendar())
-            .deleteInvoice(m_invoice);
+        InvoiceBuilder(m_environment.context, m_environment.clock, m_environment.calendar()).deleteInvoice(m_invoice);
     } catch (const StoreError& error) {
         return error.message();
     }

@@ -30,8 +30,7 @@ std::optional<NextStep> nextStepAction(const Invoice& invoice)
     case InvoiceStatus::draft:
         return NextStep{InvoiceStatus::sent, QStringLiteral("Mark Sent"), QStringLiteral("paperplane.fill")};
     case InvoiceStatus::sent:
-        return NextStep{InvoiceStatus::paid, QStringLiteral("Mark Paid"),
-                        QStringLiteral("checkmark.circle.fill")};
+        return NextStep{InvoiceStatus::paid, QStringLiteral("Mark Paid"), QStringLiteral("checkmark.circle.fill")};
     case InvoiceStatus::paid:
         break;
     }
@@ -65,8 +64,7 @@ QString totalDetail(const Invoice& invoice)
 {
     if (invoice.taxRateBasisPoints() < 1)
         return QStringLiteral("No tax");
-    return QStringLiteral("incl. ") + formatHundredths(invoice.taxRateBasisPoints()) +
-           QStringLiteral("% tax");
+    return QStringLiteral("incl. ") + formatHundredths(invoice.taxRateBasisPoints()) + QStringLiteral("% tax");
 }
 
 QString hoursValue(const InvoiceCalculator::Totals& totals)
@@ -83,8 +81,7 @@ QString hoursDetail(const Invoice& invoice)
            QString::number(invoice.roundingMinutes()) + QStringLiteral("-min rounding");
 }
 
-QString dueCaption(const Invoice& invoice, Instant now, const Calendar& calendar,
-                   const DateFormatter& monthDay)
+QString dueCaption(const Invoice& invoice, Instant now, const Calendar& calendar, const DateFormatter& monthDay)
 {
     if (invoice.status() == InvoiceStatus::paid) {
         const auto paidAt = invoice.paidAt();
@@ -100,8 +97,7 @@ QString dueCaption(const Invoice& invoice, Instant now, const Calendar& calendar
     return QStringLiteral("In ") + QString::number(days) + QStringLiteral(" days");
 }
 
-void setInvoiceDate(Invoice& invoice, DateField field, Instant date, const Calendar& calendar,
-                    ModelContext& context)
+void setInvoiceDate(Invoice& invoice, DateField field, Instant date, const Calendar& calendar, ModelContext& context)
 {
     if (field == DateField::issue) {
         // Whole calendar days: seconds would move the due date an hour off its day across a
@@ -109,8 +105,7 @@ void setInvoiceDate(Invoice& invoice, DateField field, Instant date, const Calen
         const QDate from = calendar.date(invoice.issueDate());
         const QDate to = calendar.date(date);
         if (from.isValid() && to.isValid())
-            invoice.setDueDate(
-                calendar.addingDays(invoice.dueDate(), from.daysTo(to)).value_or(invoice.dueDate()));
+            invoice.setDueDate(calendar.addingDays(invoice.dueDate(), from.daysTo(to)).value_or(invoice.dueDate()));
         invoice.setIssueDate(date);
     } else {
         invoice.setDueDate(date);
@@ -159,8 +154,7 @@ QString notesCounter(const QString& notes)
 QString proposedExportName(const Invoice& invoice)
 {
     const auto client = invoice.client();
-    const QString name =
-        QString(invoice.number() + QLatin1Char(' ') + (client ? client->name() : QString())).trimmed();
+    const QString name = QString(invoice.number() + QLatin1Char(' ') + (client ? client->name() : QString())).trimmed();
     return InvoicePDFRenderer::pdfFileName(name);
 }
 

@@ -49,15 +49,13 @@ QString hoursValue(const InvoiceCalculator::Totals& totals);
 QString hoursDetail(const Invoice& invoice);
 // "Paid Mar 5" (just "Paid" without a payment date), else the whole days from today to the due
 // day: "Due today", "In 3 days", "2 days late". `monthDay` writes the payment date.
-QString dueCaption(const Invoice& invoice, Instant now, const Calendar& calendar,
-                   const DateFormatter& monthDay);
+QString dueCaption(const Invoice& invoice, Instant now, const Calendar& calendar, const DateFormatter& monthDay);
 
 enum class DateField { issue, due };
 // Writes a picked date. Moving the issue date moves the due date by as many calendar days, at
 // its own clock time; a due date before the issue date becomes the issue date. Then saves; a
 // failed save leaves the change in memory.
-void setInvoiceDate(Invoice& invoice, DateField field, Instant date, const Calendar& calendar,
-                    ModelContext& context);
+void setInvoiceDate(Invoice& invoice, DateField field, Instant date, const Calendar& calendar, ModelContext& context);
 
 // Writes whether the PDF lists the entries under each line, then saves (a failure keeps it in
 // memory).

@@ -47,8 +47,11 @@ QFont numberFont()
 
 InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, InvoicePtr invoice,
                                      std::function<void()> onDeleted, QWidget* parent)
-    : QScrollArea(parent), m_environment(environment), m_invoice(std::move(invoice)),
-      m_actions(environment, m_invoice), m_onDeleted(std::move(onDeleted))
+    : QScrollArea(parent),
+      m_environment(environment),
+      m_invoice(std::move(invoice)),
+      m_actions(environment, m_invoice),
+      m_onDeleted(std::move(onDeleted))
 {
     setObjectName(QStringLiteral("InvoiceDetailView"));
     setWidgetResizable(true);
@@ -150,9 +153,10 @@ QWidget* InvoiceDetailView::makeActions()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
-    m_export = GlowButtonStyle::makeButton(QStringLiteral("Export PDF\u2026"), QStringLiteral("arrow.down.doc.fill"), true);
-    m_export->setToolTip(QStringLiteral("Export PDF (%1)")
-                             .arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
+    m_export =
+        GlowButtonStyle::makeButton(QStringLiteral("Export PDF\u2026"), QStringLiteral("arrow.down.doc.fill"), true);
+    m_export->setToolTip(
+        QStringLiteral("Export PDF (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
     connect(m_export, &QPushButton::clicked, this, &InvoiceDetailView::exportPDF);
     row->addWidget(m_export);
 
@@ -181,8 +185,8 @@ QWidget* InvoiceDetailView::makeActions()
     m_rename = menu->addAction(Symbols::icon(QStringLiteral("pencil")), QStringLiteral("Rename\u2026"));
     connect(m_rename, &QAction::triggered, this, &InvoiceDetailView::startRenaming);
     menu->addSeparator();
-    QAction* remove =
-        menu->addAction(Symbols::icon(QStringLiteral("trash"), Palette::systemRed()), QStringLiteral("Delete Invoice\u2026"));
+    QAction* remove = menu->addAction(Symbols::icon(QStringLiteral("trash"), Palette::systemRed()),
+                                      QStringLiteral("Delete Invoice\u2026"));
     connect(remove, &QAction::triggered, this, &InvoiceDetailView::askToDelete);
     end->addWidget(m_moreMenu, 0, Qt::AlignVCenter);
     row->addWidget(trailing);
@@ -264,8 +268,7 @@ void InvoiceDetailView::setError(const std::optional<QString>& error)
 
 void InvoiceDetailView::pickStatus(const QVariant& tag)
 {
-    InvoiceDetail::applyStatus(*m_invoice, InvoiceStatus(tag.toInt()), m_environment.clock(),
-                               m_environment.context);
+    InvoiceDetail::applyStatus(*m_invoice, InvoiceStatus(tag.toInt()), m_environment.clock(), m_environment.context);
     refresh();
 }
 
@@ -292,7 +295,8 @@ void InvoiceDetailView::revealPDF()
     setError(std::nullopt);
     const QPointer<InvoiceDetailView> alive(this);
     // The file manager may say later (or at once) that nothing showed the file.
-    const std::optional<QString> error = m_actions.revealPDF(this, [this](const QString& failure) { setError(failure); });
+    const std::optional<QString> error =
+        m_actions.revealPDF(this, [this](const QString& failure) { setError(failure); });
     if (alive && error)
         setError(error);
 }
@@ -379,9 +383,9 @@ bool InvoiceDetailView::eventFilter(QObject* watched, QEvent* event)
 
 void InvoiceDetailView::askToDelete()
 {
-    auto* dialog = new ConfirmationDialog(InvoiceDetail::deleteTitle(*m_invoice),
-                                          InvoiceDetail::deleteMessage(*m_invoice), QStringLiteral("Delete Invoice"),
-                                          this);
+    auto* dialog =
+        new ConfirmationDialog(InvoiceDetail::deleteTitle(*m_invoice), InvoiceDetail::deleteMessage(*m_invoice),
+                               QStringLiteral("Delete Invoice"), this);
     connect(dialog, &ConfirmationDialog::confirmed, this, [this] {
         const auto error = m_actions.deleteInvoice();
         setError(error);

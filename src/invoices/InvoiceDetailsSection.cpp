@@ -23,9 +23,11 @@ KitText* label(const QString& text)
 
 } // namespace
 
-InvoiceDetailsSection::InvoiceDetailsSection(const ScreenEnvironment& environment, InvoicePtr invoice,
-                                             QWidget* parent)
-    : QWidget(parent), m_environment(environment), m_invoice(std::move(invoice)), m_dates(new QWidget),
+InvoiceDetailsSection::InvoiceDetailsSection(const ScreenEnvironment& environment, InvoicePtr invoice, QWidget* parent)
+    : QWidget(parent),
+      m_environment(environment),
+      m_invoice(std::move(invoice)),
+      m_dates(new QWidget),
       m_issued(new DatePicker(DatePicker::Components::date, environment.calendar())),
       m_due(new DatePicker(DatePicker::Components::date, environment.calendar())),
       m_entryDetails(new ToggleSwitch)
@@ -38,7 +40,8 @@ InvoiceDetailsSection::InvoiceDetailsSection(const ScreenEnvironment& environmen
     auto* dates = new QHBoxLayout(m_dates);
     dates->setContentsMargins(0, 0, 0, 0);
     dates->setSpacing(18);
-    for (auto [title, picker] : {std::pair{QStringLiteral("Issued"), m_issued}, std::pair{QStringLiteral("Due"), m_due}}) {
+    for (auto [title, picker] :
+         {std::pair{QStringLiteral("Issued"), m_issued}, std::pair{QStringLiteral("Due"), m_due}}) {
         auto* pair = new QHBoxLayout;
         pair->setSpacing(8);
         pair->addWidget(label(title));
@@ -69,9 +72,8 @@ InvoiceDetailsSection::InvoiceDetailsSection(const ScreenEnvironment& environmen
                                       m_environment.context);
         refresh();
     });
-    connect(m_entryDetails, &ToggleSwitch::toggled, this, [this](bool shows) {
-        InvoiceDetail::setShowsEntryDetails(*m_invoice, shows, m_environment.context);
-    });
+    connect(m_entryDetails, &ToggleSwitch::toggled, this,
+            [this](bool shows) { InvoiceDetail::setShowsEntryDetails(*m_invoice, shows, m_environment.context); });
     refresh();
 }
 

@@ -191,5 +191,6 @@ bool InvoiceDocumentMaker::touches(const ChangeSet& changes) const
             return true;
     }
     const auto client = m_invoice->client();
-    return client && InvoiceRenderModel::Party{client->name(), client->address(), client->email(), QString()} != m_billTo;
+    return client &&
+           InvoiceRenderModel::Party{client->name(), client->address(), client->email(), QString()} != m_billTo;
 }

@@ -15,7 +15,8 @@ namespace {
 const QString sentRaw = QStringLiteral("sent");
 const QString paidRaw = QStringLiteral("paid");
 
-template <class Keep> std::vector<InvoicePtr> kept(const std::vector<InvoicePtr>& invoices, Keep keep)
+template <class Keep>
+std::vector<InvoicePtr> kept(const std::vector<InvoicePtr>& invoices, Keep keep)
 {
     std::vector<InvoicePtr> result;
     std::copy_if(invoices.begin(), invoices.end(), std::back_inserter(result),
@@ -89,8 +90,8 @@ bool keeps(StatusFilter filter, const Invoice& invoice, Instant now, const Calen
     return false;
 }
 
-std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices, StatusFilter filter,
-                                         Instant now, const Calendar& calendar)
+std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices, StatusFilter filter, Instant now,
+                                         const Calendar& calendar)
 {
     return kept(invoices, [&](const Invoice& invoice) { return keeps(filter, invoice, now, calendar); });
 }

@@ -28,8 +28,8 @@ std::optional<StatusFilter> statusFilterFromText(const QString& text);
 // unknown status counts as open.
 bool keeps(StatusFilter filter, const Invoice& invoice, Instant now, const Calendar& calendar);
 // The invoices the filter keeps, in their given order.
-std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices, StatusFilter filter,
-                                         Instant now, const Calendar& calendar);
+std::vector<InvoicePtr> filteredInvoices(const std::vector<InvoicePtr>& invoices, StatusFilter filter, Instant now,
+                                         const Calendar& calendar);
 
 // The invoices' totals summed per currency, the codes in code-point order ("CHF", "EUR", "USD"),
 // each as money in `locale`, joined by " · "; "—" for no invoice.

@@ -13,7 +13,10 @@
 #include <QVBoxLayout>
 
 InvoiceNotesSection::InvoiceNotesSection(const ScreenEnvironment& environment, InvoicePtr invoice, QWidget* parent)
-    : QWidget(parent), m_environment(environment), m_invoice(std::move(invoice)), m_field(new GrowingTextEdit(2, 5)),
+    : QWidget(parent),
+      m_environment(environment),
+      m_invoice(std::move(invoice)),
+      m_field(new GrowingTextEdit(2, 5)),
       m_counter(new KitText(QString(), Typography::font(10), Palette::tertiaryLabel()))
 {
     auto* column = new QVBoxLayout(this);

@@ -5,8 +5,8 @@
 #include "ui/KitPainter.h"
 
 #include <QPaintEvent>
-#include <QResizeEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -28,8 +28,8 @@ const QImage& pageShadow(const QSizeF& page, qreal ratio)
     static QImage shadow;
     static QSizeF shadowPage;
     if (shadow.isNull() || shadowPage != page || shadow.devicePixelRatio() != ratio) {
-        shadow = KitPainter::shadow(page, corner, shadowBlur, QColor(0, 0, 0, int(std::lround(255 * shadowOpacity))),
-                                    ratio);
+        shadow =
+            KitPainter::shadow(page, corner, shadowBlur, QColor(0, 0, 0, int(std::lround(255 * shadowOpacity))), ratio);
         shadowPage = page;
     }
     return shadow;
@@ -153,8 +153,7 @@ QImage InvoicePreview::pageImage(int index, double scale, qreal devicePixelRatio
     QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(scale * devicePixelRatio, scale * devicePixelRatio);
     InvoicePageView::printed(m_document->pages.at(index), m_document->model, m_document->paper).paint(painter);
     painter.end();

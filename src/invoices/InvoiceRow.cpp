@@ -24,14 +24,14 @@ InvoiceRow::InvoiceRow(const InvoicePtr& invoice, bool selected, Instant now, co
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(12);
-    row->addWidget(new InitialTile(client ? clientName : QStringLiteral("?"),
-                                   Palette::clientAvatarColors(clientName), 34),
+    row->addWidget(new InitialTile(client ? clientName : QStringLiteral("?"), Palette::clientAvatarColors(clientName),
+                                   34),
                    0, Qt::AlignVCenter);
 
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* number = new KitText(invoice->number(), Typography::font(13.5, Typography::Weight::semibold),
-                               Palette::primaryLabel());
+    auto* number =
+        new KitText(invoice->number(), Typography::font(13.5, Typography::Weight::semibold), Palette::primaryLabel());
     number->setObjectName(QStringLiteral("number"));
     names->addWidget(number);
     auto* caption = new KitText(InvoiceRow::caption(*invoice), Typography::caption(), Palette::secondaryLabel());

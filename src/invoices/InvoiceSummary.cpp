@@ -37,7 +37,8 @@ GlassCard* summaryTile(const QString& icon, const QString& title, KitText* value
 
 InvoiceSummary::InvoiceSummary(QWidget* parent)
     : QWidget(parent),
-      m_outstanding(new KitText(QString(), Typography::font(17, Typography::Weight::semibold), Palette::primaryLabel())),
+      m_outstanding(
+          new KitText(QString(), Typography::font(17, Typography::Weight::semibold), Palette::primaryLabel())),
       m_overdue(new KitText(QString(), Typography::font(17, Typography::Weight::semibold), Palette::primaryLabel()))
 {
     m_outstanding->setObjectName(QStringLiteral("outstanding"));

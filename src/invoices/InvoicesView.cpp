@@ -52,10 +52,10 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     auto* createFirst = GlowButtonStyle::makeButton(QStringLiteral("New Invoice\u2026"), QStringLiteral("plus"), true);
     connect(createFirst, &QPushButton::clicked, this, &InvoicesView::openNewInvoiceSheet);
     m_empty = new GlassCard(16, std::nullopt, false);
-    m_empty->setContent(new EmptyHero(QStringLiteral("doc.text.fill"), Palette::mintTeal(),
-                                      QStringLiteral("No invoices yet"),
-                                      QStringLiteral("Turn tracked, unbilled time into a clean PDF invoice in one click."),
-                                      {createFirst}));
+    m_empty->setContent(
+        new EmptyHero(QStringLiteral("doc.text.fill"), Palette::mintTeal(), QStringLiteral("No invoices yet"),
+                      QStringLiteral("Turn tracked, unbilled time into a clean PDF invoice in one click."),
+                      {createFirst}));
 
     m_summary = new InvoiceSummary;
     QStringList filterTitles;
@@ -75,9 +75,9 @@ InvoicesView::InvoicesView(const ScreenEnvironment& environment, QWidget* parent
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(22, 2, 22, 22);
     stack->setSpacing(16);
-    for (QWidget* part : {static_cast<QWidget*>(m_header), static_cast<QWidget*>(m_empty),
-                          static_cast<QWidget*>(m_summary), static_cast<QWidget*>(m_filterPicker),
-                          static_cast<QWidget*>(m_rows)})
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_header), static_cast<QWidget*>(m_empty), static_cast<QWidget*>(m_summary),
+          static_cast<QWidget*>(m_filterPicker), static_cast<QWidget*>(m_rows)})
         stack->addWidget(part);
     stack->addStretch(1);
     m_list = new QScrollArea;
@@ -130,15 +130,14 @@ void InvoicesView::setFilter(InvoiceList::StatusFilter filter)
 
 std::vector<InvoicePtr> InvoicesView::filteredInvoices() const
 {
-    return InvoiceList::filteredInvoices(m_invoices, m_filter, m_environment.clock(),
-                                         m_environment.calendar());
+    return InvoiceList::filteredInvoices(m_invoices, m_filter, m_environment.clock(), m_environment.calendar());
 }
 
 void InvoicesView::openNewInvoiceSheet()
 {
-    auto* sheet = new NewInvoiceSheet(m_environment, nullptr, [this](const InvoicePtr& invoice) {
-        setSelection(invoice->persistentModelID());
-    }, this);
+    auto* sheet = new NewInvoiceSheet(
+        m_environment, nullptr, [this](const InvoicePtr& invoice) { setSelection(invoice->persistentModelID()); },
+        this);
     sheet->open();
 }
 

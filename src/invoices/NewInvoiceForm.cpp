@@ -10,7 +10,10 @@
 
 NewInvoiceForm::NewInvoiceForm(ModelContext& context, ProfileStore& profiles, Clock now, Calendar calendar,
                                ClientPtr initialClient)
-    : m_context(context), m_profiles(profiles), m_now(std::move(now)), m_calendar(std::move(calendar)),
+    : m_context(context),
+      m_profiles(profiles),
+      m_now(std::move(now)),
+      m_calendar(std::move(calendar)),
       m_initialClient(std::move(initialClient))
 {
     m_customTo = m_now();

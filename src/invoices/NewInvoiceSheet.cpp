@@ -34,7 +34,9 @@ constexpr double sheetWidth = 520;
 FetchDescriptor<Client> clientsByName()
 {
     FetchDescriptor<Client> descriptor;
-    descriptor.sortBy = [](const Client& a, const Client& b) { return NameCollator::shared().lessThan(a.name(), b.name()); };
+    descriptor.sortBy = [](const Client& a, const Client& b) {
+        return NameCollator::shared().lessThan(a.name(), b.name());
+    };
     return descriptor;
 }
 
@@ -80,7 +82,8 @@ NewInvoiceSheet::NewInvoiceSheet(const ScreenEnvironment& environment, const Cli
                                  std::function<void(const InvoicePtr&)> onCreated, QWidget* parent)
     : SheetDialog(QStringLiteral("doc.text.fill"), Palette::mintTeal(), QStringLiteral("New Invoice"), QString(),
                   sheetWidth, new QWidget, parent),
-      m_environment(environment), m_onCreated(std::move(onCreated)),
+      m_environment(environment),
+      m_onCreated(std::move(onCreated)),
       m_form(environment.context, environment.profiles, environment.clock, environment.calendar(), initialClient),
       m_clients(environment.context, clientsByName())
 {
@@ -314,11 +317,10 @@ void NewInvoiceSheet::showPrice()
         auto* amount = new KitText(money(line.amountCents), Typography::body(), Palette::primaryLabel());
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         amount->setMinimumWidth(90);
-        m_lines->addWidget(cardRow(new KitText(line.projectName, Typography::font(13, Typography::Weight::medium),
-                                               Palette::primaryLabel()),
-                                   {secondaryText(formatDecimalHours(line.seconds) + QStringLiteral(" h \u00d7 ")
-                                                  + money(line.rateCents)),
-                                    amount}));
+        m_lines->addWidget(cardRow(
+            new KitText(line.projectName, Typography::font(13, Typography::Weight::medium), Palette::primaryLabel()),
+            {secondaryText(formatDecimalHours(line.seconds) + QStringLiteral(" h \u00d7 ") + money(line.rateCents)),
+             amount}));
     }
     const bool hasLines = !totals.lines.empty();
     m_empty->setVisible(!hasLines);

@@ -35,7 +35,8 @@ double roundingStep(qint64 roundingMinutes)
 void setSums(Totals& totals, __int128 subtotal, qint64 taxBasisPoints)
 {
     totals.subtotalCents = TimeValue::clampCents(subtotal);
-    totals.taxCents = TimeValue::clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
+    totals.taxCents =
+        TimeValue::clampCents((static_cast<__int128>(totals.subtotalCents) * taxBasisPoints + 5000) / 10000);
     totals.totalCents = TimeValue::clampCents(static_cast<__int128>(totals.subtotalCents) + totals.taxCents);
 }
 
@@ -133,9 +134,11 @@ qint64 invoiceTotalCents(const Invoice& invoice, std::vector<std::shared_ptr<Pro
         const size_t slot = (reinterpret_cast<quintptr>(project.get()) / sizeof(void*) ^ size_t(rate)) % slots;
         size_t found = slotLine[slot];
         if (found == SIZE_MAX || lines[found].project != project.get() || lines[found].rateCents != rate) {
-            found = size_t(std::find_if(lines.begin(), lines.end(), [&](const LineSum& line) {
-                                 return line.project == project.get() && line.rateCents == rate;
-                             }) - lines.begin());
+            found = size_t(std::find_if(lines.begin(), lines.end(),
+                                        [&](const LineSum& line) {
+                                            return line.project == project.get() && line.rateCents == rate;
+                                        }) -
+                           lines.begin());
             if (found == lines.size())
                 lines.push_back({project.get(), rate, 0, false});
             slotLine[slot] = found;
@@ -144,7 +147,8 @@ qint64 invoiceTotalCents(const Invoice& invoice, std::vector<std::shared_ptr<Pro
         line.seconds += roundedSeconds(*end - entry->start(), step);
         if (pricedAtProjectRate && !line.atProjectRate && !entry->billedRateCents()) {
             line.atProjectRate = true;
-            if (std::find(pricedAtProjectRate->begin(), pricedAtProjectRate->end(), project) == pricedAtProjectRate->end())
+            if (std::find(pricedAtProjectRate->begin(), pricedAtProjectRate->end(), project) ==
+                pricedAtProjectRate->end())
                 pricedAtProjectRate->push_back(project);
         }
     }

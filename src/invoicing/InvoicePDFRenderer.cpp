@@ -62,7 +62,8 @@ QString invoicesFolderURL()
 {
     const QString folder = AppPaths::ensureSubfolder(QStringLiteral("Invoices"));
     if (!QFileInfo(folder).isDir())
-        throw FileError(FileError::Code::fileWriteFailed, QStringLiteral("Could not create the folder %1.").arg(folder));
+        throw FileError(FileError::Code::fileWriteFailed,
+                        QStringLiteral("Could not create the folder %1.").arg(folder));
     return folder;
 }
 

@@ -42,8 +42,8 @@ QString fontFamily()
         if (!QFontDatabase::families().contains(roboto)) {
             const QString folder = QStringLiteral("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/");
             for (const char* face : {"Regular", "Medium", "Bold"})
-                QFontDatabase::addApplicationFont(folder + QStringLiteral("Roboto-") + QLatin1String(face)
-                                                  + QStringLiteral(".ttf"));
+                QFontDatabase::addApplicationFont(folder + QStringLiteral("Roboto-") + QLatin1String(face) +
+                                                  QStringLiteral(".ttf"));
         }
         return roboto;
     }();
@@ -258,8 +258,8 @@ private:
         const Style style = muted(makeFont(8, QFont::Normal));
         const double h = lineHeight(style);
         const double bottom = out.page.height() - v.m_margin;
-        const QString text = QStringLiteral("Page ") + QString::number(v.m_page.index + 1) + QStringLiteral(" of ")
-                             + QString::number(v.m_page.count);
+        const QString text = QStringLiteral("Page ") + QString::number(v.m_page.index + 1) + QStringLiteral(" of ") +
+                             QString::number(v.m_page.count);
         out.footer = line(text, style, QRectF(left, bottom - h, width, h), Qt::AlignRight);
         limit = bottom - h;
     }
@@ -274,8 +274,9 @@ private:
         const QString issued = QStringLiteral("Issued ") + m.issueDate;
         const QString due = QStringLiteral("Due ") + m.dueDate;
         const double columnWidth =
-            std::min(width / 2, std::max({naturalWidth(QStringLiteral("INVOICE"), title), naturalWidth(m.number, number),
-                                          naturalWidth(issued, muted(body)), naturalWidth(due, muted(body))}));
+            std::min(width / 2,
+                     std::max({naturalWidth(QStringLiteral("INVOICE"), title), naturalWidth(m.number, number),
+                               naturalWidth(issued, muted(body)), naturalWidth(due, muted(body))}));
         const double columnLeft = right - columnWidth;
         double y = top;
         for (const auto& [text, style] : {std::pair{QStringLiteral("INVOICE"), title}, std::pair{m.number, number},
@@ -299,8 +300,8 @@ private:
             y += logoBoxHeight + logoGap + senderSpacing;
         }
         const Style senderName = ink(makeFont(13, QFont::Medium));
-        QRectF sender = stackLine(m.business.name.isEmpty() ? QStringLiteral(" ") : m.business.name, senderName, left, y,
-                                  senderWidth);
+        QRectF sender = stackLine(m.business.name.isEmpty() ? QStringLiteral(" ") : m.business.name, senderName, left,
+                                  y, senderWidth);
         y += lineHeight(senderName);
         auto add = [&](const QRectF& rect) {
             sender |= rect;
@@ -318,12 +319,13 @@ private:
 
         // Second row: bill-to, then the period 40 to its right.
         const double rowTop = rowBottom + headerSpacing;
-        const double periodWidth =
-            std::min(width / 2, std::max(naturalWidth(QStringLiteral("PERIOD"), caption), naturalWidth(m.period, ink(body))));
+        const double periodWidth = std::min(width / 2, std::max(naturalWidth(QStringLiteral("PERIOD"), caption),
+                                                                naturalWidth(m.period, ink(body))));
         const Style clientName = ink(makeFont(11, QFont::Medium));
         const double billToLimit = std::max(0.0, width - billToGap - periodWidth);
-        double billToWidth = std::max({naturalWidth(QStringLiteral("BILL TO"), caption),
-                                       naturalWidth(m.billTo.name, clientName), naturalWidth(m.billTo.email, muted(body))});
+        double billToWidth =
+            std::max({naturalWidth(QStringLiteral("BILL TO"), caption), naturalWidth(m.billTo.name, clientName),
+                      naturalWidth(m.billTo.email, muted(body))});
         for (const QString& addressLine : m.billTo.address.split(QLatin1Char('\n')))
             billToWidth = std::max(billToWidth, naturalWidth(addressLine, ink(body)));
         billToWidth = std::min(billToWidth, billToLimit);
@@ -463,8 +465,14 @@ private:
 
 InvoicePageView::InvoicePageView(InvoicePage page, InvoiceRenderModel model, PaperSize paper, double margin,
                                  double rowHeight, QColor ink, QColor muted, QColor rule)
-    : m_page(std::move(page)), m_model(std::move(model)), m_paper(paper), m_margin(margin), m_rowHeight(rowHeight),
-      m_ink(ink), m_muted(muted), m_rule(rule)
+    : m_page(std::move(page)),
+      m_model(std::move(model)),
+      m_paper(paper),
+      m_margin(margin),
+      m_rowHeight(rowHeight),
+      m_ink(ink),
+      m_muted(muted),
+      m_rule(rule)
 {
 }
 

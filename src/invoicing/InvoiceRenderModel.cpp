@@ -37,9 +37,10 @@ InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile
 
 InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const QLocale& locale, const Calendar& calendar)
 {
-    return makeRenderModel(
-        source, InvoiceCalculator::calculateLines(source.items, source.roundingMinutes, source.taxRateBasisPoints),
-        locale, calendar);
+    return makeRenderModel(source,
+                           InvoiceCalculator::calculateLines(source.items, source.roundingMinutes,
+                                                             source.taxRateBasisPoints),
+                           locale, calendar);
 }
 
 InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const InvoiceCalculator::Totals& totals,
@@ -71,7 +72,8 @@ InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const Invo
     model.subtotal = money(totals.subtotalCents);
     if (source.taxRateBasisPoints >= 1) {
         const QString label = sender.taxLabel.isEmpty() ? QStringLiteral("Tax") : sender.taxLabel;
-        model.taxLabel = label + QStringLiteral(" (") + formatHundredths(source.taxRateBasisPoints) + QStringLiteral("%)");
+        model.taxLabel =
+            label + QStringLiteral(" (") + formatHundredths(source.taxRateBasisPoints) + QStringLiteral("%)");
     }
     model.tax = money(totals.taxCents);
     model.total = money(totals.totalCents);

@@ -51,7 +51,9 @@ std::optional<CacheEntry>& cache()
 
 std::optional<FileStamp> stampOf(const QString& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return FileStamp{qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec, qint64(info.st_ino),
@@ -87,8 +89,8 @@ QImage decodeHeif(const QString& path)
     if (!context)
         return {};
     heif_context_set_maximum_image_size_limit(context.get(), maximumHeifSide);
-    if (heif_context_read_from_memory_without_copy(context.get(), bytes, static_cast<size_t>(data.size()), nullptr).code
-        != heif_error_Ok)
+    if (heif_context_read_from_memory_without_copy(context.get(), bytes, static_cast<size_t>(data.size()), nullptr)
+            .code != heif_error_Ok)
         return {};
     heif_image_handle* rawHandle = nullptr;
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
@@ -100,8 +102,8 @@ QImage decodeHeif(const QString& path)
         return {};
 
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
-        != heif_error_Ok)
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
+        heif_error_Ok)
         return {};
     std::unique_ptr<heif_image, decltype(&releaseImage)> image(rawImage, releaseImage);
     int stride = 0;
@@ -131,7 +133,8 @@ QString LogoStore::logoURL()
 {
     const QString folder = AppPaths::dataFolder();
     if (!QDir().mkpath(folder))
-        throw FileError(FileError::Code::fileWriteFailed, QStringLiteral("Could not create the folder %1.").arg(folder));
+        throw FileError(FileError::Code::fileWriteFailed,
+                        QStringLiteral("Could not create the folder %1.").arg(folder));
     return folder + QStringLiteral("/logo.png");
 }
 

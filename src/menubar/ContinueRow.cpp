@@ -36,8 +36,8 @@ ContinueRow::ContinueRow(const TimeEntryPtr& entry, std::function<void()> action
     texts->addWidget(m_detail);
     row->addLayout(texts, 1);
     const QKeySequence keys(QStringLiteral("Ctrl+Shift+R"));
-    row->addWidget(new KitText(keys.toString(QKeySequence::NativeText), Typography::font(10, Typography::Weight::medium),
-                               Palette::tertiaryLabel()));
+    row->addWidget(new KitText(keys.toString(QKeySequence::NativeText),
+                               Typography::font(10, Typography::Weight::medium), Palette::tertiaryLabel()));
     setContent(content);
 
     setCursor(Qt::PointingHandCursor);

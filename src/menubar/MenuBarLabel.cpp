@@ -41,7 +41,8 @@ QString MenuBarLabel::text() const
 {
     if (!m_timer.running())
         return {};
-    switch (fromRawValue<MenuBarStyle>(m_preferences.stringValue(PreferenceKey::menuBarStyle)).value_or(MenuBarStyle::time)) {
+    switch (fromRawValue<MenuBarStyle>(m_preferences.stringValue(PreferenceKey::menuBarStyle))
+                .value_or(MenuBarStyle::time)) {
     case MenuBarStyle::icon:
         return {};
     case MenuBarStyle::timeAndProject:

@@ -19,8 +19,8 @@
 #include "ui/GlowButtonStyle.h"
 #include "ui/IconBadge.h"
 #include "ui/KitText.h"
-#include "ui/PendingRefresh.h"
 #include "ui/Palette.h"
+#include "ui/PendingRefresh.h"
 #include "ui/SectionLabel.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
@@ -205,8 +205,8 @@ bool MenuBarPanel::event(QEvent* event)
     // Shown as a window of its own, the panel keeps its width and follows its content's height.
     if (event->type() == QEvent::LayoutRequest && isWindow()) {
         QLayout* stack = layout();
-        resize(panelWidth, stack->hasHeightForWidth() ? stack->totalHeightForWidth(panelWidth)
-                                                      : stack->totalSizeHint().height());
+        resize(panelWidth,
+               stack->hasHeightForWidth() ? stack->totalHeightForWidth(panelWidth) : stack->totalSizeHint().height());
     }
     return handled;
 }
@@ -359,7 +359,8 @@ void MenuBarPanel::refreshTracking()
     if (m_continue) {
         m_continue->setEntry(last);
     } else {
-        m_continue = new ContinueRow(last, [this] { continueLastEntry(); }, this);
+        m_continue = new ContinueRow(
+            last, [this] { continueLastEntry(); }, this);
         m_trackingSlot->addWidget(m_continue);
         orderTabs();
     }
@@ -422,8 +423,8 @@ void MenuBarPanel::sizeList()
     int height = natural;
     if (m_heightLimit < QWIDGETSIZE_MAX && m_projectSection->isVisibleTo(this)) {
         QLayout* stack = layout();
-        const int panel = stack->hasHeightForWidth() ? stack->totalHeightForWidth(panelWidth)
-                                                     : stack->totalSizeHint().height();
+        const int panel =
+            stack->hasHeightForWidth() ? stack->totalHeightForWidth(panelWidth) : stack->totalSizeHint().height();
         // Everything but the list keeps its height; the list gives up rows down to half of one,
         // enough to show that it scrolls.
         const int others = panel - m_scroll->maximumHeight();

@@ -10,8 +10,8 @@ template <>
 struct TextBackedEnum<MenuBarStyle>
 {
     static constexpr std::array<TextCase<MenuBarStyle>, 3> cases{{{MenuBarStyle::time, u"time"},
-                                                                   {MenuBarStyle::timeAndProject, u"timeAndProject"},
-                                                                   {MenuBarStyle::icon, u"icon"}}};
+                                                                  {MenuBarStyle::timeAndProject, u"timeAndProject"},
+                                                                  {MenuBarStyle::icon, u"icon"}}};
 };
 
 // The title the general settings' picker shows: "Elapsed time", "Time and project", "Icon only".

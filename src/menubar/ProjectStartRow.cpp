@@ -28,7 +28,8 @@ QKeySequence rowKeys(int digit)
 
 } // namespace
 
-ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut, QWidget* parent)
+ProjectStartRow::ProjectStartRow(const ProjectPtr& project, bool isRunning, std::optional<int> shortcut,
+                                 QWidget* parent)
     : QAbstractButton(parent),
       m_dot(new QWidget),
       m_name(new KitText(QString(), Typography::font(13, Typography::Weight::medium), Palette::primaryLabel())),
@@ -69,9 +70,9 @@ void ProjectStartRow::setProject(const ProjectPtr& project, bool isRunning, std:
     // already: an unchanged row is neither laid out nor painted again.
     const auto client = project->client();
     const QString clientName = client ? client->name() : QString();
-    if (project == m_project && isRunning == m_isRunning && shortcut == m_shortcut && project->name() == m_name->text()
-        && clientName == m_client->text() && (client != nullptr) == m_client->isVisibleTo(this)
-        && project->colorHex() == m_colorHex)
+    if (project == m_project && isRunning == m_isRunning && shortcut == m_shortcut &&
+        project->name() == m_name->text() && clientName == m_client->text() &&
+        (client != nullptr) == m_client->isVisibleTo(this) && project->colorHex() == m_colorHex)
         return;
     const bool shortcutChanged = shortcut != m_shortcut || !m_project;
     m_project = project;
@@ -96,7 +97,8 @@ void ProjectStartRow::setProject(const ProjectPtr& project, bool isRunning, std:
         m_chip->setVisible(isRunning);
     m_play->setVisible(!isRunning);
 
-    setAccessibleName(isRunning ? project->name() + QStringLiteral(", running") : QStringLiteral("Start ") + project->name());
+    setAccessibleName(isRunning ? project->name() + QStringLiteral(", running")
+                                : QStringLiteral("Start ") + project->name());
     setEnabled(!isRunning);
     setToolTip(isRunning ? QStringLiteral("Already running") : QStringLiteral("Start ") + project->name());
     update();

@@ -14,8 +14,9 @@ SearchField::SearchField(QWidget* parent)
       m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), Typography::designSize(Typography::callout()),
                                Typography::Weight::regular, Palette::tertiaryLabel()))
 {
-    row()->insertWidget(0, new SymbolImage(QStringLiteral("magnifyingglass"), Typography::designSize(Typography::callout()),
-                                           Typography::Weight::regular, Palette::tertiaryLabel()));
+    row()->insertWidget(0, new SymbolImage(QStringLiteral("magnifyingglass"),
+                                           Typography::designSize(Typography::callout()), Typography::Weight::regular,
+                                           Palette::tertiaryLabel()));
     field()->setPlaceholderText(QStringLiteral("Search all projects"));
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
     m_clear->setVisible(false);

@@ -102,7 +102,8 @@ void WeeklyGoalBar::paintEvent(QPaintEvent*)
     trackFill.setAlphaF(0.08f);
     KitPainter::fillShape(painter, track, -1, trackFill);
 
-    const QRectF fill(track.topLeft(), QSizeF(std::min(track.width(), fillWidth(track.width(), m_fraction)), track.height()));
+    const QRectF fill(track.topLeft(),
+                      QSizeF(std::min(track.width(), fillWidth(track.width(), m_fraction)), track.height()));
     const ColorList& colors = reachedGoal() ? Palette::forest() : Palette::violetBlue();
     QLinearGradient gradient(fill.topLeft(), fill.bottomRight());
     gradient.setColorAt(0, colors.first());

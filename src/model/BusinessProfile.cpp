@@ -75,16 +75,14 @@ std::optional<BusinessProfile> BusinessProfile::fromJSON(const QByteArray& json)
     const QJsonObject o = doc.object();
     BusinessProfile p;
     QString paper = rawValue(p.paperSize);
-    const bool ok = readText(o, "name", p.name) && readText(o, "address", p.address) &&
-                    readText(o, "taxID", p.taxID) && readText(o, "email", p.email) &&
-                    readText(o, "paymentInstructions", p.paymentInstructions) &&
-                    readText(o, "invoicePrefix", p.invoicePrefix) &&
-                    readInteger(o, "nextInvoiceNumber", p.nextInvoiceNumber) && readText(o, "paperSize", paper) &&
-                    readInteger(o, "roundingMinutes", p.roundingMinutes) &&
-                    readInteger(o, "defaultDueDays", p.defaultDueDays) &&
-                    readInteger(o, "defaultTaxBasisPoints", p.defaultTaxBasisPoints) &&
-                    readText(o, "taxLabel", p.taxLabel) && readBool(o, "resetNumberingYearly", p.resetNumberingYearly) &&
-                    readInteger(o, "numberingYear", p.numberingYear);
+    const bool ok =
+        readText(o, "name", p.name) && readText(o, "address", p.address) && readText(o, "taxID", p.taxID) &&
+        readText(o, "email", p.email) && readText(o, "paymentInstructions", p.paymentInstructions) &&
+        readText(o, "invoicePrefix", p.invoicePrefix) && readInteger(o, "nextInvoiceNumber", p.nextInvoiceNumber) &&
+        readText(o, "paperSize", paper) && readInteger(o, "roundingMinutes", p.roundingMinutes) &&
+        readInteger(o, "defaultDueDays", p.defaultDueDays) &&
+        readInteger(o, "defaultTaxBasisPoints", p.defaultTaxBasisPoints) && readText(o, "taxLabel", p.taxLabel) &&
+        readBool(o, "resetNumberingYearly", p.resetNumberingYearly) && readInteger(o, "numberingYear", p.numberingYear);
     if (!ok)
         return std::nullopt;
     const auto size = fromRawValue<PaperSize>(paper);

@@ -94,8 +94,8 @@ std::optional<Instant> Calendar::addingDays(Instant instant, qint64 days) const
     const QDateTime from = dateTime(instant);
     const QDateTime to = from.addDays(days);
     qint64 expectedDay = 0;
-    if (!from.isValid() || !to.isValid() || __builtin_add_overflow(from.date().toJulianDay(), days, &expectedDay)
-        || to.date().toJulianDay() != expectedDay)
+    if (!from.isValid() || !to.isValid() || __builtin_add_overflow(from.date().toJulianDay(), days, &expectedDay) ||
+        to.date().toJulianDay() != expectedDay)
         return std::nullopt;
     // The offset goes onto the exact instant so no fraction of a second is lost.
     const Instant result = instant + (toInstant(to) - toInstant(from));

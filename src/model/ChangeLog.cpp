@@ -16,8 +16,8 @@ void ChangeLog::add(Change change, Record& record)
     if (m_cursors.empty() || m_idle)
         return;
     // A record edited field by field is one update, unless a cursor already has the first.
-    if (change == Change::updated && !m_entries.empty() && end() > m_sealed && m_entries.back().record.get() == &record
-        && m_entries.back().change == Change::updated)
+    if (change == Change::updated && !m_entries.empty() && end() > m_sealed &&
+        m_entries.back().record.get() == &record && m_entries.back().change == Change::updated)
         return;
     m_entries.push_back({change, record.shared_from_this()});
     if (m_entries.size() <= limit)
@@ -31,7 +31,8 @@ void ChangeLog::add(Change change, Record& record)
     }
     m_entries.clear();
     m_start = last;
-    m_idle = std::all_of(m_cursors.begin(), m_cursors.end(), [](const ChangeCursor* cursor) { return cursor->m_reset; });
+    m_idle =
+        std::all_of(m_cursors.begin(), m_cursors.end(), [](const ChangeCursor* cursor) { return cursor->m_reset; });
 }
 
 void ChangeLog::attach(ChangeCursor* cursor)

@@ -25,8 +25,8 @@ struct ChangeSet
     bool touches() const
     {
         auto ofT = [](const RecordPtr& record) { return dynamic_cast<const T*>(record.get()) != nullptr; };
-        return reset || std::any_of(inserted.begin(), inserted.end(), ofT)
-               || std::any_of(updated.begin(), updated.end(), ofT) || std::any_of(deleted.begin(), deleted.end(), ofT);
+        return reset || std::any_of(inserted.begin(), inserted.end(), ofT) ||
+               std::any_of(updated.begin(), updated.end(), ofT) || std::any_of(deleted.begin(), deleted.end(), ofT);
     }
 
     // The records of one type among `records`.

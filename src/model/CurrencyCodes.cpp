@@ -35,7 +35,8 @@ QSet<QString> currenciesInUse()
 {
     QSet<QString> codes;
     UErrorCode status = U_ZERO_ERROR;
-    const Resource supplemental(ures_openDirect(U_ICUDATA_NAME U_TREE_SEPARATOR_STRING "curr", "supplementalData", &status),
+    const Resource supplemental(ures_openDirect(U_ICUDATA_NAME U_TREE_SEPARATOR_STRING "curr", "supplementalData",
+                                                &status),
                                 &ures_close);
     const Resource regions(ures_getByKey(supplemental.get(), "CurrencyMap", nullptr, &status), &ures_close);
     if (U_FAILURE(status))
@@ -93,9 +94,8 @@ QString currencyName(const QString& code, const QLocale& locale)
     UErrorCode status = U_ZERO_ERROR;
     UBool isChoiceFormat = false;
     int32_t length = 0;
-    const UChar* name =
-        ucurr_getName(reinterpret_cast<const UChar*>(code.utf16()), ICU::localeID(locale).constData(),
-                      UCURR_LONG_NAME, &isChoiceFormat, &length, &status);
+    const UChar* name = ucurr_getName(reinterpret_cast<const UChar*>(code.utf16()), ICU::localeID(locale).constData(),
+                                      UCURR_LONG_NAME, &isChoiceFormat, &length, &status);
     if (U_FAILURE(status) || !name || length <= 0)
         return code;
     return QString(reinterpret_cast<const QChar*>(name), length);

@@ -53,12 +53,10 @@ DateFormatter::DateFormatter(Style style, const QLocale& locale, const QTimeZone
     UErrorCode status = U_ZERO_ERROR;
     switch (style) {
     case Style::mediumDate:
-        m_format = udat_open(UDAT_NONE, UDAT_MEDIUM, localeID.constData(), zoneText, zoneLength, nullptr, 0,
-                             &status);
+        m_format = udat_open(UDAT_NONE, UDAT_MEDIUM, localeID.constData(), zoneText, zoneLength, nullptr, 0, &status);
         break;
     case Style::shortTime:
-        m_format =
-            udat_open(UDAT_SHORT, UDAT_NONE, localeID.constData(), zoneText, zoneLength, nullptr, 0, &status);
+        m_format = udat_open(UDAT_SHORT, UDAT_NONE, localeID.constData(), zoneText, zoneLength, nullptr, 0, &status);
         break;
     case Style::monthDay:
     case Style::weekday:
@@ -67,9 +65,9 @@ DateFormatter::DateFormatter(Style style, const QLocale& locale, const QTimeZone
         const QString pattern = bestPattern(localeID, skeleton(style));
         if (pattern.isEmpty())
             return;
-        m_format = udat_open(UDAT_PATTERN, UDAT_PATTERN, localeID.constData(), zoneText, zoneLength,
-                             reinterpret_cast<const UChar*>(pattern.utf16()),
-                             static_cast<int32_t>(pattern.size()), &status);
+        m_format =
+            udat_open(UDAT_PATTERN, UDAT_PATTERN, localeID.constData(), zoneText, zoneLength,
+                      reinterpret_cast<const UChar*>(pattern.utf16()), static_cast<int32_t>(pattern.size()), &status);
         break;
     }
     }

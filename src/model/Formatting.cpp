@@ -203,8 +203,8 @@ std::optional<qint64> parseHundredths(const QString& text, qint64 maximum)
         return std::nullopt;
     quint64 hundredths = 0;
     overflow = overflow || __builtin_mul_overflow(whole, 100u, &hundredths) ||
-               __builtin_add_overflow(hundredths, static_cast<quint64>(fraction[0] * 10 + fraction[1]
-                                                                       + (fraction[2] >= 5 ? 1 : 0)),
+               __builtin_add_overflow(hundredths,
+                                      static_cast<quint64>(fraction[0] * 10 + fraction[1] + (fraction[2] >= 5 ? 1 : 0)),
                                       &hundredths);
     constexpr quint64 largestPositive = static_cast<quint64>(std::numeric_limits<qint64>::max());
     if (overflow || hundredths > largestPositive + (negative ? 1 : 0))

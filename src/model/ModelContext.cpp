@@ -393,8 +393,8 @@ void ModelContext::keepChangesMadeWhileWriting(size_t writeEnd)
         (builds ? dependent : independent).push_back(std::move(entry));
     }
     m_journal.resize(writeEnd);
-    m_journal.insert(m_journal.begin() + static_cast<std::ptrdiff_t>(floor), std::make_move_iterator(independent.begin()),
-                     std::make_move_iterator(independent.end()));
+    m_journal.insert(m_journal.begin() + static_cast<std::ptrdiff_t>(floor),
+                     std::make_move_iterator(independent.begin()), std::make_move_iterator(independent.end()));
     m_journal.insert(m_journal.end(), std::make_move_iterator(dependent.begin()),
                      std::make_move_iterator(dependent.end()));
     m_savepoints.back() += independent.size();
@@ -499,9 +499,8 @@ void ModelContext::removeFromTables(std::vector<Record*>& leaving)
     // address as the rows after it move up, so the records staying (a million, spread over
     // memory) are not read. The records leaving are read only before any goes: the table may
     // hold the last reference.
-    std::sort(leaving.begin(), leaving.end(), [](const Record* a, const Record* b) {
-        return a->persistentModelID() < b->persistentModelID();
-    });
+    std::sort(leaving.begin(), leaving.end(),
+              [](const Record* a, const Record* b) { return a->persistentModelID() < b->persistentModelID(); });
     struct Span
     {
         std::vector<Record*>::const_iterator begin, end;

@@ -3,7 +3,7 @@
 const ModelSchema& modelSchema()
 {
     static const ModelSchema schema{QStringLiteral("1.0.0"),
-                                    {QStringLiteral("Client"), QStringLiteral("Project"),
-                                     QStringLiteral("TimeEntry"), QStringLiteral("Invoice")}};
+                                    {QStringLiteral("Client"), QStringLiteral("Project"), QStringLiteral("TimeEntry"),
+                                     QStringLiteral("Invoice")}};
     return schema;
 }

@@ -45,8 +45,8 @@ void ProfileStore::keepAside(const QByteArray& stored, const QString& suffix)
         if (copy.size() == stored.size() && copy.open(QIODevice::ReadOnly) && copy.readAll() == stored)
             return;
     }
-    AtomicFile file(folder + QStringLiteral("/profile-unreadable-") + QDate::currentDate().toString(Qt::ISODate)
-                    + QLatin1Char('.') + suffix);
+    AtomicFile file(folder + QStringLiteral("/profile-unreadable-") + QDate::currentDate().toString(Qt::ISODate) +
+                    QLatin1Char('.') + suffix);
     if (file.open() && file.write(stored) && file.commitWithoutReplacing())
         m_unreadableCopy = file.path();
     else

@@ -48,7 +48,8 @@ std::optional<double> Project::budgetFraction(Instant now) const
 
 bool Project::holds(const TimeEntry& entry) const
 {
-    const auto [first, last] = std::equal_range(m_entries.begin(), m_entries.end(), entry.persistentModelID().rowId, RowOrder{});
+    const auto [first, last] =
+        std::equal_range(m_entries.begin(), m_entries.end(), entry.persistentModelID().rowId, RowOrder{});
     return std::any_of(first, last, [&entry](const auto& e) { return e.get() == &entry; });
 }
 

@@ -128,9 +128,15 @@ protected:
     struct RowOrder
     {
         template <class P>
-        bool operator()(const P& r, qint64 row) const { return r->m_rowId < row; }
+        bool operator()(const P& r, qint64 row) const
+        {
+            return r->m_rowId < row;
+        }
         template <class P>
-        bool operator()(qint64 row, const P& r) const { return row < r->m_rowId; }
+        bool operator()(qint64 row, const P& r) const
+        {
+            return row < r->m_rowId;
+        }
     };
 
 private:

@@ -1,17 +1,17 @@
 #include "model/SQLiteStore.h"
 
 #include "model/HugePages.h"
-#include "model/StoredColumns.h"
 #include "model/ModelSchema.h"
 #include "model/SQLiteStatement.h"
+#include "model/StoredColumns.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
@@ -165,10 +165,12 @@ public:
     std::shared_ptr<R> read(const SQLiteStatement& row)
     {
         std::shared_ptr<R> record = make<R>();
-        std::apply([&](const auto&... column) {
-            int c = 0;
-            (readColumn(*record, column, row.value(++c)), ...);
-        }, StoredColumns<R>::columns);
+        std::apply(
+            [&](const auto&... column) {
+                int c = 0;
+                (readColumn(*record, column, row.value(++c)), ...);
+            },
+            StoredColumns<R>::columns);
         return record;
     }
 
@@ -226,8 +228,9 @@ private:
         else if constexpr (std::is_same_v<V, std::optional<double>>)
             column.set(record, isNull(v) ? V() : V(sqlite3_value_double(v)));
         else if constexpr (std::is_same_v<V, std::optional<QByteArray>>)
-            column.set(record, isNull(v) ? V() : V(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
-                                                              sqlite3_value_bytes(v))));
+            column.set(record, isNull(v) ? V()
+                                         : V(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)),
+                                                        sqlite3_value_bytes(v))));
         else if constexpr (isLink<V>)
             column.set(record, isNull(v) ? V() : linked<typename V::element_type>(sqlite3_value_int64(v)));
     }
@@ -412,7 +415,8 @@ void SQLiteStore::checkSchema()
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         const int code = sqlite3_errcode(handle());
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            throw StoreError(QStringLiteral("Another program is using the library %1.").arg(QDir::toNativeSeparators(m_path)));
+            throw StoreError(
+                QStringLiteral("Another program is using the library %1.").arg(QDir::toNativeSeparators(m_path)));
         fail(QStringLiteral("The file is not a Pellwick library"), query.lastError());
     }
     QStringList tables;
@@ -441,10 +445,10 @@ void SQLiteStore::createSchema()
     if (!m_db.transaction())
         fail(QStringLiteral("Could not create the library"), m_db.lastError());
     QSqlQuery query(m_db);
-    QStringList statements{QStringLiteral("CREATE TABLE pellwick_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"),
-                           QStringLiteral("INSERT INTO pellwick_meta VALUES ('application', 'Pellwick')"),
-                           QStringLiteral("INSERT INTO pellwick_meta VALUES ('schemaVersion', '%1')")
-                               .arg(modelSchema().version)};
+    QStringList statements{
+        QStringLiteral("CREATE TABLE pellwick_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"),
+        QStringLiteral("INSERT INTO pellwick_meta VALUES ('application', 'Pellwick')"),
+        QStringLiteral("INSERT INTO pellwick_meta VALUES ('schemaVersion', '%1')").arg(modelSchema().version)};
     for (const TableStatements& table : tableStatements())
         statements << QString::fromLatin1(table.create);
     for (const QString& statement : statements) {
@@ -594,7 +598,8 @@ qint64 SQLiteStore::entryCount() const
     return count.next() ? count.integer(0) : 0;
 }
 
-void SQLiteStore::forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const
+void SQLiteStore::forEachEntry(std::optional<qint64> project,
+                               const std::function<bool(const StoredEntryRow&)>& visit) const
 {
     SQLiteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
                                           "WHERE project = ? ORDER BY start, id"

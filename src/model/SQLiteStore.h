@@ -5,8 +5,8 @@
 #include "model/Record.h"
 #include "model/SaveBatch.h"
 
-#include <QString>
 #include <QSqlDatabase>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <mutex>

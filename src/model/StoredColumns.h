@@ -95,18 +95,19 @@ struct StoredColumns<TimeEntry>
     static constexpr std::tuple columns{
         FieldColumn<TimeEntry, Instant>{"start", &F::start},
         // Kept as NaN while running, and the billed rate beside a flag: see TimeEntry::Fields.
-        ConvertedColumn<TimeEntry, std::optional<Instant>>{
-            "\"end\"", [](const TimeEntry& e) { return e.end(); },
-            [](TimeEntry& e, std::optional<Instant> v) { e.m.end = v ? *v : TimeEntry::noEnd; }},
+        ConvertedColumn<TimeEntry, std::optional<Instant>>{"\"end\"", [](const TimeEntry& e) { return e.end(); },
+                                                           [](TimeEntry& e, std::optional<Instant> v) {
+                                                               e.m.end = v ? *v : TimeEntry::noEnd;
+                                                           }},
         FieldColumn<TimeEntry, QString>{"notes", &F::notes, nullptr, true},
         FieldColumn<TimeEntry, ProjectPtr>{"project", &F::project},
         FieldColumn<TimeEntry, InvoicePtr>{"invoice", &F::invoice},
-        ConvertedColumn<TimeEntry, std::optional<qint64>>{
-            "billedRateCents", [](const TimeEntry& e) { return e.billedRateCents(); },
-            [](TimeEntry& e, std::optional<qint64> v) {
-                e.m_hasBilledRate = v.has_value();
-                e.m.billedRateCents = v.value_or(0);
-            }},
+        ConvertedColumn<TimeEntry, std::optional<qint64>>{"billedRateCents",
+                                                          [](const TimeEntry& e) { return e.billedRateCents(); },
+                                                          [](TimeEntry& e, std::optional<qint64> v) {
+                                                              e.m_hasBilledRate = v.has_value();
+                                                              e.m.billedRateCents = v.value_or(0);
+                                                          }},
     };
 };
 

@@ -20,7 +20,10 @@ template <class E>
 struct TextBackedEnum;
 
 template <class E>
-concept TextBacked = requires { TextBackedEnum<E>::cases; };
+concept TextBacked = requires
+{
+    TextBackedEnum<E>::cases;
+};
 
 template <TextBacked E>
 QString rawValue(E value)

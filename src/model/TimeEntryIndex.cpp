@@ -47,9 +47,7 @@ TimeEntryPtr shared(TimeEntry* entry)
 
 } // namespace
 
-TimeEntryIndex::TimeEntryIndex(ModelContext& context) : m_context(context)
-{
-}
+TimeEntryIndex::TimeEntryIndex(ModelContext& context) : m_context(context) {}
 
 TimeEntryIndex::~TimeEntryIndex() = default;
 
@@ -164,7 +162,8 @@ void TimeEntryIndex::removeStart(const TimeEntry* entry)
     });
     auto it = std::find_if(first, last, [entry](const ByStart& key) { return key.entry == entry; });
     if (it == last)
-        it = std::find_if(m_byStart.begin(), m_byStart.end(), [entry](const ByStart& key) { return key.entry == entry; });
+        it = std::find_if(m_byStart.begin(), m_byStart.end(),
+                          [entry](const ByStart& key) { return key.entry == entry; });
     if (it != m_byStart.end())
         m_byStart.erase(it);
 }

@@ -27,7 +27,8 @@ public:
     void forEachStartingIn(Instant from, Instant to, const std::function<void(const TimeEntry&)>& visit);
     // Entries that overlap [from, to) for any time (a running one until `now`), latest start
     // first (equal starts in row order).
-    void forEachOverlapping(Instant from, Instant to, Instant now, const std::function<void(const TimeEntryPtr&)>& visit);
+    void forEachOverlapping(Instant from, Instant to, Instant now,
+                            const std::function<void(const TimeEntryPtr&)>& visit);
     // The same while `visit` answers true; false when it did not. A walk taken up again with `to`
     // at the last start visited goes on where it stopped, once every entry of that start was.
     bool forEachOverlappingWhile(Instant from, Instant to, Instant now,

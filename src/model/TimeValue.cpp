@@ -9,7 +9,8 @@ namespace TimeValue {
 
 qint64 clampCents(double cents)
 {
-    return static_cast<qint64>(std::clamp(cents, -static_cast<double>(maximumCents), static_cast<double>(maximumCents)));
+    return static_cast<qint64>(
+        std::clamp(cents, -static_cast<double>(maximumCents), static_cast<double>(maximumCents)));
 }
 
 qint64 clampCents(__int128 cents)

@@ -196,8 +196,7 @@ TimeEntryPtr TimerService::lastStoppedEntry() const
 void TimerService::refreshRunning()
 {
     changeRunning([this] {
-        if (m_running
-            && (m_running->isDeleted() || m_running->modelContext() != &m_context || m_running->end())) {
+        if (m_running && (m_running->isDeleted() || m_running->modelContext() != &m_context || m_running->end())) {
             setRunning(nullptr);
             // The time away belonged to the entry that is gone.
             setAwayIntervals({});

@@ -92,9 +92,9 @@ bool AtomicFile::placeUnderHiddenName(const std::function<int(const QByteArray&)
 {
     const QString folder = QFileInfo(m_path).absolutePath();
     for (int attempt = 0; attempt < maximumNameAttempts; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.pellwick-")
-                                  + QString::number(QRandomGenerator::global()->generate64(), 16)
-                                  + QStringLiteral(".tmp");
+        const QString candidate = folder + QStringLiteral("/.pellwick-") +
+                                  QString::number(QRandomGenerator::global()->generate64(), 16) +
+                                  QStringLiteral(".tmp");
         const int error = place(encoded(candidate));
         if (error == 0) {
             m_temporaryPath = candidate;
@@ -131,7 +131,9 @@ bool AtomicFile::finishWriting()
     if (m_failed || (m_fd < 0 && !open()))
         return false;
     // A replaced file keeps its permissions.
-    struct stat existing{};
+    struct stat existing
+    {
+    };
     if (::stat(encoded(m_path).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
         ::fchmod(m_fd, existing.st_mode & 07777);
     if (::fsync(m_fd) != 0)
@@ -140,7 +142,9 @@ bool AtomicFile::finishWriting()
     if (m_temporaryPath.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
         const bool named = placeUnderHiddenName([&self](const QByteArray& candidate) {
-            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+            return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0
+                       ? 0
+                       : errno;
         });
         if (!named)
             return false;

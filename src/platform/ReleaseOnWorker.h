@@ -9,7 +9,5 @@
 template <class T>
 void releaseOnWorker(T value)
 {
-    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable {
-        const T gone = std::move(value);
-    });
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { const T gone = std::move(value); });
 }

@@ -17,8 +17,8 @@ SleepWatcher::SleepWatcher(const QDBusConnection& bus, QObject* parent) : QObjec
 {
     if (!m_bus.isConnected())
         return;
-    m_active = m_bus.connect(service, path, interface, QStringLiteral("PrepareForSleep"), this,
-                             SLOT(prepareForSleep(bool)));
+    m_active =
+        m_bus.connect(service, path, interface, QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
     if (m_active)
         takeInhibitor();
 }
@@ -41,8 +41,8 @@ void SleepWatcher::inhibitorReplied(QDBusPendingCallWatcher* call)
         // No logind on this bus: nothing will ever announce a sleep. Other refusals (a policy
         // forbidding the lock) still leave the signal worth following.
         const QDBusError error = reply.error();
-        if (error.type() == QDBusError::ServiceUnknown
-            || error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        if (error.type() == QDBusError::ServiceUnknown ||
+            error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
             deactivate();
         return;
     }
@@ -53,8 +53,7 @@ void SleepWatcher::inhibitorReplied(QDBusPendingCallWatcher* call)
 
 void SleepWatcher::deactivate()
 {
-    m_bus.disconnect(service, path, interface, QStringLiteral("PrepareForSleep"), this,
-                     SLOT(prepareForSleep(bool)));
+    m_bus.disconnect(service, path, interface, QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
     m_active = false;
 }
 

@@ -50,8 +50,8 @@ void CapsuleToggle::paintEvent(QPaintEvent*)
         border = primary;
         border.setAlphaF(onBorderOpacity);
     }
-    KitPainter::fillShape(painter, frame, -1,
-                          (isChecked() ? Palette::surfaceRaised() : Palette::surface()).resolved(), border);
+    KitPainter::fillShape(painter, frame, -1, (isChecked() ? Palette::surfaceRaised() : Palette::surface()).resolved(),
+                          border);
     if (hasFocus()) {
         painter.setPen(QPen(Palette::violet(), 1.5));
         painter.setBrush(Qt::NoBrush);

@@ -11,8 +11,8 @@ DailyChart::DailyChart(QWidget* parent) : GlassCard(16, 14, false, parent), m_pl
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(new CardHeader(QStringLiteral("chart.bar.fill"), Palette::violetPurple(),
-                                     QStringLiteral("Hours by day")));
+    column->addWidget(
+        new CardHeader(QStringLiteral("chart.bar.fill"), Palette::violetPurple(), QStringLiteral("Hours by day")));
     column->addWidget(m_plot);
     setContent(body);
 }

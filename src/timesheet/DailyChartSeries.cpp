@@ -104,8 +104,8 @@ DailyChartSeries::DailyChartSeries(const std::vector<TimeEntryPtr>& entries, con
     const bool daily = range.duration() <= dailyMarkSeconds;
     for (int day = 0; day < m_dayCount; day += daily ? 1 : 3) {
         const QDate date = calendar.date(days.grid.dayStart(day));
-        m_xMarks.push_back({day, daily ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat)
-                                       : locale.toString(date.day())});
+        m_xMarks.push_back(
+            {day, daily ? locale.dayName(date.dayOfWeek(), QLocale::ShortFormat) : locale.toString(date.day())});
     }
 
     const double highest = stackHeights.empty() ? 0 : *std::max_element(stackHeights.begin(), stackHeights.end());

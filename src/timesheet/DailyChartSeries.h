@@ -64,8 +64,8 @@ public:
     static bool showsRange(const DateInterval& range, const Calendar& calendar);
 
     // The hours of each day and label inside the range, sorted by label (plain text order).
-    static std::vector<Bar> chartBars(const std::vector<TimeEntryPtr>& entries, const DateInterval& range,
-                                      Instant now, const Calendar& calendar);
+    static std::vector<Bar> chartBars(const std::vector<TimeEntryPtr>& entries, const DateInterval& range, Instant now,
+                                      const Calendar& calendar);
     // "—" without a project; the name with " — " and the client's name when another charted
     // project has the same name; else the name.
     static QString chartProjectLabel(const Project* project, const QHash<QString, int>& nameCounts);

@@ -135,8 +135,8 @@ void DayCard::refresh()
 EntryRow* DayCard::makeRow(const RowKey& key)
 {
     const TimeEntryPtr entry = m_entries[m_entryIndex.value(key)];
-    auto* row = new EntryRow(m_model.timer(), entry, m_model.selection().count(entry->persistentModelID()) > 0,
-                             m_model.now());
+    auto* row =
+        new EntryRow(m_model.timer(), entry, m_model.selection().count(entry->persistentModelID()) > 0, m_model.now());
     // The row's entry at the time of the click: rows are handed on to other entries.
     connect(row, &EntryRow::clicked, this,
             [this, row](Qt::KeyboardModifiers modifiers) { clickRow(row->entry(), modifiers); });
@@ -190,9 +190,8 @@ QMenu* DayCard::makeContextMenu(const TimeEntryPtr& entry)
         const ClientPtr client = project->client();
         const QString title = client ? project->name() + QStringLiteral(" — ") + client->name() : project->name();
         // The targets are taken when chosen: the selection may change while the menu is open.
-        move->addAction(title, this, [this, entry, project] {
-            Q_EMIT moveRequested(m_model.actionTargets(*entry), project);
-        });
+        move->addAction(title, this,
+                        [this, entry, project] { Q_EMIT moveRequested(m_model.actionTargets(*entry), project); });
     }
     move->menuAction()->setEnabled(!entry->invoice());
     menu->addSeparator();

@@ -17,9 +17,9 @@ class QVBoxLayout;
 class SymbolButton;
 
 // One card of the timesheet's days: the day's name and date, an add button and the day's total,
-// then a row per entry; only the rows near the visible part of the screen exist as widgets. Rows are selected by click (Ctrl toggles one) and opened by double
-// click; their context menu offers the entry actions. The card acts on nothing itself: it asks
-// its host through the signals, and it reads and writes the screen's selection.
+// then a row per entry; only the rows near the visible part of the screen exist as widgets. Rows are selected by click
+// (Ctrl toggles one) and opened by double click; their context menu offers the entry actions. The card acts on nothing
+// itself: it asks its host through the signals, and it reads and writes the screen's selection.
 class DayCard : public GlassCard
 {
     Q_OBJECT

@@ -28,15 +28,14 @@ int moveEntries(const std::vector<TimeEntryPtr>& entries, const ProjectPtr& proj
     return skipped;
 }
 
-TimeEntryPtr duplicateEntryToToday(const TimeEntry& entry, ModelContext& context, Instant now,
-                                   const Calendar& calendar)
+TimeEntryPtr duplicateEntryToToday(const TimeEntry& entry, ModelContext& context, Instant now, const Calendar& calendar)
 {
     if (!entry.end())
         return nullptr;
     const double length = *entry.end() - entry.start();
     const QDateTime source = calendar.dateTime(entry.start());
-    const QTime timeOfDay = source.isValid() ? QTime(source.time().hour(), source.time().minute(), source.time().second())
-                                             : QTime(9, 0);
+    const QTime timeOfDay =
+        source.isValid() ? QTime(source.time().hour(), source.time().minute(), source.time().second()) : QTime(9, 0);
     const QDate today = calendar.date(now);
     if (!today.isValid())
         return nullptr;

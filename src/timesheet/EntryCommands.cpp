@@ -107,11 +107,10 @@ void EntryCommands::exportCSV()
     bool any = false;
     CSVExportRows rows;
     const auto copyPiece = [&](const QDeadlineTimer& deadline) {
-        before = m_model.forEachFiltered(range, now, *before, deadline,
-                                         [&](const TimeEntryPtr& entry) {
-                                             any = true;
-                                             rows.append(*entry);
-                                         });
+        before = m_model.forEachFiltered(range, now, *before, deadline, [&](const TimeEntryPtr& entry) {
+            any = true;
+            rows.append(*entry);
+        });
         return !before;
     };
     try {
@@ -127,7 +126,9 @@ void EntryCommands::exportCSV()
     if (path.isEmpty())
         return;
     try {
-        ProgressDialog(QStringLiteral("Exporting\u2026"), m_screen).run([&] { writeCSV(std::move(rows), timeZone, path); });
+        ProgressDialog(QStringLiteral("Exporting\u2026"), m_screen).run([&] {
+            writeCSV(std::move(rows), timeZone, path);
+        });
     } catch (const UserError& error) {
         // A file that was not written must not pass for an export.
         (new AlertDialog(QStringLiteral("The CSV file couldn't be saved."), error.message(), m_screen))->open();

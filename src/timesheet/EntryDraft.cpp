@@ -65,7 +65,8 @@ QString EntryDraft::durationText() const
     if (wasRunning)
         return QStringLiteral("Running since ") + shortTimeFormatter().string(start);
     if (end > start)
-        return formatHours(end - start) + QStringLiteral(" · ") + formatDecimalHours(end - start) + QStringLiteral(" h");
+        return formatHours(end - start) + QStringLiteral(" · ") + formatDecimalHours(end - start) +
+               QStringLiteral(" h");
     return QStringLiteral("—");
 }
 

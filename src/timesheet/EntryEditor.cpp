@@ -3,8 +3,8 @@
 #include "model/Client.h"
 #include "model/Invoice.h"
 #include "model/TimerService.h"
-#include "timesheet/TimesheetModel.h"
 #include "timesheet/CapsuleToggle.h"
+#include "timesheet/TimesheetModel.h"
 #include "ui/ChoicePicker.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DatePicker.h"
@@ -38,8 +38,7 @@ QString titleFor(const TimeEntryPtr& entry)
 
 } // namespace
 
-EntryEditor::EntryEditor(TimesheetModel& model, const TimeEntryPtr& entry, std::optional<Instant> day,
-                         QWidget* parent)
+EntryEditor::EntryEditor(TimesheetModel& model, const TimeEntryPtr& entry, std::optional<Instant> day, QWidget* parent)
     : SheetDialog(isBilledEntry(entry) ? QStringLiteral("lock.fill") : QStringLiteral("clock.fill"),
                   isBilledEntry(entry) ? Palette::graphite() : hexGradient(noProjectColor), titleFor(entry),
                   std::nullopt, sheetWidth, new QWidget, parent),

@@ -25,8 +25,11 @@ constexpr double stepFontSize = 12;
 
 GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWidget* parent)
     // Whether each exists is all that counts: one record is enough.
-    : GlassCard(16, 14, false, parent), m_environment(environment), m_clients(environment.context, {{}, {}, 1}),
-      m_projects(environment.context, {{}, {}, 1}), m_invoices(environment.context, {{}, {}, 1}),
+    : GlassCard(16, 14, false, parent),
+      m_environment(environment),
+      m_clients(environment.context, {{}, {}, 1}),
+      m_projects(environment.context, {{}, {}, 1}),
+      m_invoices(environment.context, {{}, {}, 1}),
       m_finished(environment.context, {[](const TimeEntry& entry) { return entry.end().has_value(); }, {}, 1})
 {
     setObjectName(QStringLiteral("GettingStartedCard"));
@@ -39,11 +42,12 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
     m_header = new CardHeader(QStringLiteral("flag.checkered"), Palette::violetPurple(), QStringLiteral("Get set up"),
                               subtitle());
     headerRow->addWidget(m_header, 1);
-    auto* hide = new SymbolButton(QStringLiteral("xmark"), stepFontSize, Typography::Weight::medium,
-                                  Palette::tertiaryLabel());
+    auto* hide =
+        new SymbolButton(QStringLiteral("xmark"), stepFontSize, Typography::Weight::medium, Palette::tertiaryLabel());
     hide->setAccessibleName(QStringLiteral("Hide checklist"));
     hide->setToolTip(QStringLiteral("Hide"));
-    connect(hide, &QAbstractButton::clicked, this, [this] { m_environment.preferences.setValue(PreferenceKey::hideGettingStarted, true); });
+    connect(hide, &QAbstractButton::clicked, this,
+            [this] { m_environment.preferences.setValue(PreferenceKey::hideGettingStarted, true); });
     m_hide = hide;
     headerRow->addWidget(hide, 0, Qt::AlignVCenter);
     column->addLayout(headerRow);
@@ -67,7 +71,8 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
         row->setSpacing(6);
         auto* icon = new QLabel;
         row->addWidget(icon);
-        auto* title = new KitText({}, Typography::font(stepFontSize, Typography::Weight::medium), Palette::primaryLabel());
+        auto* title =
+            new KitText({}, Typography::font(stepFontSize, Typography::Weight::medium), Palette::primaryLabel());
         row->addWidget(title, 1);
         button->setContent(label);
         button->setCursor(Qt::PointingHandCursor);
@@ -80,7 +85,8 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
     column->addLayout(stepsRow);
     setContent(content);
 
-    for (LiveQueryBase* query : std::initializer_list<LiveQueryBase*>{&m_clients, &m_projects, &m_invoices, &m_finished})
+    for (LiveQueryBase* query :
+         std::initializer_list<LiveQueryBase*>{&m_clients, &m_projects, &m_invoices, &m_finished})
         connect(query, &LiveQueryBase::resultsChanged, this, &GettingStartedCard::refresh);
     connect(&m_environment.profiles, &ProfileStore::profileChanged, this, &GettingStartedCard::refresh);
     connect(&Appearance::shared(), &Appearance::changed, this, &GettingStartedCard::refresh);
@@ -140,8 +146,7 @@ void GettingStartedCard::refresh()
     const double iconSide = Symbols::boxSize(stepFontSize);
     for (const Step& step : all) {
         m_stepButtons.at(step.id)->setEnabled(!step.done);
-        const QColor iconColor =
-            step.done ? Palette::mintTeal().first() : Palette::secondaryLabel().resolved();
+        const QColor iconColor = step.done ? Palette::mintTeal().first() : Palette::secondaryLabel().resolved();
         m_stepIcons.at(step.id)->setPixmap(
             Symbols::pixmap(step.done ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), iconColor,
                             iconSide, devicePixelRatioF()));

@@ -7,9 +7,9 @@
 #include "timesheet/DayGrid.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -34,9 +34,7 @@ auto dayStartingIn(Days& days, Instant instant)
 
 } // namespace
 
-TimesheetDays::TimesheetDays(TimesheetModel& model) : m_model(model), m_cursor(model.context())
-{
-}
+TimesheetDays::TimesheetDays(TimesheetModel& model) : m_model(model), m_cursor(model.context()) {}
 
 void TimesheetDays::restart()
 {
@@ -73,9 +71,8 @@ bool TimesheetDays::walk(const QDeadlineTimer& deadline)
     if (!m_before)
         return isComplete();
     try {
-        m_before = m_model.forEachFiltered(m_range, m_now, *m_before, deadline, [this](const TimeEntryPtr& entry) {
-            list(entry, m_now, true, nullptr);
-        });
+        m_before = m_model.forEachFiltered(m_range, m_now, *m_before, deadline,
+                                           [this](const TimeEntryPtr& entry) { list(entry, m_now, true, nullptr); });
     } catch (const StoreError&) {
         m_before.reset();
         m_days.clear();
@@ -242,8 +239,8 @@ std::optional<DateInterval> TimesheetDays::dayBeforeOldest(Instant instant)
     if (!(m_steadyFrom + daySeconds <= start && oldest <= m_steadyTo)) {
         // The offset holds from the last change up to the oldest day's start (one at that very
         // start included).
-        const QTimeZone::OffsetData change =
-            m_calendar.timeZone.previousTransition(QDateTime::fromMSecsSinceEpoch(qint64(oldest * 1000) + 1000, Qt::UTC));
+        const QTimeZone::OffsetData change = m_calendar.timeZone.previousTransition(
+            QDateTime::fromMSecsSinceEpoch(qint64(oldest * 1000) + 1000, Qt::UTC));
         m_steadyFrom = change.atUtc.isValid() ? toInstant(change.atUtc) : -std::numeric_limits<Instant>::infinity();
         m_steadyTo = oldest;
         if (!(m_steadyFrom + daySeconds <= start))

@@ -43,8 +43,12 @@ FetchDescriptor<T> byName()
 
 TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Clock now,
                                std::function<Calendar()> calendar, QObject* parent)
-    : QObject(parent), m_timer(timer), m_preferences(preferences), m_now(std::move(now)),
-      m_calendar(std::move(calendar)), m_clients(timer.context(), byName<Client>()),
+    : QObject(parent),
+      m_timer(timer),
+      m_preferences(preferences),
+      m_now(std::move(now)),
+      m_calendar(std::move(calendar)),
+      m_clients(timer.context(), byName<Client>()),
       m_projects(timer.context(), byName<Project>())
 {
     const Instant start = m_now();
@@ -273,8 +277,8 @@ std::vector<DayGroup> TimesheetModel::entriesByDay(const std::vector<TimeEntryPt
     return entriesByDay(filtered, dateRange(), m_now());
 }
 
-std::vector<DayGroup> TimesheetModel::entriesByDay(const std::vector<TimeEntryPtr>& filtered,
-                                                   const DateInterval& range, Instant now) const
+std::vector<DayGroup> TimesheetModel::entriesByDay(const std::vector<TimeEntryPtr>& filtered, const DateInterval& range,
+                                                   Instant now) const
 {
     if (filtered.empty())
         return {};

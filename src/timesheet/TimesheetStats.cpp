@@ -4,8 +4,7 @@
 #include "model/Project.h"
 #include "model/TimeValue.h"
 
-TimesheetStats TimesheetStats::compute(const std::vector<TimeEntryPtr>& entries, const DateInterval& range,
-                                       Instant now)
+TimesheetStats TimesheetStats::compute(const std::vector<TimeEntryPtr>& entries, const DateInterval& range, Instant now)
 {
     TimesheetStats stats;
     stats.entryCount = static_cast<int>(entries.size());

@@ -17,8 +17,7 @@ public:
                           int spacing = defaultSpacing, QWidget* parent = nullptr);
 
     // The columns a width holds: at least one.
-    static int columnsFor(int width, int minimumColumnWidth = defaultMinimumColumnWidth,
-                           int spacing = defaultSpacing);
+    static int columnsFor(int width, int minimumColumnWidth = defaultMinimumColumnWidth, int spacing = defaultSpacing);
 
 protected:
     int columnCountForWidth(int width) const override;

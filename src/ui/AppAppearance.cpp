@@ -6,8 +6,7 @@
 #include <QEvent>
 #include <QWidget>
 
-AppAppearance::AppAppearance(Preferences& preferences, QWidget* content)
-    : QObject(content), m_preferences(preferences)
+AppAppearance::AppAppearance(Preferences& preferences, QWidget* content) : QObject(content), m_preferences(preferences)
 {
     content->installEventFilter(this);
     connect(&m_preferences, &Preferences::changed, this, [this](PreferenceKey key) {

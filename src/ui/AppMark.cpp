@@ -14,9 +14,7 @@ const QString appIconPath = QStringLiteral(":/AppIcon.svg");
 
 } // namespace
 
-AppMark::AppMark(double size, QWidget* parent) : SquareTile(size, parent)
-{
-}
+AppMark::AppMark(double size, QWidget* parent) : SquareTile(size, parent) {}
 
 QIcon AppMark::applicationIcon()
 {

@@ -9,6 +9,6 @@ template <>
 struct TextBackedEnum<AppearanceSetting>
 {
     static constexpr std::array<TextCase<AppearanceSetting>, 3> cases{{{AppearanceSetting::system, u"system"},
-                                                                        {AppearanceSetting::dark, u"dark"},
-                                                                        {AppearanceSetting::light, u"light"}}};
+                                                                       {AppearanceSetting::dark, u"dark"},
+                                                                       {AppearanceSetting::light, u"light"}}};
 };

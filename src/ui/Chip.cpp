@@ -124,8 +124,8 @@ void Chip::paintEvent(QPaintEvent*)
     const QColor foreground = legibleTint(color).resolved();
     if (m_icon) {
         const double box = Symbols::boxSize(iconFontSize);
-        Symbols::paint(painter, QRectF(frame.left() + horizontalPadding, (height() - box) / 2, box, box), *m_icon, foreground,
-                       Typography::Weight::bold);
+        Symbols::paint(painter, QRectF(frame.left() + horizontalPadding, (height() - box) / 2, box, box), *m_icon,
+                       foreground, Typography::Weight::bold);
     }
     const double x = frame.left() + textLeft();
     painter.setFont(chipFont());

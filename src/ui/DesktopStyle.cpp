@@ -20,9 +20,7 @@ constexpr double flatButtonCorner = 6;
 
 } // namespace
 
-DesktopStyle::DesktopStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-{
-}
+DesktopStyle::DesktopStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 int DesktopStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                             QStyleHintReturn* returnData) const
@@ -52,8 +50,8 @@ void DesktopStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
                                  const QWidget* widget) const
 {
     // A combo box's popup list keeps Fusion's own frame.
-    const bool field = element == PE_FrameLineEdit
-                       || (element == PE_Frame && !(widget && widget->inherits("QComboBoxPrivateContainer")));
+    const bool field = element == PE_FrameLineEdit ||
+                       (element == PE_Frame && !(widget && widget->inherits("QComboBoxPrivateContainer")));
     if (!field) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -73,8 +71,8 @@ void DesktopStyle::drawControl(ControlElement element, const QStyleOption* optio
     QProxyStyle::drawControl(element, option, painter, widget);
     // Fusion draws nothing around a flat button, so it would take the focus unseen.
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (element == CE_PushButtonBevel && button && (button->features & QStyleOptionButton::Flat)
-        && (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
+    if (element == CE_PushButtonBevel && button && (button->features & QStyleOptionButton::Flat) &&
+        (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange))
         KitPainter::focusRing(*painter, QRectF(option->rect), flatButtonCorner);
 }
 

@@ -6,8 +6,8 @@
 #include "ui/Palette.h"
 #include "ui/Typography.h"
 
-#include <QFrame>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>

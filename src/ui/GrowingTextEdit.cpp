@@ -203,8 +203,8 @@ int GrowingTextEdit::heightForLines(int lines) const
     const QMargins margins = contentsMargins();
     // The room a frame took before the outline moved onto the text area: the text needs it too.
     constexpr int outlineRoom = 2;
-    return lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + margins.top()
-           + margins.bottom() + 2 * outlineRoom;
+    return lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + margins.top() +
+           margins.bottom() + 2 * outlineRoom;
 }
 
 void GrowingTextEdit::fitHeight()

@@ -19,8 +19,7 @@ constexpr int hoverDurationMs = 120;
 } // namespace
 
 HoverCard::HoverCard(double corner, bool selected, QWidget* parent)
-    : KitContainer(parent), m_corner(corner), m_selected(selected),
-      m_hoverAnimation(new QVariantAnimation(this))
+    : KitContainer(parent), m_corner(corner), m_selected(selected), m_hoverAnimation(new QVariantAnimation(this))
 {
     HoverCardAccessible::ensureInstalled();
     setMouseTracking(true);

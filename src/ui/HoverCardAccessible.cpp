@@ -23,9 +23,7 @@ void HoverCardAccessible::ensureInstalled()
     QAccessible::installFactory(makeInterface);
 }
 
-HoverCardAccessible::HoverCardAccessible(HoverCard* card) : QAccessibleWidget(card)
-{
-}
+HoverCardAccessible::HoverCardAccessible(HoverCard* card) : QAccessibleWidget(card) {}
 
 QString HoverCardAccessible::editAction()
 {

@@ -156,7 +156,11 @@ void fillShape(QPainter& painter, const QRectF& frame, double radius, const QCol
         return;
     }
     static QCache<ShapeKey, QPixmap> kept(keptShapesBytes / 1024);
-    const ShapeKey key{frame.width(), frame.height(), radius, ratio, fill.isValid() ? fill.rgba64() : QRgba64(),
+    const ShapeKey key{frame.width(),
+                       frame.height(),
+                       radius,
+                       ratio,
+                       fill.isValid() ? fill.rgba64() : QRgba64(),
                        border.isValid() ? border.rgba64() : QRgba64()};
     const QPixmap* shape = kept.object(key);
     if (!shape) {

@@ -171,7 +171,8 @@ QList<KitText::Run> KitText::runs(const QFont& font, const QRectF& area) const
         while (end < m_text.size() && m_rolling.contains(end) == rolls)
             ++end;
         const double x = left + metrics.horizontalAdvance(m_text.left(i));
-        result.append({i, end - i, rolls, QRectF(x, area.top(), metrics.horizontalAdvance(m_text.mid(i, end - i)), area.height())});
+        result.append({i, end - i, rolls,
+                       QRectF(x, area.top(), metrics.horizontalAdvance(m_text.mid(i, end - i)), area.height())});
         i = end;
     }
     return result;
@@ -191,7 +192,8 @@ QRect KitText::rollingRect() const
             rolling |= run.rect;
     }
     // Whole pixels around the glyphs' antialiased edges, over the full height they travel.
-    return QRect(int(std::floor(rolling.left())) - 1, 0, int(std::ceil(rolling.width())) + 2, height()).intersected(rect());
+    return QRect(int(std::floor(rolling.left())) - 1, 0, int(std::ceil(rolling.width())) + 2, height())
+        .intersected(rect());
 }
 
 QSizeF KitText::naturalSize(const QString& text, const QFont& font)
@@ -343,7 +345,8 @@ void KitText::paintEvent(QPaintEvent*)
         painter.setFont(m_font);
         if (area.width() > m_maximumTextWidth) {
             const double spare = area.width() - m_maximumTextWidth;
-            area.adjust(m_alignment & Qt::AlignHCenter ? spare / 2 : 0, 0, m_alignment & Qt::AlignHCenter ? -spare / 2 : -spare, 0);
+            area.adjust(m_alignment & Qt::AlignHCenter ? spare / 2 : 0, 0,
+                        m_alignment & Qt::AlignHCenter ? -spare / 2 : -spare, 0);
         }
         painter.drawText(area, textFlags(m_alignment, true), m_text);
         return;

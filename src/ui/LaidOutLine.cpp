@@ -29,8 +29,7 @@ size_t qHash(const LineKey& key, size_t seed = 0)
 
 } // namespace
 
-LaidOutLine::LaidOutLine(const QString& text, const QFont& font, Qt::LayoutDirection direction)
-    : m_direction(direction)
+LaidOutLine::LaidOutLine(const QString& text, const QFont& font, Qt::LayoutDirection direction) : m_direction(direction)
 {
     QString line = text;
     for (QChar& c : line) {
@@ -51,7 +50,7 @@ LaidOutLine::LaidOutLine(const QString& text, const QFont& font, Qt::LayoutDirec
 }
 
 std::shared_ptr<const LaidOutLine> LaidOutLine::shared(const QString& text, const QPainter& painter,
-                                                      Qt::LayoutDirection direction)
+                                                       Qt::LayoutDirection direction)
 {
     static QHash<LineKey, std::shared_ptr<const LaidOutLine>> lines;
     // The font a painter holds is resolved for its device: the same font on another screen

@@ -452,7 +452,8 @@ void LazyList::layoutRows()
         const QList<RowKey> built = m_rows.keys();
         for (const RowKey& key : built) {
             const int index = m_index.value(key);
-            if ((index < keepFirst || index >= keepLast) && !m_rows.value(key)->isAncestorOf(QApplication::focusWidget()))
+            if ((index < keepFirst || index >= keepLast) &&
+                !m_rows.value(key)->isAncestorOf(QApplication::focusWidget()))
                 retire(key);
         }
         // Building rows measures them, which moves the lines below: repeat until the range holds.

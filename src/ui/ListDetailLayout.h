@@ -13,8 +13,7 @@ class ListDetailLayout : public QWidget
 public:
     static constexpr int defaultListWidth = 340;
 
-    ListDetailLayout(QWidget* list, QWidget* detail, int listWidth = defaultListWidth,
-                     QWidget* parent = nullptr);
+    ListDetailLayout(QWidget* list, QWidget* detail, int listWidth = defaultListWidth, QWidget* parent = nullptr);
 
     QWidget* list() const { return m_list; }
     QWidget* detail() const { return m_detail; }

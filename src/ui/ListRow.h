@@ -10,8 +10,7 @@ class ListRow : public HoverCard
     Q_OBJECT
 
 public:
-    explicit ListRow(double corner, bool selected = false, bool hoverAnimated = true,
-                     QWidget* parent = nullptr);
+    explicit ListRow(double corner, bool selected = false, bool hoverAnimated = true, QWidget* parent = nullptr);
 
 protected:
     QColor fillColor() const override;

@@ -19,7 +19,9 @@ constexpr double iconSpacing = 6;
 } // namespace
 
 PressableButtonStyle::PressableButtonStyle(QPushButton* button, double pressedScale, double disabledOpacity)
-    : m_button(button), m_pressedScale(pressedScale), m_disabledOpacity(disabledOpacity),
+    : m_button(button),
+      m_pressedScale(pressedScale),
+      m_disabledOpacity(disabledOpacity),
       m_press(new QVariantAnimation(this))
 {
     m_press->setDuration(pressDurationMs);

@@ -11,8 +11,8 @@ class QVariantAnimation;
 
 // The shared part of the kit's button styles: one style per button, which takes over drawing and
 // sizing of that button, fades it while disabled or pressed and shrinks it about its centre while
-// pressed, the pressed state easing out over 0.12 s, and rings it while it has the keyboard focus. The label is the button's text and its icon;
-// an icon made by Symbols::icon is re-tinted in the style's label colour.
+// pressed, the pressed state easing out over 0.12 s, and rings it while it has the keyboard focus. The label is the
+// button's text and its icon; an icon made by Symbols::icon is re-tinted in the style's label colour.
 class PressableButtonStyle : public QProxyStyle
 {
     Q_OBJECT

@@ -20,8 +20,8 @@ QMargins ScreenRoom::frame(const QWidget& window)
     const QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
     // Before the window manager has framed the window there are no margins, or on X11 margins
     // worked out against the unframed window itself, some of them negative.
-    const bool framed = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0
-                        && frame.bottom() >= 0;
+    const bool framed =
+        !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
     return framed ? frame : QMargins(0, titleBarAllowance, 0, 0);
 }
 

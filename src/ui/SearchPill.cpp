@@ -21,7 +21,8 @@ constexpr int fieldWidth = 150;
 } // namespace
 
 SearchPill::SearchPill(const QString& prompt, QWidget* parent)
-    : QWidget(parent), m_field(new QLineEdit),
+    : QWidget(parent),
+      m_field(new QLineEdit),
       m_clear(new SymbolButton(QStringLiteral("xmark.circle.fill"), fontSize, Typography::Weight::regular,
                                Palette::tertiaryLabel()))
 {

@@ -71,8 +71,9 @@ void SheetPlacement::fit()
     const QRect available = ScreenRoom::available(*m_sheet);
     const int room = available.bottom() + 1 - m_top.value_or(available.top());
     const int excess = wantedHeight() - room;
-    const int maximum = excess <= 0 ? QWIDGETSIZE_MAX
-                                    : std::max(m_body->sizeHint().height() - excess, m_body->minimumSizeHint().height());
+    const int maximum = excess <= 0
+                            ? QWIDGETSIZE_MAX
+                            : std::max(m_body->sizeHint().height() - excess, m_body->minimumSizeHint().height());
     if (maximum == m_body->maximumHeight())
         return;
     m_body->setMaximumHeight(maximum);
@@ -109,7 +110,7 @@ void SheetPlacement::keepTop()
     const QSize size = m_sheet->size().grownBy(frame);
     // Inside the available geometry; a sheet larger than it keeps its top-left corner on screen.
     const int left = std::max(available.left(), std::min(over().center().x() - (size.width() - 1) / 2,
-                                                          available.right() + 1 - size.width()));
+                                                         available.right() + 1 - size.width()));
     const int top = std::max(available.top(), std::min(*m_top, available.bottom() + 1 - size.height()));
     // Until the window manager has framed the sheet, a move places its inside, not its frame.
     const QPoint inside(left + frame.left(), top + frame.top());

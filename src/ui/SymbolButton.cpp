@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <cmath>
 
-SymbolButton::SymbolButton(const QString& symbolName, double fontSize, Typography::Weight weight,
-                           const AppColor& color, QWidget* parent)
+SymbolButton::SymbolButton(const QString& symbolName, double fontSize, Typography::Weight weight, const AppColor& color,
+                           QWidget* parent)
     : QAbstractButton(parent), m_symbolName(symbolName), m_fontSize(fontSize), m_weight(weight), m_color(color)
 {
     setCursor(Qt::ArrowCursor);

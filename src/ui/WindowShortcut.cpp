@@ -45,8 +45,8 @@ protected:
         // open when the press began decides.
         if (event != pressUnderWay) {
             pressUnderWay = event;
-            popupKey = QApplication::activePopupWidget()
-                       && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+            popupKey =
+                QApplication::activePopupWidget() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
         }
         if (popupKey || !watched->isWidgetType())
             return false;
@@ -91,6 +91,6 @@ bool WindowShortcut::event(QEvent* event)
 bool WindowShortcut::takes(const QKeySequence& keys, const QWidget* window) const
 {
     const auto* owner = static_cast<const QWidget*>(parent());
-    return isEnabled() && context() == Qt::WindowShortcut && owner->window() == window && owner->isVisible()
-           && owner->isEnabled() && this->keys().contains(keys);
+    return isEnabled() && context() == Qt::WindowShortcut && owner->window() == window && owner->isVisible() &&
+           owner->isEnabled() && this->keys().contains(keys);
 }

@@ -2,9 +2,7 @@
 
 #include <QWidget>
 
-WrappingRowLayout::WrappingRowLayout(QWidget* parent) : QLayout(parent)
-{
-}
+WrappingRowLayout::WrappingRowLayout(QWidget* parent) : QLayout(parent) {}
 
 WrappingRowLayout::~WrappingRowLayout()
 {

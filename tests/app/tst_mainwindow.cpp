@@ -142,13 +142,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("selectedRow");
-        QTest::newRow("default") << QString() << "TimesheetView" << "Timesheet";
-        QTest::newRow("Timesheet") << "Timesheet" << "TimesheetView" << "Timesheet";
-        QTest::newRow("Clients") << "Clients" << "ClientsView" << "Clients";
-        QTest::newRow("Projects") << "Projects" << "ProjectsView" << "Projects";
-        QTest::newRow("Invoices") << "Invoices" << "InvoicesView" << "Invoices";
-        QTest::newRow("lower case") << "clients" << "TimesheetView" << "Timesheet";
-        QTest::newRow("unknown") << "Reports" << "TimesheetView" << "Timesheet";
+        QTest::newRow("default") << QString() << "TimesheetView"
+                                 << "Timesheet";
+        QTest::newRow("Timesheet") << "Timesheet"
+                                   << "TimesheetView"
+                                   << "Timesheet";
+        QTest::newRow("Clients") << "Clients"
+                                 << "ClientsView"
+                                 << "Clients";
+        QTest::newRow("Projects") << "Projects"
+                                  << "ProjectsView"
+                                  << "Projects";
+        QTest::newRow("Invoices") << "Invoices"
+                                  << "InvoicesView"
+                                  << "Invoices";
+        QTest::newRow("lower case") << "clients"
+                                    << "TimesheetView"
+                                    << "Timesheet";
+        QTest::newRow("unknown") << "Reports"
+                                 << "TimesheetView"
+                                 << "Timesheet";
     }
     void storedSectionChoosesTheScreen()
     {
@@ -387,7 +400,8 @@ private Q_SLOTS:
         QTest::qWait(400);
         // Beside the pulsing dot: the card's top, the title and the gap over the time.
         const int left = card->findChildren<KitText*>().first()->mapTo(sidebar, QPoint()).x();
-        const QRect band(QPoint(left, card->mapTo(sidebar, QPoint()).y()), QSize(sidebar->width() - left, elapsed->mapTo(card, QPoint()).y()));
+        const QRect band(QPoint(left, card->mapTo(sidebar, QPoint()).y()),
+                         QSize(sidebar->width() - left, elapsed->mapTo(card, QPoint()).y()));
         const QRect line = QRect(elapsed->mapTo(sidebar, QPoint()), elapsed->size());
         frame();
         const QImage rest = frames.last();
@@ -492,9 +506,10 @@ private Q_SLOTS:
             if (page < 2)
                 QTest::mouseClick(sheet->trailingButton(), Qt::LeftButton);
         }
-        QCOMPARE(sheet->shownTexts(),
-                 (QStringList{"STEP 3", "Invoice in ", "one click",
-                              "Pick a client and a period. Pellwick rounds your time, adds tax, and renders a clean PDF."}));
+        QCOMPARE(
+            sheet->shownTexts(),
+            (QStringList{"STEP 3", "Invoice in ", "one click",
+                         "Pick a client and a period. Pellwick rounds your time, adds tax, and renders a clean PDF."}));
         QTest::mouseClick(sheet->leadingButton(), Qt::LeftButton);
         QCOMPARE(sheet->page(), 1);
         QCOMPARE(sheet->dots()->dotWidths(), dots.at(1));
@@ -585,7 +600,8 @@ private Q_SLOTS:
         context.faults().save = true;
         fixture->timer.startTracking(project);
         QVERIFY(notice->isVisible());
-        QCOMPARE(notice->message(), QStringLiteral("Pellwick can't save your changes: The save failed (injected fault)."));
+        QCOMPARE(notice->message(),
+                 QStringLiteral("Pellwick can't save your changes: The save failed (injected fault)."));
         QVERIFY(fixture->timer.running());
         QVERIFY(context.hasChanges());
         QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
@@ -608,7 +624,8 @@ private Q_SLOTS:
         QTest::qWait(100);
         QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
         QVERIFY(window.grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/main-window.png")));
-        QVERIFY(window.mainView()->welcomeSheet()->grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/welcome-page.png")));
+        QVERIFY(
+            window.mainView()->welcomeSheet()->grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/welcome-page.png")));
     }
 };
 

@@ -57,11 +57,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, status);
         QFETCH(int, sidebarWidth);
-        const ClientPtr client = fixture->client(QStringLiteral("Northwind Harbour Logistics & Maritime Shipping International"));
+        const ClientPtr client =
+            fixture->client(QStringLiteral("Northwind Harbour Logistics & Maritime Shipping International"));
         const ProjectPtr project = fixture->project(QStringLiteral("Quarterly infrastructure review"), client);
         const TimeEntryPtr entry = fixture->finished(fixture->clock.now() - 7200, fixture->clock.now() - 3600, project);
-        const InvoicePtr invoice = fixture->invoice(QStringLiteral("INV-2026-000123456"), client,
-                                                           fixture->clock.now(), fixture->clock.now() + 14 * 86400);
+        const InvoicePtr invoice = fixture->invoice(QStringLiteral("INV-2026-000123456"), client, fixture->clock.now(),
+                                                    fixture->clock.now() + 14 * 86400);
         invoice->setStatusRaw(status);
         fixture->bill({entry}, invoice);
         fixture->context().save();
@@ -106,7 +107,10 @@ private Q_SLOTS:
             QVERIFY(wholeInSight(text));
 
         QVERIFY(saveScreenshot(view, QStringLiteral("minimum-window"),
-                               QStringLiteral("%1-scale-%2").arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("-")).replace(QLatin1Char(' '), QLatin1Char('-')))
+                               QStringLiteral("%1-scale-%2")
+                                   .arg(QString::fromLatin1(QTest::currentDataTag())
+                                            .replace(QLatin1String(", "), QLatin1String("-"))
+                                            .replace(QLatin1Char(' '), QLatin1Char('-')))
                                    .arg(view.devicePixelRatioF())));
 
         // The "…" menu opens beside its button with every item.

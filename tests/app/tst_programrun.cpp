@@ -37,8 +37,8 @@ struct Home
     {
         for (const char* folder : {"home", "config/Pellwick", "data/Pellwick", "cache", "runtime"})
             QDir().mkpath(path(QString::fromLatin1(folder)));
-        QFile::setPermissions(path(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                   QFileDevice::ExeOwner);
+        QFile::setPermissions(path(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QProcessEnvironment environment() const
@@ -115,7 +115,10 @@ public:
         }
     }
 
-    static bool isBuilt() { return QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick")); }
+    static bool isBuilt()
+    {
+        return QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick"));
+    }
 
     // Waits until the program has written `text` to its error output.
     bool waitForOutput(const QByteArray& text, int milliseconds = 30000)
@@ -244,7 +247,9 @@ private Q_SLOTS:
         const qsizetype from = output.indexOf(told) + told.size();
         const QString kept = QString::fromLocal8Bit(output.mid(from, output.indexOf(".conf.", from) + 5 - from));
         QVERIFY2(kept.startsWith(home.path(QStringLiteral("config/Pellwick/Pellwick-unreadable-"))), qPrintable(kept));
-        struct stat info{};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0));
         QCOMPARE(readFile(kept), settings);

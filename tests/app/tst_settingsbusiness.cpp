@@ -88,9 +88,12 @@ private Q_SLOTS:
         // What reached the preferences file is the whole profile with that field.
         const BusinessProfile saved = loadBusinessProfile(Preferences(fixture->preferences.filePath()));
         const QHash<QString, QString> values = {
-            {"name", saved.name},           {"address", saved.address},
-            {"email", saved.email},         {"taxID", saved.taxID},
-            {"paymentInstructions", saved.paymentInstructions}, {"invoicePrefix", saved.invoicePrefix},
+            {"name", saved.name},
+            {"address", saved.address},
+            {"email", saved.email},
+            {"taxID", saved.taxID},
+            {"paymentInstructions", saved.paymentInstructions},
+            {"invoicePrefix", saved.invoicePrefix},
         };
         QCOMPARE(values.value(field), QStringLiteral("Ab"));
         QCOMPARE(saved, fixture->profiles.profile());

@@ -2,11 +2,11 @@
 // line, the login item's autostart entry, and backups and CSV files through the file panels with
 // the one "Import" alert.
 
+#include "BuildInfo.h"
 #include "ProgressWatch.h"
 #include "SettingsFixture.h"
 #include "TestCalendars.h"
 #include "TestFiles.h"
-#include "BuildInfo.h"
 #include "app/GeneralSettings.h"
 #include "app/LaunchOptions.h"
 #include "exchange/AutoBackup.h"
@@ -18,8 +18,8 @@
 #include "model/TimeEntry.h"
 #include "platform/AppPaths.h"
 #include "ui/FormStepper.h"
-#include "ui/ProgressDialog.h"
 #include "ui/KitText.h"
+#include "ui/ProgressDialog.h"
 #include "ui/SegmentedPicker.h"
 #include "ui/ToggleSwitch.h"
 
@@ -60,12 +60,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shortVersion");
         QTest::addColumn<QString>("build");
         QTest::addColumn<QString>("line");
-        QTest::newRow("release") << "1.4" << "52" << "1.4 (52)";
-        QTest::newRow("beta") << "0.9" << "31" << "0.9 (31) \u00B7 beta";
-        QTest::newRow("0.12 is beta") << "0.12" << "7" << "0.12 (7) \u00B7 beta";
-        QTest::newRow("10.0 is not") << "10.0" << "7" << "10.0 (7)";
-        QTest::newRow("no build") << "1.0" << "" << "1.0 (?)";
-        QTest::newRow("neither") << "" << "" << "? (?)";
+        QTest::newRow("release") << "1.4"
+                                 << "52"
+                                 << "1.4 (52)";
+        QTest::newRow("beta") << "0.9"
+                              << "31"
+                              << "0.9 (31) \u00B7 beta";
+        QTest::newRow("0.12 is beta") << "0.12"
+                                      << "7"
+                                      << "0.12 (7) \u00B7 beta";
+        QTest::newRow("10.0 is not") << "10.0"
+                                     << "7"
+                                     << "10.0 (7)";
+        QTest::newRow("no build") << "1.0"
+                                  << ""
+                                  << "1.0 (?)";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "? (?)";
     }
 
     void versionLine()
@@ -174,9 +186,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("tryExec");
         QTest::newRow("plain") << "/usr/bin/pellwick" << QByteArray("Exec=\"/usr/bin/pellwick\"")
                                << QByteArray("TryExec=/usr/bin/pellwick");
-        QTest::newRow("shell characters") << "/opt/a\"b$c`d\\e"
-                                          << QByteArray("Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e\"")
-                                          << QByteArray("TryExec=/opt/a\"b$c`d\\\\e");
+        QTest::newRow("shell characters")
+            << "/opt/a\"b$c`d\\e" << QByteArray("Exec=\"/opt/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e\"")
+            << QByteArray("TryExec=/opt/a\"b$c`d\\\\e");
         QTest::newRow("field code") << "/opt/100%/pellwick" << QByteArray("Exec=\"/opt/100%%/pellwick\"")
                                     << QByteArray("TryExec=/opt/100%/pellwick");
         QTest::newRow("line break refused") << "/opt/x\nHidden=true" << QByteArray() << QByteArray();
@@ -363,9 +375,11 @@ private Q_SLOTS:
         general->exportBackup();
         const BackupExporter::Backup written = BackupExporter::decodeBackup(readFile(fixture->desktop.answer));
         QCOMPARE(written.clients.at(0).name, unsaved ? QStringLiteral("Acme Unsaved") : QStringLiteral("Acme"));
-        QCOMPARE(written, BackupExporter::makeBackup(fixture->context(), fixture->profiles.profile(), written.exportedAt));
-        QCOMPARE(QDir(fixture->folder.path()).entryList({QStringLiteral(".Pellwick-copy*")}, QDir::Files | QDir::Hidden),
-                 QStringList());
+        QCOMPARE(written,
+                 BackupExporter::makeBackup(fixture->context(), fixture->profiles.profile(), written.exportedAt));
+        QCOMPARE(
+            QDir(fixture->folder.path()).entryList({QStringLiteral(".Pellwick-copy*")}, QDir::Files | QDir::Hidden),
+            QStringList());
     }
 
     void failedExportWriteIsReported()
@@ -453,8 +467,9 @@ private Q_SLOTS:
         writeFile(fixture->path(QStringLiteral("unlinked.json")), BackupExporter::encodeBackup(backup));
         fixture->desktop.answer = fixture->path(QStringLiteral("unlinked.json"));
         general->restoreBackup();
-        QCOMPARE(alertText(), QStringLiteral("Restored 1 clients and 0 invoices. 2 billed entries couldn't be matched to "
-                                             "an invoice and are now unbilled \u2014 check them before invoicing."));
+        QCOMPARE(alertText(),
+                 QStringLiteral("Restored 1 clients and 0 invoices. 2 billed entries couldn't be matched to "
+                                "an invoice and are now unbilled \u2014 check them before invoicing."));
     }
 
     void restoreOfABadFileChangesNothing_data()
@@ -491,9 +506,9 @@ private Q_SLOTS:
     void csvImportReportsWhatItDid()
     {
         const QString file = fixture->path(QStringLiteral("time.csv"));
-        writeFile(file, csvHeader
-                            + "2025-03-14,2025-03-14T09:00:00+01:00,2025-03-14T10:00:00+01:00,Acme,Site,one,1.00\n"
-                              "2025-03-14,2025-03-14T11:00:00+01:00,2025-03-14T12:00:00+01:00,Globex,App,two,1.00\n");
+        writeFile(file, csvHeader +
+                            "2025-03-14,2025-03-14T09:00:00+01:00,2025-03-14T10:00:00+01:00,Acme,Site,one,1.00\n"
+                            "2025-03-14,2025-03-14T11:00:00+01:00,2025-03-14T12:00:00+01:00,Globex,App,two,1.00\n");
         fixture->desktop.answer = file;
         general->findChild<QPushButton*>(QStringLiteral("importCSV"))->click();
         QCOMPARE(general->importMode(), GeneralSettings::ImportMode::csv);
@@ -515,8 +530,9 @@ private Q_SLOTS:
     {
         fixture->desktop.answer = QStringLiteral(PELLWICK_TEST_DATA "/csv-windows-1252.csv");
         general->importCSV();
-        QCOMPARE(alertText(), QStringLiteral("Imported 1 entry. New clients: Caf\u00E9 M\u00FCller \u2014 set their rates "
-                                             "in Clients."));
+        QCOMPARE(alertText(),
+                 QStringLiteral("Imported 1 entry. New clients: Caf\u00E9 M\u00FCller \u2014 set their rates "
+                                "in Clients."));
     }
 
     void badCSVChangesNothing_data()
@@ -576,7 +592,8 @@ private Q_SLOTS:
             writeFile(file, csvHeader + "2025-03-14,2025-03-14T09:00:00Z,2025-03-14T10:00:00Z,Acme,Site,one,1.00\n");
             fixture->desktop.answer = file;
             general->importCSV();
-            QCOMPARE(alertText(), QStringLiteral("Imported 1 entry. New clients: Acme \u2014 set their rates in Clients."));
+            QCOMPARE(alertText(),
+                     QStringLiteral("Imported 1 entry. New clients: Acme \u2014 set their rates in Clients."));
         } else if (action == u"restore") {
             fixture->desktop.answer = exportedLibrary(QStringLiteral("Globex Ltd"));
             general->restoreBackup();

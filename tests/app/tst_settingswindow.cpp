@@ -4,12 +4,12 @@
 #include "SettingsFixture.h"
 #include "app/BusinessSettings.h"
 #include "app/GeneralSettings.h"
-#include "ui/ToggleSwitch.h"
 #include "app/LaunchOptions.h"
 #include "invoicing/LogoStore.h"
 #include "ui/Appearance.h"
 #include "ui/KitText.h"
 #include "ui/SystemImageLabel.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
 
 #include <QDir>
@@ -36,8 +36,9 @@ private Q_SLOTS:
         QCOMPARE(view->size(), QSize(520, 620));
         QTabBar* bar = view->tabs()->tabBar();
         QCOMPARE(bar->count(), 3);
-        const QList<QPair<QString, QString>> expected = {
-            {"Business", "building.2"}, {"Invoices", "doc.text"}, {"General", "gearshape"}};
+        const QList<QPair<QString, QString>> expected = {{"Business", "building.2"},
+                                                         {"Invoices", "doc.text"},
+                                                         {"General", "gearshape"}};
         for (int i = 0; i < 3; ++i) {
             auto* label = qobject_cast<SystemImageLabel*>(bar->tabButton(i, QTabBar::LeftSide));
             QVERIFY(label);

@@ -96,8 +96,8 @@ Case makeCase(Library& f, const QString& name)
     if (name.startsWith(QLatin1String("new invoice"))) {
         auto created = std::make_shared<QList<InvoicePtr>>();
         const ClientPtr initial = name.endsWith(QLatin1String("from")) ? f.acme : nullptr;
-        auto* sheet = new NewInvoiceSheet(f.environment(), initial,
-                                          [created](const InvoicePtr& invoice) { *created << invoice; }, &f.host);
+        auto* sheet = new NewInvoiceSheet(
+            f.environment(), initial, [created](const InvoicePtr& invoice) { *created << invoice; }, &f.host);
         c.window = sheet;
         if (name.endsWith(QLatin1String("client"))) {
             auto* picker = pickerIn<ChoicePicker>(sheet, QStringLiteral("client"));
@@ -150,8 +150,8 @@ Case makeCase(Library& f, const QString& name)
             QCOMPARE(f.all<Project>().back()->client(), f.beta);
         };
     } else if (name.startsWith(QLatin1String("entry editor"))) {
-        f.timesheet = std::make_unique<TimesheetModel>(f.timer, f.preferences, f.clock.clock(),
-                                                       [&f] { return f.calendar; });
+        f.timesheet =
+            std::make_unique<TimesheetModel>(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
         auto* editor = new EntryEditor(*f.timesheet, nullptr, std::nullopt, &f.host);
         c.window = editor;
         // The entry the sheet added, else none.
@@ -215,9 +215,9 @@ private Q_SLOTS:
     void returnInAListOnlyPicks_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"new invoice, client", "new invoice, period", "new invoice for a client, from",
-                                 "client editor, currency", "project editor, client", "entry editor, project",
-                                 "entry editor, start", "settings, paper size"})
+        for (const char* name :
+             {"new invoice, client", "new invoice, period", "new invoice for a client, from", "client editor, currency",
+              "project editor, client", "entry editor, project", "entry editor, start", "settings, paper size"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -284,8 +284,8 @@ private Q_SLOTS:
         QPointer<SheetDialog> window;
         GrowingTextEdit* field = nullptr;
         if (sheet == QLatin1String("entry editor")) {
-            f.timesheet = std::make_unique<TimesheetModel>(f.timer, f.preferences, f.clock.clock(),
-                                                           [&f] { return f.calendar; });
+            f.timesheet =
+                std::make_unique<TimesheetModel>(f.timer, f.preferences, f.clock.clock(), [&f] { return f.calendar; });
             auto* editor = new EntryEditor(*f.timesheet, nullptr, std::nullopt, &f.host);
             field = editor->notesField();
             window = editor;

@@ -181,9 +181,9 @@ private:
     {
         if (sheet == QLatin1String("welcome"))
             return;
-        const SidebarItem section = sheet.startsWith(QLatin1String("entry"))     ? SidebarItem::timesheet
-                                    : sheet.startsWith(QLatin1String("client"))  ? SidebarItem::clients
-                                    : sheet.startsWith(QLatin1String("project")) ? SidebarItem::projects
+        const SidebarItem section = sheet.startsWith(QLatin1String("entry"))      ? SidebarItem::timesheet
+                                    : sheet.startsWith(QLatin1String("client"))   ? SidebarItem::clients
+                                    : sheet.startsWith(QLatin1String("project"))  ? SidebarItem::projects
                                     : sheet == QLatin1String("invoice from card") ? SidebarItem::clients
                                                                                   : SidebarItem::invoices;
         showSection(section);
@@ -236,8 +236,7 @@ private:
                     [editor] { editor->addressField()->setPlainText(QStringLiteral("1\n2\n3\n4\n5")); }};
         }
         if (auto* editor = qobject_cast<ProjectEditor*>(sheet)) {
-            return {[editor] { editor->overrideSwitch()->click(); },
-                    [editor] { editor->overrideSwitch()->click(); },
+            return {[editor] { editor->overrideSwitch()->click(); }, [editor] { editor->overrideSwitch()->click(); },
                     [editor] { pick(editor->clientPicker(), QStringLiteral("Choose…")); },
                     [editor] { pick(editor->clientPicker(), QStringLiteral("Acme")); }};
         }
@@ -279,9 +278,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<bool>("maximized");
         QTest::addColumn<bool>("afterOthers");
-        for (const char* sheet : {"entry new", "entry edit", "entry on a day", "entry billed", "client new",
-                                  "client edit", "project new", "project edit", "invoice from list",
-                                  "invoice from card", "welcome"}) {
+        for (const char* sheet :
+             {"entry new", "entry edit", "entry on a day", "entry billed", "client new", "client edit", "project new",
+              "project edit", "invoice from list", "invoice from card", "welcome"}) {
             for (const bool maximized : {false, true}) {
                 for (const bool afterOthers : {false, true}) {
                     const QByteArray name = QByteArray(sheet) + (maximized ? ", maximized" : ", window") +

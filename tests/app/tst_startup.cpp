@@ -1,4 +1,5 @@
 #include "BuildInfo.h"
+#include "TestFiles.h"
 #include "app/BusinessSettings.h"
 #include "app/GeneralSettings.h"
 #include "app/LaunchOptions.h"
@@ -16,12 +17,11 @@
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/AppPaths.h"
-#include "platform/Preferences.h"
 #include "platform/FatalStop.h"
+#include "platform/Preferences.h"
 #include "platform/gui/FatalDialog.h"
 #include "platform/gui/QuitSignalHandler.h"
 #include "platform/gui/SingleInstanceGuard.h"
-#include "TestFiles.h"
 
 #include <QApplication>
 #include <QLocalSocket>
@@ -115,7 +115,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("demo");
         QTest::newRow("none") << QStringList{QStringLiteral("pellwick")} << false;
         QTest::newRow("demo") << QStringList{QStringLiteral("pellwick"), QStringLiteral("-demo")} << true;
-        QTest::newRow("demo later") << QStringList{QStringLiteral("pellwick"), QStringLiteral("-x"), QStringLiteral("-demo")}
+        QTest::newRow("demo later") << QStringList{QStringLiteral("pellwick"), QStringLiteral("-x"),
+                                                   QStringLiteral("-demo")}
                                     << true;
         QTest::newRow("longer") << QStringList{QStringLiteral("pellwick"), QStringLiteral("-demox")} << false;
         QTest::newRow("program name") << QStringList{QStringLiteral("-demo")} << false;
@@ -145,26 +146,26 @@ private Q_SLOTS:
         const QStringList plain{QStringLiteral("pellwick")};
         const QStringList demo{QStringLiteral("pellwick"), QStringLiteral("-demo")};
         QTest::newRow("test run") << plain << true
-                                  << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning",
-                                                 "Updater", "saveOnTerminate"}
+                                  << QStringList{"standardPreferences", "ProfileStore", "TimerService",
+                                                 "restoreRunning",      "Updater",      "saveOnTerminate"}
                                   << true;
         QTest::newRow("demo") << demo << false
-                              << QStringList{"seedSampleData", "sampleDefaults", "ProfileStore", "TimerService",
-                                             "restoreRunning", "observeSleepWake", "Updater", "saveOnTerminate"}
+                              << QStringList{"seedSampleData", "sampleDefaults",   "ProfileStore", "TimerService",
+                                             "restoreRunning", "observeSleepWake", "Updater",      "saveOnTerminate"}
                               << true;
         QTest::newRow("demo in a test run")
-            << demo << true
-            << QStringList{"seedSampleData", "sampleDefaults", "ProfileStore", "TimerService", "restoreRunning",
-                           "Updater", "saveOnTerminate"}
+            << demo << true << QStringList{"seedSampleData", "sampleDefaults", "ProfileStore",   "TimerService",
+                                           "restoreRunning", "Updater",        "saveOnTerminate"}
             << true;
-        QTest::newRow("normal") << plain << false
-                                << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning",
-                                               "observeSleepWake", "startAutoBackup", "Updater", "saveOnTerminate"}
-                                << false;
+        QTest::newRow("normal")
+            << plain << false
+            << QStringList{"standardPreferences", "ProfileStore",    "TimerService", "restoreRunning",
+                           "observeSleepWake",    "startAutoBackup", "Updater",      "saveOnTerminate"}
+            << false;
         QTest::newRow("-demox is normal")
             << QStringList{QStringLiteral("pellwick"), QStringLiteral("-demox")} << false
-            << QStringList{"standardPreferences", "ProfileStore", "TimerService", "restoreRunning", "observeSleepWake",
-                           "startAutoBackup", "Updater", "saveOnTerminate"}
+            << QStringList{"standardPreferences", "ProfileStore",    "TimerService", "restoreRunning",
+                           "observeSleepWake",    "startAutoBackup", "Updater",      "saveOnTerminate"}
             << false;
     }
     void startupStepsInOrder()
@@ -297,7 +298,8 @@ private Q_SLOTS:
         QVERIFY(run.waitForFinished(20000));
         QCOMPARE(run.readAllStandardOutput(), QByteArray());
         QCOMPARE(QString::fromLocal8Bit(run.readAllStandardError()),
-                 QStringLiteral("pellwick: ") + message + QStringLiteral("\nTry 'pellwick --help' for more information.\n"));
+                 QStringLiteral("pellwick: ") + message +
+                     QStringLiteral("\nTry 'pellwick --help' for more information.\n"));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.exitCode(), 2);
         QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("config/Pellwick"))));
@@ -620,7 +622,8 @@ private Q_SLOTS:
         });
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, makeModelContainer(false));
         FatalStop::setPresenter({});
-        QVERIFY2(shown.startsWith(QStringLiteral("Could not create ModelContainer: The file is not a Pellwick library")),
+        QVERIFY2(shown.startsWith(
+                     QStringLiteral("Could not create ModelContainer: The file is not a Pellwick library")),
                  qPrintable(shown));
 
         // The interface's presenter: the text as it stands, in a dialog with one button.

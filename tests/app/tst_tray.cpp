@@ -22,8 +22,8 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QtTest>
@@ -111,10 +111,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<bool>("running");
         QTest::addColumn<QColor>("panel");
-        for (const auto& [symbol, running] : {std::pair{QStringLiteral("clock"), false},
-                                              std::pair{QStringLiteral("record.circle"), true}}) {
-            for (const QColor& panel : {QColor(0xDC, 0xDA, 0xD5), QColor(Qt::white), QColor(0x20, 0x20, 0x20),
-                                        QColor(Qt::black)})
+        for (const auto& [symbol, running] :
+             {std::pair{QStringLiteral("clock"), false}, std::pair{QStringLiteral("record.circle"), true}}) {
+            for (const QColor& panel :
+                 {QColor(0xDC, 0xDA, 0xD5), QColor(Qt::white), QColor(0x20, 0x20, 0x20), QColor(Qt::black)})
                 QTest::addRow("%s on %s", qPrintable(symbol), qPrintable(panel.name())) << symbol << running << panel;
         }
     }
@@ -146,8 +146,10 @@ private Q_SLOTS:
     void iconFollowsTheTimerNotTheScheme()
     {
         MenuBarExtra extra(fixture->environment());
-        const QImage idle = MenuBarExtra::markIcon(QStringLiteral("clock"), MenuBarExtra::markColor(false)).pixmap(22).toImage();
-        for (AppearanceSetting setting : {AppearanceSetting::dark, AppearanceSetting::light, AppearanceSetting::system}) {
+        const QImage idle =
+            MenuBarExtra::markIcon(QStringLiteral("clock"), MenuBarExtra::markColor(false)).pixmap(22).toImage();
+        for (AppearanceSetting setting :
+             {AppearanceSetting::dark, AppearanceSetting::light, AppearanceSetting::system}) {
             Appearance::shared().setSetting(setting);
             QCOMPARE(extra.icon().pixmap(22).toImage(), idle);
         }
@@ -156,7 +158,9 @@ private Q_SLOTS:
         addProjects(1);
         fixture->timer.startTracking(projects.first());
         QCOMPARE(extra.icon().pixmap(22).toImage(),
-                 MenuBarExtra::markIcon(QStringLiteral("record.circle"), MenuBarExtra::markColor(true)).pixmap(22).toImage());
+                 MenuBarExtra::markIcon(QStringLiteral("record.circle"), MenuBarExtra::markColor(true))
+                     .pixmap(22)
+                     .toImage());
         QVERIFY(MenuBarExtra::markColor(true) != MenuBarExtra::markColor(false));
         fixture->timer.stopTracking();
         QCOMPARE(extra.icon().pixmap(22).toImage(), idle);
@@ -195,22 +199,22 @@ private Q_SLOTS:
         QTest::newRow("left") << QRect(0, 400, 28, 24) << QRect(28, 0, 1412, 900) << panel << QRect(32, 111, 314, 600);
         QTest::newRow("right") << QRect(1412, 400, 28, 24) << QRect(0, 0, 1412, 900) << panel
                                << QRect(1094, 111, 314, 600);
-        QTest::newRow("bottom, left end") << QRect(4, 872, 24, 28) << QRect(0, 0, 1440, 872) << panel
-                                          << QRect(0, 268, 314, 600);
+        QTest::newRow("bottom, left end")
+            << QRect(4, 872, 24, 28) << QRect(0, 0, 1440, 872) << panel << QRect(0, 268, 314, 600);
         // A tray that keeps no strip: the nearest edge, horizontal trays first in a corner.
-        QTest::newRow("top corner, no strip") << QRect(1416, 0, 24, 28) << QRect(0, 0, 1440, 900) << panel
-                                              << QRect(1126, 32, 314, 600);
-        QTest::newRow("pointer near the bottom") << QRect(700, 880, 1, 1) << QRect(0, 0, 1440, 900) << panel
-                                                 << QRect(543, 276, 314, 600);
+        QTest::newRow("top corner, no strip")
+            << QRect(1416, 0, 24, 28) << QRect(0, 0, 1440, 900) << panel << QRect(1126, 32, 314, 600);
+        QTest::newRow("pointer near the bottom")
+            << QRect(700, 880, 1, 1) << QRect(0, 0, 1440, 900) << panel << QRect(543, 276, 314, 600);
         // Taller than the screen (a large scale): cut to the room beside the tray item, never over it.
-        QTest::newRow("too tall, bottom") << QRect(1404, 872, 24, 28) << QRect(0, 0, 1440, 872) << QSize(314, 1216)
-                                          << QRect(1126, 0, 314, 868);
+        QTest::newRow("too tall, bottom")
+            << QRect(1404, 872, 24, 28) << QRect(0, 0, 1440, 872) << QSize(314, 1216) << QRect(1126, 0, 314, 868);
         QTest::newRow("too tall, top") << QRect(1404, 0, 24, 28) << QRect(0, 28, 1440, 872) << QSize(314, 1216)
                                        << QRect(1126, 32, 314, 868);
-        QTest::newRow("too tall, top, no strip") << QRect(1416, 0, 24, 28) << QRect(0, 0, 1440, 900)
-                                                 << QSize(314, 1216) << QRect(1126, 32, 314, 868);
-        QTest::newRow("too tall, bottom, no strip") << QRect(1416, 872, 24, 28) << QRect(0, 0, 1440, 900)
-                                                    << QSize(314, 1216) << QRect(1126, 0, 314, 868);
+        QTest::newRow("too tall, top, no strip")
+            << QRect(1416, 0, 24, 28) << QRect(0, 0, 1440, 900) << QSize(314, 1216) << QRect(1126, 32, 314, 868);
+        QTest::newRow("too tall, bottom, no strip")
+            << QRect(1416, 872, 24, 28) << QRect(0, 0, 1440, 900) << QSize(314, 1216) << QRect(1126, 0, 314, 868);
         QTest::newRow("too wide, right") << QRect(1412, 400, 28, 24) << QRect(0, 0, 1440, 900) << QSize(1600, 600)
                                          << QRect(0, 111, 1408, 600);
     }
@@ -353,7 +357,8 @@ private Q_SLOTS:
         QTRY_VERIFY(panel->continueRow());
         QTRY_COMPARE(panel->height(), contentHeight(panel));
         verifyFitted(window);
-        QCOMPARE(panel->projectList()->height(), std::min(fullList, panel->projectList()->widget()->sizeHint().height()));
+        QCOMPARE(panel->projectList()->height(),
+                 std::min(fullList, panel->projectList()->widget()->sizeHint().height()));
 
         // A room too short even for half a row keeps that much (the window then scrolls the whole
         // panel).

@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -28,33 +28,34 @@ LaunchOptions options(bool demo, bool testRun)
     return LaunchOptions(arguments, environment);
 }
 
-const QByteArray feed =
-    "<?xml version=\"1.0\"?>\n"
-    "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">\n"
-    "  <channel>\n"
-    "    <title>Pellwick</title>\n"
-    "    <item>\n"
-    "      <title>Version 1.2</title>\n"
-    "      <sparkle:version>12</sparkle:version>\n"
-    "      <sparkle:shortVersionString>1.2</sparkle:shortVersionString>\n"
-    "      <enclosure url=\"https://example.com/Pellwick-1.2.tar.gz\" length=\"10\" type=\"application/octet-stream\"/>\n"
-    "    </item>\n"
-    "    <item>\n"
-    "      <title>Version 1.10</title>\n"
-    "      <enclosure url=\"https://example.com/Pellwick-1.10.tar.gz\" sparkle:version=\"110\" sparkle:shortVersionString=\"1.10\"/>\n"
-    "    </item>\n"
-    "    <item>\n"
-    "      <title>Local file</title>\n"
-    "      <sparkle:version>999</sparkle:version>\n"
-    "      <enclosure url=\"file:///etc/passwd\"/>\n"
-    "    </item>\n"
-    "    <item>\n"
-    "      <title>Page only</title>\n"
-    "      <sparkle:version>2</sparkle:version>\n"
-    "      <link>http://example.com/download</link>\n"
-    "    </item>\n"
-    "  </channel>\n"
-    "</rss>\n";
+const QByteArray feed = "<?xml version=\"1.0\"?>\n"
+                        "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\">\n"
+                        "  <channel>\n"
+                        "    <title>Pellwick</title>\n"
+                        "    <item>\n"
+                        "      <title>Version 1.2</title>\n"
+                        "      <sparkle:version>12</sparkle:version>\n"
+                        "      <sparkle:shortVersionString>1.2</sparkle:shortVersionString>\n"
+                        "      <enclosure url=\"https://example.com/Pellwick-1.2.tar.gz\" length=\"10\" "
+                        "type=\"application/octet-stream\"/>\n"
+                        "    </item>\n"
+                        "    <item>\n"
+                        "      <title>Version 1.10</title>\n"
+                        "      <enclosure url=\"https://example.com/Pellwick-1.10.tar.gz\" sparkle:version=\"110\" "
+                        "sparkle:shortVersionString=\"1.10\"/>\n"
+                        "    </item>\n"
+                        "    <item>\n"
+                        "      <title>Local file</title>\n"
+                        "      <sparkle:version>999</sparkle:version>\n"
+                        "      <enclosure url=\"file:///etc/passwd\"/>\n"
+                        "    </item>\n"
+                        "    <item>\n"
+                        "      <title>Page only</title>\n"
+                        "      <sparkle:version>2</sparkle:version>\n"
+                        "      <link>http://example.com/download</link>\n"
+                        "    </item>\n"
+                        "  </channel>\n"
+                        "</rss>\n";
 
 // A feed and one program file, served from this machine: the feed names the program at
 // `linkPath`. Every path asked for is kept.
@@ -64,17 +65,19 @@ public:
     UpdateServer(const QString& linkPath, const QByteArray& program)
     {
         m_server.listen(QHostAddress::LocalHost);
-        m_feed = "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
-                 "<item><sparkle:version>12</sparkle:version><sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
-                 "<enclosure url=\"" + (base() + linkPath).toUtf8() + "\"/></item></channel></rss>";
+        m_feed =
+            "<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
+            "<item><sparkle:version>12</sparkle:version><sparkle:shortVersionString>1.2</sparkle:shortVersionString>"
+            "<enclosure url=\"" +
+            (base() + linkPath).toUtf8() + "\"/></item></channel></rss>";
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, program] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, program] {
                     const QByteArray path = socket->readAll().split(' ').value(1);
                     asked << QString::fromUtf8(path);
                     const QByteArray& body = path == "/appcast.xml" ? m_feed : program;
-                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
             }
@@ -223,7 +226,8 @@ private Q_SLOTS:
         QTest::newRow("trickling") << QByteArray(4096, ' ') << Serving::trickle
                                    << QStringLiteral("The update feed could not be read: the server took too long.");
         QTest::newRow("never answers") << QByteArray() << Serving::silent
-                                       << QStringLiteral("The update feed could not be read: the server took too long.");
+                                       << QStringLiteral(
+                                              "The update feed could not be read: the server took too long.");
         QTest::newRow("no update") << QByteArray("<rss><channel></channel></rss>") << Serving::whole
                                    << QStringLiteral("Pellwick 1.0 is the newest version.");
     }
@@ -244,8 +248,8 @@ private Q_SLOTS:
                 clients << socket;
                 if (serving == Serving::silent)
                     continue;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
-                              + QByteArray::number(body.size()) + "\r\n\r\n");
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\n\r\n");
                 if (serving == Serving::whole) {
                     socket->write(body);
                     socket->disconnectFromHost();
@@ -284,11 +288,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("linkPath");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("downloaded");
-        QTest::newRow("plain") << "/Pellwick-1.2.tar.gz" << "Pellwick-1.2.tar.gz"
+        QTest::newRow("plain") << "/Pellwick-1.2.tar.gz"
+                               << "Pellwick-1.2.tar.gz"
                                << QStringList{"Pellwick-1.2 (2).tar.gz", "Pellwick-1.2 (3).tar.gz"};
-        QTest::newRow("hostile") << "/..%2F..%2F.evil%0A.sh" << "evil-.sh" << QStringList{"evil- (2).sh", "evil- (3).sh"};
-        QTest::newRow("no name") << "/" << "Pellwick-update"
-                                 << QStringList{"Pellwick-update (2)", "Pellwick-update (3)"};
+        QTest::newRow("hostile") << "/..%2F..%2F.evil%0A.sh"
+                                 << "evil-.sh" << QStringList{"evil- (2).sh", "evil- (3).sh"};
+        QTest::newRow("no name") << "/"
+                                 << "Pellwick-update" << QStringList{"Pellwick-update (2)", "Pellwick-update (3)"};
     }
 
     void downloadNamingAgainstALocalServer()
@@ -314,7 +320,8 @@ private Q_SLOTS:
             controller.setMessagePresenter([&messages](const QString& text) { messages << text; });
             controller.setFirstCheckDelay(0);
             QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 10000);
-            QCOMPARE(messages.front(), QStringLiteral("Pellwick 1.2 was downloaded to %1.").arg(downloads.filePath(expected)));
+            QCOMPARE(messages.front(),
+                     QStringLiteral("Pellwick 1.2 was downloaded to %1.").arg(downloads.filePath(expected)));
             QFile file(downloads.filePath(expected));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), program);
@@ -349,10 +356,9 @@ private Q_SLOTS:
             controller.setFirstCheckDelay(0);
             QTRY_COMPARE_WITH_TIMEOUT(closer.shown.size(), 1, 10000);
         }
-        QCOMPARE(closer.shown.front(),
-                 QStringLiteral("Pellwick 1.2 is available. You have 1.0.\nThe download failed: "
-                                "Couldn't save \u201cPellwick-1.2.tar.gz\u201d: %1.")
-                     .arg(FileSizeLimit::message()));
+        QCOMPARE(closer.shown.front(), QStringLiteral("Pellwick 1.2 is available. You have 1.0.\nThe download failed: "
+                                                      "Couldn't save \u201cPellwick-1.2.tar.gz\u201d: %1.")
+                                           .arg(FileSizeLimit::message()));
         QCOMPARE(messages, QStringList());
         QCOMPARE(downloads.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
         QVERIFY(older.open(QIODevice::ReadOnly));
@@ -365,11 +371,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order");
-        QTest::newRow("equal") << "1.0" << "1" << 0;
-        QTest::newRow("numeric parts") << "1.10" << "1.9" << 1;
-        QTest::newRow("older") << "1.2.3" << "1.3" << -1;
-        QTest::newRow("not a number counts 0") << "1.beta" << "1.0" << 0;
-        QTest::newRow("build numbers") << "12" << "9" << 1;
+        QTest::newRow("equal") << "1.0"
+                               << "1" << 0;
+        QTest::newRow("numeric parts") << "1.10"
+                                       << "1.9" << 1;
+        QTest::newRow("older") << "1.2.3"
+                               << "1.3" << -1;
+        QTest::newRow("not a number counts 0") << "1.beta"
+                                               << "1.0" << 0;
+        QTest::newRow("build numbers") << "12"
+                                       << "9" << 1;
     }
     void versionOrder()
     {

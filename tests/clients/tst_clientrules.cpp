@@ -67,12 +67,12 @@ private Q_SLOTS:
         const ClientPtr harbor = f->client(QStringLiteral("Harbor"), 10000);
         const ProjectPtr site = f->project(QStringLiteral("Website"), harbor);
         const ProjectPtr old = f->project(QStringLiteral("Old site"), harbor, true);
-        f->entry(site, 3600);                                                     // 100.00
-        f->entry(old, 1800);                                                      // archived still counts: 50.00
-        f->running(site, 7200);                                                   // running: nowhere
+        f->entry(site, 3600);   // 100.00
+        f->entry(old, 1800);    // archived still counts: 50.00
+        f->running(site, 7200); // running: nowhere
         const InvoicePtr draft = f->invoice(harbor, QStringLiteral("INV-1"));
-        f->bill(f->entry(site, 3600), draft);                                     // billed on a draft: nowhere
-        f->entry(site, 3600)->setBilledRateCents(5000);                           // frozen rate, no invoice: 50.00
+        f->bill(f->entry(site, 3600), draft);           // billed on a draft: nowhere
+        f->entry(site, 3600)->setBilledRateCents(5000); // frozen rate, no invoice: 50.00
 
         const ClientFigures figures = ClientFigures::of(*harbor);
         QCOMPARE(figures.unbilledSeconds, 9000.0);

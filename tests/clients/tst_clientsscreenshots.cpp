@@ -33,9 +33,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("appearance");
         for (const char* appearance : {"light", "dark"}) {
             for (const char* screen : {"clients", "projects", "client-editor", "project-editor"})
-                QTest::addRow("%s-%s", screen, appearance) << QString::fromLatin1(screen) << true << QString::fromLatin1(appearance);
+                QTest::addRow("%s-%s", screen, appearance)
+                    << QString::fromLatin1(screen) << true << QString::fromLatin1(appearance);
             for (const char* screen : {"clients", "projects"})
-                QTest::addRow("%s-empty-%s", screen, appearance) << QString::fromLatin1(screen) << false << QString::fromLatin1(appearance);
+                QTest::addRow("%s-empty-%s", screen, appearance)
+                    << QString::fromLatin1(screen) << false << QString::fromLatin1(appearance);
         }
     }
 
@@ -45,7 +47,8 @@ private Q_SLOTS:
         QFETCH(bool, sample);
         QFETCH(QString, appearance);
         LibraryFixture f;
-        Appearance::shared().setSetting(appearance == QLatin1String("dark") ? AppearanceSetting::dark : AppearanceSetting::light);
+        Appearance::shared().setSetting(appearance == QLatin1String("dark") ? AppearanceSetting::dark
+                                                                            : AppearanceSetting::light);
         if (sample) {
             seedSampleData(f.context(), LibraryFixture::now0, f.calendar);
         } else if (screen == QLatin1String("projects")) {

@@ -11,10 +11,10 @@
 #include "ui/ConfirmationDialog.h"
 #include "ui/SearchPill.h"
 
-#include <QMenu>
-#include <QPushButton>
 #include <QAccessible>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 class ClientsViewTest : public QObject
@@ -33,7 +33,6 @@ private:
         f->settle();
     }
 
-
     QStringList cardNames() const
     {
         QStringList names;
@@ -47,7 +46,6 @@ private:
         view->searchPill()->setText(text);
         f->settle();
     }
-
 
 private Q_SLOTS:
     void init() { f = std::make_unique<LibraryFixture>(); }
@@ -124,9 +122,10 @@ private Q_SLOTS:
         show();
 
         ClientCard* card = view->cardFor(harbor);
-        QCOMPARE(card->figureTexts(), (QStringList{QStringLiteral("5"), QStringLiteral("2:30"), QStringLiteral("$300.00")}));
-        QCOMPARE(card->chipNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma"),
-                                                 QStringLiteral("Project 2")}));
+        QCOMPARE(card->figureTexts(),
+                 (QStringList{QStringLiteral("5"), QStringLiteral("2:30"), QStringLiteral("$300.00")}));
+        QCOMPARE(card->chipNames(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                                                 QStringLiteral("Gamma"), QStringLiteral("Project 2")}));
         QCOMPARE(card->moreProjectsText(), QStringLiteral("+1"));
         QCOMPARE(card->lastInvoiceText(), QStringLiteral("INV-2025-001 · Mar 5"));
         QCOMPARE(card->statusBadge()->text(), QStringLiteral("Draft"));
@@ -134,7 +133,8 @@ private Q_SLOTS:
         QCOMPARE(card->invoiceButton()->text(), QStringLiteral("Invoice $300.00"));
 
         ClientCard* empty = view->cardFor(quiet);
-        QCOMPARE(empty->figureTexts(), (QStringList{QStringLiteral("0"), QStringLiteral("0:00"), QStringLiteral("$0.00")}));
+        QCOMPARE(empty->figureTexts(),
+                 (QStringList{QStringLiteral("0"), QStringLiteral("0:00"), QStringLiteral("$0.00")}));
         QVERIFY(empty->chipNames().isEmpty());
         QVERIFY(empty->lastInvoiceText().isEmpty());
         QVERIFY(!empty->statusBadge());
@@ -200,7 +200,8 @@ private Q_SLOTS:
     {
         const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
         const ClientPtr acme = f->client(QStringLiteral("Acme"));
-        f->bill(f->entry(f->project(QStringLiteral("Website"), harbor), 600), f->invoice(acme, QStringLiteral("INV-1")));
+        f->bill(f->entry(f->project(QStringLiteral("Website"), harbor), 600),
+                f->invoice(acme, QStringLiteral("INV-1")));
         f->save();
         show();
         view->checkClientDeletable(harbor);

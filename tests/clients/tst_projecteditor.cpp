@@ -73,19 +73,31 @@ private Q_SLOTS:
         QTest::addColumn<bool>("override");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<bool>("canSave");
-        QTest::newRow("name alone") << "Website" << "" << false << "" << true;
-        QTest::newRow("blank name") << " \t " << "" << false << "" << false;
-        QTest::newRow("budget of blanks counts as none") << "Website" << "  " << false << "" << true;
-        QTest::newRow("budget 0.4") << "Website" << "0.4" << false << "" << true;
-        QTest::newRow("budget 0") << "Website" << "0" << false << "" << false;
-        QTest::newRow("budget -1") << "Website" << "-1" << false << "" << false;
-        QTest::newRow("budget inf") << "Website" << "inf" << false << "" << false;
-        QTest::newRow("budget 1e999") << "Website" << "1e999" << false << "" << false;
-        QTest::newRow("override without rate") << "Website" << "" << true << "" << false;
-        QTest::newRow("override with letters") << "Website" << "" << true << "abc" << false;
-        QTest::newRow("override beyond the money limit") << "Website" << "" << true
-                                                         << "1234567890123456789012345678901234567890" << false;
-        QTest::newRow("override with a rate") << "Website" << "40" << true << "120.50" << true;
+        QTest::newRow("name alone") << "Website"
+                                    << "" << false << "" << true;
+        QTest::newRow("blank name") << " \t "
+                                    << "" << false << "" << false;
+        QTest::newRow("budget of blanks counts as none") << "Website"
+                                                         << "  " << false << "" << true;
+        QTest::newRow("budget 0.4") << "Website"
+                                    << "0.4" << false << "" << true;
+        QTest::newRow("budget 0") << "Website"
+                                  << "0" << false << "" << false;
+        QTest::newRow("budget -1") << "Website"
+                                   << "-1" << false << "" << false;
+        QTest::newRow("budget inf") << "Website"
+                                    << "inf" << false << "" << false;
+        QTest::newRow("budget 1e999") << "Website"
+                                      << "1e999" << false << "" << false;
+        QTest::newRow("override without rate") << "Website"
+                                               << "" << true << "" << false;
+        QTest::newRow("override with letters") << "Website"
+                                               << "" << true << "abc" << false;
+        QTest::newRow("override beyond the money limit")
+            << "Website"
+            << "" << true << "1234567890123456789012345678901234567890" << false;
+        QTest::newRow("override with a rate") << "Website"
+                                              << "40" << true << "120.50" << true;
     }
 
     void validation()
@@ -198,7 +210,8 @@ private Q_SLOTS:
         f->save();
         auto editor = open(site);
         QVERIFY(!editor->clientPicker()->isEnabled());
-        QCOMPARE(editor->clientPicker()->toolTip(), QStringLiteral("Projects with invoiced time stay with their client."));
+        QCOMPARE(editor->clientPicker()->toolTip(),
+                 QStringLiteral("Projects with invoiced time stay with their client."));
         QCOMPARE(editor->chosenClient(), harbor);
         // A new project's picker is never locked.
         auto fresh = open();

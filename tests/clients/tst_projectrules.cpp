@@ -7,9 +7,9 @@
 #include "clients/ProjectDeletion.h"
 #include "clients/ProjectFigures.h"
 #include "clients/ProjectListing.h"
-#include "model/SearchQuery.h"
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
+#include "model/SearchQuery.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,8 +25,9 @@ private:
 
     std::vector<ProjectPtr> projectsByName()
     {
-        return f->context().fetch<Project>(
-            {{}, [](const Project& a, const Project& b) { return NameCollator::shared().lessThan(a.name(), b.name()); }});
+        return f->context().fetch<Project>({{}, [](const Project& a, const Project& b) {
+                                                return NameCollator::shared().lessThan(a.name(), b.name());
+                                            }});
     }
 
     std::vector<ClientPtr> clientsByName()
@@ -62,7 +63,8 @@ private Q_SLOTS:
         f->project(QStringLiteral("beta"), zeta);
         f->project(QStringLiteral("Archived"), zeta, true);
 
-        const auto groups = groupedProjects(filteredProjects(projectsByName(), SearchQuery(QString()), false), clientsByName());
+        const auto groups =
+            groupedProjects(filteredProjects(projectsByName(), SearchQuery(QString()), false), clientsByName());
         QCOMPARE(groups.size(), size_t(3));
         QCOMPARE(groups[0].client, alpha);
         QCOMPARE(names(groups[0].projects), (QStringList{QStringLiteral("Project 2"), QStringLiteral("Project 10")}));
@@ -143,7 +145,8 @@ private Q_SLOTS:
         f->running(site, 7200);
         site->setBudgetHours(0);
         const ProjectFigures figures = ProjectFigures::of(*site, LibraryFixture::now0);
-        QCOMPARE(figures.statisticsLine(site->budgetHours()), QStringLiteral("0:00 tracked · 0:00 unbilled · budget 0 h"));
+        QCOMPARE(figures.statisticsLine(site->budgetHours()),
+                 QStringLiteral("0:00 tracked · 0:00 unbilled · budget 0 h"));
         QVERIFY(!figures.budgetFraction);
         site->setBudgetHours(std::nullopt);
         QCOMPARE(ProjectFigures::of(*site, LibraryFixture::now0).statisticsLine(site->budgetHours()),

@@ -10,12 +10,12 @@
 #include "ui/SearchPill.h"
 #include "ui/ToggleSwitch.h"
 
-#include <QMenu>
-#include <QPushButton>
 #include <QAbstractScrollArea>
-#include <QScrollBar>
 #include <QAccessible>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -40,7 +40,6 @@ private:
         f->settle();
     }
 
-
     QStringList rowNames() const
     {
         QStringList names;
@@ -62,7 +61,6 @@ private:
         view->searchPill()->setText(text);
         f->settle();
     }
-
 
 private Q_SLOTS:
     void init() { f = std::make_unique<LibraryFixture>(); }
@@ -115,8 +113,8 @@ private Q_SLOTS:
         show();
         QCOMPARE(view->groupTitles(),
                  (QStringList{QStringLiteral("alpha"), QStringLiteral("Zeta"), QStringLiteral("No client")}));
-        QCOMPARE(rowNames(), (QStringList{QStringLiteral("Site"), QStringLiteral("Project 2"), QStringLiteral("Project 10"),
-                                          QStringLiteral("Loose")}));
+        QCOMPARE(rowNames(), (QStringList{QStringLiteral("Site"), QStringLiteral("Project 2"),
+                                          QStringLiteral("Project 10"), QStringLiteral("Loose")}));
         QCOMPARE(view->subtitle(), QStringLiteral("4 active"));
     }
 

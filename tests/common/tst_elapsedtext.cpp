@@ -20,13 +20,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QList<int>>("rolling");
-        QTest::newRow("one second") << "0:00:08" << "0:00:09" << QList<int>{6};
-        QTest::newRow("ten seconds") << "0:00:09" << "0:00:10" << QList<int>{5, 6};
+        QTest::newRow("one second") << "0:00:08"
+                                    << "0:00:09" << QList<int>{6};
+        QTest::newRow("ten seconds") << "0:00:09"
+                                     << "0:00:10" << QList<int>{5, 6};
         // The colons stay put while every digit around them turns.
-        QTest::newRow("an hour") << "0:59:59" << "1:00:00" << QList<int>{0, 2, 3, 5, 6};
+        QTest::newRow("an hour") << "0:59:59"
+                                 << "1:00:00" << QList<int>{0, 2, 3, 5, 6};
         // A longer text has nothing to line up with: all of it rolls.
-        QTest::newRow("ten hours") << "9:59:59" << "10:00:00" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
-        QTest::newRow("shorter") << "1:00" << "0:59:59" << QList<int>{0, 1, 2, 3, 4, 5, 6};
+        QTest::newRow("ten hours") << "9:59:59"
+                                   << "10:00:00" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("shorter") << "1:00"
+                                 << "0:59:59" << QList<int>{0, 1, 2, 3, 4, 5, 6};
     }
     void changedCharacters()
     {

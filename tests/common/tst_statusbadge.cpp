@@ -21,12 +21,12 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("color");
         QTest::addColumn<QString>("icon");
         const QColor gray = Palette::systemGray().resolved();
-        QTest::newRow("sent, due yesterday") << "sent" << QDate(2025, 3, 11) << "Overdue"
-                                             << Palette::orangePink().at(1) << "exclamationmark.circle";
+        QTest::newRow("sent, due yesterday")
+            << "sent" << QDate(2025, 3, 11) << "Overdue" << Palette::orangePink().at(1) << "exclamationmark.circle";
         QTest::newRow("sent, due today") << "sent" << QDate(2025, 3, 12) << "Sent" << Palette::blue()
                                          << "paperplane.fill";
-        QTest::newRow("paid, due last year") << "paid" << QDate(2024, 3, 1) << "Paid" << Palette::mintTeal().at(0)
-                                             << "checkmark";
+        QTest::newRow("paid, due last year")
+            << "paid" << QDate(2024, 3, 1) << "Paid" << Palette::mintTeal().at(0) << "checkmark";
         QTest::newRow("draft, due long ago") << "draft" << QDate(2025, 1, 1) << "Draft" << gray << QString();
         QTest::newRow("\"Sent\" with a capital S") << "Sent" << QDate(2025, 1, 1) << "Draft" << gray << QString();
         QTest::newRow("empty status") << "" << QDate(2025, 3, 12) << "Draft" << gray << QString();
@@ -57,8 +57,8 @@ private Q_SLOTS:
     void overdueFromTheStartOfTheDueDay()
     {
         ScreenFixture f;
-        const InvoicePtr invoice =
-            f.invoice(QStringLiteral("INV-1"), nullptr, at(f.calendar, 2025, 3, 1), at(f.calendar, 2025, 3, 11, 23, 59));
+        const InvoicePtr invoice = f.invoice(QStringLiteral("INV-1"), nullptr, at(f.calendar, 2025, 3, 1),
+                                             at(f.calendar, 2025, 3, 11, 23, 59));
         invoice->setStatusRaw(QStringLiteral("sent"));
         f.clock.set(at(f.calendar, 2025, 3, 12, 0, 1));
         QCOMPARE(StatusBadge::look(*invoice, f.clock.now(), f.calendar).text, QStringLiteral("Overdue"));

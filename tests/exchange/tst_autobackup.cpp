@@ -166,9 +166,9 @@ private Q_SLOTS:
 
     void listsOnlyRegularFilesWithAStamp()
     {
-        for (const char* name : {"Pellwick-notes.json", "Backup-2025-03-14T09-05-07.json", "Pellwick-2025-03-14T09-05-07.txt",
-                                 "Pellwick-2025-03-15T09-05-07.json", "Pellwick-2025-02-30T09-05-07.json",
-                                 "Pellwick-2025-03-14T09:05:07.json"})
+        for (const char* name : {"Pellwick-notes.json", "Backup-2025-03-14T09-05-07.json",
+                                 "Pellwick-2025-03-14T09-05-07.txt", "Pellwick-2025-03-15T09-05-07.json",
+                                 "Pellwick-2025-02-30T09-05-07.json", "Pellwick-2025-03-14T09:05:07.json"})
             touch(folder() + QLatin1Char('/') + QString::fromLatin1(name));
         QDir(folder()).mkdir(QStringLiteral("Pellwick-2025-03-16T09-05-07.json"));
         QFile::link(folder() + QStringLiteral("/Pellwick-2025-03-15T09-05-07.json"),

@@ -1,7 +1,7 @@
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
-#include "exchange/JSONFileDocument.h"
 #include "exchange/ISO8601.h"
+#include "exchange/JSONFileDocument.h"
 #include "exchange/JSONTextReader.h"
 #include "model/ModelContainer.h"
 #include "model/SQLiteStore.h"
@@ -128,13 +128,14 @@ private Q_SLOTS:
         QVERIFY(keysAscending(reader));
         QVERIFY(reader.atEnd());
         const QJsonObject root = QJsonDocument::fromJson(bytes).object();
-        QCOMPARE(root.value(QLatin1String("clients")).toArray().at(0).toObject().value(QLatin1String("name")).toString(),
-                 client->name());
+        QCOMPARE(
+            root.value(QLatin1String("clients")).toArray().at(0).toObject().value(QLatin1String("name")).toString(),
+            client->name());
         const QJsonObject invoiceObject = root.value(QLatin1String("invoices")).toArray().at(0).toObject();
-        QCOMPARE(invoiceObject.keys(), QStringList({"business", "client", "clientIndex", "currencyCode", "dueDate",
-                                                    "issueDate", "notes", "number", "paidAt", "periodEnd",
-                                                    "periodStart", "roundingMinutes", "showsEntryDetails", "status",
-                                                    "taxRateBasisPoints"}));
+        QCOMPARE(invoiceObject.keys(),
+                 QStringList({"business", "client", "clientIndex", "currencyCode", "dueDate", "issueDate", "notes",
+                              "number", "paidAt", "periodEnd", "periodStart", "roundingMinutes", "showsEntryDetails",
+                              "status", "taxRateBasisPoints"}));
         QCOMPARE(invoiceObject.value(QLatin1String("business")).toObject().size(), 14);
     }
 
@@ -148,8 +149,11 @@ private Q_SLOTS:
         auto container = ModelContainer::open(path);
         ModelContext& context = container->mainContext();
         QRandomGenerator random(17);
-        const QStringList names{QStringLiteral("beta"), QStringLiteral("Alpha"), QStringLiteral("Project 10"),
-                                QStringLiteral("Project 2"), QStringLiteral("\u00c9t\u00e9 \"quoted\"\n"),
+        const QStringList names{QStringLiteral("beta"),
+                                QStringLiteral("Alpha"),
+                                QStringLiteral("Project 10"),
+                                QStringLiteral("Project 2"),
+                                QStringLiteral("\u00c9t\u00e9 \"quoted\"\n"),
                                 QStringLiteral("Zulu")};
         std::vector<ClientPtr> clients;
         std::vector<ProjectPtr> projects{nullptr};
@@ -202,20 +206,24 @@ private Q_SLOTS:
         QByteArray streamed;
         int pieces = 0;
         std::vector<double> told;
-        const bool written = writeBackup(*copy, profile, now, [&](const QByteArray& piece) {
-            streamed += piece;
-            ++pieces;
-        }, [&](double done) {
-            told.push_back(done);
-            return true;
-        });
+        const bool written = writeBackup(
+            *copy, profile, now,
+            [&](const QByteArray& piece) {
+                streamed += piece;
+                ++pieces;
+            },
+            [&](double done) {
+                told.push_back(done);
+                return true;
+            });
         QVERIFY(written);
         QVERIFY(pieces > 1);
         QCOMPARE(streamed, expected);
         QVERIFY(!told.empty() && std::is_sorted(told.begin(), told.end()) && told.back() <= 1.0);
 
         // Progress can stop the writing.
-        QVERIFY(!writeBackup(*copy, profile, now, [](const QByteArray&) {}, [](double) { return false; }));
+        QVERIFY(!writeBackup(
+            *copy, profile, now, [](const QByteArray&) {}, [](double) { return false; }));
         // The copy goes with its store.
         const QString copyPath = copy->path();
         QVERIFY(QFile::exists(copyPath));

@@ -40,9 +40,9 @@ class BackupReaderTest : public QObject
 private Q_SLOTS:
     void readsWhatTheFormatAllows()
     {
-        const Backup backup = decodeBackup(file(
-            R"("currencyCode": "EUR", "notes": "")",
-            R"("currencyCode": "EUR", "notes": "\u00e9\ud83d\ude00\n", "paidAt": null, "clientIndex": 0,
+        const Backup backup = decodeBackup(
+            file(R"("currencyCode": "EUR", "notes": "")",
+                 R"("currencyCode": "EUR", "notes": "\u00e9\ud83d\ude00\n", "paidAt": null, "clientIndex": 0,
                "showsEntryDetails": null, "business": {"name": "Me", "paperSize": "a4"}, "future": [{"x": [1e400]}])"));
         QCOMPARE(backup.version, 1);
         QCOMPARE(backup.profile, BusinessProfile{});
@@ -60,9 +60,9 @@ private Q_SLOTS:
         QVERIFY(backup.projectsWithoutClient.empty());
 
         // Offsets are read; an integral number in another form is an integer.
-        const Backup offset = decodeBackup(file(R"("2025-03-14T09:05:07Z", "profile")",
-                                                R"("2025-03-14T10:05:07+01:00", "profile")")
-                                               .replace(R"("version": 1)", R"("version": 1.0e1)"));
+        const Backup offset =
+            decodeBackup(file(R"("2025-03-14T09:05:07Z", "profile")", R"("2025-03-14T10:05:07+01:00", "profile")")
+                             .replace(R"("version": 1)", R"("version": 1.0e1)"));
         QCOMPARE(offset.exportedAt, backup.exportedAt);
         QCOMPARE(offset.version, 10);
     }
@@ -77,9 +77,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("missing");
-        const auto corrupt = [](const char* name, const QByteArray& bytes) {
-            QTest::newRow(name) << bytes << false;
-        };
+        const auto corrupt = [](const char* name, const QByteArray& bytes) { QTest::newRow(name) << bytes << false; };
         const auto absent = [](const char* name, const QByteArray& bytes) { QTest::newRow(name) << bytes << true; };
         corrupt("empty", QByteArray());
         corrupt("not an object", "[]");
@@ -129,10 +127,9 @@ private Q_SLOTS:
             QFAIL("bad input was read");
         } catch (const DecodingError& error) {
             QCOMPARE(error.reason(), missing ? DecodingError::Reason::missing : DecodingError::Reason::corrupted);
-            QCOMPARE(error.message(), missing
-                                          ? QStringLiteral("The data couldn't be read because it is missing.")
-                                          : QStringLiteral("The data couldn't be read because it isn't in the "
-                                                           "correct format."));
+            QCOMPARE(error.message(), missing ? QStringLiteral("The data couldn't be read because it is missing.")
+                                              : QStringLiteral("The data couldn't be read because it isn't in the "
+                                                               "correct format."));
         }
     }
 
@@ -162,7 +159,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QFileInfo(path).fileName()}));
         QCOMPARE(JSONFileDocument::read(folder.path()).data(), QByteArray());
         QVERIFY_THROWS_EXCEPTION(BackupFileError, JSONFileDocument::read(folder.filePath(QStringLiteral("none"))));
-        QVERIFY_THROWS_EXCEPTION(BackupFileError, JSONFileDocument(bytes).write(folder.filePath(QStringLiteral("no/x"))));
+        QVERIFY_THROWS_EXCEPTION(BackupFileError,
+                                 JSONFileDocument(bytes).write(folder.filePath(QStringLiteral("no/x"))));
     }
 };
 

@@ -1,8 +1,8 @@
+#include "FakeClock.h"
+#include "WritingAfter.h"
 #include "exchange/BackupExporter.h"
 #include "exchange/ISO8601.h"
 #include "exchange/RestoreError.h"
-#include "FakeClock.h"
-#include "WritingAfter.h"
 #include "model/ModelContainer.h"
 #include "model/SystemClock.h"
 #include "model/TimerService.h"
@@ -162,11 +162,11 @@ Backup clientWithEntries(int entries)
     for (int i = 0; i < entries; ++i)
         records.push_back(entryRecord(at("2025-03-01T09:00:00Z") + i * 7200.0));
     Backup backup;
-    backup.clients.push_back(clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), std::move(records))}));
+    backup.clients.push_back(
+        clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), std::move(records))}));
     backup.invoices = {invoiceRecord(QStringLiteral("INV-1"), QStringLiteral("A"))};
     return backup;
 }
-
 
 } // namespace
 
@@ -201,9 +201,9 @@ private Q_SLOTS:
             // Nothing is told of the records until they are all in.
             QSignalSpy changed(&context, &ModelContext::changed);
             int pieces = 0;
-            const RestoreResult result = restoreBackup(decodeBackup(first), context, {},
-                                                       inPieces ? leastPieces(pieces, [&] { return changed.isEmpty(); })
-                                                                : PieceRunner());
+            const RestoreResult result =
+                restoreBackup(decodeBackup(first), context, {},
+                              inPieces ? leastPieces(pieces, [&] { return changed.isEmpty(); }) : PieceRunner());
             QCOMPARE(result.profile, profile);
             QCOMPARE(result.unlinkedEntries, 0);
             QCOMPARE(pieces > 0, inPieces);
@@ -314,10 +314,9 @@ private Q_SLOTS:
         Backup backup;
         backup.clients.push_back(clientRecord(
             QStringLiteral("A"),
-            {projectRecord(QStringLiteral("P"), {entryRecord(0, QStringLiteral("X"), 9000),
-                                                 entryRecord(3600, QStringLiteral("X"), 9000),
-                                                 entryRecord(7200, QStringLiteral("Y"), 8000),
-                                                 entryRecord(10800, std::nullopt, 7000)})}));
+            {projectRecord(QStringLiteral("P"),
+                           {entryRecord(0, QStringLiteral("X"), 9000), entryRecord(3600, QStringLiteral("X"), 9000),
+                            entryRecord(7200, QStringLiteral("Y"), 8000), entryRecord(10800, std::nullopt, 7000)})}));
         backup.invoices = {invoiceRecord(QStringLiteral("X"), QStringLiteral("Nobody")),
                            invoiceRecord(QStringLiteral("Y"), QStringLiteral("A"))};
         auto container = ModelContainer::inMemory();
@@ -365,7 +364,8 @@ private Q_SLOTS:
     void duplicateInvoiceNumbersRefuseTheFile()
     {
         Backup backup;
-        backup.clients.push_back(clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), {entryRecord(0)})}));
+        backup.clients.push_back(
+            clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), {entryRecord(0)})}));
         backup.invoices = {invoiceRecord(QStringLiteral("INV-7"), QStringLiteral("A")),
                            invoiceRecord(QStringLiteral("INV-7"), QStringLiteral("A"))};
         auto container = ModelContainer::inMemory();
@@ -387,7 +387,8 @@ private Q_SLOTS:
         auto earlier = Project::make(QStringLiteral("Unsaved before"), nullptr);
         context.insert(earlier);
         Backup backup;
-        backup.clients.push_back(clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), {entryRecord(0)})}));
+        backup.clients.push_back(
+            clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), {entryRecord(0)})}));
         backup.projectsWithoutClient.push_back(projectRecord(QStringLiteral("Q"), {entryRecord(10)}));
         backup.entriesWithoutProject.push_back(entryRecord(20));
         backup.invoices = {invoiceRecord(QStringLiteral("1"), QStringLiteral("A"))};

@@ -13,8 +13,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("UTF-8, byte-order mark kept") << QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9") << QStringView(u"\uFEFFCafé").toString();
-        QTest::newRow("UTF-16 LE after its mark") << QByteArray("\xFF\xFE" "C\0a\0f\0\xE9\0", 10) << "Café";
+        QTest::newRow("UTF-8, byte-order mark kept") << QByteArray("\xEF\xBB\xBF"
+                                                                   "Caf\xC3\xA9")
+                                                     << QStringView(u"\uFEFFCafé").toString();
+        QTest::newRow("UTF-16 LE after its mark") << QByteArray("\xFF\xFE"
+                                                                "C\0a\0f\0\xE9\0",
+                                                                10)
+                                                  << "Café";
         QTest::newRow("UTF-16 BE after its mark") << QByteArray("\xFE\xFF\0C\0a\0f\0\xE9", 10) << "Café";
         // Even length, so it would read as UTF-16 if that were tried without a mark.
         QTest::newRow("Windows-1252") << QByteArray("Caf\xE9 \x80 5!") << "Café € 5!";

@@ -67,22 +67,22 @@ private Q_SLOTS:
     void linesInZoneSortedByStart()
     {
         const QTimeZone plusTwo(7200);
-        const auto later = entry(utc(2025, 3, 14, 21, 30), utc(2025, 3, 14, 22, 30), QStringLiteral("Late call"), m_brochure);
-        const auto first = entry(utc(2025, 3, 14, 7, 0), utc(2025, 3, 14, 8, 30), QStringLiteral("Layout review"), m_brochure);
+        const auto later =
+            entry(utc(2025, 3, 14, 21, 30), utc(2025, 3, 14, 22, 30), QStringLiteral("Late call"), m_brochure);
+        const auto first =
+            entry(utc(2025, 3, 14, 7, 0), utc(2025, 3, 14, 8, 30), QStringLiteral("Layout review"), m_brochure);
         QCOMPARE(makeCSV({later, first}, plusTwo),
-                 header +
-                     "2025-03-14,2025-03-14T09:00:00+02:00,2025-03-14T10:30:00+02:00,Blue Harbor,Brochure,Layout "
-                     "review,1.50\r\n"
-                     // Dated by the start's day although it ends on the next.
-                     "2025-03-14,2025-03-14T23:30:00+02:00,2025-03-15T00:30:00+02:00,Blue Harbor,Brochure,Late "
-                     "call,1.00\r\n");
+                 header + "2025-03-14,2025-03-14T09:00:00+02:00,2025-03-14T10:30:00+02:00,Blue Harbor,Brochure,Layout "
+                          "review,1.50\r\n"
+                          // Dated by the start's day although it ends on the next.
+                          "2025-03-14,2025-03-14T23:30:00+02:00,2025-03-15T00:30:00+02:00,Blue Harbor,Brochure,Late "
+                          "call,1.00\r\n");
         // Same instants in another zone: other offsets, other days.
         QCOMPARE(makeCSV({later, first}, QTimeZone("America/New_York")),
-                 header +
-                     "2025-03-14,2025-03-14T03:00:00-04:00,2025-03-14T04:30:00-04:00,Blue Harbor,Brochure,Layout "
-                     "review,1.50\r\n"
-                     "2025-03-14,2025-03-14T17:30:00-04:00,2025-03-14T18:30:00-04:00,Blue Harbor,Brochure,Late "
-                     "call,1.00\r\n");
+                 header + "2025-03-14,2025-03-14T03:00:00-04:00,2025-03-14T04:30:00-04:00,Blue Harbor,Brochure,Layout "
+                          "review,1.50\r\n"
+                          "2025-03-14,2025-03-14T17:30:00-04:00,2025-03-14T18:30:00-04:00,Blue Harbor,Brochure,Late "
+                          "call,1.00\r\n");
         QVERIFY(makeCSV({first}, QTimeZone::utc()).contains("2025-03-14,2025-03-14T07:00:00Z,2025-03-14T08:30:00Z,"));
     }
 
@@ -91,9 +91,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("written");
         // Entries named by their start's hour and a letter.
-        QTest::newRow("newest first, as the timesheet lists") << "9c 9d 8a 8b" << "8a 8b 9c 9d";
-        QTest::newRow("mixed") << "8a 9c 8b 9d" << "8a 8b 9c 9d";
-        QTest::newRow("oldest first") << "8b 8a 9d 9c" << "8b 8a 9d 9c";
+        QTest::newRow("newest first, as the timesheet lists") << "9c 9d 8a 8b"
+                                                              << "8a 8b 9c 9d";
+        QTest::newRow("mixed") << "8a 9c 8b 9d"
+                               << "8a 8b 9c 9d";
+        QTest::newRow("oldest first") << "8b 8a 9d 9c"
+                                      << "8b 8a 9d 9c";
     }
 
     void equalStartsKeepTheirOrder()
@@ -115,37 +118,51 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("cell");
-        QTest::newRow("plain") << "Layout review" << "Layout review";
-        QTest::newRow("comma and quotes") << "Call, \"urgent\"" << "\"Call, \"\"urgent\"\"\"";
-        QTest::newRow("line feed") << "a\nb" << "\"a\nb\"";
-        QTest::newRow("carriage return") << "a\rb" << "\"a\rb\"";
-        QTest::newRow("CR LF") << "a\r\nb" << "\"a\r\nb\"";
+        QTest::newRow("plain") << "Layout review"
+                               << "Layout review";
+        QTest::newRow("comma and quotes") << "Call, \"urgent\""
+                                          << "\"Call, \"\"urgent\"\"\"";
+        QTest::newRow("line feed") << "a\nb"
+                                   << "\"a\nb\"";
+        QTest::newRow("carriage return") << "a\rb"
+                                         << "\"a\rb\"";
+        QTest::newRow("CR LF") << "a\r\nb"
+                               << "\"a\r\nb\"";
         // What a spreadsheet would run as a formula gets an apostrophe first.
-        QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
-        QTest::newRow("plus") << "+1" << "'+1";
-        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
-        QTest::newRow("tab") << "\tx" << "'\tx";
-        QTest::newRow("carriage return first") << "\rx" << "\"'\rx\"";
-        QTest::newRow("own apostrophe") << "'=x" << "''=x";
-        QTest::newRow("minus") << "-2+3" << "'-2+3";
-        QTest::newRow("inner minus stays") << "a-b" << "a-b";
-        QTest::newRow("inner equals stays") << "a=b" << "a=b";
+        QTest::newRow("formula") << "=HYPERLINK(\"x\")"
+                                 << "\"'=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("plus") << "+1"
+                              << "'+1";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("tab") << "\tx"
+                             << "'\tx";
+        QTest::newRow("carriage return first") << "\rx"
+                                               << "\"'\rx\"";
+        QTest::newRow("own apostrophe") << "'=x"
+                                        << "''=x";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("inner minus stays") << "a-b"
+                                           << "a-b";
+        QTest::newRow("inner equals stays") << "a=b"
+                                            << "a=b";
     }
 
     void quoting()
     {
         QFETCH(QString, notes);
         QFETCH(QString, cell);
-        const QString csv = makeCSV({entry(utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0), notes, m_brochure)},
-                                    QTimeZone::utc());
+        const QString csv =
+            makeCSV({entry(utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0), notes, m_brochure)}, QTimeZone::utc());
         QCOMPARE(csv, header + "2025-03-14,2025-03-14T09:00:00Z,2025-03-14T10:00:00Z,Blue Harbor,Brochure," + cell +
                           ",1.00\r\n");
     }
 
     void entryWithoutProjectHasEmptyNameCells()
     {
-        const QString csv = makeCSV({entry(utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0), QStringLiteral("x"))},
-                                    QTimeZone::utc());
+        const QString csv =
+            makeCSV({entry(utc(2025, 3, 14, 9, 0), utc(2025, 3, 14, 10, 0), QStringLiteral("x"))}, QTimeZone::utc());
         QVERIFY(csv.endsWith("2025-03-14T10:00:00Z,,,x,1.00\r\n"));
     }
 

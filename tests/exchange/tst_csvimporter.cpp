@@ -97,21 +97,19 @@ private Q_SLOTS:
         QTest::addColumn<Records>("records");
         QTest::newRow("empty") << "" << Records{};
         QTest::newRow("blank lines dropped") << "\n\r\n\r" << Records{};
-        QTest::newRow("CR, LF and CR LF end records")
-            << "a,b\rc\nd\r\ne" << Records{{"a", "b"}, {"c"}, {"d"}, {"e"}};
+        QTest::newRow("CR, LF and CR LF end records") << "a,b\rc\nd\r\ne" << Records{{"a", "b"}, {"c"}, {"d"}, {"e"}};
         QTest::newRow("LF CR is two breaks") << "a\n\rb" << Records{{"a"}, {"b"}};
         QTest::newRow("trailing comma gives an empty cell") << "x,\n" << Records{{"x", ""}};
         QTest::newRow("nothing trimmed") << " a , b \n" << Records{{" a ", " b "}};
-        QTest::newRow("quoted commas, doubled quotes and a line break")
-            << "a,\"b,\"\"c\"\"\nd\",e\n" << Records{{"a", "b,\"c\"\nd", "e"}};
+        QTest::newRow("quoted commas, doubled quotes and a line break") << "a,\"b,\"\"c\"\"\nd\",e\n"
+                                                                        << Records{{"a", "b,\"c\"\nd", "e"}};
         QTest::newRow("a line of only an empty quoted cell is dropped") << "a\n\"\"\nb" << Records{{"a"}, {"b"}};
         QTest::newRow("empty quoted cell at the end gives nothing") << "a\n\"\"" << Records{{"a"}};
         QTest::newRow("letters after a closing quote join the cell") << "\"ab\"cd,e" << Records{{"abcd", "e"}};
         QTest::newRow("closing quote then CR LF") << "\"a\"\r\nb" << Records{{"a"}, {"b"}};
         QTest::newRow("quote mid-cell runs across lines")
             << "5\" screen,Acme\nnext,row\"x,y\nz" << Records{{"5 screen,Acme\nnext,rowx", "y"}, {"z"}};
-        QTest::newRow("unterminated quote swallows the rest")
-            << "a,\"abc\ndef,g\n" << Records{{"a", "abc\ndef,g\n"}};
+        QTest::newRow("unterminated quote swallows the rest") << "a,\"abc\ndef,g\n" << Records{{"a", "abc\ndef,g\n"}};
         QTest::newRow("quote at the very end closes") << "a,\"b\"" << Records{{"a", "b"}};
         QTest::newRow("last record without a break keeps a blank cell") << "a\n," << Records{{"a"}, {"", ""}};
     }
@@ -202,19 +200,32 @@ private Q_SLOTS:
         QTest::addColumn<OptionalInstant>("start");
         const auto nine = OptionalInstant(utc(2025, 3, 14, 9, 5, 7));
         const auto none = OptionalInstant();
-        QTest::newRow("full widths") << "2025-03-14" << "09:05:07" << nine;
-        QTest::newRow("one-digit hour") << "2025-03-14" << "9:05:07" << nine;
-        QTest::newRow("one-digit midnight") << "2025-03-14" << "0:00:00" << OptionalInstant(utc(2025, 3, 14, 0));
-        QTest::newRow("one-digit month") << "2025-3-14" << "09:05:07" << nine;
-        QTest::newRow("one-digit day") << "2025-03-4" << "09:05:07" << none;
-        QTest::newRow("one-digit minute") << "2025-03-14" << "9:5:07" << none;
-        QTest::newRow("one-digit second") << "2025-03-14" << "09:05:7" << none;
-        QTest::newRow("two-digit year") << "25-03-14" << "09:05:07" << none;
-        QTest::newRow("no seconds") << "2025-03-14" << "9:05" << none;
-        QTest::newRow("hour 24") << "2025-03-14" << "24:00:00" << none;
-        QTest::newRow("twelve-hour clock") << "2025-03-14" << "9:05:07 AM" << none;
-        QTest::newRow("leading blank") << "2025-03-14" << " 9:05:07" << none;
-        QTest::newRow("no such day") << "2025-02-30" << "09:05:07" << none;
+        QTest::newRow("full widths") << "2025-03-14"
+                                     << "09:05:07" << nine;
+        QTest::newRow("one-digit hour") << "2025-03-14"
+                                        << "9:05:07" << nine;
+        QTest::newRow("one-digit midnight") << "2025-03-14"
+                                            << "0:00:00" << OptionalInstant(utc(2025, 3, 14, 0));
+        QTest::newRow("one-digit month") << "2025-3-14"
+                                         << "09:05:07" << nine;
+        QTest::newRow("one-digit day") << "2025-03-4"
+                                       << "09:05:07" << none;
+        QTest::newRow("one-digit minute") << "2025-03-14"
+                                          << "9:5:07" << none;
+        QTest::newRow("one-digit second") << "2025-03-14"
+                                          << "09:05:7" << none;
+        QTest::newRow("two-digit year") << "25-03-14"
+                                        << "09:05:07" << none;
+        QTest::newRow("no seconds") << "2025-03-14"
+                                    << "9:05" << none;
+        QTest::newRow("hour 24") << "2025-03-14"
+                                 << "24:00:00" << none;
+        QTest::newRow("twelve-hour clock") << "2025-03-14"
+                                           << "9:05:07 AM" << none;
+        QTest::newRow("leading blank") << "2025-03-14"
+                                       << " 9:05:07" << none;
+        QTest::newRow("no such day") << "2025-02-30"
+                                     << "09:05:07" << none;
     }
 
     void reportFieldWidths()
@@ -277,11 +288,10 @@ private Q_SLOTS:
     // counted, not lost without a word; an ordinary backwards row stays dropped silently.
     void rowsBackwardsOverTheClockChangeAreCounted()
     {
-        const QString text = QStringLiteral(
-            "Client,Start date,Start time,End date,End time\n"
-            "A,2025-10-26,02:40:00,2025-10-26,02:10:00\n"
-            "B,2025-10-27,10:00:00,2025-10-27,09:00:00\n"
-            "C,2025-10-26,09:00:00,2025-10-26,10:00:00\n");
+        const QString text = QStringLiteral("Client,Start date,Start time,End date,End time\n"
+                                            "A,2025-10-26,02:40:00,2025-10-26,02:10:00\n"
+                                            "B,2025-10-27,10:00:00,2025-10-27,09:00:00\n"
+                                            "C,2025-10-26,09:00:00,2025-10-26,10:00:00\n");
         qsizetype counted = -1;
         const auto rows = CSVImporter::parseRows(text, QTimeZone("Europe/Berlin"), &counted);
         QCOMPARE(rows.size(), size_t(1));
@@ -290,8 +300,9 @@ private Q_SLOTS:
 
     void controlCharactersLeaveNames()
     {
-        const QString text = QStringLiteral("Client,Project,Description,Start date,Start time,End date,End time\n"
-                                            "\"Ac\u0000me\",\"Si\u0007te\",\"Note\u0000\",2025-03-14,09:00:00,2025-03-14,10:00:00\n");
+        const QString text =
+            QStringLiteral("Client,Project,Description,Start date,Start time,End date,End time\n"
+                           "\"Ac\u0000me\",\"Si\u0007te\",\"Note\u0000\",2025-03-14,09:00:00,2025-03-14,10:00:00\n");
         const auto rows = CSVImporter::parseRows(text, QTimeZone::utc());
         QCOMPARE(rows.front().client, QStringLiteral("Acme"));
         QCOMPARE(rows.front().project, QStringLiteral("Site"));
@@ -305,17 +316,18 @@ private Q_SLOTS:
             storedEntry(entryProject, utc(2025, 3, 14, 9), utc(2025, 3, 14, 10))->setNotes(text);
         }
         context().save();
-        const auto rows = CSVImporter::parseRows(makeCSV(context().fetch<TimeEntry>(), QTimeZone::utc()), QTimeZone::utc());
+        const auto rows =
+            CSVImporter::parseRows(makeCSV(context().fetch<TimeEntry>(), QTimeZone::utc()), QTimeZone::utc());
         QCOMPARE(rows.size(), size_t(texts.size()));
         for (const Row& row : rows) {
             QVERIFY2(texts.contains(row.notes), qPrintable(row.notes));
             QCOMPARE(row.client, row.notes);
             QCOMPARE(row.project, row.notes);
         }
-        const auto report = CSVImporter::parseRows(
-            QStringLiteral("Start date,Start time,End date,End time,Description\n"
-                           "2025-03-14,09:00:00,2025-03-14,10:00:00,'=kept\n"),
-            QTimeZone::utc());
+        const auto report =
+            CSVImporter::parseRows(QStringLiteral("Start date,Start time,End date,End time,Description\n"
+                                                  "2025-03-14,09:00:00,2025-03-14,10:00:00,'=kept\n"),
+                                   QTimeZone::utc());
         QCOMPARE(report.front().notes, QStringLiteral("'=kept"));
     }
 
@@ -339,7 +351,8 @@ private Q_SLOTS:
         QCOMPARE(result.newProjects, 3);
         std::vector<Row> imported;
         for (const auto& e : other->mainContext().fetch<TimeEntry>())
-            imported.push_back({e->project()->client()->name(), e->project()->name(), e->notes(), e->start(), *e->end()});
+            imported.push_back(
+                {e->project()->client()->name(), e->project()->name(), e->notes(), e->start(), *e->end()});
         std::vector<Row> original = entriesAsRows();
         original.pop_back(); // the running entry is not exported
         original[2].client = "Imported";

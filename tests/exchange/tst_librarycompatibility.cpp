@@ -84,8 +84,8 @@ void fill(ModelContext& context)
     paid->setBusinessSnapshot(snapshot.toJSON());
     paid->setStatus(InvoiceStatus::paid, at("2025-02-10T12:00:00Z"));
     context.insert(paid);
-    auto draft = Invoice::make(QStringLiteral("INV-2025-002"), at("2025-02-15T00:00:00Z"),
-                               at("2025-03-01T00:00:00Z"), at("2025-02-01T00:00:00Z"), at("2025-02-14T00:00:00Z"));
+    auto draft = Invoice::make(QStringLiteral("INV-2025-002"), at("2025-02-15T00:00:00Z"), at("2025-03-01T00:00:00Z"),
+                               at("2025-02-01T00:00:00Z"), at("2025-02-14T00:00:00Z"));
     draft->setClient(beta);
     context.insert(draft);
     auto orphan = Invoice::make(QStringLiteral("INV-2025-003"), 0, 0, 0, 0);
@@ -127,8 +127,8 @@ QStringList schemaOf(const QString& path)
         if (db.open()) {
             QSqlQuery query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"), db);
             while (query.next()) {
-                schema << QStringList{query.value(0).toString(), query.value(1).toString(),
-                                      query.value(2).toString(), query.value(3).toString()}
+                schema << QStringList{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                                      query.value(3).toString()}
                               .join(u'|');
             }
         }

@@ -25,15 +25,14 @@ struct InvoiceFixture : ScreenFixture
         profiles.setProfile(profile);
     }
 
-    TimeEntryPtr entry(Instant start, double seconds, const ProjectPtr& project,
-                       const QString& notes = QString())
+    TimeEntryPtr entry(Instant start, double seconds, const ProjectPtr& project, const QString& notes = QString())
     {
         return finished(start, start + seconds, project, notes);
     }
 
     // An invoice issued and due on the given instants, billing `entries`.
-    InvoicePtr invoice(const QString& number, const ClientPtr& client, const QString& statusRaw,
-                       Instant issued, Instant due, const std::vector<TimeEntryPtr>& entries = {})
+    InvoicePtr invoice(const QString& number, const ClientPtr& client, const QString& statusRaw, Instant issued,
+                       Instant due, const std::vector<TimeEntryPtr>& entries = {})
     {
         InvoicePtr invoice = LibraryBuilder::invoice(number, client, issued, due);
         invoice->setStatusRaw(statusRaw);

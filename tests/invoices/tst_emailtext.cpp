@@ -16,22 +16,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QString sent =
             QStringLiteral("Please find attached invoice INV-2025-001 for $1,234.50, due Mar 19, 2025.");
-        QTest::newRow("everything") << QStringLiteral("Harbor")
-                                    << QStringLiteral("IBAN DE00 1234\nBIC ABCDEF")
+        QTest::newRow("everything") << QStringLiteral("Harbor") << QStringLiteral("IBAN DE00 1234\nBIC ABCDEF")
                                     << QStringLiteral("Jane Doe Studio")
                                     << QStringLiteral("Hi Harbor,\n\n") + sent +
-                                           QStringLiteral(
-                                               "\n\nPayment details:\nIBAN DE00 1234\nBIC ABCDEF\n\n"
-                                               "Thank you!\nJane Doe Studio");
-        QTest::newRow("no client name")
-            << QString() << QString() << QStringLiteral("Jane Doe Studio")
-            << QStringLiteral("Hi there,\n\n") + sent + QStringLiteral("\n\nThank you!\nJane Doe Studio");
+                                           QStringLiteral("\n\nPayment details:\nIBAN DE00 1234\nBIC ABCDEF\n\n"
+                                                          "Thank you!\nJane Doe Studio");
+        QTest::newRow("no client name") << QString() << QString() << QStringLiteral("Jane Doe Studio")
+                                        << QStringLiteral("Hi there,\n\n") + sent +
+                                               QStringLiteral("\n\nThank you!\nJane Doe Studio");
         QTest::newRow("no sender") << QStringLiteral("Harbor") << QStringLiteral("Cash") << QString()
                                    << QStringLiteral("Hi Harbor,\n\n") + sent +
                                           QStringLiteral("\n\nPayment details:\nCash\n\nThank you!");
-        QTest::newRow("nothing optional")
-            << QString() << QString() << QString()
-            << QStringLiteral("Hi there,\n\n") + sent + QStringLiteral("\n\nThank you!");
+        QTest::newRow("nothing optional") << QString() << QString() << QString()
+                                          << QStringLiteral("Hi there,\n\n") + sent + QStringLiteral("\n\nThank you!");
     }
 
     void composesTheLines()

@@ -52,8 +52,8 @@ private Q_SLOTS:
         f->profiles.setProfile(profile);
         const ClientPtr harbor = f->client(QStringLiteral("Harbor"));
         entry = f->entry(f->at(2025, 3, 4, 9), 5400, f->project(QStringLiteral("Design"), harbor));
-        invoice = f->invoice(QStringLiteral("INV-2025-001"), harbor, QStringLiteral("draft"),
-                             f->at(2025, 3, 10, 9), f->at(2025, 3, 24, 9), {entry});
+        invoice = f->invoice(QStringLiteral("INV-2025-001"), harbor, QStringLiteral("draft"), f->at(2025, 3, 10, 9),
+                             f->at(2025, 3, 24, 9), {entry});
         f->context().save();
         QDir(InvoicePDFRenderer::invoicesFolderURL()).removeRecursively();
     }
@@ -229,11 +229,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("number");
-        QTest::newRow("same number with spaces")
-            << QStringLiteral("draft") << QStringLiteral(" INV-2025-001 ") << QString()
-            << QStringLiteral("INV-2025-001");
-        QTest::newRow("another number")
-            << QStringLiteral("draft") << QStringLiteral(" X-1\n") << QString() << QStringLiteral("X-1");
+        QTest::newRow("same number with spaces") << QStringLiteral("draft") << QStringLiteral(" INV-2025-001 ")
+                                                 << QString() << QStringLiteral("INV-2025-001");
+        QTest::newRow("another number") << QStringLiteral("draft") << QStringLiteral(" X-1\n") << QString()
+                                        << QStringLiteral("X-1");
         QTest::newRow("taken") << QStringLiteral("draft") << QStringLiteral("INV-2025-002")
                                << QStringLiteral("Another invoice already uses that number.")
                                << QStringLiteral("INV-2025-001");
@@ -254,8 +253,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, error);
         QFETCH(QString, number);
-        f->invoice(QStringLiteral("INV-2025-002"), invoice->client(), QStringLiteral("draft"),
-                   f->at(2025, 3, 11), f->at(2025, 3, 25));
+        f->invoice(QStringLiteral("INV-2025-002"), invoice->client(), QStringLiteral("draft"), f->at(2025, 3, 11),
+                   f->at(2025, 3, 25));
         invoice->setStatusRaw(status);
         f->context().save();
         QCOMPARE(actions().revealPDF(nullptr), std::nullopt);

@@ -41,8 +41,7 @@ private Q_SLOTS:
         QTest::newRow("draft") << QStringLiteral("draft") << QStringLiteral("Mark Sent") << false;
         QTest::newRow("sent") << QStringLiteral("sent") << QStringLiteral("Mark Paid") << true;
         QTest::newRow("paid") << QStringLiteral("paid") << QString() << true;
-        QTest::newRow("unknown text reads as draft")
-            << QStringLiteral("Sent") << QStringLiteral("Mark Sent") << false;
+        QTest::newRow("unknown text reads as draft") << QStringLiteral("Sent") << QStringLiteral("Mark Sent") << false;
     }
 
     void nextStepAndLock()
@@ -118,10 +117,10 @@ private Q_SLOTS:
         QCOMPARE(InvoiceDetail::hoursValue(InvoiceCalculator::invoiceTotals(*empty)), QStringLiteral("0.00"));
         QCOMPARE(InvoiceDetail::hoursDetail(*empty), QStringLiteral("0 entries · 6-min rounding"));
 
-        const InvoicePtr two = f->invoice(
-            QStringLiteral("INV-2025-002"), harbor, QStringLiteral("draft"), f->at(2025, 3, 10),
-            f->at(2025, 3, 24),
-            {f->entry(f->at(2025, 3, 3, 9), 60, design), f->entry(f->at(2025, 3, 4, 9), 60, design)});
+        const InvoicePtr two =
+            f->invoice(QStringLiteral("INV-2025-002"), harbor, QStringLiteral("draft"), f->at(2025, 3, 10),
+                       f->at(2025, 3, 24),
+                       {f->entry(f->at(2025, 3, 3, 9), 60, design), f->entry(f->at(2025, 3, 4, 9), 60, design)});
         QCOMPARE(InvoiceDetail::hoursValue(InvoiceCalculator::invoiceTotals(*two)), QStringLiteral("0.20"));
         QCOMPARE(InvoiceDetail::hoursDetail(*two), QStringLiteral("2 entries · 6-min rounding"));
     }
@@ -135,16 +134,12 @@ private Q_SLOTS:
         auto day = [&](int month, int d, int hour = 9) {
             return QDateTime(QDate(2025, month, d), QTime(hour, 0), berlin);
         };
-        QTest::newRow("due later today")
-            << QStringLiteral("sent") << day(3, 12, 23) << QStringLiteral("Due today");
-        QTest::newRow("due earlier today")
-            << QStringLiteral("sent") << day(3, 12, 1) << QStringLiteral("Due today");
+        QTest::newRow("due later today") << QStringLiteral("sent") << day(3, 12, 23) << QStringLiteral("Due today");
+        QTest::newRow("due earlier today") << QStringLiteral("sent") << day(3, 12, 1) << QStringLiteral("Due today");
         QTest::newRow("tomorrow, even just after midnight")
             << QStringLiteral("sent") << day(3, 13, 0) << QStringLiteral("In 1 days");
-        QTest::newRow("yesterday") << QStringLiteral("sent") << day(3, 11, 23)
-                                   << QStringLiteral("1 days late");
-        QTest::newRow("a draft gets one too")
-            << QStringLiteral("draft") << day(3, 2) << QStringLiteral("10 days late");
+        QTest::newRow("yesterday") << QStringLiteral("sent") << day(3, 11, 23) << QStringLiteral("1 days late");
+        QTest::newRow("a draft gets one too") << QStringLiteral("draft") << day(3, 2) << QStringLiteral("10 days late");
         QTest::newRow("across the clock change")
             << QStringLiteral("draft") << day(4, 2, 0) << QStringLiteral("In 21 days");
         QTest::newRow("paid without a date") << QStringLiteral("paid") << day(3, 2) << QStringLiteral("Paid");
@@ -157,8 +152,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         const InvoicePtr invoice = draft(f->at(2025, 3, 1), toInstant(due));
         invoice->setStatusRaw(status);
-        const DateFormatter medium(DateFormatter::Style::mediumDate, QLocale(QLocale::English),
-                                   f->calendar.timeZone);
+        const DateFormatter medium(DateFormatter::Style::mediumDate, QLocale(QLocale::English), f->calendar.timeZone);
         QCOMPARE(InvoiceDetail::dueCaption(*invoice, f->clock.now(), f->calendar, medium), caption);
     }
 
@@ -181,10 +175,10 @@ private Q_SLOTS:
         QTest::newRow("issue 2 days earlier")
             << issue << at(3, 10, 9) << at(3, 24, 9) << at(3, 8, 9) << at(3, 8, 9) << at(3, 22, 9);
         // Seconds would land the due date at 23:30 the day before.
-        QTest::newRow("across the clock change") << issue << at(3, 20, 0, 30) << at(4, 3, 0, 30)
-                                                 << at(3, 31, 0, 30) << at(3, 31, 0, 30) << at(4, 14, 0, 30);
-        QTest::newRow("due date picked")
-            << due << at(3, 10, 9) << at(3, 24, 9) << at(4, 1, 9) << at(3, 10, 9) << at(4, 1, 9);
+        QTest::newRow("across the clock change")
+            << issue << at(3, 20, 0, 30) << at(4, 3, 0, 30) << at(3, 31, 0, 30) << at(3, 31, 0, 30) << at(4, 14, 0, 30);
+        QTest::newRow("due date picked") << due << at(3, 10, 9) << at(3, 24, 9) << at(4, 1, 9) << at(3, 10, 9)
+                                         << at(4, 1, 9);
         QTest::newRow("due before issue becomes the issue")
             << due << at(3, 10, 9) << at(3, 24, 9) << at(3, 5, 9) << at(3, 10, 9) << at(3, 10, 9);
     }
@@ -199,8 +193,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, expectedDue);
         const InvoicePtr invoice = draft(toInstant(issued), toInstant(due));
         f->context().save();
-        InvoiceDetail::setInvoiceDate(*invoice, DateField(field), toInstant(picked), f->calendar,
-                                      f->context());
+        InvoiceDetail::setInvoiceDate(*invoice, DateField(field), toInstant(picked), f->calendar, f->context());
         QCOMPARE(toDateTime(invoice->issueDate(), f->calendar.timeZone), expectedIssue);
         QCOMPARE(toDateTime(invoice->dueDate(), f->calendar.timeZone), expectedDue);
         QVERIFY(!f->context().hasChanges());
@@ -258,14 +251,11 @@ private Q_SLOTS:
         const InvoicePtr invoice = draft();
         InvoiceRenderModel model;
         model.period = QStringLiteral("Mar 3, 2025 – Mar 9, 2025");
-        QCOMPARE(InvoiceDetail::subtitle(*invoice, model),
-                 QStringLiteral("Harbor · Mar 3, 2025 – Mar 9, 2025"));
+        QCOMPARE(InvoiceDetail::subtitle(*invoice, model), QStringLiteral("Harbor · Mar 3, 2025 – Mar 9, 2025"));
         QCOMPARE(InvoiceDetail::deleteTitle(*invoice), QStringLiteral("Delete INV-2025-001?"));
-        QCOMPARE(InvoiceDetail::deleteMessage(*invoice),
-                 QStringLiteral("Its 0 time entries become unbilled again."));
+        QCOMPARE(InvoiceDetail::deleteMessage(*invoice), QStringLiteral("Its 0 time entries become unbilled again."));
         f->entry(f->at(2025, 3, 3, 9), 600, design)->setInvoice(invoice);
-        QCOMPARE(InvoiceDetail::deleteMessage(*invoice),
-                 QStringLiteral("Its 1 time entries become unbilled again."));
+        QCOMPARE(InvoiceDetail::deleteMessage(*invoice), QStringLiteral("Its 1 time entries become unbilled again."));
         invoice->setClient(nullptr);
         QCOMPARE(InvoiceDetail::subtitle(*invoice, model), QStringLiteral("— · Mar 3, 2025 – Mar 9, 2025"));
     }

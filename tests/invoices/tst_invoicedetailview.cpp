@@ -2,9 +2,9 @@
 #include "PopplerTools.h"
 #include "invoices/EmailText.h"
 #include "invoices/InvoiceDetail.h"
-#include "invoices/InvoiceDocumentMaker.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoiceDetailsSection.h"
+#include "invoices/InvoiceDocumentMaker.h"
 #include "invoices/InvoiceNotesSection.h"
 #include "invoices/InvoicePreview.h"
 #include "invoices/InvoiceStatisticsRow.h"
@@ -16,11 +16,11 @@
 #include "model/SystemClock.h"
 #include "ui/CapsuleMenuButton.h"
 #include "ui/Chip.h"
+#include "ui/ColorHelpers.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/DatePicker.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/KitText.h"
-#include "ui/ColorHelpers.h"
 #include "ui/Palette.h"
 #include "ui/ProgressDialog.h"
 #include "ui/StatCard.h"
@@ -35,13 +35,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 // The pane of one invoice: a draft INV-2025-001 for Harbor of 1.5 hours of Design at $100.00,
 // issued 10 March and due 24 March 2025; today is 12 March.
@@ -80,7 +80,8 @@ class InvoiceDetailViewTest : public QObject
     {
         std::vector<TimeEntryPtr> entries{entry};
         for (int i = 0; i < count; ++i)
-            entries.push_back(f->entry(f->at(2025, 3, 5, 8) + 60 * i, 60, entry->project(), QStringLiteral("Step %1").arg(i)));
+            entries.push_back(
+                f->entry(f->at(2025, 3, 5, 8) + 60 * i, 60, entry->project(), QStringLiteral("Step %1").arg(i)));
         f->bill(entries, invoice);
         f->context().save();
     }
@@ -212,7 +213,8 @@ private Q_SLOTS:
                 for (int x = 0; x < pixels.width(); ++x) {
                     const QColor c = pixels.pixelColor(x, y);
                     if (std::abs(c.red() - expected.red()) + std::abs(c.green() - expected.green()) +
-                            std::abs(c.blue() - expected.blue()) < 12)
+                            std::abs(c.blue() - expected.blue()) <
+                        12)
                         return true;
                 }
             return false;
@@ -321,9 +323,9 @@ private Q_SLOTS:
         QCOMPARE(issued->date(), QDate(2025, 3, day));
         const QString dueText = monthDayFormatter().string(invoice->dueDate());
         QCOMPARE(due->value(), dueText);
-        QCOMPARE(card(), (QStringList{before.at(0), dueText,
-                                      InvoiceDetail::dueCaption(*invoice, f->clock.now(), f->calendar,
-                                                                monthDayFormatter())}));
+        QCOMPARE(card(),
+                 (QStringList{before.at(0), dueText,
+                              InvoiceDetail::dueCaption(*invoice, f->clock.now(), f->calendar, monthDayFormatter())}));
         QTRY_COMPARE(view->preview()->model().dueDate,
                      makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar).dueDate);
 
@@ -501,8 +503,8 @@ private Q_SLOTS:
         {
             bool eventFilter(QObject*, QEvent* event) override
             {
-                if (event->type() != QEvent::ShortcutOverride
-                    || static_cast<QKeyEvent*>(event)->keyCombination() != (Qt::CTRL | Qt::Key_E))
+                if (event->type() != QEvent::ShortcutOverride ||
+                    static_cast<QKeyEvent*>(event)->keyCombination() != (Qt::CTRL | Qt::Key_E))
                     return false;
                 event->accept();
                 return true;
@@ -521,10 +523,9 @@ private Q_SLOTS:
         makeView();
         view->copyEmailText();
         QCOMPARE(f->desktop.copiedTexts,
-                 QStringList{QStringLiteral(
-                     "Hi Harbor,\n\nPlease find attached invoice INV-2025-001 for $150.00, due "
-                     "Mar 24, 2025.\n\nPayment details:\nIBAN DE00 1234\n\nThank you!\n"
-                     "Jane Doe Studio")});
+                 QStringList{QStringLiteral("Hi Harbor,\n\nPlease find attached invoice INV-2025-001 for $150.00, due "
+                                            "Mar 24, 2025.\n\nPayment details:\nIBAN DE00 1234\n\nThank you!\n"
+                                            "Jane Doe Studio")});
         QVERIFY(view->isEmailCopiedShown());
         QTRY_VERIFY_WITH_TIMEOUT(!view->isEmailCopiedShown(), 4000);
     }
@@ -562,9 +563,9 @@ private Q_SLOTS:
         for (const char* unrelated : {"timer on another client's project", "timer on the invoice's project",
                                       "entry of another invoice", "next invoice number", "other client renamed"})
             QTest::newRow(unrelated) << QString::fromLatin1(unrelated) << 0;
-        for (const char* related : {"entry notes", "entry moved to another project", "entry billed", "project renamed",
-                                    "project rate", "client address", "invoice notes", "sender name", "paper size",
-                                    "logo chosen", "logo removed"})
+        for (const char* related :
+             {"entry notes", "entry moved to another project", "entry billed", "project renamed", "project rate",
+              "client address", "invoice notes", "sender name", "paper size", "logo chosen", "logo removed"})
             QTest::newRow(related) << QString::fromLatin1(related) << 1;
     }
 
@@ -633,7 +634,8 @@ private Q_SLOTS:
         // What is shown is what a document made now shows.
         view->copyEmailText();
         QCOMPARE(f->desktop.copiedTexts.last(),
-                 emailText(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar), QStringLiteral("Harbor")));
+                 emailText(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
+                           QStringLiteral("Harbor")));
         QCOMPARE(view->preview()->pageImage(0, 1.0),
                  InvoicePreview(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
                                 f->profiles.profile().paperSize, 430)
@@ -687,7 +689,8 @@ private Q_SLOTS:
     {
         billSteps(300);
         QWidget window;
-        auto* pane = new InvoiceDetailView(f->environment(), invoice, [] {}, &window);
+        auto* pane = new InvoiceDetailView(
+            f->environment(), invoice, [] {}, &window);
         window.show();
         QTemporaryDir chosen;
         f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
@@ -715,8 +718,9 @@ private Q_SLOTS:
         view->resize(760, 900);
         view->show();
         QVERIFY(view->preview()->isHidden());
-        QCOMPARE(view->subtitleText(), InvoiceDetail::subtitle(*invoice, makeRenderModel(*invoice, f->profiles.profile(),
-                                                                                          QLocale(), f->calendar)));
+        QCOMPARE(view->subtitleText(),
+                 InvoiceDetail::subtitle(*invoice,
+                                         makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar)));
         QTRY_VERIFY(view->preview()->isVisible());
         QCOMPARE(view->preview()->pageCount(), pages);
 

@@ -31,8 +31,7 @@ class InvoiceListTest : public QObject
                       Instant due, double hours)
     {
         const ProjectPtr project = f.project(number + QStringLiteral(" work"), client);
-        return f.invoice(number, client, status, issued, due,
-                         {f.entry(issued - 86400, hours * 3600, project)});
+        return f.invoice(number, client, status, issued, due, {f.entry(issued - 86400, hours * 3600, project)});
     }
 
 private Q_SLOTS:
@@ -40,16 +39,12 @@ private Q_SLOTS:
     {
         const ClientPtr harbor = f.client(QStringLiteral("Harbor"), QStringLiteral("USD"), 10000);
         const ClientPtr kiel = f.client(QStringLiteral("Kiel"), QStringLiteral("EUR"), 5000);
-        all = {
-            billed(QStringLiteral("A"), harbor, QStringLiteral("sent"), f.at(2025, 3, 10),
-                   f.at(2025, 3, 11, 23, 59), 10),
-            billed(QStringLiteral("B"), kiel, QStringLiteral("sent"), f.at(2025, 3, 9), f.at(2025, 3, 13), 1),
-            billed(QStringLiteral("C"), harbor, QStringLiteral("paid"), f.at(2025, 3, 8), f.at(2025, 1, 1),
-                   3),
-            billed(QStringLiteral("D"), harbor, QStringLiteral("draft"), f.at(2025, 3, 7), f.at(2025, 2, 1),
-                   0.2),
-            billed(QStringLiteral("E"), harbor, QStringLiteral("Sent"), f.at(2025, 3, 6), f.at(2025, 2, 1),
-                   0.1)};
+        all = {billed(QStringLiteral("A"), harbor, QStringLiteral("sent"), f.at(2025, 3, 10), f.at(2025, 3, 11, 23, 59),
+                      10),
+               billed(QStringLiteral("B"), kiel, QStringLiteral("sent"), f.at(2025, 3, 9), f.at(2025, 3, 13), 1),
+               billed(QStringLiteral("C"), harbor, QStringLiteral("paid"), f.at(2025, 3, 8), f.at(2025, 1, 1), 3),
+               billed(QStringLiteral("D"), harbor, QStringLiteral("draft"), f.at(2025, 3, 7), f.at(2025, 2, 1), 0.2),
+               billed(QStringLiteral("E"), harbor, QStringLiteral("Sent"), f.at(2025, 3, 6), f.at(2025, 2, 1), 0.1)};
     }
 
     void filterKeepsTheListOrder_data()
@@ -95,8 +90,7 @@ private Q_SLOTS:
         QCOMPARE(InvoiceList::formattedTotal({}, english), QStringLiteral("—"));
         // C's own currency wins over its client's; the others count under their client's.
         all[2]->setCurrencyCode(QStringLiteral("CHF"));
-        QCOMPARE(InvoiceList::formattedTotal(all, english),
-                 QStringLiteral("CHF\u00a0300.00 · €50.00 · $1,030.00"));
+        QCOMPARE(InvoiceList::formattedTotal(all, english), QStringLiteral("CHF\u00a0300.00 · €50.00 · $1,030.00"));
         all[2]->setCurrencyCode(QString());
     }
 };

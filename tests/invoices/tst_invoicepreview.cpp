@@ -31,11 +31,10 @@ Difference difference(const QImage& a, const QImage& b)
         const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
         const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
         for (int column = 0; column < x.width(); ++column) {
-            const int d = std::max({std::abs(qRed(p[column]) - qRed(q[column])),
-                                    std::abs(qGreen(p[column]) - qGreen(q[column])),
-                                    std::abs(qBlue(p[column]) - qBlue(q[column]))});
-            sum += std::abs(qRed(p[column]) - qRed(q[column])) +
-                   std::abs(qGreen(p[column]) - qGreen(q[column])) +
+            const int d =
+                std::max({std::abs(qRed(p[column]) - qRed(q[column])), std::abs(qGreen(p[column]) - qGreen(q[column])),
+                          std::abs(qBlue(p[column]) - qBlue(q[column]))});
+            sum += std::abs(qRed(p[column]) - qRed(q[column])) + std::abs(qGreen(p[column]) - qGreen(q[column])) +
                    std::abs(qBlue(p[column]) - qBlue(q[column]));
             far += d > 64;
         }
@@ -126,10 +125,9 @@ private Q_SLOTS:
         InvoicePDFRenderer::renderInvoicePDF(model, paper, pdf);
         QProcess raster;
         raster.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"),
-                      QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1),
-                      QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-                      dir.filePath(QStringLiteral("page"))});
+                     {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"), QString::number(page + 1),
+                      QStringLiteral("-l"), QString::number(page + 1), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
         QVERIFY(raster.waitForFinished(30000) && raster.exitCode() == 0);
         const QImage fromPDF(dir.filePath(QStringLiteral("page.png")));
         QVERIFY(!fromPDF.isNull());

@@ -10,8 +10,8 @@
 #include "invoices/InvoiceNotesSection.h"
 #include "invoices/InvoicesView.h"
 #include "ui/AppBackground.h"
-#include "ui/GrowingTextEdit.h"
 #include "ui/Appearance.h"
+#include "ui/GrowingTextEdit.h"
 
 #include <QVBoxLayout>
 #include <QtTest>
@@ -27,11 +27,13 @@ void fillLibrary(InvoiceFixture& f)
     const ClientPtr client = f.context().fetch<Client>().front();
     const ProjectPtr project = client->projects().front();
     const Instant now = f.clock.now();
-    InvoicePtr sent = f.invoice(QStringLiteral("INV-2025-101"), client, QStringLiteral("sent"), now - 3 * 86400,
-                                now + 11 * 86400, {f.entry(now - 40 * 86400, 3 * 3600, project, QStringLiteral("Workshop"))});
+    InvoicePtr sent =
+        f.invoice(QStringLiteral("INV-2025-101"), client, QStringLiteral("sent"), now - 3 * 86400, now + 11 * 86400,
+                  {f.entry(now - 40 * 86400, 3 * 3600, project, QStringLiteral("Workshop"))});
     sent->setNotes(QStringLiteral("PO 4471"));
-    InvoicePtr paid = f.invoice(QStringLiteral("INV-2025-090"), client, QStringLiteral("paid"), now - 45 * 86400,
-                                now - 31 * 86400, {f.entry(now - 50 * 86400, 5.5 * 3600, project, QStringLiteral("Review"))});
+    InvoicePtr paid =
+        f.invoice(QStringLiteral("INV-2025-090"), client, QStringLiteral("paid"), now - 45 * 86400, now - 31 * 86400,
+                  {f.entry(now - 50 * 86400, 5.5 * 3600, project, QStringLiteral("Review"))});
     paid->setPaidAt(now - 33 * 86400);
     f.context().save();
 }
@@ -93,7 +95,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         for (const char* appearance : {"light", "dark"})
             for (const char* kind : {"draft", "notes", "sent", "overdue", "paid", "empty"})
-                QTest::addRow("%s-%s", kind, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(kind);
+                QTest::addRow("%s-%s", kind, appearance)
+                    << QString::fromLatin1(appearance) << QString::fromLatin1(kind);
     }
 
     void render()
@@ -107,7 +110,8 @@ private Q_SLOTS:
         Screen screen(f);
         QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
         if (kind != QLatin1String("empty")) {
-            const InvoicePtr invoice = invoiceWithStatus(f, kind == QLatin1String("notes") ? QStringLiteral("draft") : kind);
+            const InvoicePtr invoice =
+                invoiceWithStatus(f, kind == QLatin1String("notes") ? QStringLiteral("draft") : kind);
             QVERIFY(invoice);
             screen.view->setSelection(invoice->persistentModelID());
         }

@@ -27,7 +27,6 @@
 
 using InvoiceList::StatusFilter;
 
-
 // The Invoices section on a library of five invoices, today Wednesday 12 March 2025 in Berlin:
 // A sent and due yesterday, B sent in euros and due tomorrow, C paid, D a draft due last month,
 // E with the unknown status "Sent". Issue dates run from A (newest) to E.
@@ -134,7 +133,8 @@ private Q_SLOTS:
             badges << row->findChild<Chip*>()->text();
         QCOMPARE(badges, QStringList({"Overdue", "Sent", "Paid", "Draft", "Draft"}));
         QCOMPARE(textOf(rows().first(), "total"), QStringLiteral("$1,000.00"));
-        QCOMPARE(textOf(rows().first(), "caption"), QStringLiteral("Harbor · ") + monthDayFormatter().string(f->at(2025, 3, 10)));
+        QCOMPARE(textOf(rows().first(), "caption"),
+                 QStringLiteral("Harbor · ") + monthDayFormatter().string(f->at(2025, 3, 10)));
 
         QCOMPARE(view->summary()->outstandingText(), QStringLiteral("€50.00 · $1,000.00"));
         QCOMPARE(view->summary()->overdueText(), QStringLiteral("$1,000.00"));
@@ -198,8 +198,8 @@ private Q_SLOTS:
         // double-click.
         QAccessibleActionInterface* press = QAccessible::queryAccessibleInterface(shown.at(2))->actionInterface();
         QVERIFY(press);
-        QCOMPARE(press->actionNames(),
-                 (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction()}));
+        QCOMPARE(press->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                    QAccessibleActionInterface::setFocusAction()}));
         press->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(view->detailView()->invoice()->number(), QStringLiteral("C"));
         QCOMPARE(selected(), QList<bool>({false, false, true, false, false}));

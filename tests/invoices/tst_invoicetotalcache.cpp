@@ -102,15 +102,12 @@ private Q_SLOTS:
             const TimeEntryPtr entry = t.large->entries().at(10);
             entry->setEnd(*entry->end() + 3600);
         }) << "1";
-        QTest::newRow("an entry moved between them") << Change([](InvoiceTotalCacheTest& t) {
-            t.large->entries().at(3)->setInvoice(t.small);
-        }) << "2";
-        QTest::newRow("an entry released") << Change([](InvoiceTotalCacheTest& t) {
-            t.large->entries().at(3)->setInvoice(nullptr);
-        }) << "1";
-        QTest::newRow("an entry deleted") << Change([](InvoiceTotalCacheTest& t) {
-            t.f->context().deleteRecord(t.small->entries().front());
-        }) << "1";
+        QTest::newRow("an entry moved between them")
+            << Change([](InvoiceTotalCacheTest& t) { t.large->entries().at(3)->setInvoice(t.small); }) << "2";
+        QTest::newRow("an entry released")
+            << Change([](InvoiceTotalCacheTest& t) { t.large->entries().at(3)->setInvoice(nullptr); }) << "1";
+        QTest::newRow("an entry deleted")
+            << Change([](InvoiceTotalCacheTest& t) { t.f->context().deleteRecord(t.small->entries().front()); }) << "1";
         QTest::newRow("rounding") << Change([](InvoiceTotalCacheTest& t) { t.small->setRoundingMinutes(15); }) << "1";
         QTest::newRow("tax") << Change([](InvoiceTotalCacheTest& t) { t.large->setTaxRateBasisPoints(825); }) << "1";
         // An entry without a billed rate is priced at its project's rate, which its client sets.

@@ -15,8 +15,7 @@ class NewInvoiceFormTest : public QObject
 
     std::unique_ptr<NewInvoiceForm> form(const ClientPtr& initial = nullptr)
     {
-        return std::make_unique<NewInvoiceForm>(f->context(), f->profiles, f->clock.clock(), f->calendar,
-                                                initial);
+        return std::make_unique<NewInvoiceForm>(f->context(), f->profiles, f->clock.clock(), f->calendar, initial);
     }
 
     // The period as the user's locale writes it, first through last day.
@@ -193,10 +192,8 @@ private Q_SLOTS:
         QTest::newRow("padded") << qint64(7) << false << qint64(2024) << QStringLiteral("INV-2025-007");
         QTest::newRow("yearly reset in a new year")
             << qint64(57) << true << qint64(2024) << QStringLiteral("INV-2025-001");
-        QTest::newRow("yearly, same year")
-            << qint64(57) << true << qint64(2025) << QStringLiteral("INV-2025-057");
-        QTest::newRow("yearly, never numbered")
-            << qint64(57) << true << qint64(0) << QStringLiteral("INV-2025-057");
+        QTest::newRow("yearly, same year") << qint64(57) << true << qint64(2025) << QStringLiteral("INV-2025-057");
+        QTest::newRow("yearly, never numbered") << qint64(57) << true << qint64(0) << QStringLiteral("INV-2025-057");
     }
 
     void nextNumber()
@@ -248,8 +245,7 @@ private Q_SLOTS:
     {
         f->setProfile([](BusinessProfile& p) { p.nextInvoiceNumber = 7; });
         const ClientPtr client = f->client(QStringLiteral("Harbor"));
-        const TimeEntryPtr entry =
-            f->entry(f->at(2025, 3, 4, 9), 3600, f->project(QStringLiteral("Web"), client));
+        const TimeEntryPtr entry = f->entry(f->at(2025, 3, 4, 9), 3600, f->project(QStringLiteral("Web"), client));
         f->context().save();
         const auto sheet = form();
         sheet->prepareInvoiceDefaults({client});
@@ -273,15 +269,13 @@ private Q_SLOTS:
     void entriesGoneBeforeCreateShowTheBuildError()
     {
         const ClientPtr client = f->client(QStringLiteral("Harbor"));
-        const TimeEntryPtr entry =
-            f->entry(f->at(2025, 3, 4, 9), 3600, f->project(QStringLiteral("Web"), client));
+        const TimeEntryPtr entry = f->entry(f->at(2025, 3, 4, 9), 3600, f->project(QStringLiteral("Web"), client));
         const auto sheet = form();
         sheet->prepareInvoiceDefaults({client});
         QVERIFY(sheet->canCreate());
         f->context().deleteRecord(entry);
         QCOMPARE(sheet->createInvoice(), nullptr);
-        QCOMPARE(sheet->error(),
-                 QStringLiteral("There are no unbilled, finished entries for this client and range."));
+        QCOMPARE(sheet->error(), QStringLiteral("There are no unbilled, finished entries for this client and range."));
         QCOMPARE(invoiceCount(), 0);
     }
 

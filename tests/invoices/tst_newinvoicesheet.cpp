@@ -23,8 +23,8 @@ class NewInvoiceSheetTest : public QObject
     // Shown, as the presenter shows it, so the defaults are prepared.
     QPointer<NewInvoiceSheet> open(const ClientPtr& initial = nullptr)
     {
-        auto* sheet = new NewInvoiceSheet(f->environment(), initial,
-                                          [this](const InvoicePtr& invoice) { created << invoice; });
+        auto* sheet =
+            new NewInvoiceSheet(f->environment(), initial, [this](const InvoicePtr& invoice) { created << invoice; });
         sheet->open();
         return sheet;
     }
@@ -79,10 +79,10 @@ private Q_SLOTS:
         QTRY_VERIFY(texts(sheet).contains(QStringLiteral("Design")));
         const QStringList shown = texts(sheet);
         auto money = [](qint64 cents) { return formatMoney(cents, QStringLiteral("USD"), QLocale()); };
-        for (const QString& text : QStringList{QStringLiteral("1.50 h × ") + money(9000), money(13500),
-                                    QStringLiteral("Subtotal"), QStringLiteral("Tax"), money(1114),
-                                    QStringLiteral("Total"), QStringLiteral("2 entries"), money(14614),
-                                    QStringLiteral("Each entry up to 6 min")})
+        for (const QString& text :
+             QStringList{QStringLiteral("1.50 h × ") + money(9000), money(13500), QStringLiteral("Subtotal"),
+                         QStringLiteral("Tax"), money(1114), QStringLiteral("Total"), QStringLiteral("2 entries"),
+                         money(14614), QStringLiteral("Each entry up to 6 min")})
             QVERIFY2(shown.contains(text), qPrintable(text));
         QVERIFY(!sheet->findChild<QWidget*>(QStringLiteral("businessNameWarning"))->isVisibleTo(sheet));
 

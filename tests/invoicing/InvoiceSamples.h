@@ -19,15 +19,17 @@ inline InvoiceRenderModel model(int projects, int entriesPerLine)
     m.period = QStringLiteral("Mar 1, 2026 \u2013 Mar 31, 2026");
     m.business = {QStringLiteral("Harbor Lane Studio"), QStringLiteral("12 Harbor Lane\nPortland, ME 04101"),
                   QStringLiteral("billing@harborlane.example"), QStringLiteral("US-94-1234567")};
-    m.billTo = {QStringLiteral("Northwind Traders"), QStringLiteral("400 Market Street, Suite 9\nSan Francisco, CA 94105"),
+    m.billTo = {QStringLiteral("Northwind Traders"),
+                QStringLiteral("400 Market Street, Suite 9\nSan Francisco, CA 94105"),
                 QStringLiteral("accounts@northwind.example"), QString()};
     for (int p = 0; p < projects; ++p) {
         m.rows.append(InvoiceRenderModel::Row::project(QStringLiteral("Project %1").arg(p + 1), QStringLiteral("12.50"),
                                                        QStringLiteral("$120.00"), QStringLiteral("$1,500.00")));
         for (int e = 0; e < entriesPerLine; ++e)
-            m.rows.append(InvoiceRenderModel::Row::entry(QStringLiteral("Mar %1, 2026").arg(e % 28 + 1),
-                                                         QStringLiteral("Entry %1.%2 design review").arg(p + 1).arg(e + 1),
-                                                         QStringLiteral("0.50")));
+            m.rows.append(
+                InvoiceRenderModel::Row::entry(QStringLiteral("Mar %1, 2026").arg(e % 28 + 1),
+                                               QStringLiteral("Entry %1.%2 design review").arg(p + 1).arg(e + 1),
+                                               QStringLiteral("0.50")));
     }
     m.subtotal = QStringLiteral("$18,000.00");
     m.taxLabel = QStringLiteral("VAT (20%)");

@@ -14,7 +14,8 @@ namespace {
 struct Library
 {
     explicit Library(bool inFile = false, Calendar cal = TestCalendars::berlin())
-        : calendar(cal), clock(TestCalendars::at(cal, 2026, 3, 20, 10)),
+        : calendar(cal),
+          clock(TestCalendars::at(cal, 2026, 3, 20, 10)),
           container(inFile ? ModelContainer::open(folder.filePath(QStringLiteral("Pellwick.sqlite")))
                            : ModelContainer::inMemory()),
           context(container->mainContext())
@@ -107,7 +108,8 @@ private Q_SLOTS:
         library.context.faults().fetch = true;
         QVERIFY(library.builder().eligibleEntries(library.client, library.from, library.to).empty());
         BusinessProfile profile;
-        QCOMPARE(buildErrorOf([&] { library.builder().buildInvoice(library.client, library.from, library.to, 0, profile); }),
+        QCOMPARE(buildErrorOf(
+                     [&] { library.builder().buildInvoice(library.client, library.from, library.to, 0, profile); }),
                  BuildError::Kind::noEntries);
         QCOMPARE(profile, BusinessProfile{});
     }
@@ -151,7 +153,8 @@ private Q_SLOTS:
 
         // The same period again has nothing left to bill and leaves the profile alone.
         const BusinessProfile before = profile;
-        QCOMPARE(buildErrorOf([&] { library.builder().buildInvoice(library.client, library.from, library.to, 0, profile); }),
+        QCOMPARE(buildErrorOf(
+                     [&] { library.builder().buildInvoice(library.client, library.from, library.to, 0, profile); }),
                  BuildError::Kind::noEntries);
         QCOMPARE(profile, before);
     }
@@ -167,16 +170,17 @@ private Q_SLOTS:
 
         const qint64 largest = std::numeric_limits<qint64>::max();
         QTest::newRow("first") << false << qint64(0) << qint64(1) << QStringList{} << "INV-2026-001" << qint64(2);
-        QTest::newRow("skips used numbers") << false << qint64(2026) << qint64(1)
-                                            << QStringList{"INV-2026-001", "INV-2026-002"} << "INV-2026-003" << qint64(4);
+        QTest::newRow("skips used numbers")
+            << false << qint64(2026) << qint64(1) << QStringList{"INV-2026-001", "INV-2026-002"} << "INV-2026-003"
+            << qint64(4);
         QTest::newRow("yearly restart") << true << qint64(2025) << qint64(57) << QStringList{} << "INV-2026-001"
                                         << qint64(2);
-        QTest::newRow("yearly restart skips used") << true << qint64(2025) << qint64(57) << QStringList{"INV-2026-001"}
-                                                   << "INV-2026-002" << qint64(3);
-        QTest::newRow("restart off continues") << false << qint64(2025) << qint64(58) << QStringList{"INV-2025-057"}
-                                               << "INV-2026-058" << qint64(59);
-        QTest::newRow("no restart before a first year") << true << qint64(0) << qint64(57) << QStringList{}
-                                                        << "INV-2026-057" << qint64(58);
+        QTest::newRow("yearly restart skips used")
+            << true << qint64(2025) << qint64(57) << QStringList{"INV-2026-001"} << "INV-2026-002" << qint64(3);
+        QTest::newRow("restart off continues")
+            << false << qint64(2025) << qint64(58) << QStringList{"INV-2025-057"} << "INV-2026-058" << qint64(59);
+        QTest::newRow("no restart before a first year")
+            << true << qint64(0) << qint64(57) << QStringList{} << "INV-2026-057" << qint64(58);
         QTest::newRow("same year") << true << qint64(2026) << qint64(5) << QStringList{} << "INV-2026-005" << qint64(6);
         QTest::newRow("four digits") << false << qint64(2026) << qint64(1000) << QStringList{} << "INV-2026-1000"
                                      << qint64(1001);
@@ -279,7 +283,8 @@ private Q_SLOTS:
         QTest::newRow("profile's 14 days across spring DST")
             << berlin << local(berlin, 2026, 3, 20, 10) << std::optional<qint64>() << local(berlin, 2026, 4, 3, 10);
         QTest::newRow("client's 30 days across autumn DST")
-            << newYork << local(newYork, 2026, 10, 20, 9) << std::optional<qint64>(30) << local(newYork, 2026, 11, 19, 9);
+            << newYork << local(newYork, 2026, 10, 20, 9) << std::optional<qint64>(30)
+            << local(newYork, 2026, 11, 19, 9);
         QTest::newRow("client's 0 days") << berlin << local(berlin, 2026, 3, 20, 10) << std::optional<qint64>(0)
                                          << local(berlin, 2026, 3, 20, 10);
         QTest::newRow("days the calendar cannot add")
@@ -318,14 +323,22 @@ private Q_SLOTS:
 
         using Kind = BuildError::Kind;
         const QString current = QStringLiteral("INV-2026-001");
-        QTest::newRow("paid with empty text") << "paid" << "" << false << std::optional(Kind::notDraft) << current;
-        QTest::newRow("sent") << "sent" << "INV-7" << false << std::optional(Kind::notDraft) << current;
-        QTest::newRow("blank text") << "draft" << " \n\t" << false << std::optional(Kind::emptyNumber) << current;
-        QTest::newRow("in use, with blanks") << "draft" << " INV-2026-002 " << false
-                                             << std::optional(Kind::duplicateNumber) << current;
-        QTest::newRow("trimmed") << "draft" << "  INV-7\n" << false << std::optional<Kind>() << "INV-7";
-        QTest::newRow("unknown status counts as draft") << "Sent" << "INV-7" << false << std::optional<Kind>() << "INV-7";
-        QTest::newRow("failed count is ignored") << "draft" << "INV-7" << true << std::optional<Kind>() << "INV-7";
+        QTest::newRow("paid with empty text") << "paid"
+                                              << "" << false << std::optional(Kind::notDraft) << current;
+        QTest::newRow("sent") << "sent"
+                              << "INV-7" << false << std::optional(Kind::notDraft) << current;
+        QTest::newRow("blank text") << "draft"
+                                    << " \n\t" << false << std::optional(Kind::emptyNumber) << current;
+        QTest::newRow("in use, with blanks")
+            << "draft"
+            << " INV-2026-002 " << false << std::optional(Kind::duplicateNumber) << current;
+        QTest::newRow("trimmed") << "draft"
+                                 << "  INV-7\n"
+                                 << false << std::optional<Kind>() << "INV-7";
+        QTest::newRow("unknown status counts as draft") << "Sent"
+                                                        << "INV-7" << false << std::optional<Kind>() << "INV-7";
+        QTest::newRow("failed count is ignored") << "draft"
+                                                 << "INV-7" << true << std::optional<Kind>() << "INV-7";
     }
 
     void renumber()

@@ -13,8 +13,12 @@ namespace {
 InvoiceCalculator::Item item(qint64 project, qint64 rateCents, Instant start, double seconds,
                              const QString& name = QStringLiteral("Design"), const QString& notes = {})
 {
-    return Item{ProjectKey{PersistentIdentifier{EntityKind::project, project}, rateCents}, name, rateCents, start,
-                seconds, notes};
+    return Item{ProjectKey{PersistentIdentifier{EntityKind::project, project}, rateCents},
+                name,
+                rateCents,
+                start,
+                seconds,
+                notes};
 }
 
 } // namespace
@@ -83,17 +87,20 @@ private Q_SLOTS:
         QTest::newRow("end before start") << -30.0 << qint64(6) << qint64(9000) << 0.0 << qint64(0);
         QTest::newRow("not a number") << std::nan("") << qint64(6) << qint64(9000) << 0.0 << qint64(0);
         QTest::newRow("rounding 0 is whole minutes") << 61.0 << qint64(0) << qint64(6000) << 120.0 << qint64(200);
-        QTest::newRow("negative rounding is whole minutes") << 61.0 << qint64(-5) << qint64(6000) << 120.0 << qint64(200);
+        QTest::newRow("negative rounding is whole minutes")
+            << 61.0 << qint64(-5) << qint64(6000) << 120.0 << qint64(200);
         QTest::newRow("half a cent rounds up") << 1800.0 << qint64(1) << qint64(1) << 1800.0 << qint64(1);
         QTest::newRow("negative half a cent rounds down") << 1800.0 << qint64(1) << qint64(-1) << 1800.0 << qint64(-1);
         QTest::newRow("a third of a cent") << 100.0 << qint64(1) << qint64(10000) << 120.0 << qint64(333);
         QTest::newRow("15-minute steps") << 901.0 << qint64(15) << qint64(10000) << 1800.0 << qint64(5000);
-        QTest::newRow("value above the clamp") << 3.6e9 << qint64(1) << maxInt << 3.6e9 << qint64(9'000'000'000'000'000);
-        QTest::newRow("value below the clamp") << 3.6e9 << qint64(1) << -maxInt << 3.6e9 << qint64(-9'000'000'000'000'000);
+        QTest::newRow("value above the clamp")
+            << 3.6e9 << qint64(1) << maxInt << 3.6e9 << qint64(9'000'000'000'000'000);
+        QTest::newRow("value below the clamp")
+            << 3.6e9 << qint64(1) << -maxInt << 3.6e9 << qint64(-9'000'000'000'000'000);
         QTest::newRow("infinite time is worth nothing") << inf << qint64(6) << qint64(100) << inf << qint64(0);
         // Minutes times 60 would not fit in 64 bits.
-        QTest::newRow("step beyond 64 bits") << 1.0 << maxInt << qint64(100) << static_cast<double>(maxInt) * 60.0
-                                             << qint64(9'000'000'000'000'000);
+        QTest::newRow("step beyond 64 bits")
+            << 1.0 << maxInt << qint64(100) << static_cast<double>(maxInt) * 60.0 << qint64(9'000'000'000'000'000);
     }
 
     void roundingAndValue()
@@ -162,8 +169,10 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("total");
 
         const qint64 clamp = 9'000'000'000'000'000;
-        QTest::newRow("1 cent at 50 %") << std::vector<qint64>{1} << qint64(5000) << qint64(1) << qint64(1) << qint64(2);
-        QTest::newRow("no tax") << std::vector<qint64>{13500} << qint64(0) << qint64(13500) << qint64(0) << qint64(13500);
+        QTest::newRow("1 cent at 50 %") << std::vector<qint64>{1} << qint64(5000) << qint64(1) << qint64(1)
+                                        << qint64(2);
+        QTest::newRow("no tax") << std::vector<qint64>{13500} << qint64(0) << qint64(13500) << qint64(0)
+                                << qint64(13500);
         QTest::newRow("9e15 line with tax")
             << std::vector<qint64>{clamp} << qint64(825) << clamp << qint64(742'500'000'000'000) << clamp;
         QTest::newRow("sum of clamped lines saturates")

@@ -110,19 +110,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QList<int>>("pages");
         QTest::newRow("plain") << QString() << QString() << false << QString() << QString() << QList<int>{22, 8};
-        QTest::newRow("two address lines are free")
-            << QStringLiteral("1 Main St\nSpringfield") << QStringLiteral("x") << false << QString() << QString()
-            << QList<int>{22, 8};
-        QTest::newRow("three sender lines take a row")
-            << QStringLiteral("a\nb\nc") << QStringLiteral("one") << false << QString() << QString() << QList<int>{21, 9};
+        QTest::newRow("two address lines are free") << QStringLiteral("1 Main St\nSpringfield") << QStringLiteral("x")
+                                                    << false << QString() << QString() << QList<int>{22, 8};
+        QTest::newRow("three sender lines take a row") << QStringLiteral("a\nb\nc") << QStringLiteral("one") << false
+                                                       << QString() << QString() << QList<int>{21, 9};
         QTest::newRow("client address counts too")
             << QString() << QStringLiteral("a\nb\nc\nd") << false << QString() << QString() << QList<int>{20, 10};
         QTest::newRow("logo") << QString() << QString() << true << QString() << QString() << QList<int>{18, 12};
         QTest::newRow("two payment lines are free")
             << QString() << QString() << false << QStringLiteral("IBAN\nBIC") << QString() << QList<int>{22, 8};
         // 30 rows: the second page holds 8, well inside the room of 26 - b.
-        QTest::newRow("note of one line") << QString() << QString() << false << QString() << QStringLiteral("Thanks")
-                                          << QList<int>{22, 8};
+        QTest::newRow("note of one line")
+            << QString() << QString() << false << QString() << QStringLiteral("Thanks") << QList<int>{22, 8};
     }
 
     void makePagesAllowances()

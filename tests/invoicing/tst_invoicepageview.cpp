@@ -167,7 +167,8 @@ private Q_SLOTS:
         layout = layoutOf(model, 0);
         QVERIFY(rectOf(layout, QStringLiteral("VAT (20%)")).isNull());
         QVERIFY(rectOf(layout, QStringLiteral("$3,600.00")).isNull());
-        QCOMPARE(rectOf(layout, QStringLiteral("Total")).top(), rectOf(layout, QStringLiteral("Subtotal")).bottom() + 4);
+        QCOMPARE(rectOf(layout, QStringLiteral("Total")).top(),
+                 rectOf(layout, QStringLiteral("Subtotal")).bottom() + 4);
         QVERIFY(layout.notes.isNull());
         QVERIFY(layout.payment.isNull());
         QVERIFY(!textsOf(layout).contains(QStringLiteral("NOTES")));

@@ -65,11 +65,27 @@ private Q_SLOTS:
         InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, pdf);
 
         const QString first = pageText(pdf, 1);
-        for (const char* text : {"INVOICE", "INV-2026-014", "Issued Mar 31, 2026", "Due Apr 14, 2026", "Harbor Lane Studio",
-                                 "12 Harbor Lane", "Portland, ME 04101", "billing@harborlane.example",
-                                 "Tax ID: US-94-1234567", "BILL TO", "Northwind Traders", "PERIOD",
-                                 "Mar 1, 2026 \u2013 Mar 31, 2026", "DESCRIPTION", "HOURS", "RATE", "AMOUNT", "Project 1",
-                                 "Entry 1.1 design review", "$1,500.00", "Page 1 of 3"})
+        for (const char* text : {"INVOICE",
+                                 "INV-2026-014",
+                                 "Issued Mar 31, 2026",
+                                 "Due Apr 14, 2026",
+                                 "Harbor Lane Studio",
+                                 "12 Harbor Lane",
+                                 "Portland, ME 04101",
+                                 "billing@harborlane.example",
+                                 "Tax ID: US-94-1234567",
+                                 "BILL TO",
+                                 "Northwind Traders",
+                                 "PERIOD",
+                                 "Mar 1, 2026 \u2013 Mar 31, 2026",
+                                 "DESCRIPTION",
+                                 "HOURS",
+                                 "RATE",
+                                 "AMOUNT",
+                                 "Project 1",
+                                 "Entry 1.1 design review",
+                                 "$1,500.00",
+                                 "Page 1 of 3"})
             QVERIFY2(first.contains(QString::fromUtf8(text)), text);
         QVERIFY(!first.contains(QStringLiteral("Subtotal")));
 
@@ -112,7 +128,8 @@ private Q_SLOTS:
         const QString word = QStringLiteral("Supercalifragilistic");
         QStringList lines;
         for (int i = 0; i < 12; ++i)
-            lines.append(QStringLiteral("Address line %1 of a very long address that keeps going past the column").arg(i + 1));
+            lines.append(
+                QStringLiteral("Address line %1 of a very long address that keeps going past the column").arg(i + 1));
         model.business.address = lines.join(QLatin1Char('\n'));
         model.business.name = QStringList(20, word).join(QLatin1Char(' '));
         model.billTo.name = QStringList(20, word).join(QString());
@@ -186,9 +203,11 @@ private Q_SLOTS:
         QTest::newRow("no way up") << QStringLiteral("../../etc/passwd") << QStringLiteral("..-..-etc-passwd.pdf");
         QTest::newRow("control characters") << QStringLiteral("A\nB\tC") + QChar(0) << QStringLiteral("A-B-C-.pdf");
         QTest::newRow("backslash") << QStringLiteral("A\\B") << QStringLiteral("A-B.pdf");
-        QTest::newRow("long") << QString(400, QLatin1Char('x')) << QString(251, QLatin1Char('x')) + QStringLiteral(".pdf");
+        QTest::newRow("long") << QString(400, QLatin1Char('x'))
+                              << QString(251, QLatin1Char('x')) + QStringLiteral(".pdf");
         // Three-byte characters: 83 of them plus ".pdf" are 253 bytes.
-        QTest::newRow("long, multibyte") << QString(200, QChar(0x20AC)) << QString(83, QChar(0x20AC)) + QStringLiteral(".pdf");
+        QTest::newRow("long, multibyte") << QString(200, QChar(0x20AC))
+                                         << QString(83, QChar(0x20AC)) + QStringLiteral(".pdf");
     }
 
     void pdfFileName()
@@ -200,12 +219,13 @@ private Q_SLOTS:
 
     void copyGoesIntoTheInvoicesFolder()
     {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                               + QStringLiteral("/Pellwick/Invoices");
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/Pellwick/Invoices");
         QVERIFY(!QDir(folder).exists());
         QCOMPARE(InvoicePDFRenderer::invoicesFolderURL(), folder);
         QVERIFY(QDir(folder).exists());
-        QCOMPARE(InvoicePDFRenderer::invoiceCopyPath(QStringLiteral("INV/2026:7")), folder + QStringLiteral("/INV-2026-7.pdf"));
+        QCOMPARE(InvoicePDFRenderer::invoiceCopyPath(QStringLiteral("INV/2026:7")),
+                 folder + QStringLiteral("/INV-2026-7.pdf"));
     }
 };
 

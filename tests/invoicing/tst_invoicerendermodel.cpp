@@ -110,9 +110,11 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("basisPoints");
         QTest::addColumn<std::optional<QString>>("text");
         QTest::newRow("none") << QStringLiteral("VAT") << qint64(0) << std::optional<QString>();
-        QTest::newRow("one basis point") << QStringLiteral("VAT") << qint64(1) << std::optional(QStringLiteral("VAT (0.01%)"));
+        QTest::newRow("one basis point") << QStringLiteral("VAT") << qint64(1)
+                                         << std::optional(QStringLiteral("VAT (0.01%)"));
         QTest::newRow("empty label") << QString() << qint64(825) << std::optional(QStringLiteral("Tax (8.25%)"));
-        QTest::newRow("whole percent") << QStringLiteral("VAT") << qint64(2000) << std::optional(QStringLiteral("VAT (20%)"));
+        QTest::newRow("whole percent") << QStringLiteral("VAT") << qint64(2000)
+                                       << std::optional(QStringLiteral("VAT (20%)"));
     }
 
     void taxLabel()

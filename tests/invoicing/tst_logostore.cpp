@@ -32,7 +32,8 @@ class LogoStoreTest : public QObject
     {
         QImage image(size, QImage::Format_ARGB32);
         image.fill(QColor(30, 60, 160));
-        const QString path = m_dir.filePath(QStringLiteral("%1x%2.%3").arg(size.width()).arg(size.height()).arg(QLatin1String(format)));
+        const QString path =
+            m_dir.filePath(QStringLiteral("%1x%2.%3").arg(size.width()).arg(size.height()).arg(QLatin1String(format)));
         QImageWriter writer(path, format);
         if (!writer.write(image))
             qWarning() << writer.errorString();
@@ -191,10 +192,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(AppPaths::dataFolder()));
     }
 
-    void pngDataOfANullImageFails()
-    {
-        QVERIFY_THROWS_EXCEPTION(FileError, LogoStore::logoPNGData(QImage()));
-    }
+    void pngDataOfANullImageFails() { QVERIFY_THROWS_EXCEPTION(FileError, LogoStore::logoPNGData(QImage())); }
 };
 
 QTEST_GUILESS_MAIN(LogoStoreTest)

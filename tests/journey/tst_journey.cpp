@@ -11,17 +11,17 @@
 
 #include "app/BusinessSettings.h"
 #include "app/GeneralSettings.h"
+#include "app/LaunchOptions.h"
 #include "app/MainView.h"
 #include "app/MainWindow.h"
 #include "app/MenuBarExtra.h"
 #include "app/MenuBarWindow.h"
 #include "app/MiniTimerCard.h"
+#include "app/PellwickApp.h"
 #include "app/SettingsView.h"
 #include "app/Sidebar.h"
 #include "app/SidebarRow.h"
 #include "app/WelcomeView.h"
-#include "app/LaunchOptions.h"
-#include "app/PellwickApp.h"
 #include "clients/ClientCard.h"
 #include "clients/ClientEditor.h"
 #include "clients/ClientsView.h"
@@ -47,6 +47,7 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "platform/SleepWatcher.h"
+#include "timesheet/CapsuleToggle.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/DailyChartPlot.h"
 #include "timesheet/DayCard.h"
@@ -56,7 +57,6 @@
 #include "timesheet/GettingStartedCard.h"
 #include "timesheet/StatsRow.h"
 #include "timesheet/TimesheetView.h"
-#include "timesheet/CapsuleToggle.h"
 #include "ui/CapsuleMenuButton.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/DatePicker.h"
@@ -66,13 +66,13 @@
 
 #include <QDBusConnection>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -83,7 +83,9 @@ namespace {
 struct Session
 {
     explicit Session(const FakeClock& clock)
-        : clock(clock), container(makeModelContainer(false)), profiles(Preferences::standard()),
+        : clock(clock),
+          container(makeModelContainer(false)),
+          profiles(Preferences::standard()),
           timer(container->mainContext(), clock.clock())
     {
         timer.restoreRunning();
@@ -97,8 +99,9 @@ struct Session
     // What the timesheet listed before it read entries through the index.
     std::vector<TimeEntryPtr> entriesNewestFirst()
     {
-        return context().fetch(FetchDescriptor<TimeEntry>{.sortKey = [](const TimeEntry& entry) { return entry.start(); },
-                                                          .descending = true});
+        return context().fetch(
+            FetchDescriptor<TimeEntry>{.sortKey = [](const TimeEntry& entry) { return entry.start(); },
+                                       .descending = true});
     }
 
     ScreenEnvironment environment()
@@ -183,7 +186,8 @@ QStringList describeLibrary(ModelContext& context)
 {
     QStringList lines;
     for (const auto& client : context.fetch(FetchDescriptor<Client>()))
-        lines << QStringLiteral("client %1 <%2> %3 %4").arg(client->name(), client->email(), client->currencyCode())
+        lines << QStringLiteral("client %1 <%2> %3 %4")
+                     .arg(client->name(), client->email(), client->currencyCode())
                      .arg(client->hourlyRateCents());
     for (const auto& project : context.fetch(FetchDescriptor<Project>()))
         lines << QStringLiteral("project %1 of %2 budget %3 %4 archived %5")
@@ -306,7 +310,8 @@ private:
         QCOMPARE(seconds, hours * 3600);
         const auto& texts = view->statsRow()->texts();
         QCOMPARE(texts[0].value, formatHours(hours * 3600));
-        QCOMPARE(texts[0].detail, QString::number(count) + (count == 1 ? QStringLiteral(" entry") : QStringLiteral(" entries")));
+        QCOMPARE(texts[0].detail,
+                 QString::number(count) + (count == 1 ? QStringLiteral(" entry") : QStringLiteral(" entries")));
         QCOMPARE(texts[1].value, value);
         QCOMPARE(texts[2].value, value);
         QCOMPARE(texts[2].detail, formatHours(hours * 3600) + QStringLiteral(" ready to invoice"));
@@ -333,10 +338,7 @@ private:
         }
     }
 
-    GettingStartedCard* gettingStarted()
-    {
-        return s->window->mainView()->screen()->findChild<GettingStartedCard*>();
-    }
+    GettingStartedCard* gettingStarted() { return s->window->mainView()->screen()->findChild<GettingStartedCard*>(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -590,7 +592,8 @@ private Q_SLOTS:
         QCOMPARE(morning->project(), website);
         QCOMPARE(view->dayCards().size(), size_t(1));
         QCOMPARE(view->dayCards().front()->titleText(), QStringLiteral("Yesterday"));
-        checkTimesheetAgrees(view, 4.5, 4, QStringLiteral("$427.50"), {QStringLiteral("Brand Guide"), QStringLiteral("Website")});
+        checkTimesheetAgrees(view, 4.5, 4, QStringLiteral("$427.50"),
+                             {QStringLiteral("Brand Guide"), QStringLiteral("Website")});
 
         // Edited: a double click opens it; notes and a one-hour chip.
         QTest::mouseDClick(scrollToRow(view, morning), Qt::LeftButton, {}, QPoint(40, 10));
@@ -652,7 +655,8 @@ private Q_SLOTS:
         QCOMPARE(all<TimeEntry>(s->context()).size(), size_t(4));
 
         // Website 9–10 and 15–16 on Monday and 9–10 today, Brand Guide 10:30–11:30.
-        checkTimesheetAgrees(view, 4, 4, QStringLiteral("$380.00"), {QStringLiteral("Brand Guide"), QStringLiteral("Website")});
+        checkTimesheetAgrees(view, 4, 4, QStringLiteral("$380.00"),
+                             {QStringLiteral("Brand Guide"), QStringLiteral("Website")});
 
         // The project filter.
         CapsuleMenuButton* projectMenu = view->filterBar()->projectMenu();
@@ -669,7 +673,8 @@ private Q_SLOTS:
         QTest::mouseClick(view->filterBar()->clearButton(), Qt::LeftButton);
         QCOMPARE(view->model().projectFilter(), nullptr);
         QCOMPARE(view->model().search(), QString());
-        checkTimesheetAgrees(view, 4, 4, QStringLiteral("$380.00"), {QStringLiteral("Brand Guide"), QStringLiteral("Website")});
+        checkTimesheetAgrees(view, 4, 4, QStringLiteral("$380.00"),
+                             {QStringLiteral("Brand Guide"), QStringLiteral("Website")});
     }
 
     // Wednesday: the client card's "Invoice Unbilled Time…" makes the draft; its dates and notes
@@ -726,7 +731,8 @@ private Q_SLOTS:
         Q_EMIT detail->details()->duePicker()->valueEdited(due);
         QCOMPARE(invoice->issueDate(), issued);
         QCOMPARE(invoice->dueDate(), due);
-        QTest::keyClicks(detail->notes()->field(), QStringLiteral("Thank you for the brief. Payable by bank transfer."));
+        QTest::keyClicks(detail->notes()->field(),
+                         QStringLiteral("Thank you for the brief. Payable by bank transfer."));
         QCOMPARE(invoice->notes(), QStringLiteral("Thank you for the brief. Payable by bank transfer."));
         settle();
         QVERIFY(!s->context().hasChanges());
@@ -753,10 +759,10 @@ private Q_SLOTS:
 
         QCOMPARE(PopplerTools::pageSizes(pdf), QStringList{QStringLiteral("612 x 792")});
         const QString text = PopplerTools::pageText(pdf, 1);
-        for (const QString& expected : {QStringLiteral("INV-2026-001"), QStringLiteral("Pell & Wick Design"),
-                                        QStringLiteral("Northwind Traders"), QStringLiteral("Website"),
-                                        QStringLiteral("Brand Guide"), QStringLiteral("$380.00"),
-                                        QStringLiteral("Thank you for the brief. Payable by bank transfer.")})
+        for (const QString& expected :
+             {QStringLiteral("INV-2026-001"), QStringLiteral("Pell & Wick Design"), QStringLiteral("Northwind Traders"),
+              QStringLiteral("Website"), QStringLiteral("Brand Guide"), QStringLiteral("$380.00"),
+              QStringLiteral("Thank you for the brief. Payable by bank transfer.")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
 
         QCOMPARE(detail->nextStepButton()->text(), QStringLiteral("Mark Sent"));
@@ -817,8 +823,10 @@ private Q_SLOTS:
             QCOMPARE(profiles.profile().name, QStringLiteral("Pell & Wick Design"));
             // The same backup again, byte for byte.
             const Instant moment = clock.now();
-            QCOMPARE(BackupExporter::encodeBackup(BackupExporter::makeBackup(container->mainContext(), profiles.profile(), moment)),
-                     BackupExporter::encodeBackup(BackupExporter::makeBackup(s->context(), s->profiles.profile(), moment)));
+            QCOMPARE(BackupExporter::encodeBackup(
+                         BackupExporter::makeBackup(container->mainContext(), profiles.profile(), moment)),
+                     BackupExporter::encodeBackup(
+                         BackupExporter::makeBackup(s->context(), s->profiles.profile(), moment)));
         }
         // What was restored is on disk there.
         auto reopened = ModelContainer::open(otherStore);

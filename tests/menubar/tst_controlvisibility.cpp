@@ -42,16 +42,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("appearance");
         QTest::addColumn<Factory>("make");
         const QList<QPair<const char*, Factory>> controls = {
-            {"glow", [] { return styled([](QPushButton* b) { GlowButtonStyle::apply(b, true); }, QStringLiteral("Continue")); }},
-            {"plain-glow", [] { return styled([](QPushButton* b) { GlowButtonStyle::apply(b, false); }, QStringLiteral("Open")); }},
-            {"circle", [] { return styled([](QPushButton* b) { CircleIconButtonStyle::apply(b, Palette::crimson(), 28); }); }},
-            {"flat", [] {
+            {"glow",
+             [] {
+                 return styled([](QPushButton* b) { GlowButtonStyle::apply(b, true); }, QStringLiteral("Continue"));
+             }},
+            {"plain-glow",
+             [] { return styled([](QPushButton* b) { GlowButtonStyle::apply(b, false); }, QStringLiteral("Open")); }},
+            {"circle",
+             [] { return styled([](QPushButton* b) { CircleIconButtonStyle::apply(b, Palette::crimson(), 28); }); }},
+            {"flat",
+             [] {
                  auto* button = new QPushButton(QStringLiteral("Skip"));
                  button->setFlat(true);
                  return static_cast<QWidget*>(button);
              }},
-            {"footer", [] { return static_cast<QWidget*>(new FooterIconButton(QStringLiteral("power"), QStringLiteral("Quit"))); }},
-            {"symbol", [] {
+            {"footer",
+             [] {
+                 return static_cast<QWidget*>(new FooterIconButton(QStringLiteral("power"), QStringLiteral("Quit")));
+             }},
+            {"symbol",
+             [] {
                  auto* button = new SymbolButton(QStringLiteral("xmark.circle.fill"), 13, Typography::Weight::regular,
                                                  Palette::tertiaryLabel());
                  return static_cast<QWidget*>(button);

@@ -14,9 +14,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -94,7 +94,8 @@ private:
 
     std::vector<TimeEntryPtr> entriesByStart()
     {
-        return f->context().fetch<TimeEntry>({{}, [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); }});
+        return f->context().fetch<TimeEntry>(
+            {{}, [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); }});
     }
 
     // Alpha..Hotel and the archived Xray; newest start first: Charlie (running), Alpha, Charlie, Xray, Bravo.
@@ -114,10 +115,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        f = std::make_unique<PanelFixture>();
-    }
+    void init() { f = std::make_unique<PanelFixture>(); }
 
     void cleanup()
     {
@@ -238,13 +236,16 @@ private Q_SLOTS:
         edited();
         QCOMPARE(counter.paints, 3);
         const QList<KitText*> texts = row->findChildren<KitText*>();
-        QVERIFY(std::any_of(texts.begin(), texts.end(), [](KitText* t) { return t->text() == "Acme" && t->isVisible(); }));
+        QVERIFY(
+            std::any_of(texts.begin(), texts.end(), [](KitText* t) { return t->text() == "Acme" && t->isVisible(); }));
         alpha->client()->setName(QStringLiteral("Acme Two"));
         edited();
-        QVERIFY(std::any_of(texts.begin(), texts.end(), [](KitText* t) { return t->text() == "Acme Two" && t->isVisible(); }));
+        QVERIFY(std::any_of(texts.begin(), texts.end(),
+                            [](KitText* t) { return t->text() == "Acme Two" && t->isVisible(); }));
         alpha->setClient(nullptr);
         edited();
-        QVERIFY(std::none_of(texts.begin(), texts.end(), [](KitText* t) { return t->text() == "Acme Two" && t->isVisible(); }));
+        QVERIFY(std::none_of(texts.begin(), texts.end(),
+                             [](KitText* t) { return t->text() == "Acme Two" && t->isVisible(); }));
     }
 
     // A click ends in one refresh of the panel and one paint of its window, whatever number of
@@ -286,7 +287,8 @@ private Q_SLOTS:
         const bool runs = click != QLatin1String("stop");
         QCOMPARE(bool(panel->runningCard()), runs);
         QCOMPARE(bool(panel->continueRow()), !runs);
-        QCOMPARE(panel->height(), panel->hasHeightForWidth() ? panel->heightForWidth(panel->width()) : panel->sizeHint().height());
+        QCOMPARE(panel->height(),
+                 panel->hasHeightForWidth() ? panel->heightForWidth(panel->width()) : panel->sizeHint().height());
         if (runs)
             QCOMPARE(panel->runningCard()->projectLine(), f->timer.running()->project()->name());
     }
@@ -423,7 +425,8 @@ private Q_SLOTS:
         QVERIFY(caption->width() >= caption->sizeHint().width());
         Chip* chip = card->clientChip();
         const QString shown = chip->shownText();
-        QVERIFY2(shown.endsWith(QStringLiteral("\u2026")) && client.startsWith(shown.chopped(1) + u' '), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("\u2026")) && client.startsWith(shown.chopped(1) + u' '),
+                 qPrintable(shown));
         QVERIFY(chip->mapTo(card, QPoint(chip->width(), 0)).x() <= card->width());
         // The capsule closes right after the "…", at the chip's right end.
         const QRectF capsule = chip->capsule();
@@ -440,13 +443,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("project or client name") << QStringLiteral("  harbor\t") << QStringList({"Docks", "HARBOR Site"})
-                                                << QStringLiteral("RESULTS");
+        QTest::newRow("project or client name")
+            << QStringLiteral("  harbor\t") << QStringList({"Docks", "HARBOR Site"}) << QStringLiteral("RESULTS");
         QTest::newRow("spaces only") << QStringLiteral("   ") << QStringList({"Docks", "HARBOR Site", "Zeta"})
                                      << QStringLiteral("START TRACKING");
         QTest::newRow("no match") << QStringLiteral("quay") << QStringList() << QStringLiteral("RESULTS");
-        QTest::newRow("full case folding") << QStringLiteral("STRASSE") << QStringList({"Zeta"})
-                                           << QStringLiteral("RESULTS");
+        QTest::newRow("full case folding")
+            << QStringLiteral("STRASSE") << QStringList({"Zeta"}) << QStringLiteral("RESULTS");
     }
 
     void search()
@@ -489,7 +492,8 @@ private Q_SLOTS:
     {
         // Six recent projects fill the list after the start; with the cards' two lines it scrolls.
         for (int i = 1; i <= 12; ++i) {
-            const ProjectPtr project = f->project(QStringLiteral("Task %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Client"));
+            const ProjectPtr project =
+                f->project(QStringLiteral("Task %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Client"));
             f->finished(f->monday10 - 3600 * (i + 1), f->monday10 - 3600 * i, project);
         }
         showPanel();

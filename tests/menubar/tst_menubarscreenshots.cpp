@@ -25,7 +25,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("appearance");
         for (const char* appearance : {"light", "dark"}) {
             for (const char* state : {"empty", "idle", "search", "running", "notes", "away", "long"})
-                QTest::addRow("%s-%s", state, appearance) << QString::fromLatin1(state) << QString::fromLatin1(appearance);
+                QTest::addRow("%s-%s", state, appearance)
+                    << QString::fromLatin1(state) << QString::fromLatin1(appearance);
         }
     }
 
@@ -37,7 +38,8 @@ private Q_SLOTS:
         f.preferences.setValue(PreferenceKey::appearance, appearance);
         f.preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         if (state != QLatin1String("empty")) {
-            const ProjectPtr site = f.project(QStringLiteral("Harbor Site Redesign"), QStringLiteral("Acme Corporation"));
+            const ProjectPtr site =
+                f.project(QStringLiteral("Harbor Site Redesign"), QStringLiteral("Acme Corporation"));
             site->setColorHex(QStringLiteral("#FF9A3C"));
             site->setBudgetHours(12);
             const ProjectPtr docs = f.project(QStringLiteral("Documentation"), QStringLiteral("Northwind"));
@@ -50,7 +52,8 @@ private Q_SLOTS:
             f.finished(monday8, monday8 + 3600, docs, QStringLiteral("API reference"));
             f.finished(monday8 + 3600, monday8 + 5400, app);
             if (state != QLatin1String("idle")) {
-                const Instant start = state == QLatin1String("long") ? f.monday10 - 10.5 * 3600 : f.monday10 - 2 * 3600 - 754;
+                const Instant start =
+                    state == QLatin1String("long") ? f.monday10 - 10.5 * 3600 : f.monday10 - 2 * 3600 - 754;
                 f.running(start, site)->setNotes(QStringLiteral("Header layout"));
             }
             if (state == QLatin1String("away")) {
@@ -75,7 +78,8 @@ private Q_SLOTS:
             QTRY_VERIFY(panel.runningCard()->notesField()->hasFocus());
         }
 
-        QVERIFY(saveScreenshot(panel, QStringLiteral("menubar"), QStringLiteral("panel-") + state + QLatin1Char('-') + appearance));
+        QVERIFY(saveScreenshot(panel, QStringLiteral("menubar"),
+                               QStringLiteral("panel-") + state + QLatin1Char('-') + appearance));
         QCOMPARE(panel.width(), 312);
     }
 };

@@ -44,7 +44,8 @@ private Q_SLOTS:
         f.finished(friday12 - trackedHours * 3600, friday12, f.project(QStringLiteral("Site")));
         f.clock.set(friday12);
         QWidget host;
-        auto* bar = new WeeklyGoalBar(f.timer, f.preferences, [&f] { return f.calendar; }, &host);
+        auto* bar = new WeeklyGoalBar(
+            f.timer, f.preferences, [&f] { return f.calendar; }, &host);
         QCOMPARE(!bar->isHidden(), shown);
         if (!shown)
             return;
@@ -59,7 +60,8 @@ private Q_SLOTS:
     {
         PanelFixture f;
         QWidget host;
-        auto* bar = new WeeklyGoalBar(f.timer, f.preferences, [&f] { return f.calendar; }, &host);
+        auto* bar = new WeeklyGoalBar(
+            f.timer, f.preferences, [&f] { return f.calendar; }, &host);
         QVERIFY(bar->isHidden());
         f.preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         QVERIFY(!bar->isHidden());
@@ -74,7 +76,8 @@ private Q_SLOTS:
         f.finished(at(f.calendar, 2025, 6, 1, 23), at(f.calendar, 2025, 6, 2, 1, 30), site);
         f.running(f.monday10 - 45 * 60, site);
         QWidget host;
-        auto* chip = new TodayChip(f.timer, [&f] { return f.calendar; }, &host);
+        auto* chip = new TodayChip(
+            f.timer, [&f] { return f.calendar; }, &host);
         QCOMPARE(chip->valueText(), QStringLiteral("2:15"));
 
         // The chip follows the new minute once the tick's turn of the event loop is over.
@@ -94,12 +97,15 @@ private Q_SLOTS:
     {
         PanelFixture f;
         // 00:30 to 01:30 in Berlin is the evening before in New York.
-        f.finished(at(f.calendar, 2025, 6, 2, 0, 30), at(f.calendar, 2025, 6, 2, 1, 30), f.project(QStringLiteral("Site")));
+        f.finished(at(f.calendar, 2025, 6, 2, 0, 30), at(f.calendar, 2025, 6, 2, 1, 30),
+                   f.project(QStringLiteral("Site")));
         Calendar calendar = f.calendar;
         QWidget host;
-        auto* chip = new TodayChip(f.timer, [&calendar] { return calendar; }, &host);
+        auto* chip = new TodayChip(
+            f.timer, [&calendar] { return calendar; }, &host);
         f.preferences.setValue(PreferenceKey::weeklyGoalHours, 10);
-        auto* bar = new WeeklyGoalBar(f.timer, f.preferences, [&calendar] { return calendar; }, &host);
+        auto* bar = new WeeklyGoalBar(
+            f.timer, f.preferences, [&calendar] { return calendar; }, &host);
         QCOMPARE(chip->valueText(), QStringLiteral("1:00"));
         QCOMPARE(bar->valueText(), QStringLiteral("1:00 of 10h"));
 

@@ -26,9 +26,9 @@ QString describe(const ChangeSet& changes)
         }
         return list.join(QStringLiteral(", "));
     };
-    return (changes.reset ? QStringLiteral("reset | ") : QString()) + QStringLiteral("inserted: ")
-           + names(changes.inserted) + QStringLiteral(" | updated: ") + names(changes.updated)
-           + QStringLiteral(" | deleted: ") + names(changes.deleted);
+    return (changes.reset ? QStringLiteral("reset | ") : QString()) + QStringLiteral("inserted: ") +
+           names(changes.inserted) + QStringLiteral(" | updated: ") + names(changes.updated) +
+           QStringLiteral(" | deleted: ") + names(changes.deleted);
 }
 
 const QString nothing = QStringLiteral("inserted:  | updated:  | deleted: ");

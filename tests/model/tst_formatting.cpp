@@ -148,19 +148,30 @@ private Q_SLOTS:
         QTest::addColumn<double>("seconds");
         QTest::addColumn<QString>("hoursMinutes");
         QTest::addColumn<QString>("hoursMinutesSeconds");
-        QTest::newRow("zero") << 0.0 << "0:00" << "0:00:00";
-        QTest::newRow("under a minute") << 59.9 << "0:00" << "0:00:59";
-        QTest::newRow("one minute") << 60.0 << "0:01" << "0:01:00";
-        QTest::newRow("hour minutes seconds") << 3725.0 << "1:02" << "1:02:05";
-        QTest::newRow("under an hour") << 3599.0 << "0:59" << "0:59:59";
-        QTest::newRow("more than a day") << 90000.0 << "25:00" << "25:00:00";
-        QTest::newRow("negative") << -30.0 << "0:00" << "0:00:00";
-        QTest::newRow("second under ten hours") << 35999.0 << "9:59" << "9:59:59";
-        QTest::newRow("ten hours") << 36000.0 << "10:00" << "10:00:00";
-        QTest::newRow("huge is clamped") << 1e300 << "2500000000000:00" << "2500000000000:00:00";
+        QTest::newRow("zero") << 0.0 << "0:00"
+                              << "0:00:00";
+        QTest::newRow("under a minute") << 59.9 << "0:00"
+                                        << "0:00:59";
+        QTest::newRow("one minute") << 60.0 << "0:01"
+                                    << "0:01:00";
+        QTest::newRow("hour minutes seconds") << 3725.0 << "1:02"
+                                              << "1:02:05";
+        QTest::newRow("under an hour") << 3599.0 << "0:59"
+                                       << "0:59:59";
+        QTest::newRow("more than a day") << 90000.0 << "25:00"
+                                         << "25:00:00";
+        QTest::newRow("negative") << -30.0 << "0:00"
+                                  << "0:00:00";
+        QTest::newRow("second under ten hours") << 35999.0 << "9:59"
+                                                << "9:59:59";
+        QTest::newRow("ten hours") << 36000.0 << "10:00"
+                                   << "10:00:00";
+        QTest::newRow("huge is clamped") << 1e300 << "2500000000000:00"
+                                         << "2500000000000:00:00";
         QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "2500000000000:00"
                                   << "2500000000000:00:00";
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0:00" << "0:00:00";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0:00"
+                                      << "0:00:00";
     }
     void formatHours()
     {
@@ -195,32 +206,76 @@ private Q_SLOTS:
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("dollars") << qint64(12000) << "USD" << "en_US" << "$120.00";
-        QTest::newRow("cents only") << qint64(5) << "USD" << "en_US" << "$0.05";
-        QTest::newRow("negative") << qint64(-2500) << "USD" << "en_US" << "-$25.00";
-        QTest::newRow("grouping") << qint64(123456789) << "USD" << "en_US" << "$1,234,567.89";
-        QTest::newRow("yen rounds down") << qint64(12345) << "JPY" << "en_US" << "¥123";
-        QTest::newRow("yen half to even up") << qint64(12350) << "JPY" << "en_US" << "¥124";
-        QTest::newRow("yen half to even down") << qint64(12250) << "JPY" << "en_US" << "¥122";
-        QTest::newRow("negative yen") << qint64(-12350) << "JPY" << "en_US" << "-¥124";
-        QTest::newRow("three-digit currency") << qint64(150) << "BHD" << "en_US" << "BHD\u00A01.500";
-        QTest::newRow("german euros") << qint64(-123450) << "EUR" << "de_DE" << "-1.234,50\u00A0€";
-        QTest::newRow("dollars in germany") << qint64(12000) << "USD" << "de_DE" << "120,00\u00A0$";
-        QTest::newRow("largest amount stays exact")
-            << int64Max << "USD" << "en_US" << "$92,233,720,368,547,758.07";
-        QTest::newRow("smallest amount stays exact")
-            << int64Min << "USD" << "en_US" << "-$92,233,720,368,547,758.08";
-        QTest::newRow("no code") << qint64(1250) << "" << "en_US" << "¤12.50";
-        QTest::newRow("no code, negative") << qint64(-123450) << "" << "en_US" << "-¤1,234.50";
-        QTest::newRow("no code in germany") << qint64(1250) << "" << "de_DE" << "12,50\u00A0¤";
-        QTest::newRow("no code in japan") << qint64(1250) << "" << "ja_JP" << "¤12.50";
+        QTest::newRow("dollars") << qint64(12000) << "USD"
+                                 << "en_US"
+                                 << "$120.00";
+        QTest::newRow("cents only") << qint64(5) << "USD"
+                                    << "en_US"
+                                    << "$0.05";
+        QTest::newRow("negative") << qint64(-2500) << "USD"
+                                  << "en_US"
+                                  << "-$25.00";
+        QTest::newRow("grouping") << qint64(123456789) << "USD"
+                                  << "en_US"
+                                  << "$1,234,567.89";
+        QTest::newRow("yen rounds down") << qint64(12345) << "JPY"
+                                         << "en_US"
+                                         << "¥123";
+        QTest::newRow("yen half to even up") << qint64(12350) << "JPY"
+                                             << "en_US"
+                                             << "¥124";
+        QTest::newRow("yen half to even down") << qint64(12250) << "JPY"
+                                               << "en_US"
+                                               << "¥122";
+        QTest::newRow("negative yen") << qint64(-12350) << "JPY"
+                                      << "en_US"
+                                      << "-¥124";
+        QTest::newRow("three-digit currency") << qint64(150) << "BHD"
+                                              << "en_US"
+                                              << "BHD\u00A01.500";
+        QTest::newRow("german euros") << qint64(-123450) << "EUR"
+                                      << "de_DE"
+                                      << "-1.234,50\u00A0€";
+        QTest::newRow("dollars in germany") << qint64(12000) << "USD"
+                                            << "de_DE"
+                                            << "120,00\u00A0$";
+        QTest::newRow("largest amount stays exact") << int64Max << "USD"
+                                                    << "en_US"
+                                                    << "$92,233,720,368,547,758.07";
+        QTest::newRow("smallest amount stays exact") << int64Min << "USD"
+                                                     << "en_US"
+                                                     << "-$92,233,720,368,547,758.08";
+        QTest::newRow("no code") << qint64(1250) << ""
+                                 << "en_US"
+                                 << "¤12.50";
+        QTest::newRow("no code, negative") << qint64(-123450) << ""
+                                           << "en_US"
+                                           << "-¤1,234.50";
+        QTest::newRow("no code in germany") << qint64(1250) << ""
+                                            << "de_DE"
+                                            << "12,50\u00A0¤";
+        QTest::newRow("no code in japan") << qint64(1250) << ""
+                                          << "ja_JP"
+                                          << "¤12.50";
         // The POSIX conventions: no grouping, the sign apart from the amount.
-        QTest::newRow("C: dollars") << qint64(123456789) << "USD" << "C" << "$\u00A01234567.89";
-        QTest::newRow("C: negative") << qint64(-2500) << "USD" << "C" << "-$\u00A025.00";
-        QTest::newRow("C: yen") << qint64(12350) << "JPY" << "C" << "¥\u00A0124";
-        QTest::newRow("C: no code") << qint64(1250) << "" << "C" << "¤\u00A012.50";
-        QTest::newRow("malformed code falls back") << qint64(1200) << "US" << "en_US" << "US 12";
-        QTest::newRow("fallback keeps cents") << qint64(-5) << "X" << "en_US" << "X -0.05";
+        QTest::newRow("C: dollars") << qint64(123456789) << "USD"
+                                    << "C"
+                                    << "$\u00A01234567.89";
+        QTest::newRow("C: negative") << qint64(-2500) << "USD"
+                                     << "C"
+                                     << "-$\u00A025.00";
+        QTest::newRow("C: yen") << qint64(12350) << "JPY"
+                                << "C"
+                                << "¥\u00A0124";
+        QTest::newRow("C: no code") << qint64(1250) << ""
+                                    << "C"
+                                    << "¤\u00A012.50";
+        QTest::newRow("malformed code falls back") << qint64(1200) << "US"
+                                                   << "en_US"
+                                                   << "US 12";
+        QTest::newRow("fallback keeps cents") << qint64(-5) << "X"
+                                              << "en_US"
+                                              << "X -0.05";
     }
     void formatMoney()
     {

@@ -112,27 +112,26 @@ private Q_SLOTS:
 
         QTest::newRow("empty object") << QByteArray("{}") << Profile(BusinessProfile());
         QTest::newRow("name only") << QByteArray(R"({"name":"X"})") << Profile(named(QStringLiteral("X")));
-        QTest::newRow("unknown key ignored") << QByteArray(R"({"name":"X","logo":[1,2]})")
-                                             << Profile(named(QStringLiteral("X")));
+        QTest::newRow("unknown key ignored")
+            << QByteArray(R"({"name":"X","logo":[1,2]})") << Profile(named(QStringLiteral("X")));
         QTest::newRow("missing label keeps the rest") << QJsonDocument(lacking).toJson() << Profile(withoutLabel);
         QTest::newRow("null label keeps the rest") << QJsonDocument(nulled).toJson() << Profile(withoutLabel);
         QTest::newRow("a4") << QByteArray(R"({"paperSize":"a4"})") << Profile(a4);
-        QTest::newRow("whole number written with a point") << QByteArray(R"({"nextInvoiceNumber":2.0})")
-                                                           << Profile(whole);
+        QTest::newRow("whole number written with a point")
+            << QByteArray(R"({"nextInvoiceNumber":2.0})") << Profile(whole);
         QTest::newRow("largest integer") << QByteArray(R"({"nextInvoiceNumber":9223372036854775807})")
                                          << Profile(largest);
-        QTest::newRow("integer beyond a double's digits") << QByteArray(R"({"numberingYear":9007199254740993})")
-                                                          << Profile(beyondDouble);
+        QTest::newRow("integer beyond a double's digits")
+            << QByteArray(R"({"numberingYear":9007199254740993})") << Profile(beyondDouble);
         QTest::newRow("boolean") << QByteArray(R"({"resetNumberingYearly":true})") << Profile(reset);
         // Whole-read failures.
         QTest::newRow("unknown paper size") << QByteArray(R"({"name":"X","paperSize":"legal"})") << Profile();
         QTest::newRow("paper size in capitals") << QByteArray(R"({"paperSize":"A4"})") << Profile();
         QTest::newRow("paper size as a number") << QByteArray(R"({"paperSize":4})") << Profile();
-        QTest::newRow("fraction for an integer") << QByteArray(R"({"name":"X","nextInvoiceNumber":1.5})")
-                                                 << Profile();
+        QTest::newRow("fraction for an integer") << QByteArray(R"({"name":"X","nextInvoiceNumber":1.5})") << Profile();
         QTest::newRow("text for an integer") << QByteArray(R"({"roundingMinutes":"6"})") << Profile();
-        QTest::newRow("integer beyond 64 bits") << QByteArray(R"({"nextInvoiceNumber":9223372036854775808})")
-                                                << Profile();
+        QTest::newRow("integer beyond 64 bits")
+            << QByteArray(R"({"nextInvoiceNumber":9223372036854775808})") << Profile();
         QTest::newRow("huge number") << QByteArray(R"({"defaultDueDays":1e300})") << Profile();
         QTest::newRow("number for the boolean") << QByteArray(R"({"resetNumberingYearly":1})") << Profile();
         QTest::newRow("number for a text") << QByteArray(R"({"name":5})") << Profile();
@@ -200,7 +199,8 @@ private Q_SLOTS:
         QTest::newRow("text instead of bytes") << QVariant(QString::fromUtf8(named(QStringLiteral("X")).toJSON()));
         QTest::newRow("a number") << QVariant(5);
         QTest::newRow("bytes that are not JSON") << QVariant(QByteArray("\x00\xff garbage", 10));
-        QTest::newRow("one key of the wrong kind") << QVariant(QByteArray(R"({"name":"X","resetNumberingYearly":"yes"})"));
+        QTest::newRow("one key of the wrong kind")
+            << QVariant(QByteArray(R"({"name":"X","resetNumberingYearly":"yes"})"));
     }
     void unreadableStoredValuesGiveTheDefaultProfile()
     {
@@ -293,7 +293,8 @@ private Q_SLOTS:
     void aListValueIsKeptAsideAsTheSettingsFile()
     {
         const QString file = preferencesFile(QStringLiteral("list"));
-        const QByteArray written = "[General]\nbusinessProfile={\"name\": \"Studio Nord\", \"nextInvoiceNumber\": 42}\n";
+        const QByteArray written =
+            "[General]\nbusinessProfile={\"name\": \"Studio Nord\", \"nextInvoiceNumber\": 42}\n";
         {
             QFile settings(file);
             QVERIFY(settings.open(QIODevice::WriteOnly));

@@ -1,16 +1,16 @@
 // The store layer: links, delete rules, uniqueness, rollback, savepoints, queries over unsaved
 // changes, failed saves and the library file.
+#include "TestFiles.h"
 #include "model/HugePages.h"
 #include "model/LiveQuery.h"
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
 #include "model/SavepointGuard.h"
-#include "TestFiles.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -253,8 +253,10 @@ private Q_SLOTS:
         context.save();
         QVERIFY(!context.hasChanges());
         container.reset();
-        const auto invoices = ModelContainer::open(storePath())->mainContext().fetch<Invoice>(
-            {{}, [](const Invoice& a, const Invoice& b) { return a.number() < b.number(); }});
+        const auto invoices =
+            ModelContainer::open(storePath())
+                ->mainContext()
+                .fetch<Invoice>({{}, [](const Invoice& a, const Invoice& b) { return a.number() < b.number(); }});
         QCOMPARE(invoices.size(), size_t(2));
         QCOMPARE(invoices.front()->notes(), QStringLiteral("first"));
     }
@@ -402,8 +404,8 @@ private Q_SLOTS:
         }
         const auto sorted = context.fetch<TimeEntry>(
             {nullptr, [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); }, std::nullopt});
-        QCOMPARE(sorted, (std::vector<TimeEntryPtr>{entries[0], entries[2], entries[4], entries[1], entries[3],
-                                                    entries[5]}));
+        QCOMPARE(sorted,
+                 (std::vector<TimeEntryPtr>{entries[0], entries[2], entries[4], entries[1], entries[3], entries[5]}));
 
         FetchDescriptor<TimeEntry> keyed;
         keyed.sortKey = [](const TimeEntry& e) { return e.start(); };
@@ -823,8 +825,8 @@ private Q_SLOTS:
         // The same order in en_US, in the C/POSIX locale, and in the locale the test runs under.
         for (const char* locale : {"en_US", "C", "system"}) {
             for (const Pair& pair : pairs) {
-                QTest::addRow("%s: %s", locale, pair.name) << locale << QString::fromUtf8(pair.first)
-                                                           << QString::fromUtf8(pair.second) << pair.order;
+                QTest::addRow("%s: %s", locale, pair.name)
+                    << locale << QString::fromUtf8(pair.first) << QString::fromUtf8(pair.second) << pair.order;
             }
         }
     }

@@ -41,7 +41,8 @@ private:
 
     std::vector<TimeEntryPtr> entriesByStart()
     {
-        return context().fetch<TimeEntry>({{}, [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); }});
+        return context().fetch<TimeEntry>(
+            {{}, [](const TimeEntry& a, const TimeEntry& b) { return a.start() < b.start(); }});
     }
 
     TimeEntryPtr finishedEntry(Instant start, Instant end, const ProjectPtr& project)

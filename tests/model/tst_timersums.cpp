@@ -9,8 +9,8 @@
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
 #include "model/SavepointGuard.h"
-#include "model/TimerService.h"
 #include "model/TimeValue.h"
+#include "model/TimerService.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -101,12 +101,14 @@ struct FullScan
         };
         for (const TimeEntryPtr& e : context.fetch<TimeEntry>({
                  .fetchLimit = 200,
-                 .sortKey = [](const TimeEntry& e) { return e.start(); },
-                 .descending = true,
+    .sortKey = [](const TimeEntry& e) { return e.start(); },
+    .descending = true,
              }))
             take(e->project());
-        for (const ProjectPtr& p : context.fetch<Project>(
-                 {{}, [](const Project& a, const Project& b) { return NameCollator::shared().lessThan(a.name(), b.name()); }}))
+        for (const ProjectPtr& p : context.fetch<Project>({{}, [](const Project&a, const Project&b) {
+                                                               return NameCollator::shared().lessThan(a.name(),
+                                                                                                      b.name());
+                                                           }}))
             take(p);
         return result;
     }
@@ -295,7 +297,8 @@ private:
             const Instant dayEnd = berlin.startOfDay(day.addDays(1));
             QCOMPARE(timer->todaySeconds(berlin), scan.tracked(dayStart, dayEnd));
             const QDate monday = day.addDays(1 - day.dayOfWeek());
-            QCOMPARE(timer->weekSeconds(berlin), scan.tracked(berlin.startOfDay(monday), berlin.startOfDay(monday.addDays(7))));
+            QCOMPARE(timer->weekSeconds(berlin),
+                     scan.tracked(berlin.startOfDay(monday), berlin.startOfDay(monday.addDays(7))));
             scan.compareProjectSums();
             if (QTest::currentTestFailed())
                 return;

@@ -19,10 +19,10 @@ private Q_SLOTS:
         QTest::newRow("a half cent rounds away from zero") << 18.0 << qint64(100) << qint64(1);
         QTest::newRow("negative half rounds away from zero") << -18.0 << qint64(100) << qint64(-1);
         QTest::newRow("no rate") << 3600.0 << qint64(0) << qint64(0);
-        QTest::newRow("infinite time is worth nothing") << std::numeric_limits<double>::infinity() << qint64(100)
-                                                        << qint64(0);
-        QTest::newRow("not a number is worth nothing") << std::numeric_limits<double>::quiet_NaN() << qint64(100)
-                                                       << qint64(0);
+        QTest::newRow("infinite time is worth nothing")
+            << std::numeric_limits<double>::infinity() << qint64(100) << qint64(0);
+        QTest::newRow("not a number is worth nothing")
+            << std::numeric_limits<double>::quiet_NaN() << qint64(100) << qint64(0);
         QTest::newRow("clamped high") << 1e12 << std::numeric_limits<qint64>::max() << TimeValue::maximumCents;
         QTest::newRow("clamped low") << 1e12 << std::numeric_limits<qint64>::min() << -TimeValue::maximumCents;
     }

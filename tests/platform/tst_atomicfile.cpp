@@ -21,7 +21,10 @@ private:
     QTemporaryDir m_dir;
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     // Only the files the test made: no temporary file is ever left behind.
-    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
 private Q_SLOTS:
     void init()
@@ -38,7 +41,8 @@ private Q_SLOTS:
         QString error;
         QVERIFY(AtomicFile::writeFile(target, "new contents", &error));
         QCOMPARE(readFile(target), QByteArray("new contents"));
-        QCOMPARE(QFileInfo(target).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QFileInfo(target).permissions(),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         QCOMPARE(entries(), QStringList{"doc.json"});
     }
 

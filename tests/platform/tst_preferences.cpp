@@ -32,7 +32,8 @@ private Q_SLOTS:
         QTest::newRow("weeklyGoalHours") << PreferenceKey::weeklyGoalHours << QVariant(0);
         QTest::newRow("timesheetRange") << PreferenceKey::timesheetRange << QVariant(QStringLiteral("This Week"));
         QTest::newRow("timesheetUnbilledOnly") << PreferenceKey::timesheetUnbilledOnly << QVariant(false);
-        QTest::newRow("automaticallyDownloadsUpdates") << PreferenceKey::automaticallyDownloadsUpdates << QVariant(false);
+        QTest::newRow("automaticallyDownloadsUpdates")
+            << PreferenceKey::automaticallyDownloadsUpdates << QVariant(false);
         // No default.
         QTest::newRow("businessProfile") << PreferenceKey::businessProfile << QVariant();
     }
@@ -185,7 +186,9 @@ private Q_SLOTS:
         QCOMPARE(reopened.stringValue(appearance), QStringLiteral("dark"));
         QCOMPARE(reopened.value(profile).toByteArray(), QByteArray(2000, 'x'));
         QCOMPARE(reopened.integerValue(goal), 5);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).filter(QStringLiteral("staging")),
+        QCOMPARE(QDir(m_dir.path())
+                     .entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)
+                     .filter(QStringLiteral("staging")),
                  QStringList());
     }
 
@@ -221,8 +224,8 @@ private Q_SLOTS:
         }
         Preferences preferences(path);
         QCOMPARE(preferences.stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
-        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("Pellwick-unreadable-*.conf")},
-                                                            QDir::AllEntries | QDir::Hidden);
+        const QStringList aside =
+            QDir(dir.path()).entryList({QStringLiteral("Pellwick-unreadable-*.conf")}, QDir::AllEntries | QDir::Hidden);
         QCOMPARE(aside.size(), 1);
         const QString kept = dir.filePath(aside.front());
         QVERIFY2(preferences.readProblem().endsWith(QStringLiteral("The file was kept as ") + kept + QLatin1Char('.')),

@@ -173,7 +173,8 @@ private Q_SLOTS:
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         const QDBusConnection none =
-            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/pellwick-bus"), QStringLiteral("none"));
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/pellwick-bus"),
+                                          QStringLiteral("none"));
         SleepWatcher watcher(none);
         QVERIFY(!watcher.isActive());
         QVERIFY(!watcher.holdsInhibitor());

@@ -23,9 +23,8 @@ inline QString run(const QString& program, const QStringList& arguments)
 // The text of one page (from 1).
 inline QString pageText(const QString& pdf, int page)
 {
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
-                QStringLiteral("-")});
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), pdf, QStringLiteral("-")});
 }
 
 // "612 x 792" for every page.

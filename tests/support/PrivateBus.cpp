@@ -7,7 +7,8 @@ PrivateBus::PrivateBus()
     const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (program.isEmpty())
         return;
-    m_daemon.start(program, {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+    m_daemon.start(program,
+                   {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
     if (!m_daemon.waitForStarted())
         return;
     while (!m_daemon.canReadLine()) {

@@ -16,15 +16,17 @@ public:
     {
         if (::geteuid() == 0) {
             m_mounted = ::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) == 0;
-            if (m_mounted
-                && ::mount(nullptr, m_path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            if (m_mounted &&
+                ::mount(nullptr, m_path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
                 ::umount(m_path.constData());
                 m_mounted = false;
             }
             m_works = m_mounted;
             return;
         }
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::stat(m_path.constData(), &info) == 0) {
             m_mode = info.st_mode & 07777;
             m_works = ::chmod(m_path.constData(), m_mode & ~mode_t(0222)) == 0;

@@ -33,8 +33,7 @@ struct TimesheetWeek : TimesheetFixture
         finished(at(2025, 6, 3, 23), at(2025, 6, 4, 1), loose, QStringLiteral("late shift"));
         bill({finished(at(2025, 6, 4, 8), at(2025, 6, 4, 9), site, QStringLiteral("billed"))});
         finished(at(2025, 6, 4, 10), at(2025, 6, 4, 10), site, QStringLiteral("zero"));
-        finished(at(2025, 6, 4, 10, 30), at(2025, 6, 4, 11), docs,
-                 QStringLiteral("Fix a+b (x) .* 🎉 line\nbreak"));
+        finished(at(2025, 6, 4, 10, 30), at(2025, 6, 4, 11), docs, QStringLiteral("Fix a+b (x) .* 🎉 line\nbreak"));
         finished(at(2025, 6, 9, 0), at(2025, 6, 9, 1), site, QStringLiteral("starts at end"));
         running(at(2025, 6, 4, 12), docs, QStringLiteral("running"));
         context().save();
@@ -75,4 +74,3 @@ struct TimesheetWeek : TimesheetFixture
 };
 
 inline const QString symbols = QStringLiteral("Fix a+b (x) .* 🎉 line\nbreak");
-

@@ -133,8 +133,8 @@ private Q_SLOTS:
             << QDate(2025, 6, 2) << 864001.0 << 11 << QStringList{"2", "5", "8", "11"};
         QTest::newRow("eleven days") << QDate(2025, 6, 2) << 11 * 86400.0 << 11 << QStringList{"2", "5", "8", "11"};
         // Ten calendar days holding the autumn clock change last 867,600 s.
-        QTest::newRow("ten days with an hour more") << QDate(2025, 10, 20) << 867600.0 << 10
-                                                    << QStringList{"20", "23", "26", "29"};
+        QTest::newRow("ten days with an hour more")
+            << QDate(2025, 10, 20) << 867600.0 << 10 << QStringList{"20", "23", "26", "29"};
     }
 
     void axes()
@@ -147,8 +147,9 @@ private Q_SLOTS:
         const Instant start = f.at(first.year(), first.month(), first.day());
         const DateInterval range{start, start + seconds};
         const QDate second = first.addDays(1);
-        const TimeEntryPtr entry = f.finished(f.at(second.year(), second.month(), second.day(), 8),
-                                              f.at(second.year(), second.month(), second.day(), 15, 30), f.project("P"));
+        const TimeEntryPtr entry =
+            f.finished(f.at(second.year(), second.month(), second.day(), 8),
+                       f.at(second.year(), second.month(), second.day(), 15, 30), f.project("P"));
         DailyChartSeries series({entry}, range, f.now0, f.calendar, QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(series.dayCount(), days);
         QStringList texts;
@@ -190,7 +191,8 @@ private Q_SLOTS:
         std::vector<TimeEntryPtr> entries;
         if (withEntries)
             entries.push_back(f.finished(f.at(2025, 6, 3, 8), f.at(2025, 6, 3, 9), nullptr));
-        const DateInterval range{toInstant(first.startOfDay(f.calendar.timeZone)), toInstant(end.startOfDay(f.calendar.timeZone))};
+        const DateInterval range{toInstant(first.startOfDay(f.calendar.timeZone)),
+                                 toInstant(end.startOfDay(f.calendar.timeZone))};
         QCOMPARE(DailyChartSeries::shows(entries, range, f.calendar), shown);
     }
 };

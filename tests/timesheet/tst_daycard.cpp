@@ -106,7 +106,8 @@ private Q_SLOTS:
 
         // A selected row: the whole selection, also on other days' cards.
         menu.reset(f.card->makeContextMenu(f.a));
-        actionNamed(actionNamed(menu.get(), QStringLiteral("Move to Project"))->menu(), QStringLiteral("Docs"))->trigger();
+        actionNamed(actionNamed(menu.get(), QStringLiteral("Move to Project"))->menu(), QStringLiteral("Docs"))
+            ->trigger();
         QCOMPARE(moved[0][0].value<EntryIds>(), f.ids({f.a, f.b, f.other}));
         QCOMPARE(moved[0][1].value<ProjectPtr>(), f.docs);
 
@@ -122,8 +123,8 @@ private Q_SLOTS:
     {
         Card f;
         std::unique_ptr<QMenu> menu(f.card->makeContextMenu(f.a));
-        QCOMPARE(titlesOf(menu.get()), (QStringList{"Edit…", "Continue Tracking", "Duplicate to Today",
-                                                    "Move to Project", "-", "Delete"}));
+        QCOMPARE(titlesOf(menu.get()),
+                 (QStringList{"Edit…", "Continue Tracking", "Duplicate to Today", "Move to Project", "-", "Delete"}));
         QCOMPARE(titlesOf(actionNamed(menu.get(), QStringLiteral("Move to Project"))->menu()),
                  (QStringList{"Docs", "Site — Acme"}));
 

@@ -61,19 +61,18 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("copyEnd");
         QTest::newRow("same time today") << berlin(6, 2, 9) << berlin(6, 2, 10) << berlin(6, 4, 14) << berlin(6, 4, 9)
                                          << berlin(6, 4, 10);
-        QTest::newRow("moved to end now") << berlin(6, 2, 9) << berlin(6, 2, 10) << berlin(6, 4, 9, 30)
-                                          << berlin(6, 4, 8, 30) << berlin(6, 4, 9, 30);
-        QTest::newRow("ending exactly now stays") << berlin(6, 2, 13) << berlin(6, 2, 14) << berlin(6, 4, 14)
-                                                  << berlin(6, 4, 13) << berlin(6, 4, 14);
-        QTest::newRow("across midnight") << berlin(6, 2, 23) << berlin(6, 3, 1) << berlin(6, 4, 15)
-                                         << berlin(6, 4, 13) << berlin(6, 4, 15);
-        QTest::newRow("long copy begins yesterday") << berlin(6, 2, 9) << berlin(6, 2, 19) << berlin(6, 4, 8)
-                                                    << berlin(6, 3, 22) << berlin(6, 4, 8);
+        QTest::newRow("moved to end now")
+            << berlin(6, 2, 9) << berlin(6, 2, 10) << berlin(6, 4, 9, 30) << berlin(6, 4, 8, 30) << berlin(6, 4, 9, 30);
+        QTest::newRow("ending exactly now stays")
+            << berlin(6, 2, 13) << berlin(6, 2, 14) << berlin(6, 4, 14) << berlin(6, 4, 13) << berlin(6, 4, 14);
+        QTest::newRow("across midnight") << berlin(6, 2, 23) << berlin(6, 3, 1) << berlin(6, 4, 15) << berlin(6, 4, 13)
+                                         << berlin(6, 4, 15);
+        QTest::newRow("long copy begins yesterday")
+            << berlin(6, 2, 9) << berlin(6, 2, 19) << berlin(6, 4, 8) << berlin(6, 3, 22) << berlin(6, 4, 8);
         QTest::newRow("wall-clock time across a clock change")
             << berlin(3, 28, 9) << berlin(3, 28, 10) << berlin(3, 31, 14) << berlin(3, 31, 9) << berlin(3, 31, 10);
-        QTest::newRow("skipped time takes the change")
-            << berlin(3, 29, 2, 30) << berlin(3, 29, 3) << berlin(3, 30, 12) << berlin(3, 30, 3)
-            << berlin(3, 30, 3, 30);
+        QTest::newRow("skipped time takes the change") << berlin(3, 29, 2, 30) << berlin(3, 29, 3) << berlin(3, 30, 12)
+                                                       << berlin(3, 30, 3) << berlin(3, 30, 3, 30);
         const QDateTime firstHalfPastTwo = QDateTime::fromSecsSinceEpoch(
             QDateTime(QDate(2025, 10, 26), QTime(0, 30), QTimeZone::utc()).toSecsSinceEpoch(),
             QTimeZone("Europe/Berlin"));

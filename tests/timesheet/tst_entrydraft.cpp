@@ -18,10 +18,10 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("day");
         QTest::addColumn<QDateTime>("start");
         const QTimeZone zone("Europe/Berlin");
-        QTest::newRow("before ten: the hour up to now")
-            << QDateTime(QDate(2025, 6, 4), QTime(8, 30), zone) << QDate() << QDateTime(QDate(2025, 6, 4), QTime(7, 30), zone);
-        QTest::newRow("in the afternoon: nine to ten")
-            << QDateTime(QDate(2025, 6, 4), QTime(14, 0), zone) << QDate() << QDateTime(QDate(2025, 6, 4), QTime(9, 0), zone);
+        QTest::newRow("before ten: the hour up to now") << QDateTime(QDate(2025, 6, 4), QTime(8, 30), zone) << QDate()
+                                                        << QDateTime(QDate(2025, 6, 4), QTime(7, 30), zone);
+        QTest::newRow("in the afternoon: nine to ten") << QDateTime(QDate(2025, 6, 4), QTime(14, 0), zone) << QDate()
+                                                       << QDateTime(QDate(2025, 6, 4), QTime(9, 0), zone);
         QTest::newRow("on a past day") << QDateTime(QDate(2025, 6, 4), QTime(8, 30), zone) << QDate(2025, 5, 20)
                                        << QDateTime(QDate(2025, 5, 20), QTime(9, 0), zone);
     }
@@ -80,7 +80,8 @@ private Q_SLOTS:
     void endAfterStart()
     {
         TimesheetFixture f;
-        const TimeEntryPtr entry = f.finished(f.at(2025, 6, 2, 9), f.at(2025, 6, 2, 10), f.project(QStringLiteral("P")));
+        const TimeEntryPtr entry =
+            f.finished(f.at(2025, 6, 2, 9), f.at(2025, 6, 2, 10), f.project(QStringLiteral("P")));
         EntryDraft draft = EntryDraft::loadEntryFields(entry, {}, f.timer, f.now0, f.calendar);
         draft.end = draft.start;
         QVERIFY(draft.showsEndCaption(entry));

@@ -68,7 +68,7 @@ private Q_SLOTS:
         Bar f(QStringLiteral("Fortnight"));
         QCOMPARE(f.bar->rangeMenu()->text(), QStringLiteral("This Week"));
         QCOMPARE(itemsOf(f.bar->rangeMenu()), (QStringList{"Today", "Yesterday", "✓This Week", "Last Week",
-                                                          "This Month", "Last Month", "This Year", "Custom"}));
+                                                           "This Month", "Last Month", "This Year", "Custom"}));
         QVERIFY(!f.bar->fromPicker());
 
         choose(f.bar->rangeMenu(), QStringLiteral("Custom"));
@@ -119,10 +119,10 @@ private Q_SLOTS:
         Bar f;
         choose(f.bar->clientMenu(), QStringLiteral("Acme"));
         QVERIFY(QTest::qWaitForWindowActive(f.bar.get()));
-        const QList<std::pair<CapsuleMenuButton*, QString>> menus{
-            {f.bar->rangeMenu(), QStringLiteral("This Week")},
-            {f.bar->clientMenu(), QStringLiteral("Acme")},
-            {f.bar->projectMenu(), QStringLiteral("All Projects")}};
+        const QList<std::pair<CapsuleMenuButton*, QString>> menus{{f.bar->rangeMenu(), QStringLiteral("This Week")},
+                                                                  {f.bar->clientMenu(), QStringLiteral("Acme")},
+                                                                  {f.bar->projectMenu(),
+                                                                   QStringLiteral("All Projects")}};
         for (const auto& [menu, checked] : menus) {
             menu->setFocus();
             QTRY_VERIFY(menu->hasFocus());

@@ -69,7 +69,8 @@ private Q_SLOTS:
         QStringList titles;
         for (const auto& step : card->steps())
             titles.append(step.title);
-        QCOMPARE(titles, (QStringList{"Business details", "Add a client", "Add a project", "Track time", "First invoice"}));
+        QCOMPARE(titles,
+                 (QStringList{"Business details", "Add a client", "Add a project", "Track time", "First invoice"}));
         for (int id = 0; id < 5; ++id)
             QVERIFY(card->stepButton(id)->isEnabled());
         QCOMPARE(card->progressBar()->value(), 0);
@@ -130,7 +131,8 @@ private Q_SLOTS:
         QVERIFY(card->isVisible());
 
         // The last step removes the card; losing it again brings the card back.
-        auto invoice = fixture->invoice(QStringLiteral("INV-2025-001"), nullptr, fixture->clock.now(), fixture->clock.now());
+        auto invoice =
+            fixture->invoice(QStringLiteral("INV-2025-001"), nullptr, fixture->clock.now(), fixture->clock.now());
         context().save();
         QTRY_VERIFY(!card->isVisible());
         context().deleteRecord(invoice);

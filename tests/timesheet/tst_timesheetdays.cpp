@@ -73,13 +73,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("project");
         QTest::addColumn<bool>("unbilled");
         QTest::addColumn<QString>("search");
-        QTest::newRow("this week") << "This Week" << "" << "" << false << "";
-        QTest::newRow("last week") << "Last Week" << "" << "" << false << "";
-        QTest::newRow("today") << "Today" << "" << "" << false << "";
-        QTest::newRow("a client") << "This Week" << "HARBOR Corp" << "" << false << "";
-        QTest::newRow("a project, unbilled") << "This Week" << "" << "Docs" << true << "";
-        QTest::newRow("a search") << "This Week" << "" << "" << false << "harbor";
-        QTest::newRow("nothing") << "This Week" << "" << "" << false << "nothing like it";
+        QTest::newRow("this week") << "This Week"
+                                   << ""
+                                   << "" << false << "";
+        QTest::newRow("last week") << "Last Week"
+                                   << ""
+                                   << "" << false << "";
+        QTest::newRow("today") << "Today"
+                               << ""
+                               << "" << false << "";
+        QTest::newRow("a client") << "This Week"
+                                  << "HARBOR Corp"
+                                  << "" << false << "";
+        QTest::newRow("a project, unbilled") << "This Week"
+                                             << ""
+                                             << "Docs" << true << "";
+        QTest::newRow("a search") << "This Week"
+                                  << ""
+                                  << "" << false << "harbor";
+        QTest::newRow("nothing") << "This Week"
+                                 << ""
+                                 << "" << false << "nothing like it";
     }
 
     void walksToTheDaysOfTheFilteredList()

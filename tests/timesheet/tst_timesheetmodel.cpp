@@ -88,39 +88,63 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unbilled");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("notes");
-        const QStringList week{"running", symbols,      "zero",    "billed",         "late shift",
+        const QStringList week{"running",    symbols,      "zero",    "billed",         "late shift",
                                "no project", "docs draft", "kickoff", "before and into"};
-        QTest::newRow("this week: overlaps, newest first") << "This Week" << "" << "" << false << "" << week;
+        QTest::newRow("this week: overlaps, newest first") << "This Week"
+                                                           << ""
+                                                           << "" << false << "" << week;
         QTest::newRow("today: the running entry and the night before")
-            << "Today" << "" << "" << false << "" << QStringList{"running", symbols, "zero", "billed", "late shift"};
-        QTest::newRow("yesterday") << "Yesterday" << "" << "" << false << ""
-                                   << QStringList{"late shift", "no project", "docs draft"};
+            << "Today"
+            << ""
+            << "" << false << "" << QStringList{"running", symbols, "zero", "billed", "late shift"};
+        QTest::newRow("yesterday") << "Yesterday"
+                                   << ""
+                                   << "" << false << "" << QStringList{"late shift", "no project", "docs draft"};
         QTest::newRow("last week: equal starts keep the query's order")
-            << "Last Week" << "" << "" << false << ""
-            << QStringList{"ends at start", "before and into", "last week"};
+            << "Last Week"
+            << ""
+            << "" << false << "" << QStringList{"ends at start", "before and into", "last week"};
         QTest::newRow("unbilled keeps the running entry")
-            << "This Week" << "" << "" << true << ""
-            << QStringList{"running", symbols, "zero", "late shift", "no project", "docs draft", "kickoff",
-                           "before and into"};
+            << "This Week"
+            << ""
+            << "" << true << "" << QStringList{"running",    symbols,      "zero",    "late shift",
+                                               "no project", "docs draft", "kickoff", "before and into"};
         QTest::newRow("client: entries without a project go")
-            << "This Week" << "HARBOR Corp" << "" << false << "" << QStringList{"zero", "billed", "kickoff"};
-        QTest::newRow("project") << "This Week" << "" << "Docs" << false << ""
-                                 << QStringList{"running", symbols, "docs draft"};
-        QTest::newRow("search finds the client's name") << "This Week" << "" << "" << false << "  harbor "
-                                                        << QStringList{"zero", "billed", "kickoff"};
-        QTest::newRow("search of blanks matches all") << "This Week" << "" << "" << false << " \t " << week;
-        QTest::newRow("search trims tabs, finds the project") << "This Week" << "" << "" << false << "\tDOCS\t"
-                                                              << QStringList{"running", symbols, "docs draft"};
-        QTest::newRow("pattern characters are plain text")
-            << "This Week" << "" << "" << false << ".*" << QStringList{symbols};
-        QTest::newRow("brackets and plus") << "This Week" << "" << "" << false << "a+b (x)" << QStringList{symbols};
-        QTest::newRow("emoji") << "This Week" << "" << "" << false << "🎉" << QStringList{symbols};
-        QTest::newRow("line breaks are not trimmed")
-            << "This Week" << "" << "" << false << "line\nbreak" << QStringList{symbols};
-        QTest::newRow("a leading line break must match") << "This Week" << "" << "" << false << "\nkickoff"
-                                                         << QStringList{};
-        QTest::newRow("all filters together")
-            << "This Week" << "HARBOR Corp" << "Site" << true << "kick" << QStringList{"kickoff"};
+            << "This Week"
+            << "HARBOR Corp"
+            << "" << false << "" << QStringList{"zero", "billed", "kickoff"};
+        QTest::newRow("project") << "This Week"
+                                 << ""
+                                 << "Docs" << false << "" << QStringList{"running", symbols, "docs draft"};
+        QTest::newRow("search finds the client's name")
+            << "This Week"
+            << ""
+            << "" << false << "  harbor " << QStringList{"zero", "billed", "kickoff"};
+        QTest::newRow("search of blanks matches all") << "This Week"
+                                                      << ""
+                                                      << "" << false << " \t " << week;
+        QTest::newRow("search trims tabs, finds the project")
+            << "This Week"
+            << ""
+            << "" << false << "\tDOCS\t" << QStringList{"running", symbols, "docs draft"};
+        QTest::newRow("pattern characters are plain text") << "This Week"
+                                                           << ""
+                                                           << "" << false << ".*" << QStringList{symbols};
+        QTest::newRow("brackets and plus") << "This Week"
+                                           << ""
+                                           << "" << false << "a+b (x)" << QStringList{symbols};
+        QTest::newRow("emoji") << "This Week"
+                               << ""
+                               << "" << false << "🎉" << QStringList{symbols};
+        QTest::newRow("line breaks are not trimmed") << "This Week"
+                                                     << ""
+                                                     << "" << false << "line\nbreak" << QStringList{symbols};
+        QTest::newRow("a leading line break must match") << "This Week"
+                                                         << ""
+                                                         << "" << false << "\nkickoff" << QStringList{};
+        QTest::newRow("all filters together") << "This Week"
+                                              << "HARBOR Corp"
+                                              << "Site" << true << "kick" << QStringList{"kickoff"};
     }
 
     void filters()
@@ -185,7 +209,8 @@ private Q_SLOTS:
     {
         TimesheetFixture f;
         const ProjectPtr p = f.project(QStringLiteral("P"));
-        const TimeEntryPtr fortnight = f.finished(f.at(2025, 5, 19, 10), f.at(2025, 6, 2, 10), p, QStringLiteral("fortnight"));
+        const TimeEntryPtr fortnight =
+            f.finished(f.at(2025, 5, 19, 10), f.at(2025, 6, 2, 10), p, QStringLiteral("fortnight"));
         const TimeEntryPtr hour = f.finished(f.at(2025, 6, 1, 9), f.at(2025, 6, 1, 10), p, QStringLiteral("hour"));
         f.running(f.at(2025, 4, 10, 9), p, QStringLiteral("since April"));
         f.context().save();

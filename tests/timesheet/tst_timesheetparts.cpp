@@ -24,12 +24,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("currencies");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("no entries") << ""
-                                    << QStringList{"0:00", "0 entries", "$0.00", "Before rounding", "$0.00",
-                                                   "0:00 ready to invoice"};
-        QTest::newRow("one currency") << "EUR"
-                                      << QStringList{"1:00", "1 entry", "€100.00", "Before rounding", "€100.00",
-                                                     "1:00 ready to invoice"};
+        QTest::newRow("no entries") << "" << QStringList{"0:00",  "0 entries",
+                                                         "$0.00", "Before rounding",
+                                                         "$0.00", "0:00 ready to invoice"};
+        QTest::newRow("one currency") << "EUR" << QStringList{"1:00",    "1 entry",
+                                                              "€100.00", "Before rounding",
+                                                              "€100.00", "1:00 ready to invoice"};
         QTest::newRow("mixed currencies: hours instead of money")
             << "EUR USD"
             << QStringList{"2:00", "2 entries", "Mixed", "Several currencies", "2:00", "2:00 ready to invoice"};
@@ -133,7 +133,8 @@ private Q_SLOTS:
             std::vector<TimeEntryPtr> entries;
             for (const QString& name : names)
                 entries.push_back(f.finished(f.at(2025, 6, 2, 9), f.at(2025, 6, 2, 9) + hours * 3600, f.project(name)));
-            return DailyChartSeries(entries, week, f.now0, f.calendar, QLocale(QLocale::English, QLocale::UnitedStates));
+            return DailyChartSeries(entries, week, f.now0, f.calendar,
+                                    QLocale(QLocale::English, QLocale::UnitedStates));
         };
         const auto painted = [](DailyChartPlot& plot, int width) {
             plot.resize(width, plot.heightForWidth(width));

@@ -62,7 +62,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("range");
         for (const char* appearance : {"light", "dark"}) {
             for (const char* range : {"This Week", "This Month"})
-                QTest::addRow("%s-%s", range, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(range);
+                QTest::addRow("%s-%s", range, appearance)
+                    << QString::fromLatin1(appearance) << QString::fromLatin1(range);
         }
     }
 
@@ -110,7 +111,8 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(28, 20, 28, 20);
         auto* chart = new DailyChart;
-        chart->setSeries(DailyChartSeries(entries, {f.at(2025, 6, 2), f.at(2025, 6, 13)}, f.now0, f.calendar, QLocale()));
+        chart->setSeries(
+            DailyChartSeries(entries, {f.at(2025, 6, 2), f.at(2025, 6, 13)}, f.now0, f.calendar, QLocale()));
         layout->addWidget(chart);
         window.resize(900, window.heightForWidth(900) > 0 ? window.heightForWidth(900) : 320);
         window.show();
@@ -157,7 +159,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         // The rows take their final widths on later turns of the event loop.
         settledGrab(editor);
-        QVERIFY(saveScreenshot(editor, QStringLiteral("timesheet"), QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance));
+        QVERIFY(saveScreenshot(editor, QStringLiteral("timesheet"),
+                               QStringLiteral("editor-") + mode + QLatin1Char('-') + appearance));
     }
 
     void screen_data()
@@ -168,13 +171,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         for (const char* appearance : {"light", "dark"}) {
             for (const char* range : {"This Week", "This Month"})
-                QTest::addRow("%s-%s", range, appearance) << QString::fromLatin1(appearance) << QString::fromLatin1(range)
-                                                          << true << 1000;
-            QTest::addRow("empty-%s", appearance) << QString::fromLatin1(appearance) << QStringLiteral("This Week")
-                                                  << false << 1000;
+                QTest::addRow("%s-%s", range, appearance)
+                    << QString::fromLatin1(appearance) << QString::fromLatin1(range) << true << 1000;
+            QTest::addRow("empty-%s", appearance)
+                << QString::fromLatin1(appearance) << QStringLiteral("This Week") << false << 1000;
             // What is left beside the sidebar at scale 2 on a 1280 by 800 screen.
-            QTest::addRow("narrow-%s", appearance) << QString::fromLatin1(appearance) << QStringLiteral("This Week")
-                                                   << true << 420;
+            QTest::addRow("narrow-%s", appearance)
+                << QString::fromLatin1(appearance) << QStringLiteral("This Week") << true << 420;
         }
     }
 
@@ -199,9 +202,10 @@ private Q_SLOTS:
         // Nothing is cut on the right: the page takes no more than the window's width.
         QVERIFY(view->scrollArea()->widget()->minimumSizeHint().width() <= view->width());
         const QString name = width < 1000 ? QStringLiteral("narrow")
-                             : sample   ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))
-                                        : QStringLiteral("empty");
-        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("screen-") + name + QLatin1Char('-') + appearance));
+                             : sample     ? range.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))
+                                          : QStringLiteral("empty");
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"),
+                               QStringLiteral("screen-") + name + QLatin1Char('-') + appearance));
     }
 
     // The now-tracking banner with the focus in its notes, outlined as the other fields.
@@ -227,7 +231,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         banner->notesField()->setFocus();
         QTRY_VERIFY(banner->notesField()->hasFocus());
-        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("banner-notes-focused-") + appearance));
+        QVERIFY(
+            saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("banner-notes-focused-") + appearance));
     }
 
     // A year of days scrolled half-way down with the scroll bar: the cards and rows built on the
@@ -251,7 +256,8 @@ private Q_SLOTS:
         int made = 0;
         for (Instant day = f.at(2025, 1, 1); day < f.at(2025, 6, 1); day = f.calendar.addingDays(day, 1).value()) {
             for (int hour : {9, 11, 14}) {
-                const TimeEntryPtr entry = TimeEntry::make(day + hour * 3600, projects[size_t(made++) % projects.size()]);
+                const TimeEntryPtr entry =
+                    TimeEntry::make(day + hour * 3600, projects[size_t(made++) % projects.size()]);
                 entry->setEnd(entry->start() + 5400);
                 entry->setNotes(QStringLiteral("Review and follow-up"));
                 f.context().insert(entry);
@@ -269,7 +275,8 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
         }
         QVERIFY(bar->value() > 0);
-        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("screen-this-year-scrolled-") + appearance));
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"),
+                               QStringLiteral("screen-this-year-scrolled-") + appearance));
     }
 };
 

@@ -28,7 +28,8 @@ private Q_SLOTS:
         TimesheetFixture f;
         const ProjectPtr p = f.project(QStringLiteral("P"), f.client(QStringLiteral("Acme")));
         const Instant nine = f.at(2025, 6, 2, 9);
-        const std::vector<TimeEntryPtr> entries{f.finished(nine, nine + 1200, p), f.finished(nine + 3600, nine + 4800, p)};
+        const std::vector<TimeEntryPtr> entries{f.finished(nine, nine + 1200, p),
+                                                f.finished(nine + 3600, nine + 4800, p)};
         const DateInterval week{f.at(2025, 6, 2), f.at(2025, 6, 9)};
         TimesheetStats stats = TimesheetStats::compute(entries, week, f.now0);
         QCOMPARE(stats.trackedSeconds, 2400.0);
@@ -81,7 +82,8 @@ private Q_SLOTS:
     {
         TimesheetFixture f;
         const ProjectPtr dollars = f.project(QStringLiteral("D"), f.client(QStringLiteral("Acme")));
-        const ProjectPtr euros = f.project(QStringLiteral("E"), f.client(QStringLiteral("Birch"), QStringLiteral("EUR")));
+        const ProjectPtr euros =
+            f.project(QStringLiteral("E"), f.client(QStringLiteral("Birch"), QStringLiteral("EUR")));
         const ProjectPtr noClient = f.project(QStringLiteral("N"));
         const Instant nine = f.at(2025, 6, 2, 9);
         const TimeEntryPtr d = f.finished(nine, nine + 3600, dollars);

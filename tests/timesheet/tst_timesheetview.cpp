@@ -6,6 +6,7 @@
 #include "TimesheetFixture.h"
 
 #include "common/RunningNotesField.h"
+#include "exchange/CSVExport.h"
 #include "timesheet/DailyChart.h"
 #include "timesheet/DayCard.h"
 #include "timesheet/EntryEditor.h"
@@ -14,7 +15,6 @@
 #include "timesheet/NowTrackingBanner.h"
 #include "timesheet/StatsRow.h"
 #include "timesheet/TimesheetView.h"
-#include "exchange/CSVExport.h"
 #include "ui/AlertDialog.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/PageScaffold.h"
@@ -144,17 +144,17 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<bool>("chart");
-        QTest::newRow("this week, from Monday") << "This Week" << QDate() << QDate()
-                                                << "Jun 2, 2025 – Jun 8, 2025" << true;
-        QTest::newRow("unknown title reads as this week") << "Fortnight" << QDate() << QDate()
-                                                          << "Jun 2, 2025 – Jun 8, 2025" << true;
+        QTest::newRow("this week, from Monday")
+            << "This Week" << QDate() << QDate() << "Jun 2, 2025 – Jun 8, 2025" << true;
+        QTest::newRow("unknown title reads as this week")
+            << "Fortnight" << QDate() << QDate() << "Jun 2, 2025 – Jun 8, 2025" << true;
         QTest::newRow("this month") << "This Month" << QDate() << QDate() << "Jun 1, 2025 – Jun 30, 2025" << true;
-        QTest::newRow("this year: no chart") << "This Year" << QDate() << QDate()
-                                             << "Jan 1, 2025 – Dec 31, 2025" << false;
+        QTest::newRow("this year: no chart")
+            << "This Year" << QDate() << QDate() << "Jan 1, 2025 – Dec 31, 2025" << false;
         QTest::newRow("custom 32 days") << "Custom" << QDate(2025, 5, 4) << QDate(2025, 6, 4)
                                         << "May 4, 2025 – Jun 4, 2025" << true;
-        QTest::newRow("custom 33 days, dates in either order") << "Custom" << QDate(2025, 6, 4) << QDate(2025, 5, 3)
-                                                               << "May 3, 2025 – Jun 4, 2025" << false;
+        QTest::newRow("custom 33 days, dates in either order")
+            << "Custom" << QDate(2025, 6, 4) << QDate(2025, 5, 3) << "May 3, 2025 – Jun 4, 2025" << false;
     }
 
     void subtitleAndChart()
@@ -589,8 +589,11 @@ private Q_SLOTS:
         QFETCH(QString, client);
         QFETCH(QString, search);
         Screen s;
-        const QStringList notes{QStringLiteral("plain"), QStringLiteral("comma, \"quoted\""),
-                                QStringLiteral("=SUM(A1)"), QStringLiteral("two\nlines"), QString(),
+        const QStringList notes{QStringLiteral("plain"),
+                                QStringLiteral("comma, \"quoted\""),
+                                QStringLiteral("=SUM(A1)"),
+                                QStringLiteral("two\nlines"),
+                                QString(),
                                 QStringLiteral("Caf\u00e9 \u20ac \U0001F680")};
         const ProjectPtr projects[] = {s.site, s.docs, nullptr};
         const Instant first = s.at(2024, 9, 1);
@@ -598,8 +601,8 @@ private Q_SLOTS:
         for (int i = 0; i < 20'000; ++i) {
             // Two entries to a start.
             const Instant start = first + (i / 2) * 900.0;
-            const TimeEntryPtr entry = s.finished(start, start + 600 + (i % 7) * 60, projects[i % 3],
-                                                  notes[i % notes.size()]);
+            const TimeEntryPtr entry =
+                s.finished(start, start + 600 + (i % 7) * 60, projects[i % 3], notes[i % notes.size()]);
             if (i % 97 == 0)
                 billed.push_back(entry);
         }

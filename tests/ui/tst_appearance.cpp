@@ -91,8 +91,8 @@ struct PortalOnABus
     bool connected() const { return portalBus.isConnected() && clientBus.isConnected(); }
     bool publish()
     {
-        return portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots)
-               && portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+        return portalBus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots) &&
+               portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
     }
 };
 
@@ -195,14 +195,18 @@ private Q_SLOTS:
         option.pageStep = bar->pageStep();
         option.singleStep = bar->singleStep();
         option.upsideDown = false;
-        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+        const QRect handle =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
         QVERIFY(handle.top() - groove.top() <= 2);
         const QImage pixels = bar->grab().toImage();
         const QColor handleColour = pixels.pixelColor(handle.center());
         const QColor grooveColour = pixels.pixelColor(groove.center().x(), (handle.bottom() + groove.bottom()) / 2);
         const double contrast = contrastRatio(handleColour, grooveColour);
-        QVERIFY2(contrast >= 1.5, qPrintable(QStringLiteral("%1 on %2: %3").arg(handleColour.name(), grooveColour.name()).arg(contrast)));
+        QVERIFY2(contrast >= 1.5,
+                 qPrintable(
+                     QStringLiteral("%1 on %2: %3").arg(handleColour.name(), grooveColour.name()).arg(contrast)));
         applyAppearance(QStringLiteral("system"));
     }
 
@@ -248,15 +252,18 @@ private Q_SLOTS:
 
             // A change announced by the portal arrives through its signal.
             QSignalSpy changed(&scheme, &DesktopColorScheme::schemeChanged);
-            QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+            QDBusMessage signal =
+                QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
             signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
                    << QVariant::fromValue(QDBusVariant(value == 1 ? 2u : 1u));
             QVERIFY(desktop.portalBus.send(signal));
             QVERIFY(changed.wait());
-            QCOMPARE(scheme.scheme(), value == 1 ? DesktopColorScheme::Scheme::light : DesktopColorScheme::Scheme::dark);
+            QCOMPARE(scheme.scheme(),
+                     value == 1 ? DesktopColorScheme::Scheme::light : DesktopColorScheme::Scheme::dark);
 
             // Other keys leave it alone.
-            QDBusMessage other = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+            QDBusMessage other =
+                QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
             other << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("accent-color")
                   << QVariant::fromValue(QDBusVariant(1u));
             QVERIFY(desktop.portalBus.send(other));
@@ -290,7 +297,8 @@ private Q_SLOTS:
 
     void withoutABusTheSchemeIsUnknown()
     {
-        DesktopColorScheme scheme(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("none")));
+        DesktopColorScheme scheme(
+            QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), QStringLiteral("none")));
         QCOMPARE(scheme.scheme(), DesktopColorScheme::Scheme::unknown);
     }
 };

@@ -79,7 +79,8 @@ private Q_SLOTS:
         late->setEnd(lastTime + 240 * 60);
         context.insert(late);
         // The new-invoice sheet's custom period, from the first day through the last.
-        NewInvoiceForm form(context, profiles, [] { return 1741939200.0; }, calendar);
+        NewInvoiceForm form(
+            context, profiles, [] { return 1741939200.0; }, calendar);
         form.setPreset(DateRangePreset::custom);
         form.setCustomFrom(firstDay);
         form.setCustomTo(lastDay);

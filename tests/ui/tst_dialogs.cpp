@@ -284,7 +284,8 @@ private Q_SLOTS:
         // the screen that opened the sheet once the action has returned.
         SheetFixture fixture;
         QVERIFY(fixture.open());
-        QObject::connect(fixture.save, &QPushButton::clicked, fixture.host, [&fixture] { fixture.host->deleteLater(); });
+        QObject::connect(fixture.save, &QPushButton::clicked, fixture.host,
+                         [&fixture] { fixture.host->deleteLater(); });
         fixture.save->click();
         QCOMPARE(fixture.saves, 1);
         QVERIFY(fixture.sheet && !fixture.sheet->isVisible());
@@ -354,12 +355,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("messageLines");
-        QTest::newRow("short") << "Client has invoices" << "Delete Acme Co's invoices first." << 1;
+        QTest::newRow("short") << "Client has invoices"
+                               << "Delete Acme Co's invoices first." << 1;
         QTest::newRow("long") << "Billed entries are read-only"
                               << "This time is on an invoice. Delete the invoice to release its entries before "
                                  "editing or deleting them."
                               << 2;
-        QTest::newRow("title only") << "Delete 2 entries?" << "" << 0;
+        QTest::newRow("title only") << "Delete 2 entries?"
+                                    << "" << 0;
     }
 
     void alertsSizeToTheirText()
@@ -389,7 +392,8 @@ private Q_SLOTS:
                                   QStringLiteral("Delete"));
         const QString texts = labelTexts(dialog);
         const QString plain = QString::number(int(Qt::PlainText));
-        QCOMPARE(texts, QStringLiteral("Delete <b>Acme</b>?/") + plain + QStringLiteral("|<i>Its</i> entries/") + plain);
+        QCOMPARE(texts,
+                 QStringLiteral("Delete <b>Acme</b>?/") + plain + QStringLiteral("|<i>Its</i> entries/") + plain);
     }
 
     void alertClosesWithOKAndClearsItself()

@@ -1,8 +1,8 @@
 #include "ui/FieldFrame.h"
 #include "ui/FormRow.h"
 #include "ui/FormSection.h"
-#include "ui/GrowingTextEdit.h"
 #include "ui/GroupedForm.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/KitText.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/Typography.h"
@@ -45,7 +45,8 @@ private Q_SLOTS:
         for (KitText* label : labels) {
             if (label->text() == QLatin1String("App") || label->text() == QLatin1String("Billing"))
                 continue;
-            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text() + QStringLiteral(" is cut")));
+            QVERIFY2(label->width() >= label->sizeHint().width(),
+                     qPrintable(label->text() + QStringLiteral(" is cut")));
             ++checked;
         }
         QCOMPARE(checked, 4);

@@ -70,16 +70,58 @@ private Q_SLOTS:
 
     void everyNamedSymbolIsShipped()
     {
-        const QStringList used{
-            "arrow.clockwise", "arrow.down.doc.fill", "arrow.right", "building.2", "calendar", "chart.bar.fill",
-            "checkmark", "checkmark.circle", "checkmark.circle.fill", "chevron.down", "circle", "clock", "clock.fill",
-            "doc.richtext.fill", "doc.text", "doc.text.fill", "dollarsign", "ellipsis", "envelope",
-            "exclamationmark.circle", "exclamationmark.triangle.fill", "flag.checkered", "folder",
-            "folder.badge.plus", "folder.fill", "gauge.with.dots.needle.67percent", "gearshape", "gearshape.fill",
-            "hourglass", "lock.fill", "macwindow", "magnifyingglass", "menubar.rectangle", "moon.zzz.fill",
-            "paperplane.fill", "pencil", "person.2", "person.2.fill", "person.fill", "play.fill", "plus", "power",
-            "record.circle", "stop.fill", "sum", "tablecells", "tray", "tray.full", "tray.full.fill", "trash", "xmark",
-            "xmark.circle.fill"};
+        const QStringList used{"arrow.clockwise",
+                               "arrow.down.doc.fill",
+                               "arrow.right",
+                               "building.2",
+                               "calendar",
+                               "chart.bar.fill",
+                               "checkmark",
+                               "checkmark.circle",
+                               "checkmark.circle.fill",
+                               "chevron.down",
+                               "circle",
+                               "clock",
+                               "clock.fill",
+                               "doc.richtext.fill",
+                               "doc.text",
+                               "doc.text.fill",
+                               "dollarsign",
+                               "ellipsis",
+                               "envelope",
+                               "exclamationmark.circle",
+                               "exclamationmark.triangle.fill",
+                               "flag.checkered",
+                               "folder",
+                               "folder.badge.plus",
+                               "folder.fill",
+                               "gauge.with.dots.needle.67percent",
+                               "gearshape",
+                               "gearshape.fill",
+                               "hourglass",
+                               "lock.fill",
+                               "macwindow",
+                               "magnifyingglass",
+                               "menubar.rectangle",
+                               "moon.zzz.fill",
+                               "paperplane.fill",
+                               "pencil",
+                               "person.2",
+                               "person.2.fill",
+                               "person.fill",
+                               "play.fill",
+                               "plus",
+                               "power",
+                               "record.circle",
+                               "stop.fill",
+                               "sum",
+                               "tablecells",
+                               "tray",
+                               "tray.full",
+                               "tray.full.fill",
+                               "trash",
+                               "xmark",
+                               "xmark.circle.fill"};
         for (const QString& name : used) {
             QVERIFY2(Symbols::contains(name), qPrintable(name));
             const QImage image = Symbols::pixmap(name, Qt::red, 24).toImage();
@@ -266,10 +308,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("initial");
-        QTest::newRow("plain") << "acme" << "A";
+        QTest::newRow("plain") << "acme"
+                               << "A";
         QTest::newRow("composed accent") << QString::fromUtf8("élan") << QString::fromUtf8("É");
         QTest::newRow("decomposed accent") << QString::fromUtf8("e\u0301lan") << QString::fromUtf8("É");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("beyond 16 bits") << QString::fromUcs4(U"\U0001D49Cx") << QString::fromUcs4(U"\U0001D49C");
     }
 
@@ -298,7 +342,8 @@ private Q_SLOTS:
     {
         CardHeader card(QStringLiteral("clock.fill"), {}, QStringLiteral("Today"));
         PageHeader page(QStringLiteral("Clients"));
-        CardHeader cardWithSubtitle(QStringLiteral("clock.fill"), {}, QStringLiteral("Today"), QStringLiteral("3 entries"));
+        CardHeader cardWithSubtitle(QStringLiteral("clock.fill"), {}, QStringLiteral("Today"),
+                                    QStringLiteral("3 entries"));
         card.show();
         page.show();
         cardWithSubtitle.show();
@@ -344,10 +389,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("alignment");
         const int left = Qt::AlignLeft | Qt::AlignVCenter;
         QTest::newRow("left") << QStringLiteral("Website redesign") << left;
-        QTest::newRow("right, trailing spaces") << QStringLiteral("9:00 – 10:30  ") << int(Qt::AlignRight | Qt::AlignVCenter);
+        QTest::newRow("right, trailing spaces")
+            << QStringLiteral("9:00 – 10:30  ") << int(Qt::AlignRight | Qt::AlignVCenter);
         QTest::newRow("centred at the top") << QStringLiteral("Mon 7 Dec") << int(Qt::AlignHCenter | Qt::AlignTop);
         QTest::newRow("bottom") << QStringLiteral("1:30") << int(Qt::AlignLeft | Qt::AlignBottom);
-        QTest::newRow("cut at a word") << QStringLiteral("A long project name that has to give way to its neighbour") << left;
+        QTest::newRow("cut at a word") << QStringLiteral("A long project name that has to give way to its neighbour")
+                                       << left;
         QTest::newRow("line breaks and tabs") << QStringLiteral("Call\nwith\tthe\r\nclient") << left;
         QTest::newRow("right to left") << QStringLiteral("שלום עולם, מה שלומך היום?") << left;
     }
@@ -446,10 +493,10 @@ private Q_SLOTS:
         };
         const QRectF frame(4, 4, 50, 30);
         const std::vector<Shape> shapes{
-            {1, frame, 8, Qt::red, Qt::blue},     {1, frame, 8, Qt::green, Qt::blue},
-            {1, frame, 8, Qt::red, Qt::green},    {1, frame, 8, Qt::red, QColor()},
-            {1, frame, 14, Qt::red, Qt::blue},    {1, frame.adjusted(0, 0, -10, -5), 8, Qt::red, Qt::blue},
-            {2, frame, 8, Qt::red, Qt::blue},     {1, frame, -1, Qt::red, Qt::blue},
+            {1, frame, 8, Qt::red, Qt::blue},  {1, frame, 8, Qt::green, Qt::blue},
+            {1, frame, 8, Qt::red, Qt::green}, {1, frame, 8, Qt::red, QColor()},
+            {1, frame, 14, Qt::red, Qt::blue}, {1, frame.adjusted(0, 0, -10, -5), 8, Qt::red, Qt::blue},
+            {2, frame, 8, Qt::red, Qt::blue},  {1, frame, -1, Qt::red, Qt::blue},
         };
         for (int round = 0; round < 2; ++round) {
             for (const Shape& shape : shapes) {

@@ -9,9 +9,9 @@
 #include "ui/AppBackground.h"
 #include "ui/AppMark.h"
 #include "ui/Appearance.h"
+#include "ui/CapsuleMenuButton.h"
 #include "ui/CardHeader.h"
 #include "ui/Chip.h"
-#include "ui/CapsuleMenuButton.h"
 #include "ui/ChoicePicker.h"
 #include "ui/CircleIconButtonStyle.h"
 #include "ui/ColorHelpers.h"
@@ -20,9 +20,9 @@
 #include "ui/DatePicker.h"
 #include "ui/Divider.h"
 #include "ui/EmptyHero.h"
-#include "ui/GlassCard.h"
 #include "ui/FormSection.h"
 #include "ui/FormStepper.h"
+#include "ui/GlassCard.h"
 #include "ui/GlowButtonStyle.h"
 #include "ui/GroupedForm.h"
 #include "ui/GrowingTextEdit.h"
@@ -32,10 +32,10 @@
 #include "ui/KitText.h"
 #include "ui/ListDetailLayout.h"
 #include "ui/ListRow.h"
-#include "ui/PageScaffold.h"
-#include "ui/PickerRow.h"
 #include "ui/PageHeader.h"
+#include "ui/PageScaffold.h"
 #include "ui/Palette.h"
+#include "ui/PickerRow.h"
 #include "ui/SearchPill.h"
 #include "ui/SectionLabel.h"
 #include "ui/SegmentedPicker.h"
@@ -143,10 +143,10 @@ ListRow* listRow(const QString& title, const QString& detail, bool selected)
 QWidget* listRows()
 {
     ListRow* hovered = listRow(QStringLiteral("INV-2026-002"), QStringLiteral("Globex \u00b7 Hovered"), false);
-    auto* rows = column({listRow(QStringLiteral("INV-2026-001"), QStringLiteral("Acme Co \u00b7 At rest"), false),
-                         hovered,
-                         listRow(QStringLiteral("INV-2026-003"), QStringLiteral("Initech \u00b7 Selected"), true)},
-                        2);
+    auto* rows =
+        column({listRow(QStringLiteral("INV-2026-001"), QStringLiteral("Acme Co \u00b7 At rest"), false), hovered,
+                listRow(QStringLiteral("INV-2026-003"), QStringLiteral("Initech \u00b7 Selected"), true)},
+               2);
     hoverOver(hovered);
     return rows;
 }
@@ -166,10 +166,12 @@ QWidget* pageScaffold()
 {
     auto* page = new PageScaffold;
     auto* search = new SearchPill(QStringLiteral("Search clients"));
-    page->addItem(new PageHeader(QStringLiteral("Clients"), QStringLiteral("6 clients"),
-                                 {search, glowButton(QStringLiteral("New Client"), true, {}, false, QStringLiteral("plus"))}));
-    static const QStringList names{QStringLiteral("Acme Co"), QStringLiteral("Globex"), QStringLiteral("Initech"),
-                                   QStringLiteral("Umbrella"), QStringLiteral("Hooli"), QStringLiteral("Stark Industries")};
+    page->addItem(
+        new PageHeader(QStringLiteral("Clients"), QStringLiteral("6 clients"),
+                       {search, glowButton(QStringLiteral("New Client"), true, {}, false, QStringLiteral("plus"))}));
+    static const QStringList names{QStringLiteral("Acme Co"), QStringLiteral("Globex"),
+                                   QStringLiteral("Initech"), QStringLiteral("Umbrella"),
+                                   QStringLiteral("Hooli"),   QStringLiteral("Stark Industries")};
     QList<RowKey> keys;
     for (int i = 0; i < names.size(); ++i)
         keys.append({RowKey::firstFreeKind, i});
@@ -187,8 +189,9 @@ QWidget* listDetail()
     list->setSpacing(16);
     list->addItem(new SectionLabel(QStringLiteral("Invoices")));
     list->addItem(listRows());
-    auto* detail = new EmptyHero(QStringLiteral("doc.text.fill"), Palette::violetBlue(), QStringLiteral("No invoice selected"),
-                                 QStringLiteral("Choose an invoice on the left."), {});
+    auto* detail =
+        new EmptyHero(QStringLiteral("doc.text.fill"), Palette::violetBlue(), QStringLiteral("No invoice selected"),
+                      QStringLiteral("Choose an invoice on the left."), {});
     auto* split = new ListDetailLayout(list, detail);
     split->setFixedSize(820, 300);
     return split;
@@ -201,10 +204,11 @@ QWidget* menuButtons()
     auto* mark = new CapsuleMenuButton(CapsuleMenuButton::Look::labeled, QStringLiteral("checkmark.circle"),
                                        QStringLiteral("Mark as\u2026"));
     auto* more = new CapsuleMenuButton(CapsuleMenuButton::Look::symbolOnly, QStringLiteral("ellipsis"));
-    auto* focused = new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"),
-                                          QStringLiteral("This Week"));
+    auto* focused =
+        new CapsuleMenuButton(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"), QStringLiteral("This Week"));
     focused->setPickerRows(presetPickerRows(), QVariant::fromValue(DateRangePreset::thisWeek));
-    QMetaObject::invokeMethod(focused, [focused] { focused->setFocus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        focused, [focused] { focused->setFocus(); }, Qt::QueuedConnection);
     return row({filter, focused, mark, more}, 10);
 }
 
@@ -287,7 +291,8 @@ QWidget* messageDialogs()
     auto* confirm = new ConfirmationDialog(QStringLiteral("Delete \u201cAcme Co\u201d?"),
                                            QStringLiteral("Its 3 projects and all their time entries will be deleted."),
                                            QStringLiteral("Delete"));
-    auto* alert = new AlertDialog(QStringLiteral("Client has invoices"), QStringLiteral("Delete Acme Co's invoices first."));
+    auto* alert =
+        new AlertDialog(QStringLiteral("Client has invoices"), QStringLiteral("Delete Acme Co's invoices first."));
     auto* titleOnly = new ConfirmationDialog(QStringLiteral("Delete 2 entries?"), QString(), QStringLiteral("Delete"));
     auto* longMessage =
         new AlertDialog(QStringLiteral("Billed entries are read-only"),
@@ -369,16 +374,21 @@ const QList<QPair<QString, Builder>>& components()
                          new IconBadge(QStringLiteral("person.2.fill"), Palette::violet(), 34),
                          new IconBadge(QStringLiteral("doc.text.fill"), Palette::violet(), 56)});
          }},
-        {QStringLiteral("app-mark"), [] { return row({new AppMark(24), new AppMark(64), new AppMark(96)}); }},
+        {QStringLiteral("app-mark"),
+         [] {
+             return row({new AppMark(24), new AppMark(64), new AppMark(96)});
+         }},
         {QStringLiteral("initial-tile"),
          [] {
-             return row({new InitialTile(QStringLiteral("Acme"), Palette::clientAvatarColors(QStringLiteral("Acme")), 40),
-                         new InitialTile(QStringLiteral("Globex"), Palette::clientAvatarColors(QStringLiteral("Globex")), 40),
-                         new InitialTile(QStringLiteral("Initech"), Palette::clientAvatarColors(QStringLiteral("Initech")), 40),
-                         new InitialTile(QStringLiteral("élan"), {}, 40),
-                         new InitialTile(QStringLiteral("A"), Palette::clientAvatarColors(QStringLiteral("A")), 28),
-                         new InitialTile(QString(), {}, 28),
-                         new InitialTile(QStringLiteral("zeta"), hexGradient(QStringLiteral("#12B886")), 56)});
+             return row(
+                 {new InitialTile(QStringLiteral("Acme"), Palette::clientAvatarColors(QStringLiteral("Acme")), 40),
+                  new InitialTile(QStringLiteral("Globex"), Palette::clientAvatarColors(QStringLiteral("Globex")), 40),
+                  new InitialTile(QStringLiteral("Initech"), Palette::clientAvatarColors(QStringLiteral("Initech")),
+                                  40),
+                  new InitialTile(QStringLiteral("élan"), {}, 40),
+                  new InitialTile(QStringLiteral("A"), Palette::clientAvatarColors(QStringLiteral("A")), 28),
+                  new InitialTile(QString(), {}, 28),
+                  new InitialTile(QStringLiteral("zeta"), hexGradient(QStringLiteral("#12B886")), 56)});
          }},
         {QStringLiteral("card-header"),
          [] {
@@ -391,8 +401,9 @@ const QList<QPair<QString, Builder>>& components()
         {QStringLiteral("section-label"), [] { return row({new SectionLabel(QStringLiteral("Recent projects"))}); }},
         {QStringLiteral("page-header"),
          [] {
-             auto* header = new PageHeader(QStringLiteral("Invoices"), QStringLiteral("12 total"),
-                                           {glowButton(QStringLiteral("New Invoice"), true, {}, false, QStringLiteral("plus"))});
+             auto* header =
+                 new PageHeader(QStringLiteral("Invoices"), QStringLiteral("12 total"),
+                                {glowButton(QStringLiteral("New Invoice"), true, {}, false, QStringLiteral("plus"))});
              auto* bare = new PageHeader(QStringLiteral("Clients"));
              auto* holder = column({header, bare}, 20);
              holder->setFixedWidth(560);
@@ -400,10 +411,12 @@ const QList<QPair<QString, Builder>>& components()
          }},
         {QStringLiteral("stat-card"),
          [] {
-             auto* tracked = new StatCard(QStringLiteral("clock.fill"), Palette::violetBlue(), QStringLiteral("Tracked"),
-                                          QStringLiteral("12:45"), QStringLiteral("18 entries"));
-             auto* value = new StatCard(QStringLiteral("dollarsign"), Palette::mintTeal(), QStringLiteral("Billable value"),
-                                        QStringLiteral("$12,345,678.90"), QStringLiteral("Before rounding"));
+             auto* tracked =
+                 new StatCard(QStringLiteral("clock.fill"), Palette::violetBlue(), QStringLiteral("Tracked"),
+                              QStringLiteral("12:45"), QStringLiteral("18 entries"));
+             auto* value =
+                 new StatCard(QStringLiteral("dollarsign"), Palette::mintTeal(), QStringLiteral("Billable value"),
+                              QStringLiteral("$12,345,678.90"), QStringLiteral("Before rounding"));
              value->setFixedWidth(150);
              auto* plain = new StatCard(QStringLiteral("tray.full.fill"), Palette::amberOrange(),
                                         QStringLiteral("Unbilled"), QStringLiteral("$0.00"));
@@ -443,13 +456,12 @@ const QList<QPair<QString, Builder>>& components()
              auto* disabled = glowButton(QStringLiteral("Create Invoice"), true, Palette::violetBlue());
              disabled->setEnabled(false);
              auto* wide = glowButton(QStringLiteral("Get Started"), true, Palette::violetBlue(), true);
-             auto* holder = column({row({glowButton(QStringLiteral("Save"), true, Palette::violetBlue()),
-                                         glowButton(QStringLiteral("New Entry"), true, {}, false, QStringLiteral("plus")),
-                                         glowButton(QStringLiteral("Export CSV"), false, {}, false,
-                                                    QStringLiteral("tablecells")),
-                                         glowButton(QStringLiteral("Cancel"), false, {}),
-                                         disabled}),
-                                    wide});
+             auto* holder =
+                 column({row({glowButton(QStringLiteral("Save"), true, Palette::violetBlue()),
+                              glowButton(QStringLiteral("New Entry"), true, {}, false, QStringLiteral("plus")),
+                              glowButton(QStringLiteral("Export CSV"), false, {}, false, QStringLiteral("tablecells")),
+                              glowButton(QStringLiteral("Cancel"), false, {}), disabled}),
+                         wide});
              holder->setFixedWidth(600);
              return holder;
          }},

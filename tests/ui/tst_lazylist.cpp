@@ -84,10 +84,7 @@ struct Page
     }
 
     // Where a row shows in the viewport.
-    int viewportY(const RowKey& key) const
-    {
-        return list->rowWidget(key)->mapTo(area.viewport(), QPoint(0, 0)).y();
-    }
+    int viewportY(const RowKey& key) const { return list->rowWidget(key)->mapTo(area.viewport(), QPoint(0, 0)).y(); }
 
     QScrollArea area;
     LazyList* list;
@@ -564,12 +561,10 @@ private Q_SLOTS:
         QSignalSpy menu(&row, &HoverCard::contextMenuRequested);
         QTest::mouseClick(&row, Qt::LeftButton, Qt::ControlModifier, QPoint(150, 20));
         QCOMPARE(clicked.count(), 1);
-        QCOMPARE(clicked.first().first().value<Qt::KeyboardModifiers>(),
-                 Qt::KeyboardModifiers(Qt::ControlModifier));
+        QCOMPARE(clicked.first().first().value<Qt::KeyboardModifiers>(), Qt::KeyboardModifiers(Qt::ControlModifier));
         QTest::mouseDClick(&row, Qt::LeftButton, {}, QPoint(150, 20));
         QCOMPARE(doubled.count(), 1);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(150, 20),
-                                  row.mapToGlobal(QPoint(150, 20)));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(150, 20), row.mapToGlobal(QPoint(150, 20)));
         QCoreApplication::sendEvent(&row, &request);
         QCOMPARE(menu.count(), 1);
         QCOMPARE(menu.first().first().toPoint(), row.mapToGlobal(QPoint(150, 20)));
@@ -587,8 +582,8 @@ private Q_SLOTS:
         const auto edge = [&window] { return window.grab().toImage().pixelColor(160, 10); };
         const QColor canvas = centre();
         QVERIFY(canvas != Palette::surface().light());
-        QMouseEvent move(QEvent::MouseMove, QPointF(150, 20), row->mapToGlobal(QPointF(150, 20)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(150, 20), row->mapToGlobal(QPointF(150, 20)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(row, &move);
         // Without animation the hover look is there at once.
         QCOMPARE(centre(), Palette::surface().light());

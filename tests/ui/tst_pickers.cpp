@@ -165,7 +165,8 @@ private Q_SLOTS:
 
     void capsuleMenuPicksOneRow()
     {
-        CapsuleMenuButton menu(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"), QStringLiteral("This Week"));
+        CapsuleMenuButton menu(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"),
+                               QStringLiteral("This Week"));
         menu.setPickerRows(presetPickerRows(), QVariant::fromValue(DateRangePreset::thisWeek));
         const QList<QAction*> items = menu.menu()->actions();
         QCOMPARE(items.size(), 8);
@@ -225,7 +226,8 @@ private Q_SLOTS:
     {
         CapsuleMenuButton more(CapsuleMenuButton::Look::symbolOnly, QStringLiteral("ellipsis"));
         QCOMPARE(more.sizeHint(), QSize(32, 30));
-        CapsuleMenuButton shortTitle(CapsuleMenuButton::Look::filter, QStringLiteral("person.2"), QStringLiteral("Acme"));
+        CapsuleMenuButton shortTitle(CapsuleMenuButton::Look::filter, QStringLiteral("person.2"),
+                                     QStringLiteral("Acme"));
         CapsuleMenuButton longTitle(CapsuleMenuButton::Look::filter, QStringLiteral("person.2"),
                                     QStringLiteral("Acme Corporation International Holdings"));
         QVERIFY(longTitle.sizeHint().width() > shortTitle.sizeHint().width());

@@ -45,7 +45,8 @@ void answerNextPanel(std::function<void(QFileDialog*)> answer)
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            dialog && dialog->isVisible()) {
             poll->deleteLater();
             poll->stop();
             answer(dialog);
@@ -182,7 +183,8 @@ private Q_SLOTS:
             startedIn = dialog->directory().absolutePath();
             dialog->reject();
         });
-        QCOMPARE(desktop.askOpenPath(nullptr, DesktopServices::FileKind::pdf, QString(), {QStringLiteral("PDF (*.pdf)")}),
+        QCOMPARE(desktop.askOpenPath(nullptr, DesktopServices::FileKind::pdf, QString(),
+                                     {QStringLiteral("PDF (*.pdf)")}),
                  QString());
         QCOMPARE(startedIn, chosen.path());
         answerNextPanel([&](QFileDialog* dialog) {

@@ -92,7 +92,8 @@ void DesktopColorScheme::readLater(const QString& method)
 void DesktopColorScheme::onSettingChanged(const QDBusMessage& message)
 {
     const QList<QVariant> arguments = message.arguments();
-    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup && arguments[1].toString() == colorSchemeKey)
+    if (arguments.size() == 3 && arguments[0].toString() == appearanceGroup &&
+        arguments[1].toString() == colorSchemeKey)
         setScheme(schemeFromValue(arguments[2]));
 }
 

@@ -58,7 +58,8 @@ void QuitSignalHandler::signalArrived()
     // may not run yet (a warning at start-up): it then quits as soon as it starts, and the
     // quit-time save follows.
     QCoreApplication::exit(0);
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     QSet<QDialog*> dismissed;
     while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
         if (dismissed.contains(dialog))

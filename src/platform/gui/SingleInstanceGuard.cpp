@@ -57,7 +57,9 @@ QString SingleInstanceGuard::creationProblem() const
 {
     const QString lock = QDir::toNativeSeparators(m_lockPath);
     // The lock does not say why it failed; a disk without a free block or file slot is why.
-    struct statvfs disk{};
+    struct statvfs disk
+    {
+    };
     if (::statvfs(QFile::encodeName(QFileInfo(m_lockPath).absolutePath()).constData(), &disk) == 0 &&
         (disk.f_bavail == 0 || (disk.f_files > 0 && disk.f_favail == 0)))
         return QStringLiteral("Pellwick can't create its lock file %1: the disk is full. "
