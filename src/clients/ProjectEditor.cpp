@@ -28,11 +28,6 @@ namespace {
 
 constexpr double sheetWidth = 460;
 
-FetchDescriptor<Client> clientsByName()
-{
-    return {{}, [](const Client& a, const Client& b) { return NameCollator::shared().lessThan(a.name(), b.name()); }};
-}
-
 QLineEdit* textField(const QString& placeholder = QString())
 {
     auto* field = new QLineEdit;
@@ -53,7 +48,7 @@ ProjectEditor::ProjectEditor(const ScreenEnvironment& environment, const Project
                   new GroupedForm, parent),
       m_environment(environment),
       m_project(project),
-      m_clients(environment.context, clientsByName()),
+      m_clients(environment.context, {{}, NameCollator::namesInOrder<Client>}),
       m_colorHex(projectPalette.front()),
       m_name(textField()),
       m_clientPicker(new ChoicePicker),

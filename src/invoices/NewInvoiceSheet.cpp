@@ -31,15 +31,6 @@ namespace {
 
 constexpr double sheetWidth = 520;
 
-FetchDescriptor<Client> clientsByName()
-{
-    FetchDescriptor<Client> descriptor;
-    descriptor.sortBy = [](const Client& a, const Client& b) {
-        return NameCollator::shared().lessThan(a.name(), b.name());
-    };
-    return descriptor;
-}
-
 // The warning's rounded amber wash.
 class WarningBackground : public QWidget
 {
@@ -85,7 +76,7 @@ NewInvoiceSheet::NewInvoiceSheet(const ScreenEnvironment& environment, const Cli
       m_environment(environment),
       m_onCreated(std::move(onCreated)),
       m_form(environment.context, environment.profiles, environment.clock, environment.calendar(), initialClient),
-      m_clients(environment.context, clientsByName())
+      m_clients(environment.context, {{}, NameCollator::namesInOrder<Client>})
 {
     auto* form = new GroupedForm;
     form->setContentMargins(QMargins(20, 18, 20, 14));

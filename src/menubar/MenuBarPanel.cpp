@@ -49,7 +49,7 @@ FetchDescriptor<Project> projectsQueryPredicate()
 {
     return {
         [](const Project& p) { return !p.isArchived(); },
-        [](const Project& a, const Project& b) { return NameCollator::shared().lessThan(a.name(), b.name()); },
+        NameCollator::namesInOrder<Project>,
     };
 }
 

@@ -22,6 +22,12 @@ public:
     // Negative, zero or positive like strcmp; equal means equal under the collation.
     int compare(const QString& a, const QString& b) const;
     bool lessThan(const QString& a, const QString& b) const { return compare(a, b) < 0; }
+    // Two records in the shared order of their names, as a fetch's sortBy.
+    template <class T>
+    static bool namesInOrder(const T& a, const T& b)
+    {
+        return shared().lessThan(a.name(), b.name());
+    }
 
 private:
     UCollator* m_collator = nullptr;

@@ -31,14 +31,6 @@ bool isGone(const RecordPtr& record)
     return record && (record->isDeleted() || !record->modelContext());
 }
 
-template <class T>
-FetchDescriptor<T> byName()
-{
-    FetchDescriptor<T> descriptor;
-    descriptor.sortBy = [](const T& a, const T& b) { return NameCollator::shared().lessThan(a.name(), b.name()); };
-    return descriptor;
-}
-
 } // namespace
 
 TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Clock now,
@@ -48,8 +40,8 @@ TimesheetModel::TimesheetModel(TimerService& timer, Preferences& preferences, Cl
       m_preferences(preferences),
       m_now(std::move(now)),
       m_calendar(std::move(calendar)),
-      m_clients(timer.context(), byName<Client>()),
-      m_projects(timer.context(), byName<Project>())
+      m_clients(timer.context(), {{}, NameCollator::namesInOrder<Client>}),
+      m_projects(timer.context(), {{}, NameCollator::namesInOrder<Project>})
 {
     const Instant start = m_now();
     m_customTo = start;
