@@ -95,9 +95,7 @@ public:
         width = std::max(0.0, size.width() - 2 * v.m_margin);
         right = left + width;
         body = makeFont(10, QFont::Normal);
-        // 0.75 rather than 0.8: from a tenth of the font size on, PDF text extraction (search,
-        // copy, pdftotext) splits the caption's words at the letter gaps.
-        caption = {makeFont(8, QFont::Medium, 0.75), v.m_muted};
+        caption = {makeFont(8, QFont::Medium, 0.8), v.m_muted};
     }
 
     Layout run()
@@ -229,7 +227,7 @@ private:
     {
         if (rect.bottom() > limit + 0.01)
             return;
-        out.texts.append({rect, text});
+        out.texts.append({rect, text, style.font});
         if (!p || text.isEmpty())
             return;
         p->setPen(style.color);

@@ -5,6 +5,7 @@
 #include "model/PaperSize.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -25,6 +26,7 @@ public:
         {
             QRectF rect;
             QString text;
+            QFont font;
         };
 
         QRectF page;

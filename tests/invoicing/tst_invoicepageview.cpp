@@ -2,6 +2,7 @@
 #include "invoicing/InvoicePage.h"
 #include "invoicing/InvoicePageView.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -173,6 +174,28 @@ private Q_SLOTS:
         QVERIFY(layout.payment.isNull());
         QVERIFY(!textsOf(layout).contains(QStringLiteral("NOTES")));
         QVERIFY(!textsOf(layout).contains(QStringLiteral("PAYMENT")));
+    }
+
+    // Every caption is 8 pt semibold with 0.8 between its letters, and its box holds the gaps.
+    void captionStyle()
+    {
+        const Layout layout = layoutOf(InvoiceSamples::model(1, 0), 0);
+        const QStringList captions{"BILL TO", "PERIOD", "DESCRIPTION", "HOURS", "RATE", "AMOUNT", "NOTES", "PAYMENT"};
+        for (const QString& caption : captions) {
+            const auto it = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                         [&](const Layout::Text& text) { return text.text == caption; });
+            QVERIFY2(it != layout.texts.end(), qPrintable(caption));
+            QCOMPARE(it->font.pixelSize(), 8);
+            QCOMPARE(it->font.weight(), QFont::Medium);
+            QCOMPARE(it->font.letterSpacingType(), QFont::AbsoluteSpacing);
+            // Qt keeps letter spacing in 64ths of a point.
+            QVERIFY(qAbs(it->font.letterSpacing() - 0.8) <= 1.0 / 128);
+            QFont plain = it->font;
+            plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+            const double gaps = (caption.size() - 1) * 0.8;
+            QVERIFY2(qAbs(it->rect.width() - QFontMetricsF(plain).horizontalAdvance(caption) - gaps) < 0.05,
+                     qPrintable(caption));
+        }
     }
 
     void entryNotes()

@@ -15,6 +15,14 @@ using namespace PopplerTools;
 
 namespace {
 
+// Text extraction breaks the letter-spaced captions into pieces at some of their gaps (it reads a
+// gap of a tenth of the font size as a word break), so they are compared without blanks.
+QString withoutBlanks(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+
 QString outputPath(const QString& name)
 {
     QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
@@ -65,42 +73,30 @@ private Q_SLOTS:
         InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, pdf);
 
         const QString first = pageText(pdf, 1);
-        for (const char* text : {"INVOICE",
-                                 "INV-2026-014",
-                                 "Issued Mar 31, 2026",
-                                 "Due Apr 14, 2026",
-                                 "Harbor Lane Studio",
-                                 "12 Harbor Lane",
-                                 "Portland, ME 04101",
-                                 "billing@harborlane.example",
-                                 "Tax ID: US-94-1234567",
-                                 "BILL TO",
-                                 "Northwind Traders",
-                                 "PERIOD",
-                                 "Mar 1, 2026 \u2013 Mar 31, 2026",
-                                 "DESCRIPTION",
-                                 "HOURS",
-                                 "RATE",
-                                 "AMOUNT",
-                                 "Project 1",
-                                 "Entry 1.1 design review",
-                                 "$1,500.00",
-                                 "Page 1 of 3"})
+        for (const char* text :
+             {"INVOICE", "INV-2026-014", "Issued Mar 31, 2026", "Due Apr 14, 2026", "Harbor Lane Studio",
+              "12 Harbor Lane", "Portland, ME 04101", "billing@harborlane.example", "Tax ID: US-94-1234567",
+              "Northwind Traders", "Mar 1, 2026 \u2013 Mar 31, 2026", "Project 1", "Entry 1.1 design review",
+              "$1,500.00", "Page 1 of 3"})
             QVERIFY2(first.contains(QString::fromUtf8(text)), text);
+        for (const char* caption : {"BILLTO", "PERIOD", "DESCRIPTION", "HOURS", "RATE", "AMOUNT"})
+            QVERIFY2(withoutBlanks(first).contains(QLatin1String(caption)), caption);
         QVERIFY(!first.contains(QStringLiteral("Subtotal")));
 
         const QString second = pageText(pdf, 2);
         QVERIFY(second.contains(QStringLiteral("Page 2 of 3")));
-        QVERIFY(second.contains(QStringLiteral("DESCRIPTION")));
-        for (const char* text : {"INVOICE", "BILL TO", "Subtotal", "NOTES", "PAYMENT", "Page 1 of", "Page 3 of"})
-            QVERIFY2(!second.contains(QString::fromUtf8(text)), text);
+        QVERIFY(withoutBlanks(second).contains(QStringLiteral("DESCRIPTION")));
+        for (const char* text : {"INVOICE", "BILLTO", "Subtotal", "NOTES", "PAYMENT", "Page1of", "Page3of"})
+            QVERIFY2(!withoutBlanks(second).contains(QLatin1String(text)), text);
 
         const QString third = pageText(pdf, 3);
-        for (const char* text : {"Subtotal", "$18,000.00", "VAT (20%)", "$3,600.00", "Total", "$21,600.00", "NOTES",
-                                 "Thank you for your business.", "PAYMENT", "IBAN DE89 3704 0044 0532 0130 00",
-                                 "Page 3 of 3", "Project 6"})
+        for (const char* text :
+             {"Subtotal", "$18,000.00", "VAT (20%)", "$3,600.00", "Total", "$21,600.00", "Thank you for your business.",
+              "IBAN DE89 3704 0044 0532 0130 00", "Page 3 of 3", "Project 6"})
             QVERIFY2(third.contains(QString::fromUtf8(text)), text);
-        QVERIFY(!third.contains(QStringLiteral("BILL TO")));
+        for (const char* caption : {"NOTES", "PAYMENT"})
+            QVERIFY2(withoutBlanks(third).contains(QLatin1String(caption)), caption);
+        QVERIFY(!withoutBlanks(third).contains(QStringLiteral("BILLTO")));
 
         const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         static const QRegularExpression logoLine(QStringLiteral("^\\s*1\\s+\\d+\\s+image\\s+400\\s+100\\s"),
