@@ -142,6 +142,37 @@ private Q_SLOTS:
         QVERIFY(pageText(pdf, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)));
     }
 
+    // No document information (Qt names itself as the producer and adds the time of writing),
+    // and the file stays whole: every cross-reference entry still points at its object.
+    void noDocumentInformation()
+    {
+        const QString pdf = outputPath(QStringLiteral("no-information.pdf"));
+        InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::a4, pdf);
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.contains(QStringLiteral("Pages:")));
+        for (const char* key : {"Title:", "Creator:", "Producer:", "CreationDate:"})
+            QVERIFY2(!info.contains(QLatin1String(key)), qPrintable(info));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const char* key : {"/Info", "/Producer", "/CreationDate"})
+            QVERIFY2(!bytes.contains(key), key);
+
+        const qsizetype table = bytes.lastIndexOf("\nxref\n");
+        QVERIFY(table > 0);
+        const QList<QByteArray> lines = bytes.mid(table + 6, bytes.indexOf("trailer", table) - table - 6).split('\n');
+        const int first = lines.at(0).split(' ').at(0).toInt();
+        int checked = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (!lines.at(i).endsWith("n "))
+                continue;
+            const QByteArray object = QByteArray::number(first + i - 1) + " 0 obj";
+            QVERIFY2(bytes.mid(lines.at(i).left(10).toLongLong(), object.size()) == object, object);
+            ++checked;
+        }
+        QVERIFY(checked > 10);
+    }
+
     void replacesAnExistingFile()
     {
         QTemporaryDir dir;
