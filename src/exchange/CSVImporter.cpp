@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,26 @@
 #include <optional>
 
 namespace {
+
+// Whether the quote or comma at `i` is a character of its own: a mark that combines with it (an
+// accent, a joiner) or a prepended sign before it makes one user-perceived character of the
+// pair, which is no separator. Both can only be non-ASCII, so plain text needs no look-up.
+bool standsAlone(QStringView text, qsizetype i)
+{
+    const bool plainBefore = i == 0 || text[i - 1].unicode() < 0x80;
+    const bool plainAfter = i + 1 == text.size() || text[i + 1].unicode() < 0x300;
+    if (plainBefore && plainAfter)
+        return true;
+    // The boundaries around one character depend on at most two code points on either side.
+    const qsizetype from = std::max<qsizetype>(0, i - 2);
+    const QStringView window = text.sliced(from, std::min(text.size(), i + 3) - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
+    finder.setPosition(i - from);
+    if (!finder.isAtBoundary())
+        return false;
+    finder.setPosition(i - from + 1);
+    return finder.isAtBoundary();
+}
 
 // Splits the text into records of cells and hands them to the sink as they are read, so a reader
 // keeps only the cells it needs. The sink gets cell(index, text) for every cell, then either
@@ -62,8 +83,13 @@ void tokenize(QStringView text, Sink& sink)
                 add(text.sliced(i));
                 break;
             }
+            if (!standsAlone(text, quote)) {
+                add(text.sliced(i, quote + 1 - i));
+                i = quote + 1;
+                continue;
+            }
             add(text.sliced(i, quote - i));
-            if (quote + 1 < n && text[quote + 1] == u'"') {
+            if (quote + 1 < n && text[quote + 1] == u'"' && standsAlone(text, quote + 1)) {
                 cell.append(u'"');
                 i = quote + 2;
             } else {
@@ -76,7 +102,7 @@ void tokenize(QStringView text, Sink& sink)
         qsizetype j = i;
         while (j < n) {
             const char16_t c = text[j].unicode();
-            if (c == u'"' || c == u',' || c == u'\r' || c == u'\n')
+            if (c == u'\r' || c == u'\n' || ((c == u'"' || c == u',') && standsAlone(text, j)))
                 break;
             ++j;
         }

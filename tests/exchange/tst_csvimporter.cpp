@@ -112,6 +112,18 @@ private Q_SLOTS:
         QTest::newRow("unterminated quote swallows the rest") << "a,\"abc\ndef,g\n" << Records{{"a", "abc\ndef,g\n"}};
         QTest::newRow("quote at the very end closes") << "a,\"b\"" << Records{{"a", "b"}};
         QTest::newRow("last record without a break keeps a blank cell") << "a\n," << Records{{"a"}, {"", ""}};
+        // A mark that combines with a quote or comma, or a sign prepended to it, makes one
+        // character of the two, which is no separator; line breaks never combine.
+        QTest::newRow("comma with an accent") << "a,\u0301b,c" << Records{{"a,\u0301b", "c"}};
+        QTest::newRow("comma with an emoji skin tone") << "a,\U0001F3FD,c" << Records{{"a,\U0001F3FD", "c"}};
+        QTest::newRow("comma after a prepended sign") << "\u0600,a,b" << Records{{"\u0600,a", "b"}};
+        QTest::newRow("quote with an accent opens nothing") << "\"\u0301a,b" << Records{{"\"\u0301a", "b"}};
+        QTest::newRow("quote with an accent does not close") << "\"a\"\u0301,b\"\nc" << Records{{"a\"\u0301,b"}, {"c"}};
+        QTest::newRow("second quote with an accent is no doubled quote")
+            << "\"a\"\"\u0301b,c" << Records{{"a\"\u0301b", "c"}};
+        QTest::newRow("accent after a line break") << "a\n\u0301b" << Records{{"a"}, {"\u0301b"}};
+        QTest::newRow("accented letters around plain separators")
+            << "\u00E9,\"\u00E9\"\n\u00E9" << Records{{"\u00E9", "\u00E9"}, {"\u00E9"}};
     }
 
     void tokenizer()
