@@ -104,6 +104,36 @@ private Q_SLOTS:
         QVERIFY2(images.contains(logoLine), qPrintable(images));
     }
 
+    // Names, e-mails and the tax ID take the lines they need: the PDF holds each of them whole,
+    // and every row and the totals still come out.
+    void longNamesAreWhole_data() { InvoiceSamples::addPapersAndLogos(); }
+
+    void longNamesAreWhole()
+    {
+        QFETCH(PaperSize, paper);
+        QFETCH(bool, logo);
+        InvoiceRenderModel model = InvoiceSamples::withLongNames(InvoiceSamples::model(4, 5));
+        if (logo)
+            model.logo = InvoiceSamples::logo();
+        const QString pdf = outputPath(
+            QStringLiteral("long-names-%1%2.pdf").arg(rawValue(paper), logo ? QStringLiteral("-logo") : QString()));
+        InvoicePDFRenderer::renderInvoicePDF(model, paper, pdf);
+        const int pages = static_cast<int>(makePages(model).size());
+        QCOMPARE(pageSizes(pdf).size(), pages);
+
+        const QString first = withoutBlanks(pageText(pdf, 1));
+        for (const QString& text :
+             QStringList{model.business.name, model.business.email, QStringLiteral("Tax ID: ") + model.business.taxID,
+                         model.billTo.name, model.billTo.email})
+            QVERIFY2(first.contains(withoutBlanks(text)), qPrintable(text));
+        QString all;
+        for (int page = 1; page <= pages; ++page)
+            all += pageText(pdf, page);
+        QVERIFY(!all.contains(QStringLiteral("\u2026")));
+        for (const char* text : {"Project 4", "Entry 4.5 design review", "$21,600.00", "Thank you for your business."})
+            QVERIFY2(all.contains(QString::fromUtf8(text)), text);
+    }
+
     // User texts are plain text: markup and ampersands come out as typed.
     void userTextIsPlain()
     {
