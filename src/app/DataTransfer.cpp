@@ -34,7 +34,6 @@ struct ParsedCSV
 {
     std::optional<QString> failure;
     std::vector<CSVImporter::Row> rows;
-    qsizetype clockChangeRows = 0;
 };
 
 ParsedCSV readCSV(const QString& path)
@@ -58,7 +57,7 @@ ParsedCSV readCSV(const QString& path)
     // Only the text and the rows read from it are held from here on.
     bytes = QByteArray();
     ParsedCSV parsed;
-    parsed.rows = CSVImporter::parseRows(text, QTimeZone::systemTimeZone(), &parsed.clockChangeRows);
+    parsed.rows = CSVImporter::parseRows(text, QTimeZone::systemTimeZone());
     return parsed;
 }
 
@@ -149,10 +148,8 @@ QString DataTransfer::importCSV(const QString& path)
     try {
         m_busy(QStringLiteral("Importing\u2026"), [&](const BusyRunners& runners) {
             parsed = onWorker(runners.worker, [&path] { return readCSV(path); });
-            if (!parsed.failure) {
+            if (!parsed.failure)
                 result = CSVImporter::importRows(parsed.rows, m_context, runners.worker);
-                result.skipped += parsed.clockChangeRows;
-            }
         });
     } catch (const UserError& error) {
         return error.message();

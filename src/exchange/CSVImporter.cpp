@@ -11,13 +11,35 @@
 
 #include <QHash>
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace {
+
+// Whether the quote or comma at `i` is a character of its own: a mark that combines with it (an
+// accent, a joiner) or a prepended sign before it makes one user-perceived character of the
+// pair, which is no separator. Both can only be non-ASCII, so plain text needs no look-up.
+bool standsAlone(QStringView text, qsizetype i)
+{
+    const bool plainBefore = i == 0 || text[i - 1].unicode() < 0x80;
+    const bool plainAfter = i + 1 == text.size() || text[i + 1].unicode() < 0x300;
+    if (plainBefore && plainAfter)
+        return true;
+    // The boundaries around one character depend on at most two code points on either side.
+    const qsizetype from = std::max<qsizetype>(0, i - 2);
+    const QStringView window = text.sliced(from, std::min(text.size(), i + 3) - from);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
+    finder.setPosition(i - from);
+    if (!finder.isAtBoundary())
+        return false;
+    finder.setPosition(i - from + 1);
+    return finder.isAtBoundary();
+}
 
 // Splits the text into records of cells and hands them to the sink as they are read, so a reader
 // keeps only the cells it needs. The sink gets cell(index, text) for every cell, then either
@@ -62,8 +84,13 @@ void tokenize(QStringView text, Sink& sink)
                 add(text.sliced(i));
                 break;
             }
+            if (!standsAlone(text, quote)) {
+                add(text.sliced(i, quote + 1 - i));
+                i = quote + 1;
+                continue;
+            }
             add(text.sliced(i, quote - i));
-            if (quote + 1 < n && text[quote + 1] == u'"') {
+            if (quote + 1 < n && text[quote + 1] == u'"' && standsAlone(text, quote + 1)) {
                 cell.append(u'"');
                 i = quote + 2;
             } else {
@@ -76,7 +103,7 @@ void tokenize(QStringView text, Sink& sink)
         qsizetype j = i;
         while (j < n) {
             const char16_t c = text[j].unicode();
-            if (c == u'"' || c == u',' || c == u'\r' || c == u'\n')
+            if (c == u'\r' || c == u'\n' || ((c == u'"' || c == u',') && standsAlone(text, j)))
                 break;
             ++j;
         }
@@ -168,7 +195,6 @@ public:
     }
 
     bool sawHeader() const { return m_layout != Layout::none; }
-    qsizetype clockChangeRows() const { return m_clockChangeRows; }
     std::vector<CSVImporter::Row>& rows() { return m_rows; }
 
 private:
@@ -220,71 +246,37 @@ private:
             start = reportInstant(m_values[startDate] + QLatin1Char(' ') + m_values[startTime]);
             end = reportInstant(m_values[endDate] + QLatin1Char(' ') + m_values[endTime]);
         }
-        if (!start || !end)
+        if (!start || !end || !(*end > *start))
             return;
-        if (!(*end > *start)) {
-            // On the day the clocks go back a report's end can read before its start; such rows
-            // are told as skipped rather than lost without a word.
-            if (m_layout == Layout::detailedReport && isShownTwice(*end))
-                ++m_clockChangeRows;
-            return;
-        }
         // Only the program's own export guards its cells against spreadsheet formulas. The cells
         // are given up: a long note is never copied.
         auto text = [this](Field field) {
             QString cell = std::move(m_values[field]);
             return trimmedOfBlanks(m_layout == Layout::ownExport ? CSVFormulaGuard::unguarded(cell) : std::move(cell));
         };
-        // A control character (a NUL, say) would make a second client that looks like the first.
-        auto name = [&text](Field field) {
-            QString value = text(field);
-            value.removeIf(
-                [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t'; });
-            return value;
-        };
-        m_rows.push_back({name(clientField), name(projectField), text(notesField), *start, *end});
+        m_rows.push_back({text(clientField), text(projectField), text(notesField), *start, *end});
     }
 
-    // Whether the wall-clock time at `instant` comes round again an hour or so later.
-    bool isShownTwice(Instant instant)
-    {
-        const int before = m_zoneOffsets.offsetAt(instant);
-        const int after = m_zoneOffsets.offsetAt(instant + 3 * 3600);
-        if (after >= before)
-            return false;
-        return m_zoneOffsets.offsetAt(instant + (before - after)) == after;
-    }
-
-    // "yyyy-MM-dd HH:mm:ss" on the wall clock of the report's zone. Month and hour may have one
-    // digit ("2025-03-14 9:00:00", as a spreadsheet writes when it re-saves the file), as the
-    // pattern's date parser reads them; day, minutes and seconds take two, the year four.
+    // "yyyy-MM-dd HH:mm:ss" as the pattern is written, every field at its full width, on the wall
+    // clock of the report's zone.
     std::optional<Instant> reportInstant(const QString& text)
     {
-        struct Width
-        {
-            char16_t separatorBefore;
-            int fewestDigits;
-            int mostDigits;
-        };
-        static constexpr std::array<Width, 6> fields{
-            {{u'\0', 4, 4}, {u'-', 1, 2}, {u'-', 2, 2}, {u' ', 1, 2}, {u':', 2, 2}, {u':', 2, 2}}};
-        std::array<int, 6> parts{};
-        qsizetype i = 0;
-        for (size_t part = 0; part < fields.size(); ++part) {
-            const Width& field = fields[part];
-            if (field.separatorBefore != u'\0') {
-                if (i >= text.size() || text[i].unicode() != field.separatorBefore)
-                    return std::nullopt;
-                ++i;
-            }
-            int digits = 0;
-            for (; digits < field.mostDigits && i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, ++digits)
-                parts[part] = parts[part] * 10 + (text[i].unicode() - u'0');
-            if (digits < field.fewestDigits)
+        static constexpr std::u16string_view pattern = u"0000-00-00 00:00:00";
+        if (text.size() != qsizetype(pattern.size()))
+            return std::nullopt;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (pattern[size_t(i)] == u'0' ? c < u'0' || c > u'9' : c != pattern[size_t(i)])
                 return std::nullopt;
         }
-        if (i != text.size())
-            return std::nullopt;
+        auto number = [&text](qsizetype from, qsizetype digits) {
+            int value = 0;
+            for (qsizetype i = from; i < from + digits; ++i)
+                value = value * 10 + (text[i].unicode() - u'0');
+            return value;
+        };
+        const std::array<int, 6> parts{number(0, 4),  number(5, 2),  number(8, 2),
+                                       number(11, 2), number(14, 2), number(17, 2)};
         const QDate date(parts[0], parts[1], parts[2]);
         if (!date.isValid() || parts[3] > 23 || parts[4] > 59 || parts[5] > 59)
             return std::nullopt;
@@ -302,7 +294,6 @@ private:
     qsizetype m_required = 0;
     std::array<QString, fieldCount> m_values;
     std::vector<CSVImporter::Row> m_rows;
-    qsizetype m_clockChangeRows = 0;
 };
 
 qint64 wholeSeconds(Instant instant)
@@ -421,14 +412,12 @@ std::vector<QStringList> parseCSVRecords(QStringView text)
     return std::move(collector.records);
 }
 
-std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetype* clockChangeRows)
+std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone)
 {
     if (text.startsWith(QChar(0xFEFF)))
         text = text.sliced(1);
     RowReader reader(timeZone);
     tokenize(text, reader);
-    if (clockChangeRows)
-        *clockChangeRows = reader.clockChangeRows();
     if (!reader.sawHeader() || reader.rows().empty())
         throw ImportError(ImportError::empty);
     return std::move(reader.rows());

@@ -56,10 +56,9 @@ struct ImportResult
 // The records of the text, each a list of cells. Never fails.
 std::vector<QStringList> parseCSVRecords(QStringView text);
 
-// The time rows of the text in file order. Wall-clock times of a detailed report are read in
-// `timeZone`; `clockChangeRows` gets the number of its rows left out because, on the day the
-// clocks go back, their end reads before their start. Throws ImportError.
-std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone, qsizetype* clockChangeRows = nullptr);
+// The time rows of the text in file order; rows that end at or before their start are left out.
+// Wall-clock times of a detailed report are read in `timeZone`. Throws ImportError.
+std::vector<Row> parseRows(QStringView text, const QTimeZone& timeZone);
 
 // Creates the missing clients and projects and the entries that are not duplicates, then saves
 // once, the file written through `runWrite` when given. All or nothing: when anything fails (the

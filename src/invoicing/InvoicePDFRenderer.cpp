@@ -19,6 +19,29 @@ namespace {
 // Bytes of a file name on Linux file systems.
 constexpr qsizetype maximumFileNameBytes = 255;
 
+// Qt writes a document information dictionary (producer, creation date, empty title and creator)
+// into every PDF and has no setting to leave it out. The invoice carries none: the trailer's
+// reference and the dictionary are overwritten with blanks of the same length, so every offset of
+// the cross-reference table stays right.
+void removeDocumentInformation(QByteArray& pdf)
+{
+    const qsizetype trailer = pdf.lastIndexOf("\ntrailer");
+    const QByteArray key = "/Info ";
+    const qsizetype reference = trailer < 0 ? -1 : pdf.indexOf(key, trailer);
+    const qsizetype referenceEnd = reference < 0 ? -1 : pdf.indexOf(" R", reference);
+    if (referenceEnd < 0)
+        return;
+    const QByteArray object = pdf.mid(reference + key.size(), referenceEnd - reference - key.size());
+    const QByteArray header = "\n" + object + " obj\n";
+    const qsizetype start = pdf.indexOf(header);
+    const qsizetype end = start < 0 ? -1 : pdf.indexOf("endobj", start);
+    const qsizetype body = start + header.size();
+    if (end < 0 || end > trailer || end - body < 4)
+        return;
+    pdf.replace(body, end - body, QByteArray("null").leftJustified(end - body, ' '));
+    pdf.replace(reference, referenceEnd + 2 - reference, QByteArray(referenceEnd + 2 - reference, ' '));
+}
+
 } // namespace
 
 RenderError::RenderError(Kind kind, const QString& reason)
@@ -40,7 +63,6 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
         writer.setResolution(72);
         writer.setPageSize(QPageSize(pointSize(paper), QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setCreator(QString());
         QPainter painter;
         if (!painter.begin(&writer))
             throw RenderError(RenderError::Kind::cannotCreateContext);
@@ -53,6 +75,7 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
         if (!painter.end())
             throw RenderError(RenderError::Kind::cannotCreateContext);
     }
+    removeDocumentInformation(pdf);
     QString error;
     if (!AtomicFile::writeFile(path, pdf, &error))
         throw RenderError(RenderError::Kind::cannotCreateContext, error);

@@ -1,5 +1,7 @@
 #include "invoicing/InvoicePage.h"
 
+#include "invoicing/InvoicePageView.h"
+
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
@@ -65,7 +67,10 @@ QList<InvoicePage> makePages(const InvoiceRenderModel& model)
     int footer = std::max(0, wrappedLineCount(model.paymentInstructions, footerCharactersPerLine) - 2);
     if (!model.notes.isEmpty())
         footer += wrappedLineCount(model.notes, footerCharactersPerLine) + 2;
-    return paginate(model.rows, header, footer);
+    // Names, e-mails, the number, the period and the totals wrap as well: the page view counts
+    // their extra lines, on the narrower paper so the count holds for both.
+    const InvoicePageView::Layout measured = InvoicePageView::printed(InvoicePage{}, model, PaperSize::a4).layout();
+    return paginate(model.rows, header + measured.headerExtraLines, footer + measured.totalsExtraLines);
 }
 
 QList<InvoicePage> paginate(const QList<InvoiceRenderModel::Row>& rows, int headerAllowance, int footerAllowance)

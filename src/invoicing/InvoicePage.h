@@ -20,6 +20,7 @@ struct InvoicePage
 // lone line feed breaks a line.
 int wrappedLineCount(const QString& text, double charactersPerLine);
 // The model's rows over pages, leaving room for the header and the closing block; never empty.
+// It measures the texts that wrap with the page's fonts, so it needs a GUI application.
 QList<InvoicePage> makePages(const InvoiceRenderModel& model);
 // The rows cut into pages; the allowances are extra text lines of the header and the footer.
 QList<InvoicePage> paginate(const QList<InvoiceRenderModel::Row>& rows, int headerAllowance, int footerAllowance);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -75,6 +76,15 @@ QString singleLine(const QString& text)
     return line;
 }
 
+// The lines of a text as its line breaks (LF, CR LF or a lone CR) give them.
+QStringList paragraphs(const QString& text)
+{
+    QString normalized = text;
+    normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return normalized.split(QLatin1Char('\n'));
+}
+
 struct Style
 {
     QFont font;
@@ -95,9 +105,7 @@ public:
         width = std::max(0.0, size.width() - 2 * v.m_margin);
         right = left + width;
         body = makeFont(10, QFont::Normal);
-        // 0.75 rather than 0.8: from a tenth of the font size on, PDF text extraction (search,
-        // copy, pdftotext) splits the caption's words at the letter gaps.
-        caption = {makeFont(8, QFont::Medium, 0.75), v.m_muted};
+        caption = {makeFont(8, QFont::Medium, 0.8), v.m_muted};
     }
 
     Layout run()
@@ -114,8 +122,14 @@ public:
         const InvoicePage& page = v.m_page;
         footer();
         double y = v.m_margin;
-        if (page.index == 0)
-            y = header(y) + headerGap;
+        if (page.index == 0) {
+            // A header taller than the page split allowed for gives way to the page's rows: its
+            // texts are cut above the table rather than rows left out at the footer.
+            const double footerTop = limit;
+            limit -= headerGap + v.m_rowHeight + 1 + v.m_rowHeight * static_cast<double>(page.rows.size());
+            y = std::min(header(y), limit) + headerGap;
+            limit = footerTop;
+        }
         if (page.index == 0 || !page.rows.isEmpty())
             y = table(y);
         if (page.index == page.count - 1)
@@ -147,12 +161,20 @@ private:
         return text.isEmpty() ? advance : advance - font.letterSpacing();
     }
 
+    // Width of the text's longest line when nothing wraps.
     static double naturalWidth(const QString& text, const Style& style)
     {
-        return advanceOf(QFontMetricsF(style.font), style.font, singleLine(text));
+        const QFontMetricsF metrics(style.font);
+        double widest = 0;
+        for (const QString& paragraph : paragraphs(text))
+            widest = std::max(widest, advanceOf(metrics, style.font, singleLine(paragraph)));
+        return widest;
     }
 
     static double lineHeight(const Style& style) { return QFontMetricsF(style.font).height(); }
+
+    // A height in lines of the page's default text, the page split's unit, rounded up.
+    int inTextLines(double height) const { return static_cast<int>(std::ceil(height / lineHeight(ink(body)) - 1e-6)); }
 
     // One line of text in `box`: truncated with an ellipsis at the end when too long, aligned left
     // or right, centred vertically. Returns the rectangle the text takes.
@@ -178,20 +200,26 @@ private:
         return line(text, style, QRectF(x, y, maxWidth, lineHeight(style)), align);
     }
 
+    // A text on the lines it takes.
+    struct Block
+    {
+        QRectF rect;
+        // What the text's lines after its first take, also those left out at the footer.
+        double extraHeight = 0;
+    };
+
     // Text wrapped at word boundaries (anywhere inside over-long words) to `maxWidth`; each line
-    // break of the text starts a new line. Lines that would reach the footer are left out and the
-    // last shown line ends in an ellipsis.
-    QRectF wrapped(const QString& text, const Style& style, double x, double y, double maxWidth)
+    // break of the text starts a new line. The block is as wide as its longest line and sits at
+    // the left or the right of the column; its lines start at its left edge. Lines that would
+    // reach the footer are left out and the last shown line ends in an ellipsis.
+    Block wrapped(const QString& text, const Style& style, double x, double y, double maxWidth,
+                  Qt::Alignment align = Qt::AlignLeft)
     {
         const QFontMetricsF metrics(style.font);
-        QString normalized = text;
-        normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-
         QStringList lines;
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        for (const QString& paragraph : normalized.split(QLatin1Char('\n'))) {
+        for (const QString& paragraph : paragraphs(text)) {
             const QString clean = singleLine(paragraph);
             QTextLayout layout(clean, style.font);
             layout.setTextOption(option);
@@ -206,8 +234,8 @@ private:
             if (!any)
                 lines.append(QString());
         }
-
         const double h = metrics.height();
+        const double extraHeight = h * static_cast<double>(lines.size() - 1);
         const qsizetype fitting = std::max<qsizetype>(0, static_cast<qsizetype>((limit - y) / h));
         if (fitting < lines.size()) {
             lines.resize(fitting);
@@ -215,12 +243,14 @@ private:
                 lines.last() = metrics.elidedText(lines.last() + ellipsis, Qt::ElideRight, maxWidth);
         }
         double used = 0;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const double advance = metrics.horizontalAdvance(lines.at(i));
-            used = std::max(used, advance);
-            draw(lines.at(i), style, QRectF(x, y + i * h, advance, h), metrics.ascent());
-        }
-        return QRectF(x, y, std::min(used, maxWidth), h * lines.size());
+        for (const QString& l : lines)
+            used = std::max(used, metrics.horizontalAdvance(l));
+        used = std::min(used, maxWidth);
+        const double blockLeft = align & Qt::AlignRight ? x + maxWidth - used : x;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            draw(lines.at(i), style, QRectF(blockLeft, y + i * h, metrics.horizontalAdvance(lines.at(i)), h),
+                 metrics.ascent());
+        return {QRectF(blockLeft, y, used, h * lines.size()), extraHeight};
     }
 
     // Text that would reach into the footer (only when the page split underestimated the texts)
@@ -229,7 +259,7 @@ private:
     {
         if (rect.bottom() > limit + 0.01)
             return;
-        out.texts.append({rect, text});
+        out.texts.append({rect, text, style.font});
         if (!p || text.isEmpty())
             return;
         p->setPen(style.color);
@@ -278,13 +308,13 @@ private:
                      std::max({naturalWidth(QStringLiteral("INVOICE"), title), naturalWidth(m.number, number),
                                naturalWidth(issued, muted(body)), naturalWidth(due, muted(body))}));
         const double columnLeft = right - columnWidth;
-        double y = top;
-        for (const auto& [text, style] : {std::pair{QStringLiteral("INVOICE"), title}, std::pair{m.number, number},
-                                          std::pair{issued, muted(body)}, std::pair{due, muted(body)}}) {
-            if (y > top)
-                y += invoiceSpacing;
-            stackLine(text, style, columnLeft, y, columnWidth, Qt::AlignRight);
-            y += lineHeight(style);
+        double y = stackLine(QStringLiteral("INVOICE"), title, columnLeft, top, columnWidth, Qt::AlignRight).bottom();
+        double invoiceGrowth = 0;
+        for (const auto& [text, style] :
+             {std::pair{m.number, number}, std::pair{issued, muted(body)}, std::pair{due, muted(body)}}) {
+            const Block block = wrapped(text, style, columnLeft, y + invoiceSpacing, columnWidth, Qt::AlignRight);
+            y = block.rect.bottom();
+            invoiceGrowth += block.extraHeight;
         }
         out.invoiceColumn = QRectF(columnLeft, top, columnWidth, y - top);
 
@@ -300,20 +330,24 @@ private:
             y += logoBoxHeight + logoGap + senderSpacing;
         }
         const Style senderName = ink(makeFont(13, QFont::Medium));
-        QRectF sender = stackLine(m.business.name.isEmpty() ? QStringLiteral(" ") : m.business.name, senderName, left,
-                                  y, senderWidth);
-        y += lineHeight(senderName);
-        auto add = [&](const QRectF& rect) {
-            sender |= rect;
-            y = rect.bottom();
+        // An empty name still takes its line.
+        const Block name = m.business.name.isEmpty()
+                               ? Block{stackLine(QStringLiteral(" "), senderName, left, y, senderWidth)}
+                               : wrapped(m.business.name, senderName, left, y, senderWidth);
+        y = name.rect.bottom();
+        double senderGrowth = name.extraHeight;
+        auto add = [&](const QString& text, const Style& style) {
+            const Block block = wrapped(text, style, left, y + senderSpacing, senderWidth);
+            y = block.rect.bottom();
+            return block.extraHeight;
         };
+        // The page split estimates the addresses' lines by itself.
         if (!m.business.address.isEmpty())
-            add(wrapped(m.business.address, ink(body), left, y + senderSpacing, senderWidth));
+            add(m.business.address, ink(body));
         if (!m.business.email.isEmpty())
-            add(stackLine(m.business.email, muted(body), left, y + senderSpacing, senderWidth));
+            senderGrowth += add(m.business.email, muted(body));
         if (!m.business.taxID.isEmpty())
-            add(stackLine(QStringLiteral("Tax ID: ") + m.business.taxID, muted(body), left, y + senderSpacing,
-                          senderWidth));
+            senderGrowth += add(QStringLiteral("Tax ID: ") + m.business.taxID, muted(body));
         out.sender = QRectF(left, top, senderWidth, y - top);
         double rowBottom = std::max(out.sender.bottom(), out.invoiceColumn.bottom());
 
@@ -322,33 +356,36 @@ private:
         const double periodWidth = std::min(width / 2, std::max(naturalWidth(QStringLiteral("PERIOD"), caption),
                                                                 naturalWidth(m.period, ink(body))));
         const Style clientName = ink(makeFont(11, QFont::Medium));
-        const double billToLimit = std::max(0.0, width - billToGap - periodWidth);
-        double billToWidth =
-            std::max({naturalWidth(QStringLiteral("BILL TO"), caption), naturalWidth(m.billTo.name, clientName),
-                      naturalWidth(m.billTo.email, muted(body))});
-        for (const QString& addressLine : m.billTo.address.split(QLatin1Char('\n')))
-            billToWidth = std::max(billToWidth, naturalWidth(addressLine, ink(body)));
-        billToWidth = std::min(billToWidth, billToLimit);
+        const double billToWidth =
+            std::min(std::max({naturalWidth(QStringLiteral("BILL TO"), caption),
+                               naturalWidth(m.billTo.name, clientName), naturalWidth(m.billTo.address, ink(body)),
+                               naturalWidth(m.billTo.email, muted(body))}),
+                     std::max(0.0, width - billToGap - periodWidth));
 
-        y = rowTop;
-        stackLine(QStringLiteral("BILL TO"), caption, left, y, billToWidth);
-        y += lineHeight(caption) + senderSpacing;
-        if (!m.billTo.name.isEmpty())
-            stackLine(m.billTo.name, clientName, left, y, billToWidth);
-        y += m.billTo.name.isEmpty() ? 0 : lineHeight(clientName);
+        y = stackLine(QStringLiteral("BILL TO"), caption, left, rowTop, billToWidth).bottom() + senderSpacing;
+        double billToGrowth = 0;
+        if (!m.billTo.name.isEmpty()) {
+            const Block block = wrapped(m.billTo.name, clientName, left, y, billToWidth);
+            y = block.rect.bottom();
+            billToGrowth += block.extraHeight;
+        }
         if (!m.billTo.address.isEmpty())
-            y = wrapped(m.billTo.address, ink(body), left, y + senderSpacing, billToWidth).bottom();
-        if (!m.billTo.email.isEmpty())
-            y = stackLine(m.billTo.email, muted(body), left, y + senderSpacing, billToWidth).bottom();
+            y = wrapped(m.billTo.address, ink(body), left, y + senderSpacing, billToWidth).rect.bottom();
+        if (!m.billTo.email.isEmpty()) {
+            const Block block = wrapped(m.billTo.email, muted(body), left, y + senderSpacing, billToWidth);
+            y = block.rect.bottom();
+            billToGrowth += block.extraHeight;
+        }
         out.billTo = QRectF(left, rowTop, billToWidth, y - rowTop);
 
         const double periodLeft = left + billToWidth + billToGap;
-        y = rowTop;
-        stackLine(QStringLiteral("PERIOD"), caption, periodLeft, y, periodWidth);
-        y += lineHeight(caption) + senderSpacing;
-        y = stackLine(m.period, ink(body), periodLeft, y, periodWidth).bottom();
-        out.period = QRectF(periodLeft, rowTop, periodWidth, y - rowTop);
+        y = stackLine(QStringLiteral("PERIOD"), caption, periodLeft, rowTop, periodWidth).bottom() + senderSpacing;
+        const Block period = wrapped(m.period, ink(body), periodLeft, y, periodWidth);
+        out.period = QRectF(periodLeft, rowTop, periodWidth, period.rect.bottom() - rowTop);
 
+        // Each row grows by at most the larger of its two columns' growths.
+        out.headerExtraLines =
+            inTextLines(std::max(senderGrowth, invoiceGrowth) + std::max(billToGrowth, period.extraHeight));
         rowBottom = std::max(out.billTo.bottom(), out.period.bottom());
         out.header = QRectF(left, top, width, rowBottom - top);
         return rowBottom;
@@ -437,22 +474,22 @@ private:
         const double valueLeft = right - valueWidth;
         const double labelLeft = valueLeft - gridColumnGap - labelWidth;
         const double gridTop = y;
+        double totalsGrowth = 0;
         for (const GridRow& row : grid) {
             if (y > gridTop)
                 y += gridRowGap;
-            const double h = std::max(lineHeight(row.labelStyle), lineHeight(row.valueStyle));
-            line(row.label, row.labelStyle, QRectF(labelLeft, y, labelWidth, h), Qt::AlignRight);
-            line(row.value, row.valueStyle, QRectF(valueLeft, y, valueWidth, h), Qt::AlignRight);
-            y += h;
+            const Block label = wrapped(row.label, row.labelStyle, labelLeft, y, labelWidth, Qt::AlignRight);
+            const Block value = wrapped(row.value, row.valueStyle, valueLeft, y, valueWidth, Qt::AlignRight);
+            y = std::max(label.rect.bottom(), value.rect.bottom());
+            totalsGrowth += std::max(label.extraHeight, value.extraHeight);
         }
+        out.totalsExtraLines = inTextLines(totalsGrowth);
         out.totals = QRectF(labelLeft, gridTop, right - labelLeft, y - gridTop);
 
         auto block = [&](const QString& title, const QString& text) {
             const double blockTop = y + closingSpacing;
             stackLine(title, caption, left, blockTop, width);
-            const QRectF textRect =
-                wrapped(text, ink(body), left, blockTop + lineHeight(caption) + captionSpacing, width);
-            y = textRect.bottom();
+            y = wrapped(text, ink(body), left, blockTop + lineHeight(caption) + captionSpacing, width).rect.bottom();
             return QRectF(left, blockTop, width, y - blockTop);
         };
         if (!m.notes.isEmpty())

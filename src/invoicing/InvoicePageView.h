@@ -5,6 +5,7 @@
 #include "model/PaperSize.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -25,6 +26,7 @@ public:
         {
             QRectF rect;
             QString text;
+            QFont font;
         };
 
         QRectF page;
@@ -44,8 +46,14 @@ public:
         QRectF notes;
         QRectF payment;
         QRectF footer;
-        // Every text drawn, in drawing order, as drawn (after truncation).
+        // Every text drawn, in drawing order, as drawn (after truncation); a wrapped text gives
+        // one entry per line.
         QList<Text> texts;
+        // What the wrapped texts take beyond one line each, in lines of the page's 10-point text,
+        // for the page split: in the header (but the addresses, which the split estimates by
+        // itself) and in the totals.
+        int headerExtraLines = 0;
+        int totalsExtraLines = 0;
     };
 
     InvoicePageView(InvoicePage page, InvoiceRenderModel model, PaperSize paper, double margin, double rowHeight,

@@ -116,6 +116,24 @@ QImage decodeHeif(const QString& path)
     return QImage(pixels, decodedWidth, decodedHeight, stride, QImage::Format_RGBA8888).copy();
 }
 
+// The PNG with only its critical chunks (header, image data, end): Qt adds the resolution and
+// carries over the source's texts and colour profile, and the stored logo holds none of them.
+QByteArray withoutAncillaryChunks(const QByteArray& png)
+{
+    constexpr qsizetype signatureBytes = 8;
+    QByteArray kept = png.left(signatureBytes);
+    for (qsizetype at = signatureBytes; at + 12 <= png.size();) {
+        const auto byte = [&png](qsizetype i) { return quint32(static_cast<unsigned char>(png[i])); };
+        const qsizetype length = qsizetype(byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3));
+        const qsizetype chunkBytes = 12 + length;
+        // A critical chunk's type starts with an upper-case letter.
+        if (png[at + 4] >= 'A' && png[at + 4] <= 'Z')
+            kept += png.mid(at, chunkBytes);
+        at += chunkBytes;
+    }
+    return kept;
+}
+
 } // namespace
 
 QImage LogoStore::decodeImageFile(const QString& path)
@@ -211,7 +229,7 @@ QByteArray LogoStore::logoPNGData(const QImage& image)
     QImageWriter writer(&buffer, "png");
     if (!writer.write(scaled))
         throw FileError(FileError::Code::fileWriteUnknown);
-    return bytes;
+    return withoutAncillaryChunks(bytes);
 }
 
 LogoStore& LogoStore::shared()

@@ -526,6 +526,19 @@ private Q_SLOTS:
         QCOMPARE(alertText(), QStringLiteral("Imported 1 entry."));
     }
 
+    // A report row that ends on the wall clock before it starts (the autumn clock change) is left
+    // out without a word: it is not counted as already imported.
+    void csvRowEndingBeforeItStartsIsNotReported()
+    {
+        const QString file = fixture->path(QStringLiteral("report.csv"));
+        writeFile(file, "Client,Start date,Start time,End date,End time\n"
+                        "Acme,2025-10-26,02:40:00,2025-10-26,02:10:00\n"
+                        "Acme,2025-10-26,09:00:00,2025-10-26,10:00:00\n");
+        fixture->desktop.answer = file;
+        general->importCSV();
+        QCOMPARE(alertText(), QStringLiteral("Imported 1 entry. New clients: Acme \u2014 set their rates in Clients."));
+    }
+
     void csvInWindows1252KeepsItsLetters()
     {
         fixture->desktop.answer = QStringLiteral(PELLWICK_TEST_DATA "/csv-windows-1252.csv");

@@ -112,6 +112,18 @@ private Q_SLOTS:
         QTest::newRow("unterminated quote swallows the rest") << "a,\"abc\ndef,g\n" << Records{{"a", "abc\ndef,g\n"}};
         QTest::newRow("quote at the very end closes") << "a,\"b\"" << Records{{"a", "b"}};
         QTest::newRow("last record without a break keeps a blank cell") << "a\n," << Records{{"a"}, {"", ""}};
+        // A mark that combines with a quote or comma, or a sign prepended to it, makes one
+        // character of the two, which is no separator; line breaks never combine.
+        QTest::newRow("comma with an accent") << "a,\u0301b,c" << Records{{"a,\u0301b", "c"}};
+        QTest::newRow("comma with an emoji skin tone") << "a,\U0001F3FD,c" << Records{{"a,\U0001F3FD", "c"}};
+        QTest::newRow("comma after a prepended sign") << "\u0600,a,b" << Records{{"\u0600,a", "b"}};
+        QTest::newRow("quote with an accent opens nothing") << "\"\u0301a,b" << Records{{"\"\u0301a", "b"}};
+        QTest::newRow("quote with an accent does not close") << "\"a\"\u0301,b\"\nc" << Records{{"a\"\u0301,b"}, {"c"}};
+        QTest::newRow("second quote with an accent is no doubled quote")
+            << "\"a\"\"\u0301b,c" << Records{{"a\"\u0301b", "c"}};
+        QTest::newRow("accent after a line break") << "a\n\u0301b" << Records{{"a"}, {"\u0301b"}};
+        QTest::newRow("accented letters around plain separators")
+            << "\u00E9,\"\u00E9\"\n\u00E9" << Records{{"\u00E9", "\u00E9"}, {"\u00E9"}};
     }
 
     void tokenizer()
@@ -202,12 +214,16 @@ private Q_SLOTS:
         const auto none = OptionalInstant();
         QTest::newRow("full widths") << "2025-03-14"
                                      << "09:05:07" << nine;
+        QTest::newRow("midnight") << "2025-03-14"
+                                  << "00:00:00" << OptionalInstant(utc(2025, 3, 14, 0));
         QTest::newRow("one-digit hour") << "2025-03-14"
-                                        << "9:05:07" << nine;
-        QTest::newRow("one-digit midnight") << "2025-03-14"
-                                            << "0:00:00" << OptionalInstant(utc(2025, 3, 14, 0));
+                                        << "9:05:07" << none;
         QTest::newRow("one-digit month") << "2025-3-14"
-                                         << "09:05:07" << nine;
+                                         << "09:05:07" << none;
+        QTest::newRow("five-digit year") << "02025-03-14"
+                                         << "09:05:07" << none;
+        QTest::newRow("other digits") << "2025-03-14"
+                                      << "\u0669:05:07" << none;
         QTest::newRow("one-digit day") << "2025-03-4"
                                        << "09:05:07" << none;
         QTest::newRow("one-digit minute") << "2025-03-14"
@@ -282,31 +298,34 @@ private Q_SLOTS:
         QCOMPARE(parseError(CSVDecoding::decode(binary)), ImportError::unrecognizedFormat);
     }
 
-    // Names and notes that begin like formulas, or with an apostrophe of their own, come back
-    // exactly; a detailed report's cells are never changed.
-    // On the autumn change a report row can end, on the wall clock, before it starts: it is
-    // counted, not lost without a word; an ordinary backwards row stays dropped silently.
-    void rowsBackwardsOverTheClockChangeAreCounted()
+    // Rows that end at or before their start are left out, also the one that, on the autumn
+    // change, ends on the wall clock before it starts.
+    void rowsEndingAtOrBeforeTheirStartAreDropped()
     {
         const QString text = QStringLiteral("Client,Start date,Start time,End date,End time\n"
                                             "A,2025-10-26,02:40:00,2025-10-26,02:10:00\n"
                                             "B,2025-10-27,10:00:00,2025-10-27,09:00:00\n"
-                                            "C,2025-10-26,09:00:00,2025-10-26,10:00:00\n");
-        qsizetype counted = -1;
-        const auto rows = CSVImporter::parseRows(text, QTimeZone("Europe/Berlin"), &counted);
+                                            "C,2025-10-27,10:00:00,2025-10-27,10:00:00\n"
+                                            "D,2025-10-26,09:00:00,2025-10-26,10:00:00\n");
+        const auto rows = CSVImporter::parseRows(text, QTimeZone("Europe/Berlin"));
         QCOMPARE(rows.size(), size_t(1));
-        QCOMPARE(counted, 1);
+        QCOMPARE(rows.front().client, QStringLiteral("D"));
     }
 
-    void controlCharactersLeaveNames()
+    // Names are trimmed of blanks and otherwise kept as the file writes them.
+    void controlCharactersStayInNames()
     {
-        const QString text =
-            QStringLiteral("Client,Project,Description,Start date,Start time,End date,End time\n"
-                           "\"Ac\u0000me\",\"Si\u0007te\",\"Note\u0000\",2025-03-14,09:00:00,2025-03-14,10:00:00\n");
+        const QString text = QStringLiteral("Client,Project,Description,Start date,Start time,End date,End time\n"
+                                            "\" Ac\u0000me\t\",\"Si\u0007te\",\"Note\u0000\",2025-03-14,09:00:00,"
+                                            "2025-03-14,10:00:00\n");
         const auto rows = CSVImporter::parseRows(text, QTimeZone::utc());
-        QCOMPARE(rows.front().client, QStringLiteral("Acme"));
-        QCOMPARE(rows.front().project, QStringLiteral("Site"));
+        QCOMPARE(rows.front().client, QStringLiteral("Ac\u0000me"));
+        QCOMPARE(rows.front().project, QStringLiteral("Si\u0007te"));
+        QCOMPARE(rows.front().notes, QStringLiteral("Note\u0000"));
     }
+
+    // Names and notes that begin like formulas, or with an apostrophe of their own, come back
+    // exactly; a detailed report's cells are never changed.
 
     void formulaGuardRoundTrip()
     {

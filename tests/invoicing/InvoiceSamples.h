@@ -1,9 +1,11 @@
 #pragma once
 
 #include "invoicing/InvoiceRenderModel.h"
+#include "model/PaperSize.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 // Render models made by hand, so document tests need no store.
 namespace InvoiceSamples {
@@ -38,6 +40,31 @@ inline InvoiceRenderModel model(int projects, int entriesPerLine)
     m.paymentInstructions = QStringLiteral("Bank transfer to IBAN DE89 3704 0044 0532 0130 00, BIC COBADEFFXXX");
     m.notes = QStringLiteral("Thank you for your business.");
     return m;
+}
+
+// The sample with the texts of a large firm: 90-character names, long e-mail addresses and a
+// long tax ID, each more than its column holds on one line.
+inline InvoiceRenderModel withLongNames(InvoiceRenderModel m)
+{
+    m.business.name =
+        QStringLiteral("Harbor Lane Studio for Architecture, Interior Design and Landscape Planning Partners, LLP.");
+    m.business.email = QStringLiteral("accounts.receivable.department@harbor-lane-studio-architecture.example");
+    m.business.taxID = QStringLiteral("US-94-1234567 / DE 123 456 789 / GB 987 6543 21 / EIN 12-3456789 (registered)");
+    m.billTo.name =
+        QStringLiteral("Northwind Harbour Pilots, Marine Surveyors and Shipwrights' International Consortium GmbH.");
+    m.billTo.email = QStringLiteral("invoices.and.payments@northwind-harbour-pilots-international.example");
+    return m;
+}
+
+// Data rows "paper" and "logo": letter and A4, each without and with a logo.
+inline void addPapersAndLogos()
+{
+    QTest::addColumn<PaperSize>("paper");
+    QTest::addColumn<bool>("logo");
+    QTest::newRow("letter") << PaperSize::letter << false;
+    QTest::newRow("letter, logo") << PaperSize::letter << true;
+    QTest::newRow("a4") << PaperSize::a4 << false;
+    QTest::newRow("a4, logo") << PaperSize::a4 << true;
 }
 
 // A wide two-colour logo, 400 x 100 pixels.

@@ -158,5 +158,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(InvoicePageTest)
+QTEST_MAIN(InvoicePageTest)
 #include "tst_invoicepage.moc"

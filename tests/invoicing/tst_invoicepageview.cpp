@@ -2,6 +2,7 @@
 #include "invoicing/InvoicePage.h"
 #include "invoicing/InvoicePageView.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -175,6 +176,28 @@ private Q_SLOTS:
         QVERIFY(!textsOf(layout).contains(QStringLiteral("PAYMENT")));
     }
 
+    // Every caption is 8 pt semibold with 0.8 between its letters, and its box holds the gaps.
+    void captionStyle()
+    {
+        const Layout layout = layoutOf(InvoiceSamples::model(1, 0), 0);
+        const QStringList captions{"BILL TO", "PERIOD", "DESCRIPTION", "HOURS", "RATE", "AMOUNT", "NOTES", "PAYMENT"};
+        for (const QString& caption : captions) {
+            const auto it = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                         [&](const Layout::Text& text) { return text.text == caption; });
+            QVERIFY2(it != layout.texts.end(), qPrintable(caption));
+            QCOMPARE(it->font.pixelSize(), 8);
+            QCOMPARE(it->font.weight(), QFont::Medium);
+            QCOMPARE(it->font.letterSpacingType(), QFont::AbsoluteSpacing);
+            // Qt keeps letter spacing in 64ths of a point.
+            QVERIFY(qAbs(it->font.letterSpacing() - 0.8) <= 1.0 / 128);
+            QFont plain = it->font;
+            plain.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+            const double gaps = (caption.size() - 1) * 0.8;
+            QVERIFY2(qAbs(it->rect.width() - QFontMetricsF(plain).horizontalAdvance(caption) - gaps) < 0.05,
+                     qPrintable(caption));
+        }
+    }
+
     void entryNotes()
     {
         InvoiceRenderModel model = InvoiceSamples::model(1, 2);
@@ -240,6 +263,81 @@ private Q_SLOTS:
                                         .arg(text.rect.height())));
             }
         }
+    }
+
+    // Long names, e-mails and tax IDs take the lines they need; the header grows, the table moves
+    // down, and the page split gives the first page fewer rows, so its rows still end above the
+    // footer and no two texts overlap.
+    void longNamesWrap_data() { InvoiceSamples::addPapersAndLogos(); }
+
+    void longNamesWrap()
+    {
+        QFETCH(PaperSize, paper);
+        QFETCH(bool, logo);
+        InvoiceRenderModel plain = InvoiceSamples::model(40, 0);
+        if (logo)
+            plain.logo = InvoiceSamples::logo();
+        const InvoiceRenderModel model = InvoiceSamples::withLongNames(plain);
+        const Layout before = layoutOf(plain, 0, paper);
+        const Layout layout = layoutOf(model, 0, paper);
+
+        QStringList lines = textsOf(layout);
+        QVERIFY(!lines.join(QString()).contains(QStringLiteral("\u2026")));
+        for (const QString& text : {model.business.name, model.business.email, model.billTo.name, model.billTo.email})
+            QVERIFY2(lines.join(QLatin1Char(' ')).contains(text), qPrintable(text));
+        QVERIFY(lines.join(QLatin1Char(' ')).contains(QStringLiteral("Tax ID: ") + model.business.taxID));
+        for (const QString& name : {model.business.name, model.billTo.name})
+            QVERIFY2(!lines.contains(name), "on one line");
+
+        QVERIFY(layout.header.height() > before.header.height());
+        QCOMPARE(layout.table.top(), layout.header.bottom() + 22);
+        for (const QRectF& column : {layout.sender, layout.invoiceColumn, layout.billTo, layout.period})
+            QVERIFY(layout.header.contains(column));
+        QVERIFY(!layout.sender.intersects(layout.invoiceColumn));
+        QVERIFY(!layout.billTo.intersects(layout.period));
+
+        // The first page is full, and its rows still end above the footer.
+        const QList<InvoicePage> pages = makePages(model);
+        QCOMPARE(layout.rows.size(), pages.first().rows.size());
+        QCOMPARE(textsOf(layout).filter(QStringLiteral("Project ")).size(), pages.first().rows.size());
+        QVERIFY(layout.rows.last().bottom() <= layout.footer.top());
+        // The rows given up pay for the header's growth.
+        const qsizetype givenUp = makePages(plain).first().rows.size() - pages.first().rows.size();
+        QVERIFY(givenUp >= 1);
+        QVERIFY2(
+            givenUp * 17 >= layout.header.height() - before.header.height(),
+            qPrintable(
+                QStringLiteral("%1 rows for %2 pt").arg(givenUp).arg(layout.header.height() - before.header.height())));
+
+        for (qsizetype i = 0; i < layout.texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < layout.texts.size(); ++j)
+                QVERIFY2(!layout.texts.at(i).rect.intersects(layout.texts.at(j).rect),
+                         qPrintable(layout.texts.at(i).text + QStringLiteral(" / ") + layout.texts.at(j).text));
+        }
+    }
+
+    // A header many lines taller than usual still leaves its rows whole above the footer: the
+    // page split moves the rows it has no room for to the next page.
+    void tallHeaderMovesRowsOn_data()
+    {
+        QTest::addColumn<PaperSize>("paper");
+        QTest::newRow("letter") << PaperSize::letter;
+        QTest::newRow("a4") << PaperSize::a4;
+    }
+
+    void tallHeaderMovesRowsOn()
+    {
+        QFETCH(PaperSize, paper);
+        InvoiceRenderModel model = InvoiceSamples::withLongNames(InvoiceSamples::model(40, 0));
+        model.logo = InvoiceSamples::logo();
+        for (QString* text : {&model.business.name, &model.business.taxID, &model.billTo.name, &model.billTo.email})
+            *text = QStringList(4, *text).join(QLatin1Char(' '));
+        const QList<InvoicePage> pages = makePages(model);
+        const Layout layout = layoutOf(model, 0, paper);
+        QVERIFY(layout.header.height() > 400);
+        QVERIFY(!textsOf(layout).join(QString()).contains(QStringLiteral("\u2026")));
+        QCOMPARE(textsOf(layout).filter(QStringLiteral("Project ")).size(), pages.first().rows.size());
+        QVERIFY(layout.rows.last().bottom() <= layout.footer.top());
     }
 
     // The preview paints the same routine scaled: it lays out exactly what layout() reports.

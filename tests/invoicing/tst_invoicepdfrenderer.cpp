@@ -15,6 +15,14 @@ using namespace PopplerTools;
 
 namespace {
 
+// Text extraction breaks the letter-spaced captions into pieces at some of their gaps (it reads a
+// gap of a tenth of the font size as a word break), so they are compared without blanks.
+QString withoutBlanks(QString text)
+{
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+
 QString outputPath(const QString& name)
 {
     QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
@@ -65,47 +73,65 @@ private Q_SLOTS:
         InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, pdf);
 
         const QString first = pageText(pdf, 1);
-        for (const char* text : {"INVOICE",
-                                 "INV-2026-014",
-                                 "Issued Mar 31, 2026",
-                                 "Due Apr 14, 2026",
-                                 "Harbor Lane Studio",
-                                 "12 Harbor Lane",
-                                 "Portland, ME 04101",
-                                 "billing@harborlane.example",
-                                 "Tax ID: US-94-1234567",
-                                 "BILL TO",
-                                 "Northwind Traders",
-                                 "PERIOD",
-                                 "Mar 1, 2026 \u2013 Mar 31, 2026",
-                                 "DESCRIPTION",
-                                 "HOURS",
-                                 "RATE",
-                                 "AMOUNT",
-                                 "Project 1",
-                                 "Entry 1.1 design review",
-                                 "$1,500.00",
-                                 "Page 1 of 3"})
+        for (const char* text :
+             {"INVOICE", "INV-2026-014", "Issued Mar 31, 2026", "Due Apr 14, 2026", "Harbor Lane Studio",
+              "12 Harbor Lane", "Portland, ME 04101", "billing@harborlane.example", "Tax ID: US-94-1234567",
+              "Northwind Traders", "Mar 1, 2026 \u2013 Mar 31, 2026", "Project 1", "Entry 1.1 design review",
+              "$1,500.00", "Page 1 of 3"})
             QVERIFY2(first.contains(QString::fromUtf8(text)), text);
+        for (const char* caption : {"BILLTO", "PERIOD", "DESCRIPTION", "HOURS", "RATE", "AMOUNT"})
+            QVERIFY2(withoutBlanks(first).contains(QLatin1String(caption)), caption);
         QVERIFY(!first.contains(QStringLiteral("Subtotal")));
 
         const QString second = pageText(pdf, 2);
         QVERIFY(second.contains(QStringLiteral("Page 2 of 3")));
-        QVERIFY(second.contains(QStringLiteral("DESCRIPTION")));
-        for (const char* text : {"INVOICE", "BILL TO", "Subtotal", "NOTES", "PAYMENT", "Page 1 of", "Page 3 of"})
-            QVERIFY2(!second.contains(QString::fromUtf8(text)), text);
+        QVERIFY(withoutBlanks(second).contains(QStringLiteral("DESCRIPTION")));
+        for (const char* text : {"INVOICE", "BILLTO", "Subtotal", "NOTES", "PAYMENT", "Page1of", "Page3of"})
+            QVERIFY2(!withoutBlanks(second).contains(QLatin1String(text)), text);
 
         const QString third = pageText(pdf, 3);
-        for (const char* text : {"Subtotal", "$18,000.00", "VAT (20%)", "$3,600.00", "Total", "$21,600.00", "NOTES",
-                                 "Thank you for your business.", "PAYMENT", "IBAN DE89 3704 0044 0532 0130 00",
-                                 "Page 3 of 3", "Project 6"})
+        for (const char* text :
+             {"Subtotal", "$18,000.00", "VAT (20%)", "$3,600.00", "Total", "$21,600.00", "Thank you for your business.",
+              "IBAN DE89 3704 0044 0532 0130 00", "Page 3 of 3", "Project 6"})
             QVERIFY2(third.contains(QString::fromUtf8(text)), text);
-        QVERIFY(!third.contains(QStringLiteral("BILL TO")));
+        for (const char* caption : {"NOTES", "PAYMENT"})
+            QVERIFY2(withoutBlanks(third).contains(QLatin1String(caption)), caption);
+        QVERIFY(!withoutBlanks(third).contains(QStringLiteral("BILLTO")));
 
         const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         static const QRegularExpression logoLine(QStringLiteral("^\\s*1\\s+\\d+\\s+image\\s+400\\s+100\\s"),
                                                  QRegularExpression::MultilineOption);
         QVERIFY2(images.contains(logoLine), qPrintable(images));
+    }
+
+    // Names, e-mails and the tax ID take the lines they need: the PDF holds each of them whole,
+    // and every row and the totals still come out.
+    void longNamesAreWhole_data() { InvoiceSamples::addPapersAndLogos(); }
+
+    void longNamesAreWhole()
+    {
+        QFETCH(PaperSize, paper);
+        QFETCH(bool, logo);
+        InvoiceRenderModel model = InvoiceSamples::withLongNames(InvoiceSamples::model(4, 5));
+        if (logo)
+            model.logo = InvoiceSamples::logo();
+        const QString pdf = outputPath(
+            QStringLiteral("long-names-%1%2.pdf").arg(rawValue(paper), logo ? QStringLiteral("-logo") : QString()));
+        InvoicePDFRenderer::renderInvoicePDF(model, paper, pdf);
+        const int pages = static_cast<int>(makePages(model).size());
+        QCOMPARE(pageSizes(pdf).size(), pages);
+
+        const QString first = withoutBlanks(pageText(pdf, 1));
+        for (const QString& text :
+             QStringList{model.business.name, model.business.email, QStringLiteral("Tax ID: ") + model.business.taxID,
+                         model.billTo.name, model.billTo.email})
+            QVERIFY2(first.contains(withoutBlanks(text)), qPrintable(text));
+        QString all;
+        for (int page = 1; page <= pages; ++page)
+            all += pageText(pdf, page);
+        QVERIFY(!all.contains(QStringLiteral("\u2026")));
+        for (const char* text : {"Project 4", "Entry 4.5 design review", "$21,600.00", "Thank you for your business."})
+            QVERIFY2(all.contains(QString::fromUtf8(text)), text);
     }
 
     // User texts are plain text: markup and ampersands come out as typed.
@@ -144,6 +170,37 @@ private Q_SLOTS:
         QVERIFY(first.contains(QStringLiteral("Address line 12 of")));
         QVERIFY(first.contains(QStringLiteral("\u2026")));
         QVERIFY(pageText(pdf, pages).contains(QStringLiteral("Page %1 of %1").arg(pages)));
+    }
+
+    // No document information (Qt names itself as the producer and adds the time of writing),
+    // and the file stays whole: every cross-reference entry still points at its object.
+    void noDocumentInformation()
+    {
+        const QString pdf = outputPath(QStringLiteral("no-information.pdf"));
+        InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::a4, pdf);
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.contains(QStringLiteral("Pages:")));
+        for (const char* key : {"Title:", "Creator:", "Producer:", "CreationDate:"})
+            QVERIFY2(!info.contains(QLatin1String(key)), qPrintable(info));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const char* key : {"/Info", "/Producer", "/CreationDate"})
+            QVERIFY2(!bytes.contains(key), key);
+
+        const qsizetype table = bytes.lastIndexOf("\nxref\n");
+        QVERIFY(table > 0);
+        const QList<QByteArray> lines = bytes.mid(table + 6, bytes.indexOf("trailer", table) - table - 6).split('\n');
+        const int first = lines.at(0).split(' ').at(0).toInt();
+        int checked = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            if (!lines.at(i).endsWith("n "))
+                continue;
+            const QByteArray object = QByteArray::number(first + i - 1) + " 0 obj";
+            QVERIFY2(bytes.mid(lines.at(i).left(10).toLongLong(), object.size()) == object, object);
+            ++checked;
+        }
+        QVERIFY(checked > 10);
     }
 
     void replacesAnExistingFile()

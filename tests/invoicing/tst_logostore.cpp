@@ -2,12 +2,14 @@
 #include "invoicing/LogoStore.h"
 #include "platform/AppPaths.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
@@ -98,6 +100,35 @@ private Q_SLOTS:
         QCOMPARE(int(png.at(24)), 8);
         QCOMPARE(int(png.at(25)), 6);
         QCOMPARE(LogoStore::loadLogo()->size(), stored);
+    }
+
+    // The stored file holds the image and nothing else: no resolution, texts or colour profile,
+    // whatever the picked file carried. Colours of another colour space arrive as sRGB.
+    void storedFileHasNoMetadata()
+    {
+        QImage image(30, 20, QImage::Format_ARGB32);
+        image.setColorSpace(QColorSpace::DisplayP3);
+        image.fill(QColor(200, 120, 60));
+        image.setText(QStringLiteral("Comment"), QStringLiteral("made by hand"));
+        image.setDotsPerMeterX(5000);
+        image.setDotsPerMeterY(5000);
+        const QString path = m_dir.filePath(QStringLiteral("tagged.png"));
+        QVERIFY(image.save(path));
+        LogoStore::saveLogo(path);
+
+        const QByteArray png = readFile(LogoStore::logoURL());
+        QStringList chunks;
+        for (qsizetype at = 8; at + 12 <= png.size();) {
+            chunks.append(QString::fromLatin1(png.mid(at + 4, 4)));
+            at += 12 + qFromBigEndian<quint32>(png.constData() + at);
+        }
+        QCOMPARE(chunks, (QStringList{"IHDR", "IDAT", "IEND"}));
+
+        const QColor expected = image.convertedToColorSpace(QColorSpace::SRgb).pixelColor(0, 0);
+        const QColor stored = LogoStore::loadLogo()->pixelColor(0, 0);
+        QVERIFY2(qAbs(stored.red() - expected.red()) <= 1 && qAbs(stored.green() - expected.green()) <= 1 &&
+                     qAbs(stored.blue() - expected.blue()) <= 1,
+                 qPrintable(stored.name() + QStringLiteral(" for ") + expected.name()));
     }
 
     void acceptedFormats_data()
