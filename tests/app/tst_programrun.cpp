@@ -163,20 +163,25 @@ private Q_SLOTS:
 
     // A logout while the start-up warning waits: the program ends at once, as a quit would, and
     // saves what it holds unsaved (the ending of an entry left open, which the read-only library
-    // refused at start and takes once it can be written again).
+    // refused at start and takes once it can be written again). The modes are real: the program
+    // runs unprivileged, and the journal files SQLite made while the library was read-only are
+    // read-only too.
     void aSignalDuringTheStartupWarningQuitsAndSaves()
     {
         Home home;
         writeLibraryWithTwoOpenEntries(home.library());
         writeFile(home.settings(), QByteArrayLiteral("[General]\nbusinessProfile=not, a, profile\n"));
-        auto readOnly = std::make_unique<ReadOnlyPath>(home.library());
-        if (!readOnly->works())
-            QSKIP("the library cannot be made read-only here");
-        Program program(home);
+        const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(home.library(), readable));
+        const bool root = ::geteuid() == 0;
+        if (root && !home.handOver())
+            QSKIP("the files cannot be handed to an unprivileged account here");
+        Program program(home, root);
         QVERIFY2(program.waitForOutput("Pellwick: save failed: "), program.output().constData());
         QVERIFY2(program.waitForOutput("Pellwick couldn't read your stored business profile"),
                  program.output().constData());
-        readOnly.reset();
+        QVERIFY(!(QFile::permissions(home.library() + QStringLiteral("-wal")) & QFileDevice::WriteOwner));
+        QVERIFY(QFile::setPermissions(home.library(), readable | QFileDevice::WriteOwner));
 
         QVERIFY(program.signal(SIGTERM));
         QVERIFY2(program.endsWithin(2000), program.output().constData());
