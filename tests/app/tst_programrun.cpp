@@ -231,13 +231,25 @@ private Q_SLOTS:
     }
 
     // A settings file the program may not read (mode 000, the folder writable) is never written
-    // over: it is renamed aside, byte for byte, and the warning says where.
+    // over: it is renamed aside, byte for byte, and the warning says where. A FIFO in its place is
+    // refused the same way, without waiting for a writer, and the start goes on.
+    void anUnreadableSettingsFileIsKeptAsideWhole_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("mode 000") << false;
+        QTest::newRow("a FIFO") << true;
+    }
     void anUnreadableSettingsFileIsKeptAsideWhole()
     {
+        QFETCH(bool, fifo);
         Home home;
         const QByteArray settings = settingsWithProfile();
-        writeFile(home.settings(), settings);
-        QVERIFY(QFile::setPermissions(home.settings(), {}));
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(home.settings()).constData(), 0600), 0);
+        } else {
+            writeFile(home.settings(), settings);
+            QVERIFY(QFile::setPermissions(home.settings(), {}));
+        }
         const bool root = ::geteuid() == 0;
         if (root && !home.handOver())
             QSKIP("the files cannot be handed to an unprivileged account here");
@@ -256,8 +268,12 @@ private Q_SLOTS:
         {
         };
         QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
-        QCOMPARE(info.st_mode & 07777, mode_t(0));
-        QCOMPARE(readFile(kept), settings);
+        if (fifo) {
+            QVERIFY(S_ISFIFO(info.st_mode));
+        } else {
+            QCOMPARE(info.st_mode & 07777, mode_t(0));
+            QCOMPARE(readFile(kept), settings);
+        }
         QVERIFY(readFile(home.settings()) != settings);
     }
 
