@@ -5,6 +5,7 @@
 #include "model/Project.h"
 #include "model/TimeEntry.h"
 
+#include "FileSizeLimit.h"
 #include "ReadOnlyPath.h"
 #include "TestFiles.h"
 
@@ -277,26 +278,51 @@ private Q_SLOTS:
         QVERIFY(readFile(home.settings()) != settings);
     }
 
-    // On a disk without room the program says so rather than blaming the folder's permissions.
-    void aFullDiskAtStartIsToldAsSuch()
+    // A lock file that cannot be made is told with the reason: a full disk rather than the
+    // folder's permissions, and never "already running" for the lock of a run that crashed,
+    // which stands only because there is no room to replace it.
+    void aLockThatCannotBeMadeIsToldWithTheReason_data()
     {
+        QTest::addColumn<bool>("crashedBefore");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk") << false << true;
+        QTest::newRow("full disk, lock of a crashed run") << true << true;
+        QTest::newRow("file size limit, lock of a crashed run") << true << false;
+    }
+    void aLockThatCannotBeMadeIsToldWithTheReason()
+    {
+        QFETCH(bool, crashedBefore);
+        QFETCH(bool, fullDisk);
         Home home;
         const QByteArray data = QFile::encodeName(home.path(QStringLiteral("data")));
-        if (::geteuid() != 0 || ::mount("tmpfs", data.constData(), "tmpfs", 0, "size=64k") != 0)
+        if (fullDisk && (::geteuid() != 0 || ::mount("tmpfs", data.constData(), "tmpfs", 0, "size=1m") != 0))
             QSKIP("no small file system can be mounted here");
-        const auto unmount = qScopeGuard([&data] { ::umount2(data.constData(), MNT_DETACH); });
+        const auto unmount = qScopeGuard([&] {
+            if (fullDisk)
+                ::umount2(data.constData(), MNT_DETACH);
+        });
         QVERIFY(QDir().mkpath(home.path(QStringLiteral("data/Pellwick"))));
-        QFile filler(home.path(QStringLiteral("data/filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        while (filler.write(QByteArray(4096, 'x')) > 0) {
+        if (crashedBefore) {
+            Program crashed(home);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.path(QStringLiteral("runtime/Pellwick.socket"))), 30000);
+            QVERIFY(crashed.signal(SIGKILL));
         }
-        filler.close();
+        if (fullDisk) {
+            QFile filler(home.path(QStringLiteral("data/filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            while (filler.write(QByteArray(4096, 'x')) > 0) {
+            }
+        }
 
+        auto limit = fullDisk ? nullptr : std::make_unique<FileSizeLimit>(0);
         Program program(home);
+        limit.reset();
         QVERIFY2(program.waitForOutput("\n"), program.output().constData());
         QVERIFY2(program.output().startsWith("Pellwick can't create its lock file "), program.output().constData());
-        QVERIFY2(program.output().contains(": the disk is full. Free some space, then start Pellwick again."),
-                 program.output().constData());
+        const QByteArray reason = fullDisk
+                                      ? QByteArray(": the disk is full. Free some space, then start Pellwick again.")
+                                      : ": " + FileSizeLimit::message().toLocal8Bit() + '.';
+        QVERIFY2(program.output().contains(reason), program.output().constData());
         QVERIFY(program.signal(SIGTERM));
     }
 };
