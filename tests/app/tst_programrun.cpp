@@ -193,21 +193,40 @@ private Q_SLOTS:
         QVERIFY(entries[1]->isRunning());
     }
 
-    // Changes a read-only library refused: the quit asks whether to try again; a second signal
-    // inside that question ends the program at once.
-    void aSignalDuringTheQuitQuestionEndsTheProgram()
+    // Changes a read-only library refused, and a session that ends: a quit asked for by a signal
+    // never waits for an answer, also when the signal came during the start-up warning. What
+    // can't be saved is said on the error output and the library is left as it was.
+    void aSignalQuitNeverAsksAboutAFailedSave_data()
     {
+        QTest::addColumn<bool>("duringTheWarning");
+        QTest::newRow("running") << false;
+        QTest::newRow("during the start-up warning") << true;
+    }
+    void aSignalQuitNeverAsksAboutAFailedSave()
+    {
+        QFETCH(bool, duringTheWarning);
         Home home;
         writeLibraryWithTwoOpenEntries(home.library());
+        if (duringTheWarning)
+            writeFile(home.settings(), QByteArrayLiteral("[General]\nbusinessProfile=not, a, profile\n"));
         ReadOnlyPath readOnly(home.library());
         if (!readOnly.works())
             QSKIP("the library cannot be made read-only here");
+        const QByteArray before = readFile(home.library());
         Program program(home);
         QVERIFY2(program.waitForOutput("Pellwick: save failed: "), program.output().constData());
-        QVERIFY(program.signal(SIGTERM));
-        QVERIFY2(program.waitForOutput("Pellwick can't save your changes: "), program.output().constData());
+        if (duringTheWarning)
+            QVERIFY2(program.waitForOutput("Pellwick couldn't read your stored business profile"),
+                     program.output().constData());
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.path(QStringLiteral("runtime/Pellwick.socket"))), 30000);
+
         QVERIFY(program.signal(SIGTERM));
         QVERIFY2(program.endsWithin(2000), program.output().constData());
+        QVERIFY2(program.output().contains("Pellwick can't save your changes: the library file "),
+                 program.output().constData());
+        readOnly.release();
+        QCOMPARE(readFile(home.library()), before);
     }
 
     // With nothing unsaved there is nothing to ask, even when the library can't be written.
