@@ -1,20 +1,30 @@
 // The built program run as a user's session runs it (offscreen, in a private HOME): what it does
-// when a question or warning waits and the session ends, with a settings file it can't read and
-// on a full disk.
+// when a question or warning waits and the session ends, with a settings file it can't read, on
+// a full disk, and when the session ends while the busy dialog writes the library.
+#include "app/GeneralSettings.h"
+#include "app/LaunchOptions.h"
+#include "app/LoginItem.h"
+#include "app/PellwickApp.h"
+#include "exchange/BackupExporter.h"
+#include "model/Client.h"
 #include "model/ModelContainer.h"
 #include "model/Project.h"
 #include "model/TimeEntry.h"
+#include "platform/gui/QuitSignalHandler.h"
 
 #include "FileSizeLimit.h"
 #include "ReadOnlyPath.h"
+#include "TestDesktopServices.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,20 +102,93 @@ QByteArray settingsWithProfile()
                              "mainSection=Invoices\n");
 }
 
+const QString busyWriteChild = QStringLiteral("--busy-write-child");
+const QString looseProjectName = QStringLiteral("Loose ends");
+// Enough rows that writing them keeps the busy dialog up for a while.
+constexpr qsizetype manyEntries = 300'000;
+
+Instant entryStart(qsizetype row)
+{
+    return 1735722000 + Instant(row) * 3600;
+}
+
+// A CSV export of `rows` half-hour entries, one an hour.
+QByteArray csvWithManyEntries(qsizetype rows)
+{
+    QByteArray csv = "Date,Start,End,Client,Project,Notes,Hours\r\n";
+    for (qsizetype row = 0; row < rows; ++row) {
+        const QDateTime start = QDateTime::fromSecsSinceEpoch(qint64(entryStart(row)), QTimeZone::utc());
+        csv += start.toString(Qt::ISODate).left(10).toLatin1() + ',' + start.toString(Qt::ISODate).toLatin1() + ',' +
+               start.addSecs(1800).toString(Qt::ISODate).toLatin1() + ",Acme,Site,,0.50\r\n";
+    }
+    return csv;
+}
+
+// A backup of one client with `rows` entries.
+QByteArray backupWithManyEntries(qsizetype rows)
+{
+    auto container = ModelContainer::inMemory();
+    ModelContext& context = container->mainContext();
+    auto project = Project::make(QStringLiteral("Site"), Client::make(QStringLiteral("Acme")));
+    context.insert(project);
+    for (qsizetype row = 0; row < rows; ++row) {
+        auto entry = TimeEntry::make(entryStart(row), project);
+        entry->setEnd(entryStart(row) + 1800);
+        context.insert(entry);
+    }
+    return BackupExporter::encodeBackup(BackupExporter::makeBackup(context, BusinessProfile{}, entryStart(rows)));
+}
+
+// Child process: the program on the library of its data folder, with a project added but not yet
+// saved, imports the CSV file or restores the backup (argument 2: "csv" or "backup", argument 3:
+// the file) through the settings' busy dialog, and says "writing" once the library is written.
+int runBusyWriteChild(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    QuitSignalHandler quitOnSignals;
+    PellwickApp pellwick(LaunchOptions::current());
+    QObject::connect(&quitOnSignals, &QuitSignalHandler::quitRequested, &pellwick, &PellwickApp::setQuitUnattended);
+    ModelContext& context = pellwick.sharedModelContainer().mainContext();
+    context.insert(Project::make(looseProjectName, nullptr));
+    TestDesktopServices desktop;
+    desktop.answer = arguments.value(3);
+    GeneralSettings general(pellwick.profiles(), context, pellwick.preferences(), desktop, LoginItem::standard(),
+                            nullptr);
+    QTimer watch;
+    watch.callOnTimeout([&] {
+        if (!context.isWriting())
+            return;
+        std::fputs("writing\n", stderr);
+        std::fflush(stderr);
+        watch.stop();
+    });
+    watch.start(1);
+    QTimer::singleShot(0, &general, [&] {
+        if (arguments.value(2) == u"csv")
+            general.importCSV();
+        else
+            general.restoreBackup();
+    });
+    return QApplication::exec();
+}
+
 class Program
 {
 public:
-    Program(const Home& home, bool asNobody = false)
+    explicit Program(const Home& home, bool asNobody = false) : Program(home, builtProgram(), {}, asNobody) {}
+    Program(const Home& home, const QString& program, const QStringList& arguments, bool asNobody = false)
     {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick");
         m_process.setProcessEnvironment(home.environment());
         m_process.setReadChannel(QProcess::StandardError);
         if (asNobody) {
             m_process.start(QStringLiteral("setpriv"),
-                            {QStringLiteral("--reuid=%1").arg(nobody), QStringLiteral("--regid=%1").arg(nobody),
-                             QStringLiteral("--clear-groups"), QStringLiteral("--"), program});
+                            QStringList{QStringLiteral("--reuid=%1").arg(nobody),
+                                        QStringLiteral("--regid=%1").arg(nobody), QStringLiteral("--clear-groups"),
+                                        QStringLiteral("--"), program} +
+                                arguments);
         } else {
-            m_process.start(program, {});
+            m_process.start(program, arguments);
         }
     }
     ~Program()
@@ -116,10 +199,8 @@ public:
         }
     }
 
-    static bool isBuilt()
-    {
-        return QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick"));
-    }
+    static QString builtProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../pellwick"); }
+    static bool isBuilt() { return QFileInfo::exists(builtProgram()); }
 
     // Waits until the program has written `text` to its error output.
     bool waitForOutput(const QByteArray& text, int milliseconds = 30000)
@@ -227,6 +308,36 @@ private Q_SLOTS:
                  program.output().constData());
         readOnly.release();
         QCOMPARE(readFile(home.library()), before);
+    }
+
+    // A session that ends while the busy dialog writes an import or a restore into the library:
+    // the write stops rather than wait for the window that no longer answers, the program ends
+    // at once, the library holds all of the import or none of it, and the work that waited
+    // unsaved beside it is saved.
+    void aSignalDuringTheBusyWriteEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("import") << QStringLiteral("csv");
+        QTest::newRow("restore") << QStringLiteral("backup");
+    }
+    void aSignalDuringTheBusyWriteEndsTheProgram()
+    {
+        QFETCH(QString, kind);
+        Home home;
+        const QString file = home.path(QStringLiteral("home/input.") + kind);
+        writeFile(file, kind == u"csv" ? csvWithManyEntries(manyEntries) : backupWithManyEntries(manyEntries));
+        Program program(home, QCoreApplication::applicationFilePath(), {busyWriteChild, kind, file});
+        QVERIFY2(program.waitForOutput("writing\n", 120000), program.output().constData());
+
+        QVERIFY(program.signal(SIGTERM));
+        QVERIFY2(program.endsWithin(5000), program.output().constData());
+        auto library = ModelContainer::open(home.library());
+        const qsizetype entries = library->mainContext().fetchCount<TimeEntry>();
+        QVERIFY2(entries == 0 || entries == manyEntries, qPrintable(QString::number(entries)));
+        QCOMPARE(library->mainContext().fetchCount<Client>(), entries == 0 ? 0 : 1);
+        const auto projects = library->mainContext().fetch<Project>();
+        QVERIFY(std::any_of(projects.begin(), projects.end(),
+                            [](const ProjectPtr& project) { return project->name() == looseProjectName; }));
     }
 
     // With nothing unsaved there is nothing to ask, even when the library can't be written.
@@ -346,5 +457,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ProgramRunTest)
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == busyWriteChild)
+        return runBusyWriteChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    ProgramRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_programrun.moc"
