@@ -62,6 +62,7 @@ int main(int argc, char* argv[])
     QuitSignalHandler quitOnSignals;
     Typography::applyInterfaceFont();
     PellwickApp pellwick(options);
+    QObject::connect(&quitOnSignals, &QuitSignalHandler::quitRequested, &pellwick, &PellwickApp::setQuitUnattended);
     QObject::connect(&guard, &SingleInstanceGuard::activationRequested, &pellwick, &PellwickApp::showMainWindow);
     pellwick.showWindows();
     return QApplication::exec();

@@ -201,6 +201,11 @@ void PellwickApp::saveOnTerminate()
             sharedModelContainer().mainContext().save();
             return;
         } catch (const StoreError& error) {
+            if (m_quitUnattended) {
+                writeToLog(QStringLiteral("Pellwick can't save your changes: ") + error.message() +
+                           QStringLiteral(" The changes since the last save are lost."));
+                return;
+            }
             if (!m_quitSaveQuestion(error.message()))
                 return;
         }

@@ -63,8 +63,13 @@ public:
     ScreenEnvironment screenEnvironment();
 
     // At quit: saves the store when something is unsaved. When that fails the user chooses
-    // between trying again and quitting without the unsaved changes. Nothing is stopped.
+    // between trying again and quitting without the unsaved changes; at an unattended quit no one
+    // is asked. Nothing is stopped.
     void saveOnTerminate();
+    // The coming quit is the session's end (a logout, Ctrl+C), when no one may be there to answer:
+    // the quit-time save asks nothing, and what it cannot save is said on the error output and
+    // left as it was on disk.
+    void setQuitUnattended() { m_quitUnattended = true; }
     // Asks, with the reason a save failed, whether to try again (true) or quit anyway. Tests
     // answer it; by default a message box asks.
     using SaveFailureQuestion = std::function<bool(const QString& reason)>;
@@ -93,5 +98,6 @@ private:
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
     QStringList m_startupSteps;
     SaveFailureQuestion m_quitSaveQuestion;
+    bool m_quitUnattended = false;
     Warning m_warn;
 };

@@ -4,7 +4,9 @@
 #include "model/SQLiteStore.h"
 
 #include <QSet>
+#include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -40,6 +42,9 @@ struct EntityOrder
     bool operator()(const Record* r, EntityKind entity) const { return r->entity() < entity; }
     bool operator()(EntityKind entity, const Record* r) const { return entity < r->entity(); }
 };
+
+// How often a writing thread waiting for the main thread looks whether it is asked to stop.
+constexpr std::chrono::milliseconds stopCheckInterval(20);
 
 // Slices on their way from the main thread to the writing thread: at most two wait, so copying
 // keeps pace with writing and a large save never sits in memory twice. `over` is the main
@@ -306,7 +311,12 @@ void ModelContext::writeChanges(const WriteRunner& runner)
                     store->write([this, &handover, &refill] {
                         std::unique_lock lock(handover->lock);
                         QMetaObject::invokeMethod(this, refill, Qt::QueuedConnection);
-                        handover->ready.wait(lock, [&] { return !handover->slices.empty() || handover->last; });
+                        // A runner whose thread quits instead of refilling asks this one to stop.
+                        const auto waiting = [&handover] { return handover->slices.empty() && !handover->last; };
+                        while (waiting() && !QThread::currentThread()->isInterruptionRequested())
+                            handover->ready.wait_for(lock, stopCheckInterval);
+                        if (waiting())
+                            throw StoreError(QStringLiteral("Pellwick quit before the library was written."));
                         if (handover->slices.empty())
                             return SaveBatch();
                         SaveBatch slice = std::move(handover->slices.front());

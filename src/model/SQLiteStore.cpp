@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unordered_map>
 
@@ -119,6 +120,26 @@ void removeDatabaseFiles(const QString& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix));
+}
+
+// SQLite makes the -wal and -shm files with the library's mode at the time, and a connection
+// opened later cannot write through files that are read-only. A library opened while it was
+// read-only leaves them so; once the library may be written again, they follow it.
+void letJournalFilesFollowTheLibrary(const QString& path)
+{
+    struct stat library
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &library) != 0)
+        return;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray journal = QFile::encodeName(path + QLatin1String(suffix));
+        struct stat info
+        {
+        };
+        if (::stat(journal.constData(), &info) == 0 && (library.st_mode & ~info.st_mode & 0222) != 0)
+            ::chmod(journal.constData(), library.st_mode & 07777);
+    }
 }
 
 [[noreturn]] void fail(const QString& what, const QSqlError& error)
@@ -335,6 +356,7 @@ SQLiteStore::SQLiteStore(const QString& path) : m_path(path)
     m_db.setDatabaseName(path);
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
     try {
+        letJournalFilesFollowTheLibrary(path);
         if (!m_db.open())
             fail(QStringLiteral("Could not open the library"), m_db.lastError());
         holdTheFileAlone();
@@ -382,6 +404,7 @@ QString SQLiteStore::writeProblem()
         return readOnlyProblem();
     // SQLite opens a file it may not write read-only and never upgrades that connection.
     m_db.close();
+    letJournalFilesFollowTheLibrary(m_path);
     if (!m_db.open())
         return QStringLiteral("the library could not be opened again (%1).").arg(m_db.lastError().text());
     holdTheFileAlone();

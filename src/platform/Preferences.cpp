@@ -89,19 +89,22 @@ void Preferences::read()
     if (!info.exists() && !info.isSymLink())
         return;
     // QSettings takes a file it cannot open for an empty one; the next write would then put the
-    // defaults over everything the user stored.
+    // defaults over everything the user stored. Only a regular file is opened: opening a FIFO
+    // waits for a writer that may never come.
     QFile file(m_filePath);
-    bool readable = file.open(QIODevice::ReadOnly);
+    bool readable = info.isFile() && file.open(QIODevice::ReadOnly);
     if (readable) {
         file.readAll();
         readable = file.error() == QFileDevice::NoError;
     }
-    const QSettings stored(m_filePath, QSettings::IniFormat);
-    const QStringList names = stored.allKeys();
-    if (readable && stored.status() == QSettings::NoError) {
-        for (const QString& key : names)
-            m_values.insert(key, stored.value(key));
-        return;
+    if (readable) {
+        const QSettings stored(m_filePath, QSettings::IniFormat);
+        const QStringList names = stored.allKeys();
+        if (stored.status() == QSettings::NoError) {
+            for (const QString& key : names)
+                m_values.insert(key, stored.value(key));
+            return;
+        }
     }
     // A rename needs only the folder, so the file is kept whole whatever its mode or kind.
     const QString native = QDir::toNativeSeparators(m_filePath);

@@ -76,7 +76,10 @@ void ProgressDialog::runOnWorker(const std::function<void()>& work)
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     execShowing(loop, QEventLoop::AllEvents);
-    // The loop also ends when the program quits; the work's variables live on this stack.
+    // The loop also ends when the program quits; the work's variables live on this stack. Work
+    // that waits for this thread is asked to stop, as this thread no longer answers.
+    if (!worker->isFinished())
+        worker->requestInterruption();
     worker->wait();
     if (failure)
         std::rethrow_exception(failure);

@@ -412,7 +412,7 @@ private Q_SLOTS:
     }
 
     // A failed quit-time save asks: trying again saves once the store takes it; quitting anyway
-    // leaves the changes unsaved.
+    // leaves the changes unsaved, and so does an unattended quit, without asking.
     void aFailedQuitSaveIsAChoice()
     {
         PellwickApp app(LaunchOptions({QStringLiteral("pellwick")}, environmentWith({testVariable})));
@@ -439,6 +439,13 @@ private Q_SLOTS:
         });
         app.saveOnTerminate();
         QCOMPARE(asked.size(), 1);
+        QVERIFY(context.hasChanges());
+
+        // At the session's end no one is there to answer: nothing is asked.
+        asked.clear();
+        app.setQuitUnattended();
+        app.saveOnTerminate();
+        QVERIFY(asked.isEmpty());
         QVERIFY(context.hasChanges());
     }
 

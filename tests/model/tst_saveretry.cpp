@@ -3,6 +3,7 @@
 #include "model/SavepointGuard.h"
 
 #include "ReadOnlyPath.h"
+#include "UnprivilegedFolder.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -85,31 +86,51 @@ private Q_SLOTS:
         QVERIFY(!context.hasChanges());
     }
 
-    void aReadOnlyLibraryOpensWithTheReasonAndSavesOnceWritable()
+    // With real file modes: SQLite makes the -wal and -shm files with the library's mode of the
+    // time, so a library opened read-only leaves them read-only too. Once the library file may be
+    // written again, the next retry saves what waited in memory; after a quit without it, the next
+    // start saves.
+    void aReadOnlyLibrarySavesOnceTheFileIsWritableAgain_data()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Pellwick.sqlite"));
+        QTest::addColumn<bool>("quitFirst");
+        QTest::newRow("retry") << false;
+        QTest::newRow("next start") << true;
+    }
+    void aReadOnlyLibrarySavesOnceTheFileIsWritableAgain()
+    {
+        QFETCH(bool, quitFirst);
+        UnprivilegedFolder folder;
+        if (!folder.works())
+            QSKIP("file modes cannot be made to count here");
+        const QString path = folder.filePath(QStringLiteral("Pellwick.sqlite"));
         ModelContainer::open(path).reset();
-        ReadOnlyPath readOnly(path);
-        if (!readOnly.works())
-            QSKIP("the library cannot be made read-only here");
+        const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path, readable));
 
         auto container = ModelContainer::open(path);
         ModelContext& context = container->mainContext();
         QVERIFY2(context.saveError().contains(QStringLiteral("read-only")), qPrintable(context.saveError()));
         // A save with nothing to write does not pretend the library is fine.
         QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
-
-        context.insert(Client::make(QStringLiteral("Acme")));
-        QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
+        for (const QString& name : {QStringLiteral("Acme"), QStringLiteral("Globex")}) {
+            context.insert(Client::make(name));
+            QVERIFY_THROWS_EXCEPTION(StoreError, context.save());
+        }
         QVERIFY(context.saveError().contains(QStringLiteral("read-only")));
-        QCOMPARE(context.fetchCount<Client>(), 1);
+        QVERIFY(!(QFile::permissions(path + QStringLiteral("-wal")) & QFileDevice::WriteOwner));
 
-        readOnly.release();
-        SaveRetry(context).retry();
-        QCOMPARE(context.saveError(), QString());
+        QVERIFY(QFile::setPermissions(path, readable | QFileDevice::WriteOwner));
+        if (quitFirst) {
+            container.reset();
+            container = ModelContainer::open(path);
+            container->mainContext().insert(Client::make(QStringLiteral("Initech")));
+        }
+        ModelContext& next = container->mainContext();
+        SaveRetry(next).retry();
+        QCOMPARE(next.saveError(), QString());
+        next.save();
         container.reset();
-        QCOMPARE(ModelContainer::open(path)->mainContext().fetchCount<Client>(), 1);
+        QCOMPARE(ModelContainer::open(path)->mainContext().fetchCount<Client>(), quitFirst ? 1 : 2);
     }
 
     void aReadOnlyFolderIsRefusedAtOpen()

@@ -3,12 +3,15 @@
 #include "FileSizeLimit.h"
 #include "ReadOnlyPath.h"
 #include "TestFiles.h"
+#include "UnprivilegedFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class PreferencesTest : public QObject
 {
@@ -193,39 +196,37 @@ private Q_SLOTS:
     }
 
     // A settings file that can't be read is never written over: it is renamed aside whole, the
-    // reason says where, and the settings start anew. Mode 000 stops only an unprivileged reader
-    // (the built program is run so in app_tst_programrun); a folder in the file's place stops
-    // root too.
+    // reason says where, and the settings start anew. A folder or a FIFO in the file's place is
+    // no settings file either; a FIFO is never opened, as opening it waits for a writer.
     void anUnreadableFileIsRenamedAsideWhole_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("mode 000") << false;
-        QTest::newRow("a folder in its place") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("mode 000") << QStringLiteral("file");
+        QTest::newRow("a folder in its place") << QStringLiteral("folder");
+        QTest::newRow("a FIFO in its place") << QStringLiteral("fifo");
     }
     void anUnreadableFileIsRenamedAsideWhole()
     {
-        QFETCH(bool, folder);
-        QTemporaryDir dir;
+        QFETCH(QString, kind);
+        UnprivilegedFolder dir;
+        if (!dir.works())
+            QSKIP("file modes cannot be made to count here");
         const QString path = dir.filePath(QStringLiteral("Pellwick.conf"));
         const QByteArray stored = "[General]\nmainSection=Invoices\n";
-        if (folder) {
+        if (kind == u"folder") {
             QVERIFY(QDir().mkpath(path));
-            QFile inside(path + QStringLiteral("/kept.txt"));
-            QVERIFY(inside.open(QIODevice::WriteOnly));
-            inside.write(stored);
+            writeFile(path + QStringLiteral("/kept.txt"), stored);
+        } else if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
-            if (::geteuid() == 0)
-                QSKIP("file modes do not stop root");
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(stored);
-            file.close();
-            QVERIFY(file.setPermissions({}));
+            writeFile(path, stored);
+            QVERIFY(QFile::setPermissions(path, {}));
         }
         Preferences preferences(path);
         QCOMPARE(preferences.stringValue(PreferenceKey::mainSection), QStringLiteral("Timesheet"));
-        const QStringList aside =
-            QDir(dir.path()).entryList({QStringLiteral("Pellwick-unreadable-*.conf")}, QDir::AllEntries | QDir::Hidden);
+        const QStringList aside = QDir(dir.path())
+                                      .entryList({QStringLiteral("Pellwick-unreadable-*.conf")},
+                                                 QDir::AllEntries | QDir::Hidden | QDir::System);
         QCOMPARE(aside.size(), 1);
         const QString kept = dir.filePath(aside.front());
         QVERIFY2(preferences.readProblem().endsWith(QStringLiteral("The file was kept as ") + kept + QLatin1Char('.')),
@@ -233,8 +234,14 @@ private Q_SLOTS:
         preferences.setValue(PreferenceKey::didOnboard, true);
         QCOMPARE(preferences.writeError(), QString());
         QVERIFY(QFileInfo(path).isFile());
-        if (folder) {
+        if (kind == u"folder") {
             QCOMPARE(readFile(kept + QStringLiteral("/kept.txt")), stored);
+        } else if (kind == u"fifo") {
+            struct stat info
+            {
+            };
+            QCOMPARE(::stat(QFile::encodeName(kept).constData(), &info), 0);
+            QVERIFY(S_ISFIFO(info.st_mode));
         } else {
             QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner));
             QCOMPARE(readFile(kept), stored);

@@ -53,6 +53,7 @@ void QuitSignalHandler::signalArrived()
 {
     char byte = 0;
     [[maybe_unused]] const ssize_t read = ::read(pipeEnds[1], &byte, 1);
+    Q_EMIT quitRequested();
     // exit() ends every running event loop, a question's or a warning's too, and lets no later
     // one wait, so nothing blocks the quit; the dialogs it left open are dismissed. The main loop
     // may not run yet (a warning at start-up): it then quits as soon as it starts, and the

@@ -16,6 +16,10 @@ public:
     explicit QuitSignalHandler(QObject* parent = nullptr);
     ~QuitSignalHandler() override;
 
+Q_SIGNALS:
+    // A signal asked for the quit, which follows; no one may be there to answer a question.
+    void quitRequested();
+
 private:
     void signalArrived();
 

@@ -6,7 +6,11 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <csignal>
 #include <sys/statvfs.h>
 
 namespace {
@@ -53,18 +57,38 @@ bool SingleInstanceGuard::acquire()
     return true;
 }
 
+bool SingleInstanceGuard::isHeldElsewhere() const
+{
+    if (m_lock.error() != QLockFile::LockFailedError)
+        return false;
+    // A lock left by a process that is gone holds nothing: it stays only because it could not be
+    // replaced, for the reason creationProblem finds.
+    qint64 pid = 0;
+    QString host;
+    if (!m_lock.getLockInfo(&pid, &host, nullptr) || pid <= 0)
+        return true;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 QString SingleInstanceGuard::creationProblem() const
 {
     const QString lock = QDir::toNativeSeparators(m_lockPath);
+    const QString folder = QFileInfo(m_lockPath).absolutePath();
     // The lock does not say why it failed; a disk without a free block or file slot is why.
     struct statvfs disk
     {
     };
-    if (::statvfs(QFile::encodeName(QFileInfo(m_lockPath).absolutePath()).constData(), &disk) == 0 &&
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 &&
         (disk.f_bavail == 0 || (disk.f_files > 0 && disk.f_favail == 0)))
         return QStringLiteral("Pellwick can't create its lock file %1: the disk is full. "
                               "Free some space, then start Pellwick again.")
             .arg(lock);
+    // Else the system's own reason, met by writing a file of a lock's size beside it.
+    QTemporaryFile probe(folder + QStringLiteral("/.Pellwick-lock-XXXXXX"));
+    if (!probe.open() || probe.write(QByteArray(256, '\n')) != 256 || !probe.flush())
+        return QStringLiteral("Pellwick can't create its lock file %1: %2.").arg(lock, probe.errorString());
     return QStringLiteral("Pellwick can't create its lock file %1. Check that the folder can be written.").arg(lock);
 }
 

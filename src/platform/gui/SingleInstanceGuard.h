@@ -23,11 +23,11 @@ public:
 
     // True when this process now holds the lock; it then answers later launches.
     bool acquire();
-    // After a failed acquire: true when another process holds the lock, false when the lock
-    // file could not be made at all.
-    bool isHeldElsewhere() const { return m_lock.error() == QLockFile::LockFailedError; }
+    // After a failed acquire: true when another running process holds the lock, false when the
+    // lock file could not be made (or a stale one replaced).
+    bool isHeldElsewhere() const;
     // After a failed acquire that is not held elsewhere: why the lock file could not be made,
-    // as the user reads it (a full disk, else a folder that can't be written).
+    // as the user reads it (a full disk, else the system's reason).
     QString creationProblem() const;
     QString lockPath() const { return m_lockPath; }
     // Asks the instance holding the lock to show itself; true once it confirmed.
