@@ -9,7 +9,9 @@
 #include "ui/Typography.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
@@ -111,6 +113,44 @@ private Q_SLOTS:
         QCOMPARE(picker.calendarWidget()->firstDayOfWeek(), Qt::Wednesday);
         const QDateTime shown = TestCalendars::newYork().dateTime(picker.value());
         QCOMPARE(shown, QDateTime(QDate(2026, 1, 31), QTime(14, 5), TestCalendars::newYork().timeZone));
+    }
+
+    // One click into a section of the time and the digits typed then replace it.
+    void clickedSectionTakesTheDigitsTyped_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("hour") << QStringLiteral(" ") << QStringLiteral("11") << QTime(11, 5);
+        QTest::newRow("hour of one digit") << QStringLiteral(" ") << QStringLiteral("4") << QTime(4, 5);
+        QTest::newRow("minutes") << QStringLiteral(":") << QStringLiteral("30") << QTime(9, 30);
+    }
+
+    void clickedSectionTakesTheDigitsTyped()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, typed);
+        QFETCH(QTime, time);
+        DatePicker picker(DatePicker::Components::dateAndTime, berlin);
+        picker.setValue(TestCalendars::at(berlin, 2025, 3, 10, 9, 5));
+        picker.resize(picker.sizeHint() + QSize(40, 0));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        auto* edit = picker.findChild<QLineEdit*>();
+        // The middle of the section's first character: "9" of "3/10/2025 9:05 AM", "0" of "05".
+        const int index = int(edit->text().indexOf(after)) + 1;
+        const auto caretAt = [edit](int position) {
+            edit->setCursorPosition(position);
+            return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        };
+        const QPoint point = (caretAt(index) + caretAt(index + 1)) / 2;
+        edit->setCursorPosition(0);
+
+        QSignalSpy edited(&picker, &DatePicker::valueEdited);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, point);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QVERIFY(edited.count() > 0);
+        QCOMPARE(wall(picker.value()), QDateTime(QDate(2025, 3, 10), time, berlin.timeZone));
     }
 
     void choicePickerStartsWithChoose()
