@@ -13,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -260,6 +261,52 @@ private Q_SLOTS:
         QTRY_VERIFY(menu.menu()->isVisible());
         QVERIFY(!menu.menu()->activeAction());
         menu.menu()->hide();
+    }
+
+    // A screen 900 high with a 28-point panel at the top; a capsule 120 by 28, a menu 180 by 250.
+    void capsuleMenuPlacement_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("capsule");
+        QTest::addColumn<QPoint>("menu");
+        const QRect screen(0, 28, 1440, 872);
+        QTest::newRow("room below") << screen << QPoint(300, 400) << QPoint(300, 432);
+        QTest::newRow("just room below") << screen << QPoint(300, 618) << QPoint(300, 650);
+        QTest::newRow("near the bottom: above") << screen << QPoint(300, 619) << QPoint(300, 365);
+        QTest::newRow("at the bottom: above") << screen << QPoint(300, 860) << QPoint(300, 606);
+        QTest::newRow("near the right edge") << screen << QPoint(1380, 400) << QPoint(1260, 432);
+        QTest::newRow("past the left edge") << screen << QPoint(-20, 400) << QPoint(0, 432);
+        // Too short for the menu on either side: the roomier side, inside the screen.
+        QTest::newRow("short, roomier above") << QRect(0, 0, 1440, 300) << QPoint(300, 200) << QPoint(300, 0);
+        QTest::newRow("short, roomier below") << QRect(0, 0, 1440, 300) << QPoint(300, 40) << QPoint(300, 50);
+    }
+
+    void capsuleMenuPlacement()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, capsule);
+        QFETCH(QPoint, menu);
+        QCOMPARE(CapsuleMenuButton::menuPosition(QRect(capsule, QSize(120, 28)), QSize(180, 250), available), menu);
+    }
+
+    // The range menu of a capsule at the bottom of the screen opens above it, over none of it.
+    void capsuleMenuNearTheScreensBottomOpensAbove()
+    {
+        CapsuleMenuButton range(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"),
+                                QStringLiteral("This Week"));
+        range.setPickerRows(presetPickerRows(), QVariant::fromValue(DateRangePreset::thisWeek));
+        const QRect available = range.screen()->availableGeometry();
+        range.move(available.left() + 40, available.bottom() - range.sizeHint().height() - 10);
+        range.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&range));
+        const QRect capsule(range.mapToGlobal(QPoint(0, 0)), range.size());
+        QVERIFY(capsule.bottom() > available.bottom() - 40);
+        QTest::mouseClick(&range, Qt::LeftButton);
+        QTRY_VERIFY(range.menu()->isVisible());
+        const QRect menu = range.menu()->geometry();
+        QVERIFY(menu.bottom() < capsule.top());
+        QVERIFY(available.contains(menu));
+        range.menu()->hide();
     }
 
     void capsuleMenuKeepsItsIdealSize()
