@@ -186,7 +186,7 @@ void EntryRow::insertBefore(QWidget* item, QWidget* before)
 
 void EntryRow::updateContinueButton()
 {
-    const bool offered = m_hovering && !m_entry->isRunning() && m_entry->project();
+    const bool offered = isHovering() && !m_entry->isRunning() && m_entry->project();
     if (offered && !m_continue) {
         m_continue = new QPushButton(Symbols::icon(QStringLiteral("play.fill")), QString());
         CircleIconButtonStyle::apply(m_continue, {}, 22);
@@ -204,18 +204,9 @@ void EntryRow::updateContinueButton()
         m_continue->setVisible(offered);
 }
 
-void EntryRow::enterEvent(QEnterEvent* event)
+void EntryRow::hoverChanged()
 {
-    m_hovering = true;
     updateContinueButton();
-    ListRow::enterEvent(event);
-}
-
-void EntryRow::leaveEvent(QEvent* event)
-{
-    m_hovering = false;
-    updateContinueButton();
-    ListRow::leaveEvent(event);
 }
 
 void EntryRow::paintEvent(QPaintEvent* event)

@@ -46,8 +46,7 @@ public:
     void setEntry(const TimeEntryPtr& entry, bool selected, Instant now);
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -57,7 +56,6 @@ private:
 
     TimerService& m_timer;
     TimeEntryPtr m_entry;
-    bool m_hovering = false;
     QHBoxLayout* m_layout;
     QSpacerItem* m_bar;
     KitText* m_project;

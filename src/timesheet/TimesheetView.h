@@ -64,6 +64,8 @@ public:
     // The empty state while no entry passes, else none.
     QWidget* emptyState() const { return m_empty; }
     QString emptyTitle() const { return m_emptyTitle; }
+    // The list of day cards, one per day listed, newest first.
+    LazyList* dayList() const { return m_dayList; }
     // The day cards built so far: those near the visible part of the list.
     std::vector<DayCard*> dayCards() const;
     QString rangeSubtitle() const;

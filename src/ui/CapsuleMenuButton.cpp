@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <cmath>
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr double spacing = 6;
 constexpr double chevronFontSize = 8;
+// Between the capsule and its menu.
+constexpr int menuGap = 4;
 constexpr QSizeF symbolOnlyFrame(32, 30);
 
 // Picker items carry a bare check mark, as desktop menus mark a choice, instead of the style's
@@ -114,7 +117,8 @@ QVariant CapsuleMenuButton::currentTag() const
 
 void CapsuleMenuButton::showMenu(bool fromKeyboard)
 {
-    m_menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+    const QRect capsule(mapToGlobal(QPoint(0, 0)), size());
+    m_menu->popup(menuPosition(capsule, m_menu->sizeHint(), screen()->availableGeometry()));
     if (!fromKeyboard)
         return;
     // Opened from the keyboard, the menu starts on the current choice, as a pop-up list does.
@@ -124,6 +128,20 @@ void CapsuleMenuButton::showMenu(bool fromKeyboard)
             return;
         }
     }
+}
+
+QPoint CapsuleMenuButton::menuPosition(const QRect& capsule, const QSize& menu, const QRect& available)
+{
+    const int x = std::max(available.left(), std::min(capsule.left(), available.right() + 1 - menu.width()));
+    const int below = capsule.bottom() + 1 + menuGap;
+    const int above = capsule.top() - menuGap - menu.height();
+    const int roomBelow = available.bottom() + 1 - below;
+    const int roomAbove = capsule.top() - menuGap - available.top();
+    int y = below;
+    if (roomBelow < menu.height() && (roomAbove >= menu.height() || roomAbove > roomBelow))
+        y = above;
+    y = std::max(available.top(), std::min(y, available.bottom() + 1 - menu.height()));
+    return {x, y};
 }
 
 QSize CapsuleMenuButton::sizeHint() const

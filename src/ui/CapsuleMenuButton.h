@@ -11,7 +11,8 @@ class QMenu;
 // symbol and a title, 13 points semibold on the primary colour at 7 % ("Mark as…"). `symbolOnly`:
 // one symbol in a 32 by 30 frame on the same fill ("…"). Every look has a `hairline` border and
 // a focus ring; click, Space, Return or the down arrow open the menu (a pop-up, not a nested
-// loop). Inline pickers put checkable rows into the menu; plain actions go in through menu().
+// loop) below the capsule, or above it where the screen has no room below. Inline pickers put
+// checkable rows into the menu; plain actions go in through menu().
 class CapsuleMenuButton : public QAbstractButton
 {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
 
     // Opens the menu; from the keyboard it starts on the checked item.
     void showMenu(bool fromKeyboard);
+    // Where a menu of `menu`'s size opens for a capsule, all in the desktop's coordinates: below
+    // the capsule when it fits in `available`, else above it, never over it; across, inside
+    // `available`. With room on neither side it takes the roomier one and stays inside.
+    static QPoint menuPosition(const QRect& capsule, const QSize& menu, const QRect& available);
 
 Q_SIGNALS:
     // The user chose a picker item.

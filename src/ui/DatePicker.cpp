@@ -4,7 +4,9 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <cmath>
 
 namespace {
@@ -36,6 +38,7 @@ DatePicker::DatePicker(Components components, const Calendar& calendar, QWidget*
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     display(m_value);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &DatePicker::takeEdit);
+    lineEdit()->installEventFilter(this);
 }
 
 bool DatePicker::event(QEvent* event)
@@ -48,6 +51,16 @@ bool DatePicker::event(QEvent* event)
         calendarWidget()->setGridVisible(false);
     }
     return QDateTimeEdit::event(event);
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click leaves the caret beside the section's digits, where a typed digit makes no time:
+    // the section is selected instead, as a double click would, so the digits typed replace it.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText())
+        setSelectedSection(currentSection());
+    return QDateTimeEdit::eventFilter(watched, event);
 }
 
 void DatePicker::setValue(Instant value)

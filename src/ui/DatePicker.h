@@ -8,7 +8,7 @@
 // pop-up. It edits an instant in a calendar's zone: `date` shows and changes only the day and
 // keeps the stored time of day; `dateAndTime` shows the hour and minute too and keeps the stored
 // seconds. A wall time the clocks skip becomes the first valid time after it. Only the days
-// inside DateBounds can be picked.
+// inside DateBounds can be picked. A click selects the section under it, so that typing replaces it.
 class DatePicker : public QDateTimeEdit
 {
     Q_OBJECT
@@ -29,6 +29,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void display(Instant value);

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int hoverDurationMs = 120;
 
+// The cards hovered now: one as a rule, more only until the pointer is looked for again.
+QList<QPointer<HoverCard>> hoveredCards;
+bool followPending = false;
+
 } // namespace
 
 HoverCard::HoverCard(double corner, bool selected, QWidget* parent)
@@ -28,6 +32,11 @@ HoverCard::HoverCard(double corner, bool selected, QWidget* parent)
     m_hoverAnimation->setStartValue(0.0);
     m_hoverAnimation->setEndValue(0.0);
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+HoverCard::~HoverCard()
+{
+    hoveredCards.removeAll(this);
 }
 
 void HoverCard::setSelected(bool selected)
@@ -82,6 +91,11 @@ void HoverCard::setHovering(bool hovering, bool animated)
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
+    if (hovering)
+        hoveredCards.append(this);
+    else
+        hoveredCards.removeAll(this);
+    watchAncestors(hovering);
     const double target = hovering ? 1.0 : 0.0;
     m_hoverAnimation->stop();
     m_hoverAnimation->setStartValue(animated ? hoverProgress() : target);
@@ -92,23 +106,103 @@ void HoverCard::setHovering(bool hovering, bool animated)
         m_hoverAnimation->setCurrentTime(0);
         update();
     }
+    hoverChanged();
+}
+
+void HoverCard::watchAncestors(bool watch)
+{
+    for (const QPointer<QWidget>& ancestor : std::as_const(m_watched)) {
+        if (ancestor)
+            ancestor->removeEventFilter(this);
+    }
+    m_watched.clear();
+    if (!watch)
+        return;
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_watched.append(ancestor);
+        if (ancestor->isWindow())
+            break;
+    }
+}
+
+void HoverCard::followPointerSoon()
+{
+    if (followPending)
+        return;
+    followPending = true;
+    QMetaObject::invokeMethod(
+        qApp, [] { followPointer(); }, Qt::QueuedConnection);
+}
+
+void HoverCard::followPointer()
+{
+    followPending = false;
+    const QPoint pointer = QCursor::pos();
+    QList<HoverCard*> under;
+    for (QWidget* widget = QApplication::widgetAt(pointer); widget; widget = widget->parentWidget()) {
+        auto* card = qobject_cast<HoverCard*>(widget);
+        if (card && card->containsPoint(card->mapFromGlobal(QPointF(pointer))))
+            under.append(card);
+        if (widget->isWindow())
+            break;
+    }
+    const QList<QPointer<HoverCard>> hovered = hoveredCards;
+    for (const QPointer<HoverCard>& card : hovered) {
+        if (card && !under.contains(card.data()))
+            card->setHovering(false, false);
+    }
+    for (HoverCard* card : std::as_const(under))
+        card->setHovering(true, false);
+}
+
+bool HoverCard::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+    case QEvent::Leave:
+        followPointerSoon();
+        break;
+    default:
+        break;
+    }
+    return KitContainer::eventFilter(watched, event);
 }
 
 void HoverCard::showEvent(QShowEvent* event)
 {
     KitContainer::showEvent(event);
-    // A card shown under a resting pointer (a row rebuilt after a change) starts hovered; its
-    // place is known once the layouts have run.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            const QPoint pointer = QCursor::pos();
-            const QWidget* under = QApplication::widgetAt(pointer);
-            setHovering(isVisible() && under && (under == this || isAncestorOf(under)) &&
-                            containsPoint(mapFromGlobal(pointer)),
-                        false);
-        },
-        Qt::QueuedConnection);
+    // A card shown under a resting pointer (a row rebuilt after a change) starts hovered.
+    followPointerSoon();
+}
+
+void HoverCard::hideEvent(QHideEvent* event)
+{
+    KitContainer::hideEvent(event);
+    setHovering(false, false);
+    followPointerSoon();
+}
+
+void HoverCard::moveEvent(QMoveEvent* event)
+{
+    KitContainer::moveEvent(event);
+    if (isVisible())
+        followPointerSoon();
+}
+
+void HoverCard::resizeEvent(QResizeEvent* event)
+{
+    KitContainer::resizeEvent(event);
+    if (isVisible())
+        followPointerSoon();
+}
+
+void HoverCard::enterEvent(QEnterEvent* event)
+{
+    setHovering(containsPoint(event->position()), m_hoverAnimated);
+    KitContainer::enterEvent(event);
 }
 
 void HoverCard::mouseMoveEvent(QMouseEvent* event)

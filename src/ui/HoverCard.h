@@ -2,6 +2,7 @@
 
 #include "ui/KitContainer.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class QVariantAnimation;
@@ -12,12 +13,17 @@ class QVariantAnimation;
 // clicks and context-menu requests on its shape; what they do is the screen's. With the keyboard
 // focus after a key moved it, it draws the focus ring. Assistive technology sees one element:
 // its texts as its name, its selection, and the actions the screen gives its clicks.
+//
+// It is hovered exactly while the pointer rests on its shape: when cards are shown, hidden,
+// moved or resized under a still pointer (a list rebuilt or laid out again), the cards hovered and
+// the card under the pointer ask again, once the layouts have run.
 class HoverCard : public KitContainer
 {
     Q_OBJECT
 
 public:
     explicit HoverCard(double corner = 12, bool selected = false, QWidget* parent = nullptr);
+    ~HoverCard() override;
 
     double corner() const { return m_corner; }
     bool isSelected() const { return m_selected; }
@@ -48,12 +54,19 @@ Q_SIGNALS:
 protected:
     // 0 at rest, 1 hovered, in between while the change animates.
     double hoverProgress() const;
+    // The card started or stopped being hovered.
+    virtual void hoverChanged() {}
     virtual QColor fillColor() const;
     // An invalid colour draws no border.
     virtual QColor borderColor() const;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -64,6 +77,12 @@ protected:
 private:
     bool containsPoint(const QPointF& point) const;
     void setHovering(bool hovering, bool animated);
+    // While hovered the card hears of its ancestors' moves, which move it too.
+    void watchAncestors(bool watch);
+    // The cards hovered and those under the pointer ask where the pointer is, once the events
+    // queued now have run; many calls make one look.
+    static void followPointerSoon();
+    static void followPointer();
 
     double m_corner;
     bool m_selected;
@@ -72,4 +91,5 @@ private:
     bool m_pressed = false;
     bool m_hoverAnimated = true;
     QVariantAnimation* m_hoverAnimation;
+    QList<QPointer<QWidget>> m_watched;
 };

@@ -151,7 +151,7 @@ void LazyList::setVirtual(bool on)
 
 void LazyList::setContentOffset(int offset)
 {
-    if (!m_virtual || offset == m_offset)
+    if (!m_virtual)
         return;
     m_offset = offset;
     refresh(anchor(), Ahead::build);

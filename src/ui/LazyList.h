@@ -87,7 +87,8 @@ public:
     int contentHeight() const;
 
     // Virtual lists only, for the page: whether the list is one, and where the widget's top lies
-    // in its rows. The page sets the offset as it scrolls.
+    // in its rows. The page sets the offset at each of its moves, also when it stays the same (the
+    // list's top in view): the rows in view change all the same.
     bool isVirtual() const { return m_virtual; }
     void setVirtual(bool on);
     int contentOffset() const { return m_offset; }

@@ -235,6 +235,41 @@ private Q_SLOTS:
             saveScreenshot(window, QStringLiteral("timesheet"), QStringLiteral("banner-notes-focused-") + appearance));
     }
 
+    // A newcomer's short week in a window whose day list begins below the fold: two entries today,
+    // then one added on yesterday through the entry sheet, scrolled to the end.
+    void shortListAfterAddingYesterday_data()
+    {
+        QTest::addColumn<QString>("appearance");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+
+    void shortListAfterAddingYesterday()
+    {
+        QFETCH(QString, appearance);
+        TimesheetFixture f;
+        applyAppearance(appearance);
+        const ProjectPtr website = f.project(QStringLiteral("Website"), f.client(QStringLiteral("Acme")));
+        f.finished(f.at(2025, 6, 4, 9), f.at(2025, 6, 4, 10, 30), website, QStringLiteral("Kick-off call"));
+        f.finished(f.at(2025, 6, 4, 11), f.at(2025, 6, 4, 12), website);
+        f.context().save();
+        AppBackground window;
+        TimesheetView* view = showScreen(window, f, 1000);
+        window.resize(1000, 760);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        view->addEntryOnDayAction(f.at(2025, 6, 3));
+        view->editor()->saveEntry();
+        QTRY_VERIFY(view->isUpToDate());
+        // The page's length follows the list's over a few turns of the event loop.
+        QScrollBar* bar = view->scrollArea()->verticalScrollBar();
+        settledGrab(window);
+        bar->setValue(bar->maximum());
+        settledGrab(window);
+        QVERIFY(saveScreenshot(window, QStringLiteral("timesheet"),
+                               QStringLiteral("screen-short-added-yesterday-") + appearance));
+    }
+
     // A year of days scrolled half-way down with the scroll bar: the cards and rows built on the
     // way lie in place.
     void yearScrolled_data()

@@ -489,6 +489,74 @@ private Q_SLOTS:
         QVERIFY(s.view->banner());
     }
 
+    // A row looks hovered and offers to continue only while the pointer rests on it: when rows
+    // move under a still pointer, the hover stays with the pointer, not with the row.
+    void hoverStaysWithTheStillPointer_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the entry above deleted") << QStringLiteral("delete");
+        QTest::newRow("an entry added above") << QStringLiteral("add");
+        QTest::newRow("a day added above") << QStringLiteral("day");
+        QTest::newRow("the entry above moved out of the filter") << QStringLiteral("move");
+    }
+
+    void hoverStaysWithTheStillPointer()
+    {
+        QFETCH(QString, change);
+        Screen s;
+        // No chart for the year: the list begins high in a window that fits the screen.
+        s.preferences.setValue(PreferenceKey::timesheetRange, QStringLiteral("This Year"));
+        s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 9, 45), s.site);
+        for (int hour = 8; hour < 12; ++hour)
+            s.finished(s.at(2025, 6, 2, hour), s.at(2025, 6, 2, hour, 45), s.site);
+        const TimeEntryPtr above = s.entries()[1];
+        const TimeEntryPtr hovered = s.entries()[2];
+        s.show();
+        s.view->model().setProjectFilter(s.site);
+        const QRect screen = s.view->screen()->availableGeometry();
+        s.view->setGeometry(screen.adjusted(20, 20, -20, -20));
+        const auto onScreen = [&s, &screen](const TimeEntryPtr& entry) {
+            const EntryRow* shown = s.rowOf(entry);
+            return shown && screen.contains(QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()));
+        };
+        QTRY_VERIFY(onScreen(hovered));
+        EntryRow* row = s.rowOf(hovered);
+        const QPoint centre = row->rect().center();
+        QCursor::setPos(row->mapToGlobal(centre));
+        if (QCursor::pos() != row->mapToGlobal(centre))
+            QSKIP("This platform does not move the pointer");
+        QTest::mouseMove(row, centre);
+        QTRY_VERIFY(row->isHovering());
+        QVERIFY(row->continueButton() && row->continueButton()->isVisible());
+
+        if (change == QLatin1String("delete"))
+            s.view->commands().deleteEntries({above->persistentModelID()});
+        else if (change == QLatin1String("add"))
+            s.finished(s.at(2025, 6, 2, 11, 50), s.at(2025, 6, 2, 11, 55), s.site);
+        else if (change == QLatin1String("day"))
+            s.finished(s.at(2025, 6, 3, 9), s.at(2025, 6, 3, 10), s.site);
+        else
+            s.view->commands().moveEntriesAction({above->persistentModelID()}, s.docs);
+        s.context().save();
+        // The row went from under the pointer.
+        QTRY_VERIFY(
+            !s.rowOf(hovered)->geometry().contains(s.rowOf(hovered)->parentWidget()->mapFromGlobal(QCursor::pos())));
+
+        const auto wronglyHovered = [&s] {
+            QStringList wrong;
+            for (EntryRow* shown : s.view->findChildren<EntryRow*>()) {
+                const QRect place(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+                const bool under = shown->isVisible() && place.contains(QCursor::pos());
+                const bool offered = shown->continueButton() && shown->continueButton()->isVisible();
+                if (shown->isHovering() != under || offered != under)
+                    wrong.append(shown->timeText() +
+                                 (under ? QStringLiteral(" not hovered") : QStringLiteral(" hovered")));
+            }
+            return wrong.join(QStringLiteral(", "));
+        };
+        QTRY_VERIFY2(wronglyHovered().isEmpty(), qPrintable(wronglyHovered()));
+    }
+
     void runningGroupFollowsTheTimer()
     {
         Screen s;

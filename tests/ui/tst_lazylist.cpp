@@ -419,6 +419,31 @@ private Q_SLOTS:
         QVERIFY(!list->rowWidget({0, 499'999}));
     }
 
+    // While the list's top is in view the page moves and the list's offset stays: rows scrolled
+    // into view are built all the same, also rows added while they lay below the view.
+    void rowsComeIntoViewWhileTheListsTopIsInView()
+    {
+        FakeSource source;
+        auto* list = new LazyList(source.factory());
+        list->setKeys(keys(2));
+        VirtualPage page(list, QSize(400, 200));
+        page.header->setFixedHeight(150);
+        QVERIFY(page.show());
+        list->setKeys(keys(6));
+        QTRY_COMPARE(page.bar()->maximum(), 150 + 6 * 40 + 50 - 200);
+        for (int value = 0; value <= page.bar()->maximum(); value += 10) {
+            page.scrollTo(value);
+            const int listTop = page.viewportY(list) - list->contentOffset();
+            for (const RowKey& key : list->keys()) {
+                const int y = listTop + list->rowGeometry(key).top();
+                if (y + 40 <= 0 || y >= 200)
+                    continue;
+                QVERIFY2(list->rowWidget(key), qPrintable(QStringLiteral("row %1 at %2").arg(key.id).arg(value)));
+                QCOMPARE(page.viewportY(key), y);
+            }
+        }
+    }
+
     // Rows that leave the view show the rows that come into it: scrolling through a thousand
     // rows makes only a screen's worth of widgets, each showing its own key.
     void rowsAreRecycled()

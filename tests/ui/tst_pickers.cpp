@@ -9,8 +9,11 @@
 #include "ui/Typography.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -111,6 +114,44 @@ private Q_SLOTS:
         QCOMPARE(picker.calendarWidget()->firstDayOfWeek(), Qt::Wednesday);
         const QDateTime shown = TestCalendars::newYork().dateTime(picker.value());
         QCOMPARE(shown, QDateTime(QDate(2026, 1, 31), QTime(14, 5), TestCalendars::newYork().timeZone));
+    }
+
+    // One click into a section of the time and the digits typed then replace it.
+    void clickedSectionTakesTheDigitsTyped_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("hour") << QStringLiteral(" ") << QStringLiteral("11") << QTime(11, 5);
+        QTest::newRow("hour of one digit") << QStringLiteral(" ") << QStringLiteral("4") << QTime(4, 5);
+        QTest::newRow("minutes") << QStringLiteral(":") << QStringLiteral("30") << QTime(9, 30);
+    }
+
+    void clickedSectionTakesTheDigitsTyped()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, typed);
+        QFETCH(QTime, time);
+        DatePicker picker(DatePicker::Components::dateAndTime, berlin);
+        picker.setValue(TestCalendars::at(berlin, 2025, 3, 10, 9, 5));
+        picker.resize(picker.sizeHint() + QSize(40, 0));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        auto* edit = picker.findChild<QLineEdit*>();
+        // The middle of the section's first character: "9" of "3/10/2025 9:05 AM", "0" of "05".
+        const int index = int(edit->text().indexOf(after)) + 1;
+        const auto caretAt = [edit](int position) {
+            edit->setCursorPosition(position);
+            return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        };
+        const QPoint point = (caretAt(index) + caretAt(index + 1)) / 2;
+        edit->setCursorPosition(0);
+
+        QSignalSpy edited(&picker, &DatePicker::valueEdited);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, point);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QVERIFY(edited.count() > 0);
+        QCOMPARE(wall(picker.value()), QDateTime(QDate(2025, 3, 10), time, berlin.timeZone));
     }
 
     void choicePickerStartsWithChoose()
@@ -220,6 +261,52 @@ private Q_SLOTS:
         QTRY_VERIFY(menu.menu()->isVisible());
         QVERIFY(!menu.menu()->activeAction());
         menu.menu()->hide();
+    }
+
+    // A screen 900 high with a 28-point panel at the top; a capsule 120 by 28, a menu 180 by 250.
+    void capsuleMenuPlacement_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("capsule");
+        QTest::addColumn<QPoint>("menu");
+        const QRect screen(0, 28, 1440, 872);
+        QTest::newRow("room below") << screen << QPoint(300, 400) << QPoint(300, 432);
+        QTest::newRow("just room below") << screen << QPoint(300, 618) << QPoint(300, 650);
+        QTest::newRow("near the bottom: above") << screen << QPoint(300, 619) << QPoint(300, 365);
+        QTest::newRow("at the bottom: above") << screen << QPoint(300, 860) << QPoint(300, 606);
+        QTest::newRow("near the right edge") << screen << QPoint(1380, 400) << QPoint(1260, 432);
+        QTest::newRow("past the left edge") << screen << QPoint(-20, 400) << QPoint(0, 432);
+        // Too short for the menu on either side: the roomier side, inside the screen.
+        QTest::newRow("short, roomier above") << QRect(0, 0, 1440, 300) << QPoint(300, 200) << QPoint(300, 0);
+        QTest::newRow("short, roomier below") << QRect(0, 0, 1440, 300) << QPoint(300, 40) << QPoint(300, 50);
+    }
+
+    void capsuleMenuPlacement()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, capsule);
+        QFETCH(QPoint, menu);
+        QCOMPARE(CapsuleMenuButton::menuPosition(QRect(capsule, QSize(120, 28)), QSize(180, 250), available), menu);
+    }
+
+    // The range menu of a capsule at the bottom of the screen opens above it, over none of it.
+    void capsuleMenuNearTheScreensBottomOpensAbove()
+    {
+        CapsuleMenuButton range(CapsuleMenuButton::Look::filter, QStringLiteral("calendar"),
+                                QStringLiteral("This Week"));
+        range.setPickerRows(presetPickerRows(), QVariant::fromValue(DateRangePreset::thisWeek));
+        const QRect available = range.screen()->availableGeometry();
+        range.move(available.left() + 40, available.bottom() - range.sizeHint().height() - 10);
+        range.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&range));
+        const QRect capsule(range.mapToGlobal(QPoint(0, 0)), range.size());
+        QVERIFY(capsule.bottom() > available.bottom() - 40);
+        QTest::mouseClick(&range, Qt::LeftButton);
+        QTRY_VERIFY(range.menu()->isVisible());
+        const QRect menu = range.menu()->geometry();
+        QVERIFY(menu.bottom() < capsule.top());
+        QVERIFY(available.contains(menu));
+        range.menu()->hide();
     }
 
     void capsuleMenuKeepsItsIdealSize()
