@@ -590,16 +590,23 @@ private Q_SLOTS:
         QCOMPARE(extra.label()->symbolName(), QStringLiteral("record.circle"));
     }
 
+    // The notice takes its room only while it shows: hidden, the page starts at the top of the
+    // window's content with no band above it.
     void aFailedSaveShowsTheNoticeAndKeepsTheWork()
     {
         MainWindow window(environment());
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         SaveFailureNotice* notice = window.saveFailureNotice();
+        const auto pageTop = [&window] { return window.mainView()->mapTo(window.centralWidget(), QPoint()).y(); };
         QVERIFY(!notice->isVisible());
+        QCOMPARE(pageTop(), 0);
         ModelContext& context = fixture->context();
         context.faults().save = true;
         fixture->timer.startTracking(project);
         QVERIFY(notice->isVisible());
+        QTRY_COMPARE(pageTop(), notice->mapTo(window.centralWidget(), QPoint()).y() + notice->height() + 8);
+        QVERIFY(notice->height() > 0);
         QCOMPARE(notice->message(),
                  QStringLiteral("Pellwick can't save your changes: The save failed (injected fault)."));
         QVERIFY(fixture->timer.running());
@@ -611,6 +618,7 @@ private Q_SLOTS:
         SaveRetry(context).retry();
         QVERIFY(!notice->isVisible());
         QVERIFY(!context.hasChanges());
+        QTRY_COMPARE(pageTop(), 0);
     }
 
     void grabsForTheEye()
