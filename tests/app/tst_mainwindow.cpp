@@ -417,6 +417,11 @@ private Q_SLOTS:
             const QRect below(0, line.bottom() + 1, sidebar->width(), sidebar->height() - line.bottom() - 1);
             QCOMPARE(frames.last().copy(below), rest.copy(below));
         }
+        // Once it has rolled, the line holds the new time alone: nothing of the old digit stays.
+        QTRY_VERIFY(elapsed->rollingCharacters().isEmpty());
+        const QRect inView(elapsed->mapTo(&view, QPoint()), elapsed->size());
+        QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(view.winId()).toImage().copy(inView),
+                     view.grab().toImage().copy(inView));
 
         // The stop: it leaves through the bottom edge at its own size.
         QTest::mouseClick(card->stopButton(), Qt::LeftButton);
