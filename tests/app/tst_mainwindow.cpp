@@ -423,12 +423,15 @@ private Q_SLOTS:
         QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(view.winId()).toImage().copy(inView),
                      view.grab().toImage().copy(inView));
 
-        // The stop: it leaves through the bottom edge at its own size.
+        // The stop: it leaves through the bottom edge at its own size, showing the time the
+        // entry ended at.
         QTest::mouseClick(card->stopButton(), Qt::LeftButton);
         QTRY_VERIFY(!sidebar->miniTimerCard());
         for (int step = 0; step < 60 && card; ++step) {
             frame();
             cardStaysWhole(card, QSize(sidebar->width() - 20, whole.height()));
+            QCOMPARE(elapsed->text(), QStringLiteral("0:00:01"));
+            QVERIFY(elapsed->rollingCharacters().isEmpty());
             QTest::qWait(10);
         }
         QTRY_VERIFY(!card);

@@ -89,6 +89,36 @@ private Q_SLOTS:
         QTRY_VERIFY(text.rollingCharacters().isEmpty());
     }
 
+    void aReadoutOfAnEntryKeepsItsFinalTime_data()
+    {
+        QTest::addColumn<bool>("followsEntry");
+        QTest::addColumn<double>("endsAfter");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("stopped") << true << 0.0 << "0:00:09";
+        QTest::newRow("stopped at an earlier time") << true << -4.0 << "0:00:05";
+        QTest::newRow("not following the entry") << false << 0.0 << "0:00:00";
+    }
+
+    // Stopped, a readout that follows its entry shows the length it ended with, not "0:00:00".
+    void aReadoutOfAnEntryKeepsItsFinalTime()
+    {
+        QFETCH(bool, followsEntry);
+        QFETCH(double, endsAfter);
+        QFETCH(QString, shown);
+        Readout readout;
+        ElapsedText& text = *readout.text;
+        if (followsEntry)
+            text.setEntry(readout.timer.running());
+        readout.tick();
+        QCOMPARE(text.text(), QStringLiteral("0:00:09"));
+        if (endsAfter < 0)
+            readout.timer.stopTrackingAt(readout.clock.now() + endsAfter);
+        else
+            readout.timer.stopTracking();
+        QCOMPARE(readout.timer.elapsedLongText(), QString());
+        QCOMPARE(text.text(), shown);
+    }
+
     // Late in the roll, with the new digit close to its place, nothing of the old one is drawn
     // above it; at rest the text is exactly what a fresh paint gives.
     void theOldDigitLeavesNoTrace()
