@@ -23,10 +23,14 @@ MainWindow::MainWindow(const ScreenEnvironment& environment, QWidget* parent) : 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_saveFailureNotice = new SaveFailureNotice(environment.timer);
-    auto* noticeFrame = new QVBoxLayout;
+    // The room around the notice goes with it: a hidden notice leaves no band above the page.
+    m_noticeRow = new QWidget;
+    auto* noticeFrame = new QVBoxLayout(m_noticeRow);
     noticeFrame->setContentsMargins(12, 8, 12, 8);
     noticeFrame->addWidget(m_saveFailureNotice);
-    layout->addLayout(noticeFrame);
+    m_noticeRow->setVisible(!m_saveFailureNotice->isHidden());
+    m_saveFailureNotice->installEventFilter(this);
+    layout->addWidget(m_noticeRow);
     layout->addWidget(m_mainView, 1);
     setCentralWidget(central);
     resize(1080, 720);
@@ -76,6 +80,15 @@ void MainWindow::showEvent(QShowEvent* event)
     }
     if (width() > room.width() || height() > room.height())
         resize(size().boundedTo(room).expandedTo(minimumSizeHint()));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shown or hidden by the notice itself, also while the window is hidden.
+    if (watched == m_saveFailureNotice &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        m_noticeRow->setVisible(event->type() == QEvent::ShowToParent);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showAbout()

@@ -27,12 +27,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showAbout();
 
     MainView* m_mainView;
     SaveFailureNotice* m_saveFailureNotice;
+    QWidget* m_noticeRow;
     QAction* m_checkForUpdates;
     NavigationCommands* m_navigation;
     TimerCommands* m_timerCommands;

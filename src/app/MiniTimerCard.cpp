@@ -35,7 +35,10 @@ MiniTimerCard::MiniTimerCard(TimeEntryPtr entry, TimerService& timer, QWidget* p
 
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(0);
-    timeRow->addWidget(new ElapsedText(m_timer, 20));
+    m_elapsed = new ElapsedText(m_timer, 20);
+    // Stopped, it leaves with the time it ended at.
+    m_elapsed->setEntry(m_entry);
+    timeRow->addWidget(m_elapsed);
     timeRow->addStretch(1);
     auto* stop = new QPushButton;
     stop->setIcon(Symbols::icon(QStringLiteral("stop.fill")));
@@ -56,6 +59,7 @@ MiniTimerCard::MiniTimerCard(TimeEntryPtr entry, TimerService& timer, QWidget* p
 void MiniTimerCard::setEntry(const TimeEntryPtr& entry)
 {
     m_entry = entry;
+    m_elapsed->setEntry(entry);
     refresh();
 }
 

@@ -32,5 +32,6 @@ private:
     TimerService& m_timer;
     PulseDot* m_dot;
     KitText* m_title;
+    ElapsedText* m_elapsed;
     QAbstractButton* m_stop;
 };

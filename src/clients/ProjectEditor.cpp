@@ -55,6 +55,7 @@ ProjectEditor::ProjectEditor(const ScreenEnvironment& environment, const Project
       m_budget(textField(QStringLiteral("Optional, e.g. 40"))),
       m_override(new ToggleSwitch),
       m_rate(textField(QStringLiteral("120 or 120.50"))),
+      m_rateCurrency(new KitText(QString(), Typography::body(), Palette::secondaryLabel())),
       m_clientRate(new KitText(QString(), Typography::body(), Palette::secondaryLabel())),
       m_archived(new ToggleSwitch)
 {
@@ -68,7 +69,14 @@ ProjectEditor::ProjectEditor(const ScreenEnvironment& environment, const Project
 
     FormSection* rate = form->addSection(QStringLiteral("Rate"));
     rate->addRow(QStringLiteral("Override client rate"), m_override);
-    m_rateRow = rate->addRow(QStringLiteral("Hourly rate"), m_rate);
+    // The rate is in the client's currency, named beside it.
+    auto* rateField = new QWidget;
+    auto* rateLine = new QHBoxLayout(rateField);
+    rateLine->setContentsMargins(0, 0, 0, 0);
+    rateLine->setSpacing(8);
+    rateLine->addWidget(m_rate, 1);
+    rateLine->addWidget(m_rateCurrency);
+    m_rateRow = rate->addRow(QStringLiteral("Hourly rate"), rateField);
     m_clientRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_clientRateRow = rate->addRow(QStringLiteral("Hourly rate"), m_clientRate);
 
@@ -187,6 +195,8 @@ void ProjectEditor::refresh()
     m_clientRateRow->setVisible(!m_override->isChecked() && client);
     if (client)
         m_clientRate->setText(formatMoney(client->hourlyRateCents(), client->currencyCode(), QLocale()));
+    m_rateCurrency->setText(client ? client->currencyCode() : QString());
+    m_rateCurrency->setVisible(client != nullptr);
     m_save->setEnabled(canSaveProject());
 }
 

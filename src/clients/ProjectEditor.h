@@ -35,6 +35,8 @@ public:
     QLineEdit* budgetField() const { return m_budget; }
     ToggleSwitch* overrideSwitch() const { return m_override; }
     QLineEdit* rateField() const { return m_rate; }
+    // The chosen client's currency beside the rate field.
+    KitText* rateCurrency() const { return m_rateCurrency; }
     FormRow* rateRow() const { return m_rateRow; }
     FormRow* clientRateRow() const { return m_clientRateRow; }
     KitText* clientRateValue() const { return m_clientRate; }
@@ -62,6 +64,7 @@ private:
     QString m_loadedBudgetText;
     ToggleSwitch* m_override;
     QLineEdit* m_rate;
+    KitText* m_rateCurrency;
     FormRow* m_rateRow;
     KitText* m_clientRate;
     FormRow* m_clientRateRow;

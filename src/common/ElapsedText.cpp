@@ -1,5 +1,6 @@
 #include "common/ElapsedText.h"
 
+#include "model/Formatting.h"
 #include "model/TimerService.h"
 #include "ui/Palette.h"
 #include "ui/Typography.h"
@@ -13,8 +14,18 @@ ElapsedText::ElapsedText(TimerService& timer, qreal size, QWidget* parent)
     refresh();
 }
 
+void ElapsedText::setEntry(const TimeEntryPtr& entry)
+{
+    m_entry = entry;
+    refresh();
+}
+
 void ElapsedText::refresh()
 {
+    if (const auto end = m_entry ? m_entry->end() : std::nullopt) {
+        setText(formatHoursMinutesSeconds(*end - m_entry->start()));
+        return;
+    }
     const QString text = m_timer.elapsedLongText();
     setText(text.isEmpty() ? QStringLiteral("0:00:00") : text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/TimeEntry.h"
 #include "ui/KitText.h"
 
 class TimerService;
@@ -13,8 +14,13 @@ class ElapsedText : public KitText
 public:
     ElapsedText(TimerService& timer, qreal size, QWidget* parent = nullptr);
 
+    // Once `entry` has ended, the readout shows its length rather than "0:00:00": one that
+    // leaves with its entry keeps the final time.
+    void setEntry(const TimeEntryPtr& entry);
+
 private:
     void refresh();
 
     TimerService& m_timer;
+    TimeEntryPtr m_entry;
 };

@@ -67,7 +67,7 @@ InvoiceActions::InvoiceActions(const ScreenEnvironment& environment, InvoicePtr 
 {
 }
 
-std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
+std::optional<InvoiceActions::Message> InvoiceActions::exportPDF(QWidget* parent) const
 {
     const QString path = m_environment.desktop.askSavePath(parent, DesktopServices::FileKind::pdf,
                                                            InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
@@ -93,9 +93,12 @@ std::optional<QString> InvoiceActions::exportPDF(QWidget* parent) const
                                              InvoicePDFRenderer::invoiceCopyPath(copied.number));
     });
     if (error)
-        return error;
+        return Message{*error};
+    // The export itself worked.
     if (!desktop.openFile(path))
-        return QStringLiteral("The PDF is saved in %1, but no program opened it.").arg(QDir::toNativeSeparators(path));
+        return Message{
+            QStringLiteral("The PDF is saved in %1, but no program opened it.").arg(QDir::toNativeSeparators(path)),
+            false};
     return std::nullopt;
 }
 

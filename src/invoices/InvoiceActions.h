@@ -14,13 +14,23 @@ class QWidget;
 class InvoiceActions
 {
 public:
+    // What an action has to tell the user: the message of a failure, or a notice about one that
+    // went through.
+    struct Message
+    {
+        QString text;
+        bool failed = true;
+
+        friend bool operator==(const Message&, const Message&) = default;
+    };
+
     InvoiceActions(const ScreenEnvironment& environment, InvoicePtr invoice);
 
     // Writes the PDF where the user chooses, then the copy in the invoices folder, then opens the
-    // chosen file (no program to open it is a failure too). What was written before a failed step
-    // stays. The documents are made on a worker; a busy dialog over `parent`'s window shows when
-    // that takes long. This object may be deleted meanwhile.
-    std::optional<QString> exportPDF(QWidget* parent) const;
+    // chosen file; with no program to open it, a notice says where the file is. What was written
+    // before a failed step stays. The documents are made on a worker; a busy dialog over
+    // `parent`'s window shows when that takes long. This object may be deleted meanwhile.
+    std::optional<Message> exportPDF(QWidget* parent) const;
     // Shows the copy in the file manager, writing it first (as exportPDF does) for a draft or
     // when it is missing. The file manager answers later: `unrevealed` gets the message when
     // nothing showed the file, while `parent` lives.

@@ -71,11 +71,11 @@ InvoiceDetailView::InvoiceDetailView(const ScreenEnvironment& environment, Invoi
     m_statistics = new InvoiceStatisticsRow;
     column->addWidget(m_statistics);
     column->addWidget(makeActions());
-    m_errorLine = new KitText(QString(), Typography::callout(), Palette::systemRed());
-    m_errorLine->setObjectName(QStringLiteral("error"));
-    m_errorLine->setWordWrap(true);
-    m_errorLine->hide();
-    column->addWidget(m_errorLine);
+    m_messageLine = new KitText(QString(), Typography::callout(), Palette::systemRed());
+    m_messageLine->setObjectName(QStringLiteral("message"));
+    m_messageLine->setWordWrap(true);
+    m_messageLine->hide();
+    column->addWidget(m_messageLine);
     m_details = new InvoiceDetailsSection(environment, m_invoice);
     column->addWidget(m_details);
     m_notes = new InvoiceNotesSection(environment, m_invoice);
@@ -262,18 +262,41 @@ void InvoiceDetailView::showDocument(const InvoiceDocumentMaker::Result& result)
 void InvoiceDetailView::setError(const std::optional<QString>& error)
 {
     m_error = error;
-    m_errorLine->setText(error.value_or(QString()));
-    m_errorLine->setVisible(error.has_value());
+    m_notice.reset();
+    showMessage();
+}
+
+void InvoiceDetailView::setNotice(const QString& notice)
+{
+    m_error.reset();
+    m_notice = notice;
+    showMessage();
+}
+
+void InvoiceDetailView::clearNotice()
+{
+    if (std::exchange(m_notice, std::nullopt))
+        showMessage();
+}
+
+void InvoiceDetailView::showMessage()
+{
+    const std::optional<QString>& shown = m_error ? m_error : m_notice;
+    m_messageLine->setColor(m_error ? Palette::systemRed() : Palette::secondaryLabel());
+    m_messageLine->setText(shown.value_or(QString()));
+    m_messageLine->setVisible(shown.has_value());
 }
 
 void InvoiceDetailView::pickStatus(const QVariant& tag)
 {
+    clearNotice();
     InvoiceDetail::applyStatus(*m_invoice, InvoiceStatus(tag.toInt()), m_environment.clock(), m_environment.context);
     refresh();
 }
 
 void InvoiceDetailView::takeNextStep()
 {
+    clearNotice();
     if (const auto step = InvoiceDetail::nextStepAction(*m_invoice)) {
         InvoiceDetail::applyStatus(*m_invoice, step->target, m_environment.clock(), m_environment.context);
         refresh();
@@ -285,9 +308,13 @@ void InvoiceDetailView::exportPDF()
     setError(std::nullopt);
     // Selecting another invoice while the document is made deletes this pane.
     const QPointer<InvoiceDetailView> alive(this);
-    const std::optional<QString> error = m_actions.exportPDF(this);
-    if (alive)
-        setError(error);
+    const std::optional<InvoiceActions::Message> message = m_actions.exportPDF(this);
+    if (!alive || !message)
+        return;
+    if (message->failed)
+        setError(message->text);
+    else
+        setNotice(message->text);
 }
 
 void InvoiceDetailView::revealPDF()
@@ -303,6 +330,7 @@ void InvoiceDetailView::revealPDF()
 
 void InvoiceDetailView::copyEmailText()
 {
+    clearNotice();
     if (!m_maker->isMaking()) {
         putEmailText();
         return;
@@ -337,6 +365,7 @@ void InvoiceDetailView::startRenaming()
 {
     if (m_invoice->status() != InvoiceStatus::draft)
         return;
+    clearNotice();
     m_numberField->setText(m_invoice->number());
     m_editingNumber = true;
     m_number->hide();
@@ -383,6 +412,7 @@ bool InvoiceDetailView::eventFilter(QObject* watched, QEvent* event)
 
 void InvoiceDetailView::askToDelete()
 {
+    clearNotice();
     auto* dialog =
         new ConfirmationDialog(InvoiceDetail::deleteTitle(*m_invoice), InvoiceDetail::deleteMessage(*m_invoice),
                                QStringLiteral("Delete Invoice"), this);

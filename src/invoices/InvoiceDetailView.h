@@ -24,8 +24,9 @@ class SystemImageLabel;
 
 // The pane of one invoice: its number (renamed in place while a draft), badge, client and period,
 // the status menu; the statistics; Export PDF, the next step, the e-mail text, and the More menu
-// with reveal, rename and delete; the error of the last failed action; the dates, the
-// entry-details switch and the notes; and the PDF's pages. Made afresh for each selected invoice.
+// with reveal, rename and delete; the error of the last failed action, or a notice about the last
+// one until the next; the dates, the entry-details switch and the notes; and the PDF's pages.
+// Made afresh for each selected invoice.
 class InvoiceDetailView : public QScrollArea
 {
     Q_OBJECT
@@ -49,6 +50,10 @@ public:
     InvoiceNotesSection* notes() const { return m_notes; }
     InvoicePreview* preview() const { return m_preview; }
     std::optional<QString> error() const { return m_error; }
+    // What the last action that went through has to tell (no program opened the exported PDF),
+    // drawn in the secondary colour; the next action clears it.
+    std::optional<QString> notice() const { return m_notice; }
+    KitText* messageLine() const { return m_messageLine; }
     bool isEmailCopiedShown() const;
     // A newer document than the one shown is being made.
     bool isMakingDocument() const { return m_maker->isMaking(); }
@@ -75,6 +80,9 @@ private:
     void showDocument(const InvoiceDocumentMaker::Result& result);
     void putEmailText();
     void setError(const std::optional<QString>& error);
+    void setNotice(const QString& notice);
+    void clearNotice();
+    void showMessage();
     void pickStatus(const QVariant& tag);
     void takeNextStep();
     void commitNumber();
@@ -86,6 +94,7 @@ private:
     InvoiceActions m_actions;
     std::function<void()> m_onDeleted;
     std::optional<QString> m_error;
+    std::optional<QString> m_notice;
     bool m_editingNumber = false;
     InvoiceDocumentMaker* m_maker;
     // Whether the preview has shown pages yet; the e-mail text of the document shown; a copy
@@ -106,7 +115,7 @@ private:
     SystemImageLabel* m_copied;
     CapsuleMenuButton* m_moreMenu;
     QAction* m_rename;
-    KitText* m_errorLine;
+    KitText* m_messageLine;
     InvoiceDetailsSection* m_details;
     InvoiceNotesSection* m_notes;
     InvoicePreview* m_preview;

@@ -1,6 +1,7 @@
 #include "ui/FittingScrollArea.h"
 
 #include <QEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -10,10 +11,20 @@ constexpr int leastHeight = 64;
 
 } // namespace
 
-FittingScrollArea::FittingScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
+FittingScrollArea::FittingScrollArea(QWidget* content, QWidget* parent)
+    : QScrollArea(parent), m_bar(new QScrollBar(Qt::Vertical, this))
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar shown lies over the content's trailing edge, so coming and going it never narrows
+    // the content. The area's own bar, never shown, keeps the range and takes the wheel and keys.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bar->setFocusPolicy(Qt::NoFocus);
+    m_bar->hide();
+    QScrollBar* kept = verticalScrollBar();
+    connect(kept, &QAbstractSlider::rangeChanged, this, &FittingScrollArea::placeBar);
+    connect(kept, &QAbstractSlider::valueChanged, m_bar, &QAbstractSlider::setValue);
+    connect(m_bar, &QAbstractSlider::valueChanged, kept, &QAbstractSlider::setValue);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     // The content is sized here, to the viewport's width and at least its own height.
@@ -52,10 +63,25 @@ void FittingScrollArea::placeContent()
         widget()->resize(size);
 }
 
+void FittingScrollArea::placeBar()
+{
+    const QScrollBar* kept = verticalScrollBar();
+    m_bar->setRange(kept->minimum(), kept->maximum());
+    m_bar->setPageStep(kept->pageStep());
+    m_bar->setSingleStep(kept->singleStep());
+    m_bar->setValue(kept->value());
+    const QRect area = viewport()->geometry();
+    const int width = m_bar->sizeHint().width();
+    m_bar->setGeometry(isRightToLeft() ? area.left() : area.right() + 1 - width, area.top(), width, area.height());
+    m_bar->setVisible(kept->maximum() > kept->minimum());
+    m_bar->raise();
+}
+
 void FittingScrollArea::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     placeContent();
+    placeBar();
 }
 
 bool FittingScrollArea::viewportEvent(QEvent* event)
@@ -65,7 +91,6 @@ bool FittingScrollArea::viewportEvent(QEvent* event)
         updateGeometry();
         placeContent();
     } else if (event->type() == QEvent::Resize) {
-        // The viewport narrows when the scroll bar comes, and widens when it goes.
         placeContent();
     }
     return QScrollArea::viewportEvent(event);

@@ -191,6 +191,21 @@ void GrowingTextEdit::paintEvent(QPaintEvent* event)
     style()->drawPrimitive(QStyle::PE_FrameLineEdit, &option, &painter, this);
 }
 
+void GrowingTextEdit::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    // The text area repaints only around the caret; the outline shows the focus all around.
+    if (m_outlined)
+        viewport()->update();
+}
+
+void GrowingTextEdit::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (m_outlined)
+        viewport()->update();
+}
+
 void GrowingTextEdit::scrollContentsBy(int dx, int dy)
 {
     // Scrolling moves the pixels of the outline with the text.

@@ -131,6 +131,8 @@ void KitText::setRollsOnChange(bool rolls)
     m_roll->setDuration(rollDurationMs);
     m_roll->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_roll, &QVariantAnimation::valueChanged, this, [this] { update(rollingRect()); });
+    // At rest the whole text is painted once more: nothing of the roll stays.
+    connect(m_roll, &QAbstractAnimation::finished, this, qOverload<>(&QWidget::update));
 }
 
 QList<int> KitText::changedCharacters(const QString& before, const QString& after)
@@ -362,7 +364,9 @@ void KitText::paintEvent(QPaintEvent*)
     // The characters come and go inside their line: never above or below it.
     painter.setClipRect(lineBox(font, area));
     const auto roll = [&](const QString& before, const QString& after, const QRectF& box, Qt::Alignment alignment) {
-        painter.setOpacity(1.0 - progress);
+        // The old characters are gone half way, before the new ones come near their place: no
+        // trace of an old digit lingers beside its successor.
+        painter.setOpacity(std::max(0.0, 1.0 - 2 * progress));
         drawLine(painter, before, box.translated(0, -travel * progress), alignment);
         painter.setOpacity(progress);
         drawLine(painter, after, box.translated(0, travel * (1.0 - progress)), alignment);

@@ -68,9 +68,8 @@ int SheetPlacement::wantedHeight() const
 
 void SheetPlacement::fit()
 {
-    const QRect available = ScreenRoom::available(*m_sheet);
-    const int room = available.bottom() + 1 - m_top.value_or(available.top());
-    const int excess = wantedHeight() - room;
+    // The whole height: a sheet that would pass the bottom moves up before its body scrolls.
+    const int excess = wantedHeight() - ScreenRoom::available(*m_sheet).height();
     const int maximum = excess <= 0
                             ? QWIDGETSIZE_MAX
                             : std::max(m_body->sizeHint().height() - excess, m_body->minimumSizeHint().height());

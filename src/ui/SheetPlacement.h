@@ -11,8 +11,9 @@ class QWidget;
 // (on the screen's available geometry without one), inside the available geometry, and is
 // centred afresh when its window moves or resizes. In between its top edge stays where it is:
 // rows and captions that come and go grow or shrink it at the bottom, so nothing jumps under the
-// pointer. It never reaches past the bottom of the screen: its scrolling body is held shorter
-// instead. The sheet owns it.
+// pointer. It never reaches past the bottom of the screen: it moves up as far as it must, back
+// down to its place as it shrinks, and only a sheet taller than the whole available height has
+// its scrolling body held shorter. The sheet owns it.
 class SheetPlacement : public QObject
 {
     Q_OBJECT
@@ -27,13 +28,14 @@ protected:
 private:
     // The sheet's height with its whole body, frame included.
     int wantedHeight() const;
-    // Holds the body short enough for the sheet to end inside the screen.
+    // Holds the body short enough for the sheet to fit the available height.
     void fit();
     // The widgets from the body up to the sheet ask their layouts afresh.
     void forgetSizes();
-    // Centred over the window, then fitted below its top.
+    // Centred over the window, then fitted.
     void centre();
-    // At the top kept, centred across the window, inside the screen.
+    // At the top kept, or as far above it as the screen's bottom asks; centred across the
+    // window, inside the screen.
     void keepTop();
     // What the sheet is centred over: its window's frame, or the screen without a window shown.
     QRect over() const;

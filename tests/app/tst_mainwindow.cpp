@@ -417,13 +417,21 @@ private Q_SLOTS:
             const QRect below(0, line.bottom() + 1, sidebar->width(), sidebar->height() - line.bottom() - 1);
             QCOMPARE(frames.last().copy(below), rest.copy(below));
         }
+        // Once it has rolled, the line holds the new time alone: nothing of the old digit stays.
+        QTRY_VERIFY(elapsed->rollingCharacters().isEmpty());
+        const QRect inView(elapsed->mapTo(&view, QPoint()), elapsed->size());
+        QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(view.winId()).toImage().copy(inView),
+                     view.grab().toImage().copy(inView));
 
-        // The stop: it leaves through the bottom edge at its own size.
+        // The stop: it leaves through the bottom edge at its own size, showing the time the
+        // entry ended at.
         QTest::mouseClick(card->stopButton(), Qt::LeftButton);
         QTRY_VERIFY(!sidebar->miniTimerCard());
         for (int step = 0; step < 60 && card; ++step) {
             frame();
             cardStaysWhole(card, QSize(sidebar->width() - 20, whole.height()));
+            QCOMPARE(elapsed->text(), QStringLiteral("0:00:01"));
+            QVERIFY(elapsed->rollingCharacters().isEmpty());
             QTest::qWait(10);
         }
         QTRY_VERIFY(!card);
@@ -590,16 +598,23 @@ private Q_SLOTS:
         QCOMPARE(extra.label()->symbolName(), QStringLiteral("record.circle"));
     }
 
+    // The notice takes its room only while it shows: hidden, the page starts at the top of the
+    // window's content with no band above it.
     void aFailedSaveShowsTheNoticeAndKeepsTheWork()
     {
         MainWindow window(environment());
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         SaveFailureNotice* notice = window.saveFailureNotice();
+        const auto pageTop = [&window] { return window.mainView()->mapTo(window.centralWidget(), QPoint()).y(); };
         QVERIFY(!notice->isVisible());
+        QCOMPARE(pageTop(), 0);
         ModelContext& context = fixture->context();
         context.faults().save = true;
         fixture->timer.startTracking(project);
         QVERIFY(notice->isVisible());
+        QTRY_COMPARE(pageTop(), notice->mapTo(window.centralWidget(), QPoint()).y() + notice->height() + 8);
+        QVERIFY(notice->height() > 0);
         QCOMPARE(notice->message(),
                  QStringLiteral("Pellwick can't save your changes: The save failed (injected fault)."));
         QVERIFY(fixture->timer.running());
@@ -611,6 +626,7 @@ private Q_SLOTS:
         SaveRetry(context).retry();
         QVERIFY(!notice->isVisible());
         QVERIFY(!context.hasChanges());
+        QTRY_COMPARE(pageTop(), 0);
     }
 
     void grabsForTheEye()

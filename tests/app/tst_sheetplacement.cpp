@@ -1,7 +1,9 @@
 // Every sheet of the main window opens centred over the window and inside the screen's available
 // geometry, from each screen that presents it, as the first window shown and after others, with
 // the window maximized or not; it shows at the size it keeps; and while it is open its top edge
-// stays put as rows and captions come and go. tests/CMakeLists.txt runs it once per screen: the
+// stays put as rows and captions come and go, unless the sheet would pass the screen's bottom:
+// then it moves up, and only a sheet taller than the available height scrolls its body. Its
+// fields keep their widths all the while. tests/CMakeLists.txt runs it once per screen: the
 // offscreen default, 1440x900, 1024x640 and 1440x900 at scale 2.
 
 #include "ScreenFixture.h"
@@ -24,12 +26,17 @@
 #include "ui/DatePicker.h"
 #include "ui/FittingScrollArea.h"
 #include "ui/GrowingTextEdit.h"
+#include "ui/SheetDialog.h"
 #include "ui/SheetScaffold.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -128,6 +135,34 @@ void type(QLineEdit* field, const QString& text)
 QString describe(const QRect& rect)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The widths of the fields of `sheet` shown now, each checked against the first width seen:
+// the fields that changed, or none.
+QStringList changedFieldWidths(const QWidget& sheet, QHash<const QWidget*, int>& widths)
+{
+    QStringList changed;
+    for (const QWidget* field : sheet.findChildren<QWidget*>()) {
+        const bool isField = qobject_cast<const QLineEdit*>(field) || qobject_cast<const QComboBox*>(field) ||
+                             qobject_cast<const QAbstractSpinBox*>(field) || qobject_cast<const QPlainTextEdit*>(field);
+        if (!isField || !field->isVisible())
+            continue;
+        const int width = widths.value(field, field->width());
+        if (width != field->width())
+            changed << QStringLiteral("%1 from %2 to %3")
+                           .arg(QString::fromLatin1(field->metaObject()->className()))
+                           .arg(width)
+                           .arg(field->width());
+        widths.insert(field, width);
+    }
+    return changed;
+}
+
+// Whether the sheet's body is held shorter than its content and scrolls.
+bool scrolls(const QDialog& sheet)
+{
+    auto* dialog = qobject_cast<const SheetDialog*>(&sheet);
+    return dialog && dialog->scaffold()->body()->verticalScrollBar()->maximum() > 0;
 }
 
 } // namespace
@@ -337,6 +372,9 @@ private Q_SLOTS:
             return dialog ? dialog->scaffold()->body()->sizeHint().height() : 0;
         };
         QSet<int> heights{wanted()};
+        QHash<const QWidget*, int> widths;
+        QVERIFY(changedFieldWidths(*shown, widths).isEmpty());
+        QVERIFY2(!scrolls(*shown) || opened.height() == available.height(), qPrintable(where));
         const auto steps = changes(shown);
         for (qsizetype step = 0; step < steps.size(); ++step) {
             steps.at(step)();
@@ -345,15 +383,79 @@ private Q_SLOTS:
             const QString after = QStringLiteral("after change %1: sheet %2, opened at %3 in %4")
                                       .arg(step + 1)
                                       .arg(describe(now), describe(opened), describe(available));
-            QVERIFY2(now.top() == opened.top(), qPrintable(after));
+            // Its top stays while it fits below it; else the sheet moves up as far as it must.
+            const int top = std::max(available.top(), std::min(opened.top(), available.bottom() + 1 - now.height()));
+            QVERIFY2(now.top() == top, qPrintable(after));
             QVERIFY2(now.left() == opened.left(), qPrintable(after));
             QVERIFY2(available.contains(now), qPrintable(after));
+            // The body scrolls only once the sheet takes the whole available height.
+            QVERIFY2(!scrolls(*shown) || now.height() == available.height(), qPrintable(after));
+            const QStringList changed = changedFieldWidths(*shown, widths);
+            QVERIFY2(changed.isEmpty(), qPrintable(after + QStringLiteral(": ") + changed.join(u", ")));
             heights.insert(wanted());
         }
         // The changes did move rows in and out (the welcome pages keep their size).
         QVERIFY(welcome || steps.isEmpty() || heights.size() > 1);
         if (auto* dialog = qobject_cast<QDialog*>(shown))
             dialog->reject();
+    }
+
+    // A sheet that grows past the screen's bottom moves up; one taller than the available height
+    // fills it and scrolls its body; shrunk again, it goes back to its place. Its field keeps its
+    // width throughout, the scroll bar coming and going included.
+    void aSheetMovesUpBeforeItScrolls()
+    {
+        QWidget host;
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* field = new QLineEdit;
+        column->addWidget(field);
+        auto* rows = new QWidget;
+        rows->setFixedHeight(40);
+        column->addWidget(rows);
+        QPointer<SheetDialog> sheet = new SheetDialog(QStringLiteral("doc.text.fill"), {}, QStringLiteral("Growing"),
+                                                      std::nullopt, 460, content, &host);
+        const auto closeAgain = qScopeGuard([sheet] { delete sheet.data(); });
+        sheet->open();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        settle(*sheet);
+        const QRect available = sheet->screen()->availableGeometry();
+        const QRect opened = sheet->frameGeometry();
+        const int width = field->width();
+        QVERIFY2(opened.top() > available.top() + 20, qPrintable(describe(opened)));
+        QVERIFY(!scrolls(*sheet));
+
+        const auto grow = [&](int height) {
+            rows->setFixedHeight(height);
+            settle(*sheet);
+            return QStringLiteral("sheet %1 for rows of %2, opened at %3 in %4")
+                .arg(describe(sheet->frameGeometry()))
+                .arg(height)
+                .arg(describe(opened), describe(available));
+        };
+        // 20 past the bottom: up by 20, nothing scrolls.
+        QString state = grow(40 + available.bottom() - opened.bottom() + 20);
+        QVERIFY2(sheet->frameGeometry().top() == opened.top() - 20, qPrintable(state));
+        QVERIFY2(sheet->frameGeometry().bottom() == available.bottom(), qPrintable(state));
+        QVERIFY2(!scrolls(*sheet), qPrintable(state));
+        QCOMPARE(field->width(), width);
+
+        // Taller than the room: the whole available height, and the body scrolls under its bar.
+        state = grow(available.height());
+        QVERIFY2(sheet->frameGeometry().top() == available.top(), qPrintable(state));
+        QVERIFY2(sheet->frameGeometry().bottom() == available.bottom(), qPrintable(state));
+        QVERIFY2(scrolls(*sheet), qPrintable(state));
+        QVERIFY(sheet->scaffold()->body()->shownBar()->isVisible());
+        QCOMPARE(field->width(), width);
+
+        state = grow(40);
+        QVERIFY2(sheet->frameGeometry() == opened, qPrintable(state));
+        QVERIFY2(!scrolls(*sheet), qPrintable(state));
+        QVERIFY(!sheet->scaffold()->body()->shownBar()->isVisible());
+        QCOMPARE(field->width(), width);
     }
 };
 

@@ -57,6 +57,24 @@ private Q_SLOTS:
         QVERIFY(!saveEnabled(*editor));
     }
 
+    // The override is in the client's currency: its code stands beside the field and follows
+    // the choice of client.
+    void theOverrideRateNamesTheClientsCurrency()
+    {
+        const ClientPtr alpha = f->client(QStringLiteral("Alpha"));
+        alpha->setCurrencyCode(QStringLiteral("EUR"));
+        f->client(QStringLiteral("Beta"));
+        const auto editor = open();
+        editor->overrideSwitch()->setChecked(true);
+        QVERIFY(editor->rateRow()->isVisibleTo(editor));
+        QVERIFY(editor->rateCurrency()->isVisibleTo(editor));
+        QCOMPARE(editor->rateCurrency()->text(), QStringLiteral("EUR"));
+        editor->clientPicker()->setCurrentText(QStringLiteral("Beta"));
+        QCOMPARE(editor->rateCurrency()->text(), QStringLiteral("USD"));
+        editor->clientPicker()->setCurrentText(QStringLiteral("Choose…"));
+        QVERIFY(!editor->rateCurrency()->isVisibleTo(editor));
+    }
+
     void withoutClientsNothingCanBeSaved()
     {
         const auto editor = open();

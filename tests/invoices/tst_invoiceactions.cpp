@@ -99,7 +99,7 @@ private Q_SLOTS:
                                     QStringLiteral("Review round %1").arg(i)));
         f->bill(more, invoice);
         f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
-        QCOMPARE(reveal ? actions().revealPDF(nullptr) : actions().exportPDF(nullptr), std::nullopt);
+        QVERIFY(reveal ? !actions().revealPDF(nullptr) : !actions().exportPDF(nullptr));
         const QString here = chosen.filePath(QStringLiteral("here.pdf"));
         InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
                                              f->profiles.profile().paperSize, here);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         window.show();
         ProgressWatch watch;
         f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
-        QCOMPARE(reveal ? actions().revealPDF(&window) : actions().exportPDF(&window), std::nullopt);
+        QVERIFY(reveal ? !actions().revealPDF(&window) : !actions().exportPDF(&window));
         QCOMPARE(watch.shown, QStringList{QStringLiteral("Exporting\u2026")});
         QVERIFY(QFileInfo(copyOf(QStringLiteral("INV-2025-001"))).size() > 0);
         for (auto* dialog : window.findChildren<QProgressDialog*>())
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QFile file(earlier);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF earlier") > 0);
         file.close();
-        std::optional<QString> error;
+        std::optional<InvoiceActions::Message> error;
         if (diskFull) {
             f->desktop.answer = earlier;
             FileSizeLimit limit(100);
@@ -165,8 +165,8 @@ private Q_SLOTS:
             f->desktop.answer = earlier + QStringLiteral("/inside.pdf");
             error = actions().exportPDF(nullptr);
         }
-        QVERIFY(error);
-        QVERIFY2(error->startsWith(QStringLiteral("Could not create the PDF file.")), qPrintable(*error));
+        QVERIFY(error && error->failed);
+        QVERIFY2(error->text.startsWith(QStringLiteral("Could not create the PDF file.")), qPrintable(error->text));
         QCOMPARE(readFile(earlier), QByteArray("%PDF earlier"));
         QVERIFY(!QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
         QVERIFY(f->desktop.openedFiles.isEmpty());
@@ -183,7 +183,7 @@ private Q_SLOTS:
         f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
         const auto error = actions().exportPDF(nullptr);
         QFile::remove(folder);
-        QVERIFY(error && !error->isEmpty());
+        QVERIFY(error && error->failed && !error->text.isEmpty());
         QVERIFY(QFileInfo(f->desktop.answer).size() > 0);
         QVERIFY(f->desktop.openedFiles.isEmpty());
     }

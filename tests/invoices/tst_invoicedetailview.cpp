@@ -85,10 +85,22 @@ class InvoiceDetailViewTest : public QObject
         f->bill(entries, invoice);
         f->context().save();
     }
+    // The text of the message line as shown, and whether it shows in the error colour.
     QString errorLine() const
     {
-        auto* line = view->findChild<KitText*>(QStringLiteral("error"));
+        KitText* line = view->messageLine();
         return line->isVisibleTo(view.get()) ? line->text() : QString();
+    }
+    // Whether the message line's text is drawn in a strong colour (the error's red) rather than a
+    // grey.
+    bool messageInColour() const
+    {
+        const QImage drawn = view->messageLine()->grab().toImage();
+        int strongest = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                strongest = std::max(strongest, drawn.pixelColor(x, y).hsvSaturation());
+        return strongest > 100;
     }
     QStringList statusMenuChoices() const
     {
@@ -467,9 +479,57 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(f->desktop.revealedFiles[0]));
         QCOMPARE(errorLine(), QStringLiteral("No file manager opened. The PDF is in %1.")
                                   .arg(QDir::toNativeSeparators(f->desktop.revealedFiles[0])));
+        QVERIFY(view->error());
+        QVERIFY(messageInColour());
         f->desktop.fileManagerAnswers = true;
         view->revealPDF();
         QCOMPARE(errorLine(), QString());
+    }
+
+    void anUnopenedExportIsANoticeTheNextActionClears_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"Mark Sent", "status menu", "Copy Email Text", "Rename", "Reveal", "Export"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+
+    // The export worked when no program opens the PDF: the pane says where the file is as a
+    // notice, in grey, not as an error; whatever the user does next clears it.
+    void anUnopenedExportIsANoticeTheNextActionClears()
+    {
+        QFETCH(QString, action);
+        QTemporaryDir chosen;
+        makeView();
+        f->desktop.opensFiles = false;
+        f->desktop.answer = chosen.filePath(QStringLiteral("mine.pdf"));
+        view->exportButton()->click();
+        const QString notice = QStringLiteral("The PDF is saved in %1, but no program opened it.")
+                                   .arg(QDir::toNativeSeparators(f->desktop.answer));
+        QCOMPARE(view->notice(), notice);
+        QCOMPARE(view->error(), std::nullopt);
+        QCOMPARE(errorLine(), notice);
+        QVERIFY(!messageInColour());
+
+        f->desktop.opensFiles = true;
+        if (action == QLatin1String("Mark Sent"))
+            view->nextStepButton()->click();
+        else if (action == QLatin1String("status menu"))
+            chooseStatus(QStringLiteral("Paid"));
+        else if (action == QLatin1String("Copy Email Text"))
+            view->copyEmailText();
+        else if (action == QLatin1String("Rename"))
+            view->renameAction()->trigger();
+        else if (action == QLatin1String("Reveal"))
+            view->revealPDF();
+        else
+            view->exportButton()->click();
+        QCOMPARE(view->notice(), std::nullopt);
+        QCOMPARE(errorLine(), QString());
+        // An error after a notice is drawn as one.
+        f->desktop.answer = chosen.filePath(QStringLiteral("mine.pdf/inside.pdf"));
+        view->exportButton()->click();
+        QVERIFY(view->error());
+        QVERIFY(messageInColour());
     }
 
     // Ctrl+E is "end of line" in text and date fields on X11 desktops; the offscreen platform

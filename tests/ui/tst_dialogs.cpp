@@ -209,9 +209,9 @@ private Q_SLOTS:
     }
 
     // A sheet opens centred over its window and inside the screen. While it is open its top edge
-    // stays: content that comes and goes grows and shrinks it at the bottom, and content past the
-    // screen's bottom scrolls between the header and the footer, which stay. Its window moving
-    // centres it again.
+    // stays: content that comes and goes grows and shrinks it at the bottom. Content taller than
+    // the screen's available height fills it and scrolls between the header and the footer,
+    // which stay. Its window moving centres it again.
     void sheetStaysOverItsWindowAndOnTheScreen()
     {
         SheetFixture fixture;
@@ -242,7 +242,7 @@ private Q_SLOTS:
 
         growing->setFixedHeight(2 * available.height());
         QTRY_COMPARE(sheet->frameGeometry().bottom(), available.bottom());
-        QCOMPARE(sheet->frameGeometry().top(), top);
+        QCOMPARE(sheet->frameGeometry().top(), available.top());
         QVERIFY(bar->maximum() > available.height());
         // The footer stays in view; the end of the content scrolls into it.
         QVERIFY(sheet->rect().contains(QRect(fixture.save->mapTo(sheet, QPoint()), fixture.save->size())));
