@@ -278,9 +278,10 @@ int GrowingTextEdit::heightForLines(int lines) const
 
 void GrowingTextEdit::fitHeight()
 {
-    // The plain-text layout counts lines (wrapped ones included) per block.
+    // The plain-text layout counts lines (wrapped ones included) per block. Past the largest
+    // count the rest does not matter, so a key in long notes does not walk all their lines.
     int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = document()->begin(); block.isValid() && lines < m_maximumLines; block = block.next())
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     const int target = heightForLines(std::clamp(lines, m_minimumLines, m_maximumLines));
     if (target != height()) {
