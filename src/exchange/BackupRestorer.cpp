@@ -1,5 +1,7 @@
 #include "exchange/BackupRestorer.h"
 
+#include "model/DateBounds.h"
+
 #include <algorithm>
 
 BackupRestorer::BackupRestorer(const BackupExporter::Backup& backup, ModelContext& context)
@@ -22,6 +24,7 @@ BackupExporter::RestoreResult BackupRestorer::result() const
 {
     BackupExporter::RestoreResult result{m_backup.profile};
     result.unlinkedEntries = m_unlinked;
+    result.movedDates = m_movedDates;
     result.restoredClients = static_cast<qint64>(m_clients.size());
     result.restoredInvoices = m_restoredInvoices;
     return result;
@@ -119,11 +122,19 @@ ProjectPtr BackupRestorer::insertProject(const BackupExporter::ProjectDTO& recor
     return project;
 }
 
+Instant BackupRestorer::inBounds(Instant instant)
+{
+    if (!DateBounds::contains(instant))
+        ++m_movedDates;
+    return DateBounds::clamped(instant);
+}
+
 void BackupRestorer::insertEntry(const BackupExporter::EntryDTO& record, const ProjectPtr& project)
 {
-    TimeEntryPtr entry = TimeEntry::make(record.start, project);
+    const Instant start = inBounds(record.start);
+    TimeEntryPtr entry = TimeEntry::make(start, project);
     // An entry that was running when the backup was made ends at the export, at least 1 s in.
-    entry->setEnd(record.end ? *record.end : std::max(m_backup.exportedAt, record.start + 1.0));
+    entry->setEnd(record.end ? inBounds(*record.end) : std::max(m_backup.exportedAt, start + 1.0));
     entry->setNotes(record.notes);
     entry->setBilledRateCents(record.billedRateCents);
     m_context.insert(entry);
@@ -141,10 +152,10 @@ bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
     }
     if (!client)
         return false;
-    InvoicePtr invoice =
-        Invoice::make(record.number, record.issueDate, record.dueDate, record.periodStart, record.periodEnd);
+    InvoicePtr invoice = Invoice::make(record.number, inBounds(record.issueDate), inBounds(record.dueDate),
+                                       inBounds(record.periodStart), inBounds(record.periodEnd));
     invoice->setStatusRaw(record.status);
-    invoice->setPaidAt(record.paidAt);
+    invoice->setPaidAt(record.paidAt ? std::optional<Instant>(inBounds(*record.paidAt)) : std::nullopt);
     invoice->setCurrencyCode(record.currencyCode);
     invoice->setNotes(record.notes);
     invoice->setTaxRateBasisPoints(record.taxRateBasisPoints);
