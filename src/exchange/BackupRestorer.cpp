@@ -1,5 +1,6 @@
 #include "exchange/BackupRestorer.h"
 
+#include "exchange/RestoreError.h"
 #include "model/DateBounds.h"
 
 #include <algorithm>
@@ -23,6 +24,9 @@ bool BackupRestorer::insertSome(const QDeadlineTimer& deadline)
 BackupExporter::RestoreResult BackupRestorer::result() const
 {
     BackupExporter::RestoreResult result{m_backup.profile};
+    // A number past the one Settings takes would block every new invoice at the top of the range.
+    result.profile.nextInvoiceNumber =
+        std::min(result.profile.nextInvoiceNumber, BusinessProfile::maximumNextInvoiceNumber);
     result.unlinkedEntries = m_unlinked;
     result.movedDates = m_movedDates;
     result.restoredClients = static_cast<qint64>(m_clients.size());
@@ -139,7 +143,7 @@ void BackupRestorer::insertEntry(const BackupExporter::EntryDTO& record, const P
     entry->setBilledRateCents(record.billedRateCents);
     m_context.insert(entry);
     if (record.invoiceNumber)
-        m_pendingLinks.push_back({entry, *record.invoiceNumber});
+        m_pendingLinks.push_back({entry, *record.invoiceNumber, !record.end});
 }
 
 bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
@@ -171,10 +175,22 @@ bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
 
 void BackupRestorer::link(const PendingLink& pending)
 {
-    if (const auto it = m_invoicesByNumber.find(pending.invoiceNumber); it != m_invoicesByNumber.end()) {
-        pending.entry->setInvoice(it->second);
-    } else {
+    const auto it = m_invoicesByNumber.find(pending.invoiceNumber);
+    if (it == m_invoicesByNumber.end()) {
         pending.entry->setBilledRateCents(std::nullopt);
         ++m_unlinked;
+        return;
     }
+    // A link the program never makes: the library would hold an invoice whose sums and client
+    // disagree with its entries.
+    using BackupExporter::RestoreError;
+    const InvoicePtr& invoice = it->second;
+    if (pending.running)
+        throw RestoreError(RestoreError::Code::runningEntryOnInvoice, pending.invoiceNumber);
+    const ProjectPtr project = pending.entry->project();
+    if (project && project->client() && project->client() != invoice->client())
+        throw RestoreError(RestoreError::Code::entryOfAnotherClient, pending.invoiceNumber);
+    if (!pending.entry->billedRateCents())
+        throw RestoreError(RestoreError::Code::billedEntryWithoutRate, pending.invoiceNumber);
+    pending.entry->setInvoice(invoice);
 }

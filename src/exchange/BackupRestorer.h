@@ -10,9 +10,10 @@
 // Inserts the records of one backup into a context, in file order: clients with their projects
 // and entries, the projects and entries without a parent, the invoices (matched to their client
 // by position, else by name), then the entries' invoice links by number. Dates beyond DateBounds
-// are moved to the nearest one and counted. A million records take long: they can be inserted a
-// piece at a time, going on where the last piece stopped. It neither checks nor saves;
-// restoreBackup does both around it.
+// are moved to the nearest one and counted; a link the program never makes (a running entry, an
+// entry without its rate or of another client on an invoice) throws RestoreError. A million
+// records take long: they can be inserted a piece at a time, going on where the last piece
+// stopped. It does not save; restoreBackup checks the library, saves, and rolls back on a throw.
 class BackupRestorer
 {
 public:
@@ -34,6 +35,8 @@ private:
     {
         TimeEntryPtr entry;
         QString invoiceNumber;
+        // The entry had no end in the file.
+        bool running = false;
     };
 
     struct TextHash
