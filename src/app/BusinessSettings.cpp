@@ -199,8 +199,9 @@ void BusinessSettings::commitNextNumber()
         refreshFields();
         return;
     }
-    editProfile(m_profiles,
-                [typed](BusinessProfile& p) { p.nextInvoiceNumber = std::min(typed, maximumNextInvoiceNumber); });
+    editProfile(m_profiles, [typed](BusinessProfile& p) {
+        p.nextInvoiceNumber = std::min(typed, BusinessProfile::maximumNextInvoiceNumber);
+    });
     // An equal or capped number shows the stored value again.
     refreshFields();
 }

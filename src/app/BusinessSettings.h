@@ -23,9 +23,6 @@ class BusinessSettings : public AppBackground
     Q_OBJECT
 
 public:
-    // The largest next number the field takes, far from any overflow of the numbering.
-    static constexpr qint64 maximumNextInvoiceNumber = 999'999'999;
-
     BusinessSettings(ProfileStore& profiles, DesktopServices& desktop, QWidget* parent = nullptr);
 
     std::optional<QImage> logo() const { return m_logo; }

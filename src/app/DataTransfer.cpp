@@ -138,6 +138,11 @@ QString DataTransfer::restoreBackup(const QString& path)
                    QStringLiteral(" billed entries couldn't be matched to an invoice and are now unbilled "
                                   "\u2014 check them before invoicing.");
     }
+    if (result.movedDates >= 1) {
+        message += QStringLiteral(" ") + QString::number(result.movedDates) +
+                   QStringLiteral(" dates were out of range and were moved to the nearest date Pellwick can keep "
+                                  "\u2014 check them.");
+    }
     return message;
 }
 

@@ -3,9 +3,13 @@
 #include "model/ModelContext.h"
 #include "model/StoreError.h"
 
+#include <limits>
+
 RunningNotesField::RunningNotesField(const TimeEntryPtr& entry, QWidget* parent) : QLineEdit(parent), m_entry(entry)
 {
     setPlaceholderText(QStringLiteral("What are you working on?"));
+    // A line edit keeps 32,767 characters unless told otherwise; notes can be longer.
+    setMaxLength(std::numeric_limits<int>::max());
     setText(entry->notes());
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (isInStore())

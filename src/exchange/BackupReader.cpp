@@ -109,8 +109,9 @@ bool BackupReader::flag()
 
 Instant BackupReader::instant()
 {
-    // Whole seconds only: a fraction is another form.
-    const std::optional<Instant> parsed = ISO8601::parseWholeSeconds(text());
+    // Whole seconds only: a fraction is another form. Dates beyond DateBounds, which builds before
+    // them wrote, are read; the restore moves them inside.
+    const std::optional<Instant> parsed = ISO8601::parseWholeSecondsOfAnyYear(text());
     // An offset can carry a time outside the years 1 to 9999 in UTC, which cannot be written back.
     constexpr Instant first = -62135596800.0; // 0001-01-01T00:00:00Z
     constexpr Instant last = 253402300799.0;  // 9999-12-31T23:59:59Z

@@ -5,8 +5,9 @@
 
 // The strict reader of backup files. Key order, whitespace and unknown keys do not matter; every
 // required key must hold a value of its kind, optional keys may be missing or null. Anything else
-// (not JSON, wrong kinds, integers beyond 64 bits, dates in another form, nesting deeper than the
-// JSON reader allows, more than maximumBackupBytes) throws DecodingError.
+// (not JSON, wrong kinds, integers beyond 64 bits, dates in another form or outside the years 1 to
+// 9999 in UTC, nesting deeper than the JSON reader allows, more than maximumBackupBytes) throws
+// DecodingError. Dates beyond DateBounds are read as they are.
 class BackupReader
 {
 public:

@@ -100,6 +100,8 @@ struct RestoreResult
     // What went into the library: an invoice whose client was not found is not counted.
     qint64 restoredClients = 0;
     qint64 restoredInvoices = 0;
+    // Dates of the restored records that lay beyond DateBounds and were moved to the nearest one.
+    qint64 movedDates = 0;
 };
 
 // A key of a record in the file and the member holding its value. The member's type says how it

@@ -1,5 +1,8 @@
 #include "exchange/BackupRestorer.h"
 
+#include "exchange/RestoreError.h"
+#include "model/DateBounds.h"
+
 #include <algorithm>
 
 BackupRestorer::BackupRestorer(const BackupExporter::Backup& backup, ModelContext& context)
@@ -21,7 +24,11 @@ bool BackupRestorer::insertSome(const QDeadlineTimer& deadline)
 BackupExporter::RestoreResult BackupRestorer::result() const
 {
     BackupExporter::RestoreResult result{m_backup.profile};
+    // A number past the one Settings takes would block every new invoice at the top of the range.
+    result.profile.nextInvoiceNumber =
+        std::min(result.profile.nextInvoiceNumber, BusinessProfile::maximumNextInvoiceNumber);
     result.unlinkedEntries = m_unlinked;
+    result.movedDates = m_movedDates;
     result.restoredClients = static_cast<qint64>(m_clients.size());
     result.restoredInvoices = m_restoredInvoices;
     return result;
@@ -119,16 +126,24 @@ ProjectPtr BackupRestorer::insertProject(const BackupExporter::ProjectDTO& recor
     return project;
 }
 
+Instant BackupRestorer::inBounds(Instant instant)
+{
+    if (!DateBounds::contains(instant))
+        ++m_movedDates;
+    return DateBounds::clamped(instant);
+}
+
 void BackupRestorer::insertEntry(const BackupExporter::EntryDTO& record, const ProjectPtr& project)
 {
-    TimeEntryPtr entry = TimeEntry::make(record.start, project);
+    const Instant start = inBounds(record.start);
+    TimeEntryPtr entry = TimeEntry::make(start, project);
     // An entry that was running when the backup was made ends at the export, at least 1 s in.
-    entry->setEnd(record.end ? *record.end : std::max(m_backup.exportedAt, record.start + 1.0));
+    entry->setEnd(record.end ? inBounds(*record.end) : std::max(m_backup.exportedAt, start + 1.0));
     entry->setNotes(record.notes);
     entry->setBilledRateCents(record.billedRateCents);
     m_context.insert(entry);
     if (record.invoiceNumber)
-        m_pendingLinks.push_back({entry, *record.invoiceNumber});
+        m_pendingLinks.push_back({entry, *record.invoiceNumber, !record.end});
 }
 
 bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
@@ -141,10 +156,10 @@ bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
     }
     if (!client)
         return false;
-    InvoicePtr invoice =
-        Invoice::make(record.number, record.issueDate, record.dueDate, record.periodStart, record.periodEnd);
+    InvoicePtr invoice = Invoice::make(record.number, inBounds(record.issueDate), inBounds(record.dueDate),
+                                       inBounds(record.periodStart), inBounds(record.periodEnd));
     invoice->setStatusRaw(record.status);
-    invoice->setPaidAt(record.paidAt);
+    invoice->setPaidAt(record.paidAt ? std::optional<Instant>(inBounds(*record.paidAt)) : std::nullopt);
     invoice->setCurrencyCode(record.currencyCode);
     invoice->setNotes(record.notes);
     invoice->setTaxRateBasisPoints(record.taxRateBasisPoints);
@@ -160,10 +175,22 @@ bool BackupRestorer::insertInvoice(const BackupExporter::InvoiceDTO& record)
 
 void BackupRestorer::link(const PendingLink& pending)
 {
-    if (const auto it = m_invoicesByNumber.find(pending.invoiceNumber); it != m_invoicesByNumber.end()) {
-        pending.entry->setInvoice(it->second);
-    } else {
+    const auto it = m_invoicesByNumber.find(pending.invoiceNumber);
+    if (it == m_invoicesByNumber.end()) {
         pending.entry->setBilledRateCents(std::nullopt);
         ++m_unlinked;
+        return;
     }
+    // A link the program never makes: the library would hold an invoice whose sums and client
+    // disagree with its entries.
+    using BackupExporter::RestoreError;
+    const InvoicePtr& invoice = it->second;
+    if (pending.running)
+        throw RestoreError(RestoreError::Code::runningEntryOnInvoice, pending.invoiceNumber);
+    const ProjectPtr project = pending.entry->project();
+    if (project && project->client() && project->client() != invoice->client())
+        throw RestoreError(RestoreError::Code::entryOfAnotherClient, pending.invoiceNumber);
+    if (!pending.entry->billedRateCents())
+        throw RestoreError(RestoreError::Code::billedEntryWithoutRate, pending.invoiceNumber);
+    pending.entry->setInvoice(invoice);
 }

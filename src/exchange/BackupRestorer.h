@@ -9,9 +9,11 @@
 
 // Inserts the records of one backup into a context, in file order: clients with their projects
 // and entries, the projects and entries without a parent, the invoices (matched to their client
-// by position, else by name), then the entries' invoice links by number. A million records take
-// long: they can be inserted a piece at a time, going on where the last piece stopped. It neither
-// checks nor saves; restoreBackup does both around it.
+// by position, else by name), then the entries' invoice links by number. Dates beyond DateBounds
+// are moved to the nearest one and counted; a link the program never makes (a running entry, an
+// entry without its rate or of another client on an invoice) throws RestoreError. A million
+// records take long: they can be inserted a piece at a time, going on where the last piece
+// stopped. It does not save; restoreBackup checks the library, saves, and rolls back on a throw.
 class BackupRestorer
 {
 public:
@@ -33,6 +35,8 @@ private:
     {
         TimeEntryPtr entry;
         QString invoiceNumber;
+        // The entry had no end in the file.
+        bool running = false;
     };
 
     struct TextHash
@@ -48,6 +52,8 @@ private:
 
     ClientPtr insertClient(const BackupExporter::ClientDTO& record);
     ProjectPtr insertProject(const BackupExporter::ProjectDTO& record, const ClientPtr& client);
+    // `instant` kept inside DateBounds; one beyond them counted as moved.
+    Instant inBounds(Instant instant);
     void insertEntry(const BackupExporter::EntryDTO& record, const ProjectPtr& project);
     // Whether the invoice's client was found, so it went in.
     bool insertInvoice(const BackupExporter::InvoiceDTO& record);
@@ -72,4 +78,5 @@ private:
     std::vector<PendingLink> m_pendingLinks;
     qint64 m_unlinked = 0;
     qint64 m_restoredInvoices = 0;
+    qint64 m_movedDates = 0;
 };

@@ -40,7 +40,8 @@ QString format(Instant instant, const QTimeZone& zone)
     return format(instant, offset);
 }
 
-std::optional<Instant> parse(const QString& text)
+// parse without DateBounds.
+static std::optional<Instant> parseOfAnyYear(const QString& text)
 {
     int year, month, day, hour, minute, second;
     if (!digits(text, 0, 4, year) || !at(text, 4, u'-') || !digits(text, 5, 2, month) || !at(text, 7, u'-') ||
@@ -81,10 +82,17 @@ std::optional<Instant> parse(const QString& text)
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     const QDateTime utc(date, QTime(hour, minute, second), QTimeZone::utc());
-    const Instant instant = static_cast<double>(utc.toSecsSinceEpoch() - offsetSeconds) + fraction;
-    if (!DateBounds::contains(instant))
-        return std::nullopt;
-    return instant;
+    return static_cast<double>(utc.toSecsSinceEpoch() - offsetSeconds) + fraction;
+}
+
+static std::optional<Instant> insideBounds(std::optional<Instant> instant)
+{
+    return instant && DateBounds::contains(*instant) ? instant : std::nullopt;
+}
+
+std::optional<Instant> parse(const QString& text)
+{
+    return insideBounds(parseOfAnyYear(text));
 }
 
 QString format(Instant instant, int offsetSeconds)
@@ -138,9 +146,14 @@ QString format(Instant instant, int offsetSeconds)
 
 std::optional<Instant> parseWholeSeconds(const QString& text)
 {
+    return insideBounds(parseWholeSecondsOfAnyYear(text));
+}
+
+std::optional<Instant> parseWholeSecondsOfAnyYear(const QString& text)
+{
     if (at(text, 19, u'.'))
         return std::nullopt;
-    return parse(text);
+    return parseOfAnyYear(text);
 }
 
 } // namespace ISO8601

@@ -22,4 +22,7 @@ QString format(Instant instant, int offsetSeconds);
 std::optional<Instant> parse(const QString& text);
 // As parse, but a fraction of a second makes the text unreadable.
 std::optional<Instant> parseWholeSeconds(const QString& text);
+// As parseWholeSeconds, also for an instant beyond DateBounds (which builds before them wrote):
+// any date and time of the years 1 to 9999 with its offset.
+std::optional<Instant> parseWholeSecondsOfAnyYear(const QString& text);
 } // namespace ISO8601

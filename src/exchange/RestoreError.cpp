@@ -6,12 +6,22 @@ namespace {
 
 QString text(RestoreError::Code code, const QString& invoiceNumber)
 {
+    const auto refused = [&invoiceNumber](const char* before, const char* after = ".") {
+        // One pass: a number holding "%1" stays as it is.
+        return QStringLiteral("%1%2%3 Nothing was restored.")
+            .arg(QLatin1StringView(before), invoiceNumber, QLatin1StringView(after));
+    };
     switch (code) {
     case RestoreError::Code::notEmpty:
         break;
     case RestoreError::Code::duplicateInvoiceNumber:
-        return QStringLiteral("This backup has more than one invoice numbered ") + invoiceNumber +
-               QStringLiteral(". Nothing was restored.");
+        return refused("This backup has more than one invoice numbered ");
+    case RestoreError::Code::entryOfAnotherClient:
+        return refused("This backup has another client's entry on invoice ");
+    case RestoreError::Code::runningEntryOnInvoice:
+        return refused("This backup has a running entry on invoice ");
+    case RestoreError::Code::billedEntryWithoutRate:
+        return refused("This backup has an entry on invoice ", " without its billed rate.");
     }
     return QStringLiteral(
         "Restoring needs an empty library. Delete your clients first, or restore on a fresh install.");

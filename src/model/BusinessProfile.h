@@ -9,6 +9,9 @@
 // The sender's details and the defaults and counters new invoices are made from.
 struct BusinessProfile
 {
+    // The largest next number Settings and a restore take, far from any overflow of the numbering.
+    static constexpr qint64 maximumNextInvoiceNumber = 999'999'999;
+
     QString name;
     QString address;
     QString taxID;

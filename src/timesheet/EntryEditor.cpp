@@ -132,7 +132,6 @@ QWidget* EntryEditor::buildForm()
 
     m_notes = new GrowingTextEdit(2, 4);
     m_notes->setText(m_draft.notes);
-    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_draft.notes = m_notes->text(); });
     m_section->addRow(QStringLiteral("Notes"), m_notes);
     m_caption = m_section->addCaption(Palette::systemRed());
 
@@ -197,6 +196,9 @@ void EntryEditor::refresh()
 
 void EntryEditor::saveEntry()
 {
+    // Read once, here: reading the whole text at every key would cost a key in long notes what
+    // all their lines do.
+    m_draft.notes = m_notes->text();
     refresh();
     if (!m_draft.saveEntry(m_entry, m_model.now(), m_model.timer()))
         return;

@@ -28,6 +28,7 @@ public:
                 QWidget* parent = nullptr);
 
     TimeEntryPtr entry() const { return m_entry; }
+    // Its notes are the loaded ones until Save takes the field's.
     const EntryDraft& draft() const { return m_draft; }
     bool isBilled() const { return m_billed; }
 

@@ -12,6 +12,17 @@ namespace {
 
 // Marks the paragraph that continues the line of the one before.
 constexpr int softBreakProperty = QTextFormat::UserProperty + 1;
+// The line break that opens a paragraph when it came as other than a line feed (CR LF, CR,
+// U+2029), so the text reads back as it was set.
+constexpr int givenBreakProperty = QTextFormat::UserProperty + 2;
+// A line separator (U+2028) that came with the text; one typed with Shift+Return is a line feed.
+constexpr int givenSeparatorProperty = QTextFormat::UserProperty + 3;
+
+// The characters a text cursor turns into a paragraph break (two of them Qt's frame marks).
+bool opensParagraph(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
 
 } // namespace
 
@@ -37,29 +48,32 @@ void GrowingTextEdit::setText(const QString& text)
     document()->setUndoRedoEnabled(false);
     setPlainText(QString());
     QTextCursor cursor(document());
-    insertInPieces(cursor, text);
+    insertInPieces(cursor, text, Breaks::asGiven);
     document()->setUndoRedoEnabled(true);
     moveCursor(QTextCursor::Start);
 }
 
 int GrowingTextEdit::documentPosition(qsizetype textPosition) const
 {
-    // Each soft break before the position is one document position more.
-    int position = 0;
+    // A soft break is a document position more than in the text, CR LF one less.
     qsizetype left = textPosition;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block.position() > 0 && !isSoftBreak(block.position() - 1))
-            --left;
-        position = block.position();
-        if (left <= block.length() - 1)
-            return position + static_cast<int>(std::max<qsizetype>(left, 0));
+    QTextBlock block = document()->begin();
+    for (;; block = block.next()) {
+        if (block.position() > 0) {
+            left -= breakBefore(block).size();
+            if (left < 0)
+                return block.position() - 1;
+        }
+        if (left <= block.length() - 1 || !block.next().isValid())
+            break;
         left -= block.length() - 1;
     }
-    return position;
+    return block.position() + static_cast<int>(std::min<qsizetype>(left, block.length() - 1));
 }
 
-void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text)
+void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text, Breaks breaks)
 {
+    const QTextBlockFormat paragraph = cursor.blockFormat();
     QTextCharFormat softBreak;
     softBreak.setProperty(softBreakProperty, true);
     // The text itself carries no mark, so a Return typed into it is a real line break.
@@ -68,10 +82,32 @@ void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text)
     // Characters since the last line break, before the cursor in its paragraph included.
     qsizetype run = cursor.selectionStart() - cursor.block().position();
     qsizetype from = 0;
+    // Line feeds among them become paragraphs of their own accord.
+    const auto insertUpTo = [&](qsizetype to) {
+        if (to > from)
+            cursor.insertText(text.mid(from, to - from), plain);
+        from = to;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+        const bool paragraphBreak = opensParagraph(c);
+        if (paragraphBreak || c == QChar::LineSeparator) {
             run = 0;
+            if (breaks == Breaks::asLineFeeds || c == u'\n')
+                continue;
+            // Any other break is marked with its own text.
+            insertUpTo(i);
+            const qsizetype length = c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n' ? 2 : 1;
+            QTextCharFormat given;
+            if (paragraphBreak) {
+                given.setProperty(givenBreakProperty, text.mid(i, length));
+                cursor.insertBlock(paragraph, given);
+            } else {
+                given.setProperty(givenSeparatorProperty, true);
+                cursor.insertText(QString(c), given);
+            }
+            from = i + length;
+            i = from - 1;
             continue;
         }
         // A surrogate pair stays in one piece; the text's end needs no break.
@@ -85,13 +121,11 @@ void GrowingTextEdit::insertInPieces(QTextCursor& cursor, const QString& text)
                 break;
             }
         }
-        cursor.insertText(text.mid(from, cut - from), plain);
-        cursor.insertBlock();
-        cursor.mergeBlockCharFormat(softBreak);
-        from = cut;
+        insertUpTo(cut);
+        cursor.insertBlock(paragraph, softBreak);
         run = i + 1 - cut;
     }
-    cursor.insertText(text.mid(from), plain);
+    insertUpTo(text.size());
     cursor.endEditBlock();
 }
 
@@ -101,15 +135,39 @@ QString GrowingTextEdit::textBetween(int from, int to) const
     text.reserve(to - from);
     for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
-        if (block.position() > from && !isSoftBreak(block.position() - 1))
-            text += QLatin1Char('\n');
+        if (block.position() > from)
+            text += breakBefore(block);
         const int start = std::max(from, block.position());
         const int end = std::min(to, block.position() + block.length() - 1);
-        text += QStringView(block.text()).mid(start - block.position(), end - start);
+        const QString part = block.text().mid(start - block.position(), end - start);
+        if (!part.contains(QChar::LineSeparator)) {
+            text += part;
+            continue;
+        }
+        // Shift+Return puts a line separator inside the paragraph; the text has a line feed there.
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int first = std::max(start, fragment.position());
+            const int last = std::min(end, fragment.position() + fragment.length());
+            if (first >= last)
+                continue;
+            QString piece = fragment.text().mid(first - fragment.position(), last - first);
+            if (!fragment.charFormat().boolProperty(givenSeparatorProperty))
+                piece.replace(QChar::LineSeparator, QLatin1Char('\n'));
+            text += piece;
+        }
     }
-    // Shift+Return puts a line separator inside the paragraph; the text has a line break there.
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return text;
+}
+
+QString GrowingTextEdit::breakBefore(const QTextBlock& block)
+{
+    // The marks sit in the format of the separator that opens the paragraph.
+    const QTextCharFormat format = block.charFormat();
+    if (format.boolProperty(softBreakProperty))
+        return {};
+    const QVariant given = format.property(givenBreakProperty);
+    return given.isValid() ? given.toString() : QStringLiteral("\n");
 }
 
 bool GrowingTextEdit::isSoftBreak(int position) const
@@ -122,6 +180,16 @@ bool GrowingTextEdit::isSoftBreak(int position) const
 
 void GrowingTextEdit::keyPressEvent(QKeyEvent* event)
 {
+    // Shift+Return's line separator is a line feed in the text, also where it would take the
+    // format of one that came with the text.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        QTextCursor cursor = textCursor();
+        cursor.insertText(QString(QChar::LineSeparator), QTextCharFormat());
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
     // A key that would only cross a soft break acts on the character beyond it.
     QTextCursor cursor = textCursor();
     const int position = cursor.position();
@@ -150,7 +218,8 @@ void GrowingTextEdit::insertFromMimeData(const QMimeData* source)
     if (!source->hasText())
         return;
     QTextCursor cursor = textCursor();
-    insertInPieces(cursor, source->text());
+    // Pasted like typed: its line breaks are line feeds.
+    insertInPieces(cursor, source->text(), Breaks::asLineFeeds);
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -224,9 +293,10 @@ int GrowingTextEdit::heightForLines(int lines) const
 
 void GrowingTextEdit::fitHeight()
 {
-    // The plain-text layout counts lines (wrapped ones included) per block.
+    // The plain-text layout counts lines (wrapped ones included) per block. Past the largest
+    // count the rest does not matter, so a key in long notes does not walk all their lines.
     int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = document()->begin(); block.isValid() && lines < m_maximumLines; block = block.next())
         lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
     const int target = heightForLines(std::clamp(lines, m_minimumLines, m_maximumLines));
     if (target != height()) {

@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTest::newRow("negative stores 1") << "-5" << qint64(1) << true;
         // The field reads numbers as the user's locale writes them ("1,200" in en_US, "1.200" in de_DE).
         QTest::newRow("grouping accepted") << "1" + QLocale().groupSeparator() + "200" << qint64(1200) << true;
-        QTest::newRow("capped") << "5000000000" << BusinessSettings::maximumNextInvoiceNumber << true;
+        QTest::newRow("capped") << "5000000000" << BusinessProfile::maximumNextInvoiceNumber << true;
         QTest::newRow("beyond 64 bits keeps") << "99999999999999999999999" << qint64(57) << false;
         QTest::newRow("text keeps") << "abc" << qint64(57) << false;
         QTest::newRow("empty keeps") << "" << qint64(57) << false;

@@ -12,6 +12,7 @@
 #include "exchange/AutoBackup.h"
 #include "exchange/BackupExporter.h"
 #include "model/Client.h"
+#include "model/DateBounds.h"
 #include "model/Invoice.h"
 #include "model/ModelContext.h"
 #include "model/Project.h"
@@ -470,6 +471,39 @@ private Q_SLOTS:
         QCOMPARE(alertText(),
                  QStringLiteral("Restored 1 clients and 0 invoices. 2 billed entries couldn't be matched to "
                                 "an invoice and are now unbilled \u2014 check them before invoicing."));
+    }
+
+    // A backup an earlier build wrote, with dates beyond the ones the library now keeps: it
+    // restores, those dates moved to the nearest one kept, and the message says how many moved.
+    void restoreMovesDatesBeyondTheBoundsAndSaysSo()
+    {
+        const QByteArray old = R"({"version": 1, "exportedAt": "2025-03-14T09:05:07Z", "profile": {},
+            "clients": [{"name": "Acme", "email": "", "address": "", "currencyCode": "EUR", "hourlyRateCents": 12000,
+                "projects": [{"name": "Site", "colorHex": "#4F7CFF", "isArchived": false,
+                    "entries": [{"start": "0001-01-01T00:00:00Z", "end": "2025-03-14T10:00:00Z", "notes": "",
+                                 "invoiceNumber": "INV-1", "billedRateCents": 12000},
+                                {"start": "2025-03-13T09:00:00Z", "end": "9999-12-31T23:00:00Z", "notes": ""}]}]}],
+            "invoices": [{"number": "INV-1", "client": "Acme", "clientIndex": 0, "status": "paid",
+                          "currencyCode": "EUR", "notes": "", "issueDate": "0001-01-01T00:00:00Z",
+                          "dueDate": "9999-12-31T23:00:00Z", "periodStart": "2025-03-01T00:00:00Z",
+                          "periodEnd": "2025-04-01T00:00:00Z", "paidAt": "9999-12-31T23:59:59Z",
+                          "taxRateBasisPoints": 0, "roundingMinutes": 6}]})";
+        writeFile(fixture->path(QStringLiteral("old.json")), old);
+        fixture->desktop.answer = fixture->path(QStringLiteral("old.json"));
+        general->restoreBackup();
+        QCOMPARE(alertText(), QStringLiteral("Restored 1 clients and 1 invoices. 5 dates were out of range and were "
+                                             "moved to the nearest date Pellwick can keep \u2014 check them."));
+        ModelContext& context = fixture->container->mainContext();
+        QVERIFY(!context.hasChanges());
+        const auto entries = context.fetch<TimeEntry>();
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries[0]->start(), DateBounds::earliest);
+        QCOMPARE(entries[1]->end(), std::optional<Instant>(DateBounds::latest));
+        const InvoicePtr invoice = context.fetch<Invoice>().front();
+        QCOMPARE(invoice->issueDate(), DateBounds::earliest);
+        QCOMPARE(invoice->dueDate(), DateBounds::latest);
+        QCOMPARE(invoice->paidAt(), std::optional<Instant>(DateBounds::latest));
+        QCOMPARE(entries[0]->invoice(), invoice);
     }
 
     void restoreOfABadFileChangesNothing_data()

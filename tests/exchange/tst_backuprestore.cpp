@@ -1,8 +1,10 @@
 #include "FakeClock.h"
+#include "TestCalendars.h"
 #include "WritingAfter.h"
 #include "exchange/BackupExporter.h"
 #include "exchange/ISO8601.h"
 #include "exchange/RestoreError.h"
+#include "invoicing/InvoiceBuilder.h"
 #include "model/ModelContainer.h"
 #include "model/SystemClock.h"
 #include "model/TimerService.h"
@@ -12,6 +14,9 @@
 #include <QtTest>
 
 using namespace BackupExporter;
+
+Q_DECLARE_METATYPE(BackupExporter::Backup)
+Q_DECLARE_METATYPE(BackupExporter::RestoreError::Code)
 
 namespace {
 
@@ -116,12 +121,15 @@ void fillLibrary(ModelContext& context)
     unbilled->setEnd(at("2025-03-15T09:00:01Z"));
     unbilled->setBilledRateCents(7000);
     TimeEntry::make(at("2025-03-16T09:00:00Z"), twinProject)->setEnd(at("2025-03-16T11:00:00Z"));
-    TimeEntry::make(at("2025-03-16T09:00:00Z"), twinProject)->setInvoice(odd);
-    twinProject->entries().back()->setEnd(at("2025-03-16T10:00:00Z"));
+    auto twinBilled = TimeEntry::make(at("2025-03-16T09:00:00Z"), twinProject);
+    twinBilled->setEnd(at("2025-03-16T10:00:00Z"));
+    twinBilled->setInvoice(odd);
+    twinBilled->setBilledRateCents(0);
     TimeEntry::make(at("2025-03-17T09:00:00Z"), lone)->setEnd(at("2025-03-17T09:30:00Z"));
     auto loose = TimeEntry::make(at("2025-03-18T09:00:00Z"), nullptr);
     loose->setEnd(at("2025-03-18T09:45:00Z"));
     loose->setInvoice(paid);
+    loose->setBilledRateCents(6000);
     context.insert(loose);
     context.save();
 }
@@ -378,6 +386,91 @@ private Q_SLOTS:
             QVERIFY(error.message().contains(QStringLiteral("INV-7")));
         }
         QCOMPARE(counts(context), (Counts{0, 0, 0, 0}));
+    }
+
+    // Links the program never makes refuse the whole file, inserted at once or a piece at a time.
+    // An entry without a client may still be on an invoice, as it may be in a library.
+    void inconsistentLinksRefuseTheFile_data()
+    {
+        QTest::addColumn<Backup>("backup");
+        QTest::addColumn<RestoreError::Code>("code");
+        QTest::addColumn<QString>("message");
+        const auto billed = [](std::optional<qint64> rate = 9000) {
+            return entryRecord(at("2025-03-03T09:00:00Z"), QStringLiteral("INV-7"), rate);
+        };
+        const auto file = [](std::vector<EntryDTO> entries, const QString& invoiceClient) {
+            Backup backup;
+            backup.clients = {clientRecord(QStringLiteral("A"), {projectRecord(QStringLiteral("P"), entries)}),
+                              clientRecord(QStringLiteral("B"))};
+            backup.invoices = {invoiceRecord(QStringLiteral("INV-7"), invoiceClient)};
+            return backup;
+        };
+        QTest::newRow("an entry on another client's invoice")
+            << file({billed(), billed()}, QStringLiteral("B")) << RestoreError::Code::entryOfAnotherClient
+            << "This backup has another client's entry on invoice INV-7. Nothing was restored.";
+        Backup byIndex = file({billed()}, QStringLiteral("A"));
+        byIndex.invoices.front().clientIndex = 1;
+        QTest::newRow("an entry on the invoice of the client at its index")
+            << byIndex << RestoreError::Code::entryOfAnotherClient
+            << "This backup has another client's entry on invoice INV-7. Nothing was restored.";
+        EntryDTO running = billed();
+        running.end = std::nullopt;
+        QTest::newRow("a running entry on an invoice")
+            << file({billed(), running}, QStringLiteral("A")) << RestoreError::Code::runningEntryOnInvoice
+            << "This backup has a running entry on invoice INV-7. Nothing was restored.";
+        QTest::newRow("a billed entry without a rate")
+            << file({billed(), billed(std::nullopt)}, QStringLiteral("A")) << RestoreError::Code::billedEntryWithoutRate
+            << "This backup has an entry on invoice INV-7 without its billed rate. Nothing was restored.";
+        Backup fine = file({billed(0)}, QStringLiteral("A"));
+        fine.entriesWithoutProject = {billed()};
+        QTest::newRow("consistent") << fine << RestoreError::Code::notEmpty << QString();
+    }
+
+    void inconsistentLinksRefuseTheFile()
+    {
+        QFETCH(Backup, backup);
+        QFETCH(RestoreError::Code, code);
+        QFETCH(QString, message);
+        for (bool inPieces : {false, true}) {
+            auto container = ModelContainer::inMemory();
+            auto& context = container->mainContext();
+            int pieces = 0;
+            try {
+                restoreBackup(backup, context, {}, inPieces ? leastPieces(pieces) : PieceRunner());
+                QVERIFY2(message.isEmpty(), "an inconsistent file was restored");
+                QCOMPARE(counts(context), (Counts{2, 1, 2, 1}));
+                continue;
+            } catch (const RestoreError& error) {
+                QCOMPARE(error.code(), code);
+                QCOMPARE(error.message(), message);
+            }
+            QCOMPARE(counts(context), (Counts{0, 0, 0, 0}));
+            QVERIFY(!context.hasChanges());
+        }
+    }
+
+    // A next invoice number at the top of the range would give every new invoice the number of
+    // the last: the restore takes at most what Settings takes, and invoices go on from there.
+    void nextInvoiceNumberIsBoundedAsInSettings()
+    {
+        Backup backup = clientWithEntries(2);
+        backup.invoices.clear();
+        backup.profile.nextInvoiceNumber = std::numeric_limits<qint64>::max();
+        auto container = ModelContainer::inMemory();
+        auto& context = container->mainContext();
+        BusinessProfile profile = restoreBackup(backup, context).profile;
+        QCOMPARE(profile.nextInvoiceNumber, BusinessProfile::maximumNextInvoiceNumber);
+        const Calendar calendar = TestCalendars::berlin();
+        InvoiceBuilder builder(
+            context, [] { return at("2025-04-01T12:00:00Z"); }, calendar);
+        const ClientPtr client = context.fetch<Client>().front();
+        // The entries run from 09:00 and 11:00.
+        const Instant day = at("2025-03-01T00:00:00Z");
+        const Instant between = at("2025-03-01T10:30:00Z");
+        QCOMPARE(builder.buildInvoice(client, day, between, 0, profile)->number(),
+                 QStringLiteral("INV-2025-999999999"));
+        QCOMPARE(builder.buildInvoice(client, between, day + 86400, 0, profile)->number(),
+                 QStringLiteral("INV-2025-1000000000"));
     }
 
     void failedSaveUndoesOnlyTheRestore()

@@ -155,6 +155,49 @@ private Q_SLOTS:
         }
     }
 
+    // Notes keep the line breaks they came with (from an import, a backup, another program):
+    // CR LF, CR and the Unicode line and paragraph separators, untouched or edited around; what
+    // is typed goes in as typed, a line break (Shift+Return: Return saves) as a line feed.
+    void notesAreSavedAsGivenAndAsTyped_data()
+    {
+        const QString given = QStringLiteral("one\r\ntwo\u2028three\u2029four\rfive");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("saved");
+        const QKeyCombination lineBreak = Qt::ShiftModifier | Qt::Key_Return;
+        QTest::newRow("opened and saved") << given << 0 << QKeyCombination() << given;
+        QTest::newRow("a letter typed at the end")
+            << given << int(given.size()) << QKeyCombination(Qt::Key_S) << given + QLatin1Char('s');
+        QTest::newRow("a line break typed after two")
+            << given << 8 << lineBreak << QString(given).insert(8, QLatin1Char('\n'));
+        QTest::newRow("Backspace after a CR LF")
+            << given << 5 << QKeyCombination(Qt::Key_Backspace) << QString(given).remove(3, 2);
+        QTest::newRow("a line break typed in an empty CR LF line")
+            << QStringLiteral("a\r\n\r\nb") << 3 << lineBreak << QStringLiteral("a\r\n\n\r\nb");
+    }
+
+    void notesAreSavedAsGivenAndAsTyped()
+    {
+        QFETCH(QString, notes);
+        QFETCH(int, position);
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, saved);
+        Editor f;
+        const TimeEntryPtr entry = f.finished(f.at(2025, 6, 3, 9), f.at(2025, 6, 3, 10), f.site, notes);
+        EntryEditor* editor = f.open(entry);
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        GrowingTextEdit* field = editor->notesField();
+        QTextCursor cursor = field->textCursor();
+        cursor.setPosition(field->documentPosition(position));
+        field->setTextCursor(cursor);
+        if (key != QKeyCombination())
+            QTest::keyClick(field, key.key(), key.keyboardModifiers());
+        editor->saveEntry();
+        QCOMPARE(entry->notes(), saved);
+        QVERIFY(!f.context().hasChanges());
+    }
+
     // At its own size the sheet shows the whole form: the billed notice, every row, notes grown
     // to their four lines and the caption, with nothing to scroll.
     void wholeFormShowsWithoutScrolling_data()

@@ -116,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(rows[1].end, std::floor(*late->end()));
     }
 
-    // What the library holds stays inside the bounds, whoever sets it; nothing beyond them is read.
+    // What the library holds stays inside the bounds, whoever sets it. A backup holds what builds
+    // before the bounds wrote: a date beyond them is read, for the restore to move it inside.
     void theModelAndTheReadersKeepToTheBounds()
     {
         auto invoice = Invoice::make(QStringLiteral("INV-1"), -1e15, 1e15, 0, 0);
@@ -134,6 +135,8 @@ private Q_SLOTS:
         QCOMPARE(BackupExporter::decodeBackup(inside).exportedAt, DateBounds::earliest);
         QByteArray beyond = inside;
         beyond.replace("0001-01-02T00:00:00Z", "0001-01-01T23:59:59Z");
+        QCOMPARE(BackupExporter::decodeBackup(beyond).exportedAt, DateBounds::earliest - 1);
+        beyond.replace("0001-01-01T23:59:59Z", "0001-01-01T00:00:00+00:01");
         QVERIFY_THROWS_EXCEPTION(BackupExporter::DecodingError, BackupExporter::decodeBackup(beyond));
     }
 };

@@ -115,6 +115,52 @@ private Q_SLOTS:
         expected.insert(10, QLatin1Char('\n'));
         QCOMPARE(field.text(), expected);
     }
+
+    // Whatever line breaks a text comes with read back as they were, long lines held in pieces
+    // among them, also after typing elsewhere in it.
+    void givenLineBreaksReadBackAsSet_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString piece = QStringLiteral("0123456789").repeated(GrowingTextEdit::pieceLength / 10);
+        QTest::newRow("CR LF, CR and LF") << QStringLiteral("a\r\nb\rc\nd\r\n\r\n");
+        QTest::newRow("line and paragraph separators") << QStringLiteral("a\u2028\u2028b\u2029c\u2029");
+        QTest::newRow("Qt's frame marks") << QStringLiteral("a\uFDD0b\uFDD1c");
+        QTest::newRow("long lines between CR LFs")
+            << piece.repeated(3) + QStringLiteral("\r\n") + piece.repeated(2) + QStringLiteral("\u2028x\r\n");
+    }
+
+    void givenLineBreaksReadBackAsSet()
+    {
+        QFETCH(QString, text);
+        GrowingTextEdit field(2, 4);
+        field.setText(text);
+        QCOMPARE(field.text(), text);
+        field.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&field, QStringLiteral("zz"));
+        QCOMPARE(field.text(), text + QStringLiteral("zz"));
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        field.moveCursor(QTextCursor::Start);
+        QTest::keyClicks(&field, QStringLiteral("y"));
+        QCOMPARE(field.text(), QLatin1Char('y') + text + QLatin1Char('z'));
+    }
+
+    // A line break typed among given ones is a line feed: Return in an empty line that a CR LF
+    // opened, Shift+Return after a given line separator.
+    void aTypedLineBreakIsALineFeed()
+    {
+        GrowingTextEdit field(2, 4);
+        field.setText(QStringLiteral("a\r\n\r\nb"));
+        field.setTextCursor(QTextCursor(field.document()->findBlockByNumber(1)));
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCOMPARE(field.text(), QStringLiteral("a\r\n\n\r\nb"));
+
+        field.setText(QStringLiteral("a\u2028b"));
+        QTextCursor cursor = field.textCursor();
+        cursor.setPosition(2);
+        field.setTextCursor(cursor);
+        QTest::keyClick(&field, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(field.text(), QStringLiteral("a\u2028\nb"));
+    }
 };
 
 QTEST_MAIN(GrowingTextEditTest)
