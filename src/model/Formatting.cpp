@@ -145,7 +145,9 @@ UNumberFormat* moneyFormat(const QByteArray& localeID, const QString& currencyCo
 
 QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale)
 {
-    UNumberFormat* format = moneyFormat(ICU::localeID(locale), currencyCode);
+    // ICU reads only the first three letters of a longer code ("EURO" as euros, "ABCD" as "ABC").
+    const bool readable = currencyCode.isEmpty() || currencyCode.size() == 3;
+    UNumberFormat* format = readable ? moneyFormat(ICU::localeID(locale), currencyCode) : nullptr;
     if (!format)
         return fallbackMoney(cents, currencyCode);
     const QByteArray amount = decimalAmount(cents);

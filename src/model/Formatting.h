@@ -11,7 +11,7 @@
 
 // Currency style of `locale` with exactly the currency's own fraction digits ("$120.00", "¥123";
 // halves to even). No code gives the generic sign with two digits ("¤12.50"). A code the locale
-// data cannot use gives "US 12.5": code, space, plain amount.
+// data cannot use gives "US 12.5" or "ABCD 12.5": the code as stored, space, plain amount.
 QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale);
 // Typed money to cents (at most 100000000000); none when unreadable. Keeps only Unicode numerics,
 // "." and ","; the last separator is the decimal mark when one or two characters follow it.

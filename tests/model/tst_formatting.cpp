@@ -276,6 +276,13 @@ private Q_SLOTS:
         QTest::newRow("fallback keeps cents") << qint64(-5) << "X"
                                               << "en_US"
                                               << "X -0.05";
+        // The formatter would read the first three letters alone ("ABC 12.50", "€12.50").
+        QTest::newRow("four letters shown whole") << qint64(1250) << "ABCD"
+                                                  << "en_US"
+                                                  << "ABCD 12.5";
+        QTest::newRow("four letters starting with a known code") << qint64(1250) << "EURO"
+                                                                 << "de_DE"
+                                                                 << "EURO 12.5";
     }
     void formatMoney()
     {
