@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 #include "model/ICU.h"
+#include "model/RegionSettings.h"
 
 #include <QChar>
 #include <QHash>
@@ -251,11 +252,11 @@ QString formatDecimalHours(double seconds)
 
 namespace {
 
-// One formatter per style for the user's locale and zone, made on first use.
+// One formatter per style for the user's time format and zone, made on first use.
 template <DateFormatter::Style style>
 const DateFormatter& userFormatter()
 {
-    static const DateFormatter formatter(style, QLocale(), Calendar::current().timeZone);
+    static const DateFormatter formatter(style, RegionSettings::current().time, Calendar::current().timeZone);
     return formatter;
 }
 
