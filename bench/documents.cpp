@@ -12,13 +12,14 @@ namespace {
 void BM_ExportInvoicePDF(benchmark::State& state)
 {
     const LargeInvoice large(1000);
-    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const RegionSettings formats{english, english, english, english};
     const Calendar calendar{QTimeZone("Europe/Berlin"), Qt::Monday};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("invoice.pdf"));
     qsizetype pages = 0;
     for (auto _ : state) {
-        const InvoiceRenderModel model = makeRenderModel(*large.invoice, large.profile, locale, calendar, large.logo);
+        const InvoiceRenderModel model = makeRenderModel(*large.invoice, large.profile, formats, calendar, large.logo);
         InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, path);
         pages = makePages(model).size();
     }

@@ -119,7 +119,8 @@ void BM_InvoicePreviewFirstPage(benchmark::State& state)
         auto area = std::make_unique<QScrollArea>();
         area->resize(480, 600);
         auto* preview =
-            new InvoicePreview(makeRenderModel(*large, BusinessProfile(), QLocale(), berlin), PaperSize::letter, 430);
+            new InvoicePreview(makeRenderModel(*large, BusinessProfile(), RegionSettings::current(), berlin),
+                               PaperSize::letter, 430);
         area->setWidget(preview);
         area->show();
         QCoreApplication::processEvents();

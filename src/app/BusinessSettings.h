@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BusinessProfile.h"
+#include "model/RegionSettings.h"
 #include "ui/AppBackground.h"
 
 #include <QImage>
@@ -48,7 +49,7 @@ private:
 
     ProfileStore& m_profiles;
     DesktopServices& m_desktop;
-    QLocale m_locale;
+    QLocale m_locale = RegionSettings::current().numbers;
     std::optional<QImage> m_logo;
     std::optional<QString> m_logoError;
     qint64 m_shownNextNumber;

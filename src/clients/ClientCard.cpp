@@ -43,8 +43,8 @@ ClientCard::ClientCard(const ClientPtr& client, Instant now, const Calendar& cal
     card->addLayout(stack);
 
     if (m_figures.canInvoice()) {
-        m_invoiceButton =
-            new InvoiceUnbilledButton(formatMoney(m_figures.unbilledCents, client->currencyCode(), QLocale()));
+        m_invoiceButton = new InvoiceUnbilledButton(
+            formatMoney(m_figures.unbilledCents, client->currencyCode(), RegionSettings::current().money));
         connect(m_invoiceButton, &QAbstractButton::clicked, this, [onInvoice = std::move(onInvoice)] {
             if (onInvoice)
                 onInvoice();
@@ -74,7 +74,8 @@ QWidget* ClientCard::makeHeader()
     const QString emailText = email.isEmpty() ? QStringLiteral("No email") : email;
     names->addWidget(new KitText(emailText, Typography::caption(), Palette::secondaryLabel()));
     row->addLayout(names, 1);
-    const QString rate = formatMoney(m_client->hourlyRateCents(), m_client->currencyCode(), QLocale()) + u"/h";
+    const QString rate =
+        formatMoney(m_client->hourlyRateCents(), m_client->currencyCode(), RegionSettings::current().money) + u"/h";
     row->addWidget(new Chip(rate, Palette::blue()), 0, Qt::AlignVCenter);
     m_texts << m_client->name() << emailText << rate;
     return header;
@@ -85,7 +86,8 @@ QWidget* ClientCard::makeFigures()
     const QList<std::pair<QString, QString>> cells{
         {QString::number(m_figures.activeProjects.size()), QStringLiteral("Projects")},
         {formatHours(m_figures.unbilledSeconds), QStringLiteral("Unbilled")},
-        {formatMoney(m_figures.unbilledCents, m_client->currencyCode(), QLocale()), QStringLiteral("Value")},
+        {formatMoney(m_figures.unbilledCents, m_client->currencyCode(), RegionSettings::current().money),
+         QStringLiteral("Value")},
     };
     for (const auto& [value, label] : cells)
         m_texts << value + u' ' + label;

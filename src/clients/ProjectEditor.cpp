@@ -194,7 +194,8 @@ void ProjectEditor::refresh()
     m_rateRow->setVisible(m_override->isChecked());
     m_clientRateRow->setVisible(!m_override->isChecked() && client);
     if (client)
-        m_clientRate->setText(formatMoney(client->hourlyRateCents(), client->currencyCode(), QLocale()));
+        m_clientRate->setText(
+            formatMoney(client->hourlyRateCents(), client->currencyCode(), RegionSettings::current().money));
     m_rateCurrency->setText(client ? client->currencyCode() : QString());
     m_rateCurrency->setVisible(client != nullptr);
     m_save->setEnabled(canSaveProject());

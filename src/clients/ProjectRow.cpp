@@ -78,9 +78,9 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
     row->addLayout(texts, 1);
 
     const ClientPtr client = project->client();
-    m_rate->setText(
-        formatMoney(project->effectiveRateCents(), client ? client->currencyCode() : QStringLiteral("USD"), QLocale()) +
-        u"/h");
+    m_rate->setText(formatMoney(project->effectiveRateCents(), client ? client->currencyCode() : QStringLiteral("USD"),
+                                RegionSettings::current().money) +
+                    u"/h");
     m_rate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(m_rate);
     m_texts << m_rate->text();

@@ -269,7 +269,9 @@ QWidget* ProjectsView::makeGroupHeader(const ClientPtr& client, bool firstGroup)
     row->addWidget(new KitText(title, Typography::font(14, Typography::Weight::semibold),
                                client ? Palette::primaryLabel() : Palette::secondaryLabel()));
     if (client) {
-        auto* rate = new KitText(formatMoney(client->hourlyRateCents(), client->currencyCode(), QLocale()) + u"/h",
+        auto* rate = new KitText(formatMoney(client->hourlyRateCents(), client->currencyCode(),
+                                             RegionSettings::current().money) +
+                                     u"/h",
                                  Typography::caption(), Palette::secondaryLabel());
         rate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         row->addWidget(rate);

@@ -78,7 +78,7 @@ std::optional<InvoiceActions::Message> InvoiceActions::exportPDF(QWidget* parent
     // the dialog.
     DesktopServices& desktop = m_environment.desktop;
     const BusinessProfile profile = m_environment.profiles.profile();
-    const QLocale locale;
+    const RegionSettings& formats = RegionSettings::current();
     const Calendar calendar = m_environment.calendar();
     ProgressDialog progress(QStringLiteral("Exporting\u2026"), parent ? parent->window() : nullptr);
     std::optional<InvoiceRenderSource> source = copySource(m_invoice, profile, progress);
@@ -87,7 +87,7 @@ std::optional<InvoiceActions::Message> InvoiceActions::exportPDF(QWidget* parent
     const auto error = writeDocuments(progress, [&] {
         // Freed there too: a million items take a while to let go of.
         const InvoiceRenderSource copied = std::move(*source);
-        const InvoiceRenderModel model = makeRenderModel(copied, locale, calendar);
+        const InvoiceRenderModel model = makeRenderModel(copied, formats, calendar);
         InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, path);
         InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize,
                                              InvoicePDFRenderer::invoiceCopyPath(copied.number));
@@ -109,7 +109,7 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent,
     const bool rewrite = m_invoice->status() == InvoiceStatus::draft;
     DesktopServices& desktop = m_environment.desktop;
     const BusinessProfile profile = m_environment.profiles.profile();
-    const QLocale locale;
+    const RegionSettings& formats = RegionSettings::current();
     const Calendar calendar = m_environment.calendar();
     ProgressDialog progress(QStringLiteral("Exporting\u2026"), parent ? parent->window() : nullptr);
     std::optional<InvoiceRenderSource> source = copySource(m_invoice, profile, progress);
@@ -121,7 +121,7 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent,
         const InvoiceRenderSource copied = std::move(*source);
         copy = InvoicePDFRenderer::invoiceCopyPath(copied.number);
         if (rewrite || !QFile::exists(copy))
-            InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(copied, locale, calendar), profile.paperSize, copy);
+            InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(copied, formats, calendar), profile.paperSize, copy);
     });
     if (error)
         return error;

@@ -56,10 +56,10 @@ InvoiceRenderModel InvoiceDocumentMaker::make()
     m_changes.take();
     ++m_version;
     m_profile = m_environment.profiles.profile();
-    m_job = Job{makeRenderSource(*m_invoice, m_profile, std::nullopt, RenderItems::leftOut), QLocale(),
+    m_job = Job{makeRenderSource(*m_invoice, m_profile, std::nullopt, RenderItems::leftOut), RegionSettings::current(),
                 m_environment.calendar(), m_profile.paperSize};
     m_billTo = m_job.source.billTo;
-    InvoiceRenderModel heading = makeRenderModel(m_job.source, m_job.locale, m_job.calendar);
+    InvoiceRenderModel heading = makeRenderModel(m_job.source, m_job.formats, m_job.calendar);
     m_projects.clear();
     m_copied = 0;
     const size_t entries = m_invoice->entries().size();
@@ -142,7 +142,7 @@ InvoiceDocumentMaker::Result InvoiceDocumentMaker::makeResult(Job job)
     const InvoiceCalculator::Totals totals =
         InvoiceCalculator::calculateLines(source.items, source.roundingMinutes, source.taxRateBasisPoints);
     auto document = std::make_shared<InvoicePreview::Document>();
-    document->model = makeRenderModel(source, totals, job.locale, job.calendar);
+    document->model = makeRenderModel(source, totals, job.formats, job.calendar);
     document->pages = makePages(document->model);
     document->paper = job.paper;
     Result result;

@@ -57,7 +57,7 @@ private:
     struct Job
     {
         InvoiceRenderSource source;
-        QLocale locale;
+        RegionSettings formats;
         Calendar calendar;
         PaperSize paper = PaperSize::letter;
     };

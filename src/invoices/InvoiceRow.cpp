@@ -64,7 +64,7 @@ QString InvoiceRow::caption(const Invoice& invoice)
 
 QString InvoiceRow::totalText(const Invoice& invoice, qint64 totalCents)
 {
-    return formatMoney(totalCents, invoice.invoiceCurrency(), QLocale());
+    return formatMoney(totalCents, invoice.invoiceCurrency(), RegionSettings::current().money);
 }
 
 QStringList InvoiceRow::accessibleTexts() const

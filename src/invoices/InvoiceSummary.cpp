@@ -1,6 +1,7 @@
 #include "invoices/InvoiceSummary.h"
 
 #include "invoices/InvoiceList.h"
+#include "model/RegionSettings.h"
 #include "ui/GlassCard.h"
 #include "ui/KitText.h"
 #include "ui/Palette.h"
@@ -53,7 +54,8 @@ InvoiceSummary::InvoiceSummary(QWidget* parent)
 void InvoiceSummary::setInvoices(const std::vector<InvoicePtr>& invoices, Instant now, const Calendar& calendar,
                                  const std::function<qint64(const Invoice&)>& totalCents)
 {
-    const InvoiceList::SummaryTexts texts = InvoiceList::summaryTexts(invoices, now, calendar, QLocale(), totalCents);
+    const InvoiceList::SummaryTexts texts =
+        InvoiceList::summaryTexts(invoices, now, calendar, RegionSettings::current().money, totalCents);
     m_outstanding->setText(texts.outstanding);
     m_overdue->setText(texts.overdue);
 }

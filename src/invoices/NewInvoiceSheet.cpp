@@ -297,8 +297,7 @@ void NewInvoiceSheet::showPrice()
 {
     const InvoiceCalculator::Totals& totals = m_form.pricing();
     const QString currency = m_form.currencyCode();
-    const QLocale locale;
-    auto money = [&](qint64 cents) { return formatMoney(cents, currency, locale); };
+    auto money = [&](qint64 cents) { return formatMoney(cents, currency, RegionSettings::current().money); };
 
     while (QLayoutItem* item = m_lines->takeAt(0)) {
         delete item->widget();

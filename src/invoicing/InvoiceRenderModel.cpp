@@ -29,26 +29,27 @@ InvoiceRenderModel::Row InvoiceRenderModel::Row::entry(const QString& date, cons
     return row;
 }
 
-InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile& profile, const QLocale& locale,
-                                   const Calendar& calendar, std::optional<QImage> logo)
+InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile& profile,
+                                   const RegionSettings& formats, const Calendar& calendar, std::optional<QImage> logo)
 {
-    return makeRenderModel(makeRenderSource(invoice, profile, std::move(logo)), locale, calendar);
+    return makeRenderModel(makeRenderSource(invoice, profile, std::move(logo)), formats, calendar);
 }
 
-InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const QLocale& locale, const Calendar& calendar)
+InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const RegionSettings& formats,
+                                   const Calendar& calendar)
 {
     return makeRenderModel(source,
                            InvoiceCalculator::calculateLines(source.items, source.roundingMinutes,
                                                              source.taxRateBasisPoints),
-                           locale, calendar);
+                           formats, calendar);
 }
 
 InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const InvoiceCalculator::Totals& totals,
-                                   const QLocale& locale, const Calendar& calendar)
+                                   const RegionSettings& formats, const Calendar& calendar)
 {
-    auto money = [&](qint64 cents) { return formatMoney(cents, source.currency, locale); };
+    auto money = [&](qint64 cents) { return formatMoney(cents, source.currency, formats.money); };
     const BusinessProfile& sender = source.sender;
-    const DateFormatter dates(DateFormatter::Style::mediumDate, locale, calendar.timeZone);
+    const DateFormatter dates(DateFormatter::Style::mediumDate, formats.time, calendar.timeZone);
 
     InvoiceRenderModel model;
     model.number = source.number;

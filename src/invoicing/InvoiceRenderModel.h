@@ -3,18 +3,18 @@
 #include "invoicing/InvoiceCalculator.h"
 #include "model/BusinessProfile.h"
 #include "model/Calendar.h"
+#include "model/RegionSettings.h"
 
 #include <QImage>
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <optional>
 
 class Invoice;
 struct InvoiceRenderSource;
 
-// An invoice as finished texts: everything a page shows, formatted once for a locale and the
-// invoice's currency, so the page layout makes no formatting decision of its own.
+// An invoice as finished texts: everything a page shows, formatted once for the user's formats and
+// the invoice's currency, so the page layout makes no formatting decision of its own.
 struct InvoiceRenderModel
 {
     // A sender or recipient block; the address may hold several lines.
@@ -64,12 +64,15 @@ struct InvoiceRenderModel
     std::optional<QImage> logo;
 };
 
-// The invoice's texts in `locale`, dates in `calendar`'s zone. The sender comes from the invoice's
-// profile copy (else `profile`); without `logo` the stored logo is loaded. Never fails.
-InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile& profile, const QLocale& locale,
-                                   const Calendar& calendar, std::optional<QImage> logo = std::nullopt);
+// The invoice's texts in `formats` (money and dates each in its own), dates in `calendar`'s zone.
+// The sender comes from the invoice's profile copy (else `profile`); without `logo` the stored
+// logo is loaded. Never fails.
+InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile& profile,
+                                   const RegionSettings& formats, const Calendar& calendar,
+                                   std::optional<QImage> logo = std::nullopt);
 // The same texts from values copied out of the invoice; callable from any thread.
-InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const QLocale& locale, const Calendar& calendar);
+InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const RegionSettings& formats,
+                                   const Calendar& calendar);
 // The same with the source's items priced already.
 InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const InvoiceCalculator::Totals& totals,
-                                   const QLocale& locale, const Calendar& calendar);
+                                   const RegionSettings& formats, const Calendar& calendar);

@@ -1,13 +1,14 @@
 #include "model/Calendar.h"
 
-#include <QLocale>
+#include "model/RegionSettings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 Calendar Calendar::current()
 {
-    return Calendar{QTimeZone::systemTimeZone(), QLocale::system().firstDayOfWeek()};
+    return Calendar{QTimeZone::systemTimeZone(), RegionSettings::current().time.firstDayOfWeek()};
 }
 
 QDateTime Calendar::dateTime(Instant instant) const

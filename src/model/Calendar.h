@@ -24,7 +24,7 @@ struct Calendar
     // not finite) there is no date, so no conversion can overflow.
     static constexpr double maximumInstantMagnitude = 8.64e12;
 
-    // The user's current calendar (system zone, locale's first weekday).
+    // The user's current calendar (system zone, the time format's first weekday).
     static Calendar current();
 
     // Invalid beyond the calendar's instants.

@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 #include "model/ICU.h"
+#include "model/RegionSettings.h"
 
 #include <QChar>
 #include <QHash>
@@ -145,7 +146,9 @@ UNumberFormat* moneyFormat(const QByteArray& localeID, const QString& currencyCo
 
 QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale)
 {
-    UNumberFormat* format = moneyFormat(ICU::localeID(locale), currencyCode);
+    // ICU reads only the first three letters of a longer code ("EURO" as euros, "ABCD" as "ABC").
+    const bool readable = currencyCode.isEmpty() || currencyCode.size() == 3;
+    UNumberFormat* format = readable ? moneyFormat(ICU::localeID(locale), currencyCode) : nullptr;
     if (!format)
         return fallbackMoney(cents, currencyCode);
     const QByteArray amount = decimalAmount(cents);
@@ -249,11 +252,11 @@ QString formatDecimalHours(double seconds)
 
 namespace {
 
-// One formatter per style for the user's locale and zone, made on first use.
+// One formatter per style for the user's time format and zone, made on first use.
 template <DateFormatter::Style style>
 const DateFormatter& userFormatter()
 {
-    static const DateFormatter formatter(style, QLocale(), Calendar::current().timeZone);
+    static const DateFormatter formatter(style, RegionSettings::current().time, Calendar::current().timeZone);
     return formatter;
 }
 

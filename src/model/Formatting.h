@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DateFormatter.h"
+#include "model/RegionSettings.h"
 
 #include <QLocale>
 #include <QString>
@@ -11,7 +12,8 @@
 
 // Currency style of `locale` with exactly the currency's own fraction digits ("$120.00", "¥123";
 // halves to even). No code gives the generic sign with two digits ("¤12.50"). A code the locale
-// data cannot use gives "US 12.5": code, space, plain amount.
+// data cannot use gives "US 12.5" or "ABCD 12.5": the code as stored, space, plain amount.
+// Callers pass the user's money format, RegionSettings::current().money.
 QString formatMoney(qint64 cents, const QString& currencyCode, const QLocale& locale);
 // Typed money to cents (at most 100000000000); none when unreadable. Keeps only Unicode numerics,
 // "." and ","; the last separator is the decimal mark when one or two characters follow it.
@@ -33,15 +35,15 @@ QString formatHoursMinutesSeconds(double seconds);
 // any locale; a value that is not finite reads "0.00".
 QString formatDecimalHours(double seconds);
 
-// Dates without time ("Mar 14, 2025" in en_US) in the user's locale and zone; made once.
+// Dates without time ("Mar 14, 2025" in en_US) in the user's time format and zone; made once.
 const DateFormatter& mediumDateFormatter();
-// Times without date ("9:41 AM" in en_US) in the user's locale and zone; made once.
+// Times without date ("9:41 AM" in en_US) in the user's time format and zone; made once.
 const DateFormatter& shortTimeFormatter();
-// The abbreviated month and the day ("Mar 14" in en_US) in the user's locale and zone; made once.
+// The abbreviated month and the day ("Mar 14" in en_US) in the user's time format and zone; made once.
 const DateFormatter& monthDayFormatter();
-// The full weekday name ("Friday" in en_US) in the user's locale and zone; made once.
+// The full weekday name ("Friday" in en_US) in the user's time format and zone; made once.
 const DateFormatter& weekdayFormatter();
-// The abbreviated weekday name ("Fri" in en_US) in the user's locale and zone; made once.
+// The abbreviated weekday name ("Fri" in en_US) in the user's time format and zone; made once.
 const DateFormatter& shortWeekdayFormatter();
-// The day of the month ("14") in the user's locale and zone; made once.
+// The day of the month ("14") in the user's time format and zone; made once.
 const DateFormatter& dayOfMonthFormatter();

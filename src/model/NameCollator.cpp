@@ -1,6 +1,7 @@
 #include "model/NameCollator.h"
 
 #include "model/ICU.h"
+#include "model/RegionSettings.h"
 
 #include <QLocale>
 #include <unicode/ucol.h>
@@ -31,7 +32,7 @@ NameCollator::~NameCollator()
 
 const NameCollator& NameCollator::shared()
 {
-    static const NameCollator collator(QLocale::system());
+    static const NameCollator collator(RegionSettings::current().collation);
     return collator;
 }
 

@@ -16,7 +16,7 @@ public:
     NameCollator(const NameCollator&) = delete;
     NameCollator& operator=(const NameCollator&) = delete;
 
-    // The shared collator for the system locale.
+    // The shared collator for the user's collation locale.
     static const NameCollator& shared();
 
     // Negative, zero or positive like strcmp; equal means equal under the collation.

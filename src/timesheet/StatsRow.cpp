@@ -23,7 +23,7 @@ StatsRow::StatsRow(QWidget* parent)
 
 void StatsRow::setStats(const TimesheetStats& stats)
 {
-    m_texts = cardTexts(stats, QLocale());
+    m_texts = cardTexts(stats, RegionSettings::current().money);
     for (size_t i = 0; i < m_cards.size(); ++i) {
         m_cards[i]->setValue(m_texts[i].value);
         m_cards[i]->setDetail(m_texts[i].detail);

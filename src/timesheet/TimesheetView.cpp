@@ -395,7 +395,7 @@ void TimesheetView::showFigures()
     // Only a short range has a chart, so its entries are few.
     const bool chartShown = stats.entryCount > 0 && DailyChartSeries::showsRange(range, calendar);
     if (chartShown)
-        m_chart->setSeries(DailyChartSeries(m_days.entries(), range, now, calendar, QLocale()));
+        m_chart->setSeries(DailyChartSeries(m_days.entries(), range, now, calendar, RegionSettings::current().time));
     m_chart->setVisible(chartShown);
     // Every entry passing the filters is listed under a day, one of no length under the day it starts.
     if (m_days.isComplete() && m_days.dayCount() == 0)

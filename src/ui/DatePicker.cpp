@@ -1,6 +1,7 @@
 #include "ui/DatePicker.h"
 
 #include "model/DateBounds.h"
+#include "model/RegionSettings.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -27,6 +28,8 @@ DatePicker::DatePicker(Components components, const Calendar& calendar, QWidget*
 {
     // The edit holds wall-clock times; read as UTC they have no gaps or repeats of their own.
     setTimeSpec(Qt::UTC);
+    // Shown and typed in the user's time format, whatever the interface language.
+    setLocale(RegionSettings::current().time);
     QString format = dateFormat(locale());
     if (components == Components::dateAndTime)
         format += QLatin1Char(' ') + locale().timeFormat(QLocale::ShortFormat);

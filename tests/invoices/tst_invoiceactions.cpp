@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "InvoiceFixture.h"
+#include "LocaleChild.h"
 #include "PopplerTools.h"
 #include "ProgressWatch.h"
 #include "TestFiles.h"
@@ -75,6 +76,39 @@ private Q_SLOTS:
         QCOMPARE(f->desktop.openedFiles, QStringList{f->desktop.answer});
     }
 
+    // The PDF's money and dates follow the session's format categories, not the interface
+    // language; its hours keep the point. (The PDF's text reads no-break spaces as spaces.)
+    void exportFollowsTheRegionSettings_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("English") << QStringList{"LANG=en_US.UTF-8"}
+                                 << QStringList{"$150.00", "$100.00", "Mar 10, 2025", "Mar 24, 2025", "1.50"};
+        QTest::newRow("English menus, German formats")
+            << QStringList{"LANG=en_US.UTF-8", "LC_TIME=de_DE.UTF-8", "LC_MONETARY=de_DE.UTF-8",
+                           "LC_NUMERIC=de_DE.UTF-8"}
+            << QStringList{"150,00 $", "100,00 $", "10.03.2025", "24.03.2025", "1.50"};
+        QTest::newRow("money and dates apart")
+            << QStringList{"LANG=de_DE.UTF-8", "LC_MONETARY=ja_JP.UTF-8", "LC_TIME=fr_CH.UTF-8"}
+            << QStringList{"$150.00", "$100.00", "10 mars 2025", "24 mars 2025", "1.50"};
+        QTest::newRow("LC_ALL overrides")
+            << QStringList{"LANG=en_US.UTF-8", "LC_TIME=de_DE.UTF-8", "LC_MONETARY=de_DE.UTF-8", "LC_ALL=C.UTF-8"}
+            << QStringList{"$ 150.00", "$ 100.00", "Mar 10, 2025", "Mar 24, 2025", "1.50"};
+    }
+
+    void exportFollowsTheRegionSettings()
+    {
+        QFETCH(QStringList, environment);
+        if (!inLocaleChild(environment))
+            return;
+        QFETCH(QStringList, shown);
+        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
+        QCOMPARE(actions().exportPDF(nullptr), std::nullopt);
+        const QString text = PopplerTools::pageText(f->desktop.answer, 1);
+        for (const QString& expected : shown)
+            QVERIFY2(text.contains(expected), qUtf8Printable(expected + QStringLiteral(" in:\n") + text));
+    }
+
     void exportWritesWhatARenderOnThisThreadWrites_data()
     {
         QTest::addColumn<bool>("reveal");
@@ -101,7 +135,8 @@ private Q_SLOTS:
         f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
         QVERIFY(reveal ? !actions().revealPDF(nullptr) : !actions().exportPDF(nullptr));
         const QString here = chosen.filePath(QStringLiteral("here.pdf"));
-        InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
+        InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(*invoice, f->profiles.profile(), RegionSettings::current(),
+                                                             f->calendar),
                                              f->profiles.profile().paperSize, here);
         QCOMPARE(PopplerTools::pageSizes(here).size(), 4);
         if (!reveal)

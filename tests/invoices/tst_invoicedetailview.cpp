@@ -339,7 +339,7 @@ private Q_SLOTS:
                  (QStringList{before.at(0), dueText,
                               InvoiceDetail::dueCaption(*invoice, f->clock.now(), f->calendar, monthDayFormatter())}));
         QTRY_COMPARE(view->preview()->model().dueDate,
-                     makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar).dueDate);
+                     makeRenderModel(*invoice, f->profiles.profile(), RegionSettings::current(), f->calendar).dueDate);
 
         // Once the value has rolled in, the window shows what a full repaint shows.
         QTRY_VERIFY(due->findChildren<KitText*>().at(1)->rollingCharacters().isEmpty());
@@ -604,7 +604,8 @@ private Q_SLOTS:
         QVERIFY(f->desktop.copiedTexts.isEmpty());
         QVERIFY(view->findChild<ProgressDialog*>());
         QTRY_COMPARE(f->desktop.copiedTexts.size(), 1);
-        const InvoiceRenderModel here = makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar);
+        const InvoiceRenderModel here =
+            makeRenderModel(*invoice, f->profiles.profile(), RegionSettings::current(), f->calendar);
         QCOMPARE(f->desktop.copiedTexts[0], emailText(here, QStringLiteral("Harbor")));
         QVERIFY(f->desktop.copiedTexts[0].contains(here.total));
         QVERIFY(!view->findChild<ProgressDialog*>());
@@ -694,10 +695,11 @@ private Q_SLOTS:
         // What is shown is what a document made now shows.
         view->copyEmailText();
         QCOMPARE(f->desktop.copiedTexts.last(),
-                 emailText(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
+                 emailText(makeRenderModel(*invoice, f->profiles.profile(), RegionSettings::current(), f->calendar),
                            QStringLiteral("Harbor")));
         QCOMPARE(view->preview()->pageImage(0, 1.0),
-                 InvoicePreview(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar),
+                 InvoicePreview(makeRenderModel(*invoice, f->profiles.profile(), RegionSettings::current(),
+                                                f->calendar),
                                 f->profiles.profile().paperSize, 430)
                      .pageImage(0, 1.0));
     }
@@ -769,7 +771,8 @@ private Q_SLOTS:
     {
         billSteps(2500);
         const auto pagesNow = [this] {
-            return makePages(makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar)).size();
+            return makePages(makeRenderModel(*invoice, f->profiles.profile(), RegionSettings::current(), f->calendar))
+                .size();
         };
         const qsizetype pages = pagesNow();
         QVERIFY(pages > 50);
@@ -779,8 +782,8 @@ private Q_SLOTS:
         view->show();
         QVERIFY(view->preview()->isHidden());
         QCOMPARE(view->subtitleText(),
-                 InvoiceDetail::subtitle(*invoice,
-                                         makeRenderModel(*invoice, f->profiles.profile(), QLocale(), f->calendar)));
+                 InvoiceDetail::subtitle(*invoice, makeRenderModel(*invoice, f->profiles.profile(),
+                                                                   RegionSettings::current(), f->calendar)));
         QTRY_VERIFY(view->preview()->isVisible());
         QCOMPARE(view->preview()->pageCount(), pages);
 

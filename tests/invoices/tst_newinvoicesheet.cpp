@@ -78,7 +78,9 @@ private Q_SLOTS:
         // New line rows show on the next turn of the event loop.
         QTRY_VERIFY(texts(sheet).contains(QStringLiteral("Design")));
         const QStringList shown = texts(sheet);
-        auto money = [](qint64 cents) { return formatMoney(cents, QStringLiteral("USD"), QLocale()); };
+        auto money = [](qint64 cents) {
+            return formatMoney(cents, QStringLiteral("USD"), RegionSettings::current().money);
+        };
         for (const QString& text :
              QStringList{QStringLiteral("1.50 h × ") + money(9000), money(13500), QStringLiteral("Subtotal"),
                          QStringLiteral("Tax"), money(1114), QStringLiteral("Total"), QStringLiteral("2 entries"),

@@ -9,7 +9,8 @@ namespace {
 
 using Row = InvoiceRenderModel::Row;
 
-const QLocale enUS(QLocale::English, QLocale::UnitedStates);
+const QLocale english(QLocale::English, QLocale::UnitedStates);
+const RegionSettings enUS{english, english, english, english};
 
 // An invoice for March 2026 (Berlin) with two Design entries at $90.00 and one Support entry.
 struct Fixture

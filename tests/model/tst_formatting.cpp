@@ -1,5 +1,7 @@
+#include "LocaleChild.h"
 #include "TestCalendars.h"
 #include "model/Formatting.h"
+#include "model/NameCollator.h"
 
 #include <QtTest>
 
@@ -276,6 +278,13 @@ private Q_SLOTS:
         QTest::newRow("fallback keeps cents") << qint64(-5) << "X"
                                               << "en_US"
                                               << "X -0.05";
+        // The formatter would read the first three letters alone ("ABC 12.50", "€12.50").
+        QTest::newRow("four letters shown whole") << qint64(1250) << "ABCD"
+                                                  << "en_US"
+                                                  << "ABCD 12.5";
+        QTest::newRow("four letters starting with a known code") << qint64(1250) << "EURO"
+                                                                 << "de_DE"
+                                                                 << "EURO 12.5";
     }
     void formatMoney()
     {
@@ -342,6 +351,124 @@ private Q_SLOTS:
         QVERIFY(!weekdayFormatter().string(instant).isEmpty());
         QVERIFY(!shortWeekdayFormatter().string(instant).isEmpty());
         QVERIFY(!dayOfMonthFormatter().string(instant).isEmpty());
+    }
+
+    // A session with English menus may set other formats category by category, as GNOME and KDE
+    // do: dates and times follow LC_TIME, money LC_MONETARY, other numbers LC_NUMERIC and the
+    // order of names LC_COLLATE; LC_ALL overrides them all and LANG stands in for any unset. The
+    // interface language of LC_MESSAGES plays no part. Hours and the reading of typed amounts are
+    // the same everywhere.
+    void userFormats_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("monthDay");
+        QTest::addColumn<QString>("weekday");
+        QTest::addColumn<int>("firstWeekday");
+        QTest::addColumn<QString>("numbers");
+        QTest::addColumn<bool>("swedishOrder");
+        const QString english = QStringLiteral("LANG=en_US.UTF-8");
+        auto all = [](const QString& locale) {
+            return QStringList{"LC_TIME=" + locale, "LC_MONETARY=" + locale, "LC_NUMERIC=" + locale};
+        };
+        QTest::newRow("English") << QStringList{english} << "€1,234.50"
+                                 << "Mar 14, 2025"
+                                 << "9:31\u202FPM"
+                                 << "Mar 14"
+                                 << "Friday" << int(Qt::Sunday) << "en_US" << false;
+        QTest::newRow("English menus, German formats") << QStringList{english} + all("de_DE.UTF-8") << "1.234,50\u00A0€"
+                                                       << "14.03.2025"
+                                                       << "21:31"
+                                                       << "14. M\u00E4rz"
+                                                       << "Freitag" << int(Qt::Monday) << "de_DE" << false;
+        QTest::newRow("English menus, Swiss French formats")
+            << QStringList{english} + all("fr_CH.UTF-8") << "1\u202F234.50\u00A0€"
+            << "14 mars 2025"
+            << "21:31"
+            << "14 mars"
+            << "vendredi" << int(Qt::Monday) << "fr_CH" << false;
+        QTest::newRow("English menus, Japanese formats") << QStringList{english} + all("ja_JP.UTF-8") << "€1,234.50"
+                                                         << "2025/03/14"
+                                                         << "21:31"
+                                                         << "3月14日"
+                                                         << "金曜日" << int(Qt::Sunday) << "ja_JP" << false;
+        QTest::newRow("each category its own") << QStringList{english,
+                                                              "LC_MESSAGES=en_US.UTF-8",
+                                                              "LC_TIME=de_DE.UTF-8",
+                                                              "LC_MONETARY=fr_CH.UTF-8",
+                                                              "LC_NUMERIC=ja_JP.UTF-8",
+                                                              "LC_COLLATE=sv_SE.UTF-8"}
+                                               << "1\u202F234.50\u00A0€"
+                                               << "14.03.2025"
+                                               << "21:31"
+                                               << "14. M\u00E4rz"
+                                               << "Freitag" << int(Qt::Monday) << "ja_JP" << true;
+        QTest::newRow("LC_ALL overrides every category")
+            << QStringList{english, "LC_COLLATE=sv_SE.UTF-8", "LC_ALL=ja_JP.UTF-8"} + all("de_DE.UTF-8") << "€1,234.50"
+            << "2025/03/14"
+            << "21:31"
+            << "3月14日"
+            << "金曜日" << int(Qt::Sunday) << "ja_JP" << false;
+        QTest::newRow("LANG stands in for unset categories")
+            << QStringList{"LANG=de_DE.UTF-8", "LC_MESSAGES=en_US.UTF-8"} << "1.234,50\u00A0€"
+            << "14.03.2025"
+            << "21:31"
+            << "14. M\u00E4rz"
+            << "Freitag" << int(Qt::Monday) << "de_DE" << false;
+        QTest::newRow("empty variables count as unset")
+            << QStringList{"LANG=de_DE.UTF-8", "LC_ALL=", "LC_TIME=", "LC_MONETARY="} << "1.234,50\u00A0€"
+            << "14.03.2025"
+            << "21:31"
+            << "14. M\u00E4rz"
+            << "Freitag" << int(Qt::Monday) << "de_DE" << false;
+        // The POSIX conventions: no grouping, English dates.
+        QTest::newRow("C.UTF-8") << QStringList{"LANG=C.UTF-8"} << "€\u00A01234.50"
+                                 << "Mar 14, 2025"
+                                 << "9:31\u202FPM"
+                                 << "Mar 14"
+                                 << "Friday" << int(Qt::Monday) << "C" << false;
+        QTest::newRow("nothing set") << QStringList{} << "€\u00A01234.50"
+                                     << "Mar 14, 2025"
+                                     << "9:31\u202FPM"
+                                     << "Mar 14"
+                                     << "Friday" << int(Qt::Monday) << "C" << false;
+    }
+
+    void userFormats()
+    {
+        QFETCH(QStringList, environment);
+        if (!inLocaleChild(environment))
+            return;
+        QFETCH(QString, money);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QString, monthDay);
+        QFETCH(QString, weekday);
+        QFETCH(int, firstWeekday);
+        QFETCH(QString, numbers);
+        QFETCH(bool, swedishOrder);
+        const Instant instant = TestCalendars::at(Calendar::current(), 2025, 3, 14, 21, 31);
+        QCOMPARE(::formatMoney(123450, QStringLiteral("EUR"), RegionSettings::current().money), money);
+        QCOMPARE(mediumDateFormatter().string(instant), date);
+        QCOMPARE(shortTimeFormatter().string(instant), time);
+        QCOMPARE(monthDayFormatter().string(instant), monthDay);
+        QCOMPARE(weekdayFormatter().string(instant), weekday);
+        QCOMPARE(int(Calendar::current().firstWeekday), firstWeekday);
+        QCOMPARE(RegionSettings::current().numbers.name(), numbers);
+        // Swedish sorts "ä" after "z".
+        QCOMPARE(NameCollator::shared().lessThan(QStringLiteral("Zebra"), QStringLiteral("\u00C4rlig")), swedishOrder);
+
+        QCOMPARE(::formatHours(3725), QStringLiteral("1:02"));
+        QCOMPARE(::formatHoursMinutesSeconds(3725), QStringLiteral("1:02:05"));
+        QCOMPARE(::formatDecimalHours(5400), QStringLiteral("1.50"));
+        QCOMPARE(::formatHundredths(825), QStringLiteral("8.25"));
+        QCOMPARE(::parseMoney(QStringLiteral("1.234,50 €")), std::optional<qint64>(123450));
+        QCOMPARE(::parseMoney(QStringLiteral("€1,234.50")), std::optional<qint64>(123450));
+        QCOMPARE(::parseMoney(QStringLiteral("1\u202F234,5")), std::optional<qint64>(123450));
+        QCOMPARE(::parsePercent(QStringLiteral("8,25")), std::optional<qint64>(825));
+        QCOMPARE(::parsePercent(QStringLiteral("8.25")), std::optional<qint64>(825));
     }
 };
 

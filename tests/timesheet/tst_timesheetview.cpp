@@ -2,12 +2,14 @@
 // the chart's place, the keys with and without the scroll area's focus, the entry actions of the
 // day cards, the delete confirmation and the billed notice, the running group and the CSV export.
 
+#include "LocaleChild.h"
 #include "ProgressWatch.h"
 #include "TimesheetFixture.h"
 
 #include "common/RunningNotesField.h"
 #include "exchange/CSVExport.h"
 #include "timesheet/DailyChart.h"
+#include "timesheet/DailyChartPlot.h"
 #include "timesheet/DayCard.h"
 #include "timesheet/EntryEditor.h"
 #include "timesheet/EntryRow.h"
@@ -189,6 +191,65 @@ private Q_SLOTS:
             titles << card->titleText() + QLatin1Char(' ') + card->dateText();
         QCOMPARE(titles, (QStringList{"Today Jun 4", "Yesterday Jun 3", "Monday Jun 2"}));
         QCOMPARE(s.view->dayCards().front()->rows().size(), size_t(2));
+    }
+
+    // The screen's dates, times and money follow the session's format categories, whatever the
+    // interface language; its own words ("Today", "entries") stay English.
+    void formatsFollowTheRegionSettings_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QString>("times");
+        QTest::addColumn<QString>("billable");
+        QTest::addColumn<QString>("firstMark");
+        QTest::newRow("English") << QStringList{"LANG=en_US.UTF-8"} << "Jun 2, 2025 – Jun 8, 2025"
+                                 << QStringList{"Today Jun 4", "Monday Jun 2"} << "9:00\u202FAM – 9:31\u202FPM"
+                                 << "€1,234.50"
+                                 << "Mon";
+        QTest::newRow("English menus, German formats")
+            << QStringList{"LANG=en_US.UTF-8", "LC_TIME=de_DE.UTF-8", "LC_MONETARY=de_DE.UTF-8",
+                           "LC_NUMERIC=de_DE.UTF-8"}
+            << "02.06.2025 – 08.06.2025" << QStringList{"Today 4. Juni", "Montag 2. Juni"} << "09:00 – 21:31"
+            << "1.234,50\u00A0€"
+            << "Mo.";
+        QTest::newRow("LC_ALL overrides, Swiss French")
+            << QStringList{"LANG=en_US.UTF-8", "LC_TIME=de_DE.UTF-8", "LC_ALL=fr_CH.UTF-8"}
+            << "2 juin 2025 – 8 juin 2025" << QStringList{"Today 4 juin", "lundi 2 juin"} << "09:00 – 21:31"
+            << "1\u202F234.50\u00A0€"
+            << "lun.";
+    }
+
+    void formatsFollowTheRegionSettings()
+    {
+        QFETCH(QStringList, environment);
+        if (!inLocaleChild(environment))
+            return;
+        QFETCH(QString, subtitle);
+        QFETCH(QStringList, days);
+        QFETCH(QString, times);
+        QFETCH(QString, billable);
+        QFETCH(QString, firstMark);
+        Screen s;
+        // 2.5 hours at 493.80 an hour.
+        const ProjectPtr euros =
+            s.project(QStringLiteral("Euros"), s.client(QStringLiteral("Rue"), QStringLiteral("EUR"), 49380));
+        s.finished(s.at(2025, 6, 2, 9), s.at(2025, 6, 2, 9, 30), euros);
+        s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 11), euros);
+        s.finished(s.at(2025, 6, 4, 9), s.at(2025, 6, 4, 21, 31), s.docs);
+        s.show();
+        QCOMPARE(s.view->rangeSubtitle(), subtitle);
+        QStringList shownDays;
+        for (DayCard* card : s.view->dayCards())
+            shownDays << card->titleText() + QLatin1Char(' ') + card->dateText();
+        QCOMPARE(shownDays, days);
+        QStringList shownTimes;
+        for (DayCard* card : s.view->dayCards())
+            for (EntryRow* row : card->rows())
+                shownTimes << row->timeText();
+        QVERIFY2(shownTimes.contains(times), qPrintable(shownTimes.join(u" | ")));
+        QCOMPARE(s.view->statsRow()->texts()[1].value, billable);
+        QCOMPARE(s.view->chart()->plot()->series()->xMarks().front().label, firstMark);
     }
 
     void onlyRowsNearTheViewportAreBuilt()

@@ -1,3 +1,4 @@
+#include "LocaleChild.h"
 #include "TestCalendars.h"
 #include "model/DateRangePreset.h"
 #include "ui/Appearance.h"
@@ -152,6 +153,40 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QVERIFY(edited.count() > 0);
         QCOMPARE(wall(picker.value()), QDateTime(QDate(2025, 3, 10), time, berlin.timeZone));
+    }
+
+    // Dates are shown and read in the session's time format, whatever the interface language.
+    void datePickerFollowsTheTimeFormat_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("English") << QStringList{"LANG=en_US.UTF-8"} << "3/14/2025 9:31 PM"
+                                 << "3/15/2025 8:05 AM";
+        QTest::newRow("English menus, German formats")
+            << QStringList{"LANG=en_US.UTF-8", "LC_TIME=de_DE.UTF-8"} << "14.03.2025 21:31"
+            << "15.03.2025 08:05";
+        QTest::newRow("LC_ALL overrides")
+            << QStringList{"LC_TIME=en_US.UTF-8", "LC_ALL=fr_CH.UTF-8"} << "14.03.2025 21:31"
+            << "15.03.2025 08:05";
+    }
+
+    void datePickerFollowsTheTimeFormat()
+    {
+        QFETCH(QStringList, environment);
+        if (!inLocaleChild(environment))
+            return;
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        // The reading of a typed text, as the field applies it to each key.
+        struct Reading : DatePicker
+        {
+            using DatePicker::DatePicker;
+            using DatePicker::dateTimeFromText;
+        } picker(DatePicker::Components::dateAndTime, berlin);
+        picker.setValue(TestCalendars::at(berlin, 2025, 3, 14, 21, 31));
+        QCOMPARE(picker.text(), shown);
+        QCOMPARE(picker.dateTimeFromText(typed), QDateTime(QDate(2025, 3, 15), QTime(8, 5), Qt::UTC));
     }
 
     void choicePickerStartsWithChoose()
