@@ -1,6 +1,7 @@
 #include "PanelFixture.h"
 
 #include "common/SaveFailureNotice.h"
+#include "common/PulseDot.h"
 #include "menubar/BudgetChip.h"
 #include "menubar/ContinueRow.h"
 #include "menubar/MenuBarPanel.h"
@@ -412,6 +413,20 @@ private Q_SLOTS:
         QVERIFY(!panel->runningCard()->clientChip()->isVisible());
         QVERIFY(!panel->runningCard()->budgetChip()->isVisible());
         QCOMPARE(rowNames(), QStringList({"Site"}));
+    }
+
+    // The dot takes only its own 7 points: "TRACKING" follows it after the row's spacing, and
+    // the pulse's ring is drawn over the room around it.
+    void theDotTakesOnlyItsOwnRoom()
+    {
+        f->running(f->monday10 - 60, f->project(QStringLiteral("Site")));
+        showPanel();
+        RunningCard* card = panel->runningCard();
+        auto* dot = card->findChild<PulseDot*>();
+        auto* caption = card->findChild<SectionLabel*>();
+        QCOMPARE(dot->size(), QSize(7, 7));
+        QCOMPARE(caption->mapTo(card, QPoint()).x(), dot->mapTo(card, QPoint(dot->width(), 0)).x() + 6);
+        QVERIFY(std::abs(dot->geometry().center().y() - caption->geometry().center().y()) <= 1);
     }
 
     void longClientNameEndsAtAWordAndTheCaptionKeepsItsSize()
