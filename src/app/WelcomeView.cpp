@@ -7,13 +7,11 @@
 #include "ui/PageDots.h"
 #include "ui/Palette.h"
 #include "ui/SheetPlacement.h"
+#include "ui/TransitionEffect.h"
 #include "ui/Typography.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -46,27 +44,13 @@ QList<WelcomeView::Panel> makePanels()
 // Moves `widget` from `from` to `to` while fading it in or out; deletes it after fading out.
 void slide(QWidget* widget, QPoint from, QPoint to, bool appearing)
 {
-    auto* opacity = new QGraphicsOpacityEffect(widget);
-    widget->setGraphicsEffect(opacity);
-    auto* group = new QParallelAnimationGroup(widget);
-    auto* move = new QPropertyAnimation(widget, "pos");
-    move->setStartValue(from);
-    move->setEndValue(to);
-    auto* fade = new QPropertyAnimation(opacity, "opacity");
-    fade->setStartValue(appearing ? 0.0 : 1.0);
-    fade->setEndValue(appearing ? 1.0 : 0.0);
-    for (QPropertyAnimation* animation : {move, fade}) {
-        animation->setDuration(pageAnimationMs);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        group->addAnimation(animation);
-    }
-    QObject::connect(group, &QAbstractAnimation::finished, widget, [widget, appearing] {
-        if (appearing)
-            widget->setGraphicsEffect(nullptr);
-        else
-            widget->deleteLater();
-    });
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    auto* effect = new TransitionEffect(widget, pageAnimationMs);
+    if (from != to)
+        effect->animate(widget, "pos", from, to);
+    effect->animate(effect, "opacity", appearing ? 0.0 : 1.0, appearing ? 1.0 : 0.0);
+    if (!appearing)
+        QObject::connect(effect, &TransitionEffect::finished, widget, &QObject::deleteLater);
+    effect->start();
 }
 
 } // namespace
@@ -227,8 +211,13 @@ void WelcomeView::placeTexts()
 
 void WelcomeView::replaceTexts()
 {
-    if (m_texts)
-        m_texts->deleteLater();
+    // The page's texts fade out where they are while the next page's fade in.
+    if (m_texts) {
+        if (isVisible())
+            slide(m_texts, m_texts->pos(), m_texts->pos(), false);
+        else
+            m_texts->deleteLater();
+    }
     m_texts = makeTexts(m_panels.at(m_page));
     placeTexts();
     m_texts->show();

@@ -1,6 +1,6 @@
-// The welcome pages: the sheet fits its screen with the page dots and the buttons in sight.
-// tests/CMakeLists.txt runs it again on a laptop's screen at twice the scale (720x450 to the
-// program) and at two and a half (576x360).
+// The welcome pages: the texts fade out and in from page to page, and the sheet fits its screen
+// with the page dots and the buttons in sight. tests/CMakeLists.txt runs it again on a laptop's
+// screen at twice the scale (720x450 to the program) and at two and a half (576x360).
 
 #include "TransitionMotions.h"
 
@@ -45,6 +45,48 @@ private Q_SLOTS:
     {
         qInfo() << "screen" << QGuiApplication::primaryScreen()->availableGeometry() << "scale"
                 << QGuiApplication::primaryScreen()->devicePixelRatio();
+    }
+
+    // The page's texts fade out in their place while the next page's fade in, going on or back.
+    void textsFadeOutAndIn_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Continue") << false;
+        QTest::newRow("Back") << true;
+    }
+    void textsFadeOutAndIn()
+    {
+        QFETCH(bool, back);
+        StillAnimations still;
+        WelcomeView sheet;
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        if (back) {
+            sheet.trailingButton()->click();
+            finishAll(sheet);
+        }
+        const QString from = back ? QStringLiteral("STEP 2") : QStringLiteral("STEP 1");
+        const QString to = back ? QStringLiteral("STEP 1") : QStringLiteral("STEP 2");
+        const QPointer<QWidget> leaving = textsOf(sheet, from);
+        const QRect place = leaving->geometry();
+        (back ? sheet.leadingButton() : sheet.trailingButton())->click();
+
+        QWidget* entering = textsOf(sheet, to);
+        QCOMPARE(sheet.shownTexts().at(0), to);
+        auto* fadingOut = qobject_cast<TransitionEffect*>(leaving->graphicsEffect());
+        auto* fadingIn = qobject_cast<TransitionEffect*>(entering->graphicsEffect());
+        QVERIFY(fadingOut && fadingIn);
+        QCOMPARE(transitionMotions(fadingOut), QStringList{"opacity 1>0 450ms"});
+        QCOMPARE(transitionMotions(fadingIn), QStringList{"opacity 0>1 450ms"});
+        QVERIFY(leaving->isVisible());
+        QCOMPARE(leaving->geometry(), place);
+        QCOMPARE(entering->geometry(), place);
+
+        finishTransition(fadingOut);
+        finishTransition(fadingIn);
+        QVERIFY(!leaving);
+        QVERIFY(!entering->graphicsEffect());
+        QVERIFY(entering->isVisible());
     }
 
     // Whatever the screen, the whole sheet is on it and the dots and buttons are in sight, in the
