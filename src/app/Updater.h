@@ -26,7 +26,7 @@ public:
     bool installsAutomatically() const { return m_installsAutomatically; }
     // Writes the machinery's setting only while enabled and only when it differs.
     void setInstallsAutomatically(bool value);
-    // While enabled: checks the feed; the answer comes up in front of other programs.
+    // While enabled: brings the program to the front, then checks the feed.
     void checkForUpdates();
 
     UpdateController& controller() { return m_controller; }

@@ -1,20 +1,19 @@
 #include "app/WelcomeView.h"
 
 #include "ui/AppBackground.h"
-#include "ui/FittingScrollArea.h"
 #include "ui/GlowButtonStyle.h"
 #include "ui/IconBadge.h"
 #include "ui/KitText.h"
 #include "ui/PageDots.h"
 #include "ui/Palette.h"
 #include "ui/SheetPlacement.h"
+#include "ui/TransitionEffect.h"
 #include "ui/Typography.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QEvent>
 #include <QHBoxLayout>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,27 +44,13 @@ QList<WelcomeView::Panel> makePanels()
 // Moves `widget` from `from` to `to` while fading it in or out; deletes it after fading out.
 void slide(QWidget* widget, QPoint from, QPoint to, bool appearing)
 {
-    auto* opacity = new QGraphicsOpacityEffect(widget);
-    widget->setGraphicsEffect(opacity);
-    auto* group = new QParallelAnimationGroup(widget);
-    auto* move = new QPropertyAnimation(widget, "pos");
-    move->setStartValue(from);
-    move->setEndValue(to);
-    auto* fade = new QPropertyAnimation(opacity, "opacity");
-    fade->setStartValue(appearing ? 0.0 : 1.0);
-    fade->setEndValue(appearing ? 1.0 : 0.0);
-    for (QPropertyAnimation* animation : {move, fade}) {
-        animation->setDuration(pageAnimationMs);
-        animation->setEasingCurve(QEasingCurve::OutCubic);
-        group->addAnimation(animation);
-    }
-    QObject::connect(group, &QAbstractAnimation::finished, widget, [widget, appearing] {
-        if (appearing)
-            widget->setGraphicsEffect(nullptr);
-        else
-            widget->deleteLater();
-    });
-    group->start(QAbstractAnimation::DeleteWhenStopped);
+    auto* effect = new TransitionEffect(widget, pageAnimationMs);
+    if (from != to)
+        effect->animate(widget, "pos", from, to);
+    effect->animate(effect, "opacity", appearing ? 0.0 : 1.0, appearing ? 1.0 : 0.0);
+    if (!appearing)
+        QObject::connect(effect, &TransitionEffect::finished, widget, &QObject::deleteLater);
+    effect->start();
 }
 
 } // namespace
@@ -78,32 +63,47 @@ WelcomeView::WelcomeView(QWidget* parent) : QDialog(parent), m_panels(makePanels
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* background = new AppBackground;
+    background->setFixedWidth(sheetWidth);
     outer->addWidget(background);
 
     auto* column = new QVBoxLayout(background);
     column->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
     column->setSpacing(26);
 
-    // The page scrolls, above buttons that stay, on a screen too short for the whole sheet.
+    // On a screen too short for the whole sheet the icon's box gives way, down to the icon, and
+    // then the page scrolls; the dots and the buttons stay in sight.
     auto* pageArea = new QWidget;
     auto* pageColumn = new QVBoxLayout(pageArea);
     pageColumn->setContentsMargins(0, 0, 0, 0);
     pageColumn->setSpacing(26);
-    auto* body = new FittingScrollArea(pageArea);
+    auto* body = new QScrollArea;
+    body->setFrameShape(QFrame::NoFrame);
+    body->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body->setWidgetResizable(true);
+    body->setWidget(pageArea);
+    body->viewport()->setAutoFillBackground(false);
+    pageArea->setAutoFillBackground(false);
+    // A click lets the keys scroll it; Tab passes by it to the buttons.
+    body->setFocusPolicy(Qt::ClickFocus);
     column->addWidget(body);
 
     m_iconBox = new QWidget;
-    m_iconBox->setFixedSize(sheetWidth - 2 * sheetPadding, areaHeight);
+    m_iconBox->setMinimumHeight(int(badgeSize));
+    auto* iconRoom = new QVBoxLayout(m_iconBox);
+    iconRoom->setContentsMargins(0, 0, 0, 0);
+    iconRoom->addSpacerItem(new QSpacerItem(0, areaHeight, QSizePolicy::Minimum, QSizePolicy::Maximum));
+    m_iconBox->installEventFilter(this);
     pageColumn->addWidget(m_iconBox);
 
-    auto* textArea = new QWidget;
-    textArea->setFixedHeight(areaHeight);
-    m_textBox = new QVBoxLayout(textArea);
-    m_textBox->setContentsMargins(0, 0, 0, 0);
-    pageColumn->addWidget(textArea);
+    // The texts are placed by hand at the top of their box: a layout there would pass their
+    // height for the width up, and the scroll area would keep the page at its full height.
+    m_textArea = new QWidget;
+    m_textArea->setFixedHeight(areaHeight);
+    m_textArea->installEventFilter(this);
+    pageColumn->addWidget(m_textArea);
 
     m_dots = new PageDots(static_cast<int>(m_panels.size()));
-    pageColumn->addWidget(m_dots, 0, Qt::AlignHCenter);
+    column->addWidget(m_dots, 0, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
     m_leading = new QPushButton;
@@ -186,27 +186,48 @@ void WelcomeView::replaceIcon(bool forward)
     slide(m_badge, centre + offset, centre, true);
 }
 
+bool WelcomeView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The icon's box gives way on a short screen: the icon stays in its middle.
+    if (watched == m_iconBox && event->type() == QEvent::Resize && m_badge)
+        m_badge->move(badgeCentre());
+    if (watched == m_textArea && event->type() == QEvent::Resize && m_texts)
+        placeTexts();
+    return QDialog::eventFilter(watched, event);
+}
+
 QPoint WelcomeView::badgeCentre() const
 {
     const QSize size = m_badge->sizeHint();
     return {(m_iconBox->width() - size.width()) / 2, (m_iconBox->height() - size.height()) / 2};
 }
 
+void WelcomeView::placeTexts()
+{
+    const int width = m_textArea->width();
+    const int height = m_texts->heightForWidth(width);
+    m_texts->setGeometry(0, 0, width, height >= 0 ? height : m_texts->sizeHint().height());
+}
+
 void WelcomeView::replaceTexts()
 {
+    // The page's texts fade out where they are while the next page's fade in.
     if (m_texts) {
-        m_textBox->removeWidget(m_texts);
-        m_texts->deleteLater();
+        if (isVisible())
+            slide(m_texts, m_texts->pos(), m_texts->pos(), false);
+        else
+            m_texts->deleteLater();
     }
     m_texts = makeTexts(m_panels.at(m_page));
-    m_textBox->addWidget(m_texts, 0, Qt::AlignTop);
+    placeTexts();
+    m_texts->show();
     if (isVisible())
         slide(m_texts, m_texts->pos(), m_texts->pos(), true);
 }
 
 QWidget* WelcomeView::makeTexts(const Panel& panel)
 {
-    auto* texts = new QWidget;
+    auto* texts = new QWidget(m_textArea);
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);

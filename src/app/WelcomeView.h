@@ -38,12 +38,16 @@ public:
     // The texts on screen: kicker, title with accent, text.
     QStringList shownTexts() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void leadingPressed();
     void trailingPressed();
     void showPage(int page);
     void replaceIcon(bool forward);
     void replaceTexts();
+    void placeTexts();
     QPoint badgeCentre() const;
     QWidget* makeTexts(const Panel& panel);
 
@@ -51,7 +55,7 @@ private:
     int m_page = 0;
     QWidget* m_iconBox;
     QPointer<IconBadge> m_badge;
-    QVBoxLayout* m_textBox;
+    QWidget* m_textArea;
     QPointer<QWidget> m_texts;
     PageDots* m_dots;
     QPushButton* m_leading;

@@ -23,12 +23,11 @@
 #include "ui/PendingRefresh.h"
 #include "ui/SectionLabel.h"
 #include "ui/Symbols.h"
+#include "ui/TransitionEffect.h"
 #include "ui/Typography.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +43,7 @@ constexpr int shortcutRows = 6;
 constexpr size_t searchFieldThreshold = 7;
 constexpr int listMaximumHeight = 250;
 constexpr int transitionMs = 350;
+constexpr double cardEntryScale = 0.96;
 
 FetchDescriptor<Project> projectsQueryPredicate()
 {
@@ -213,12 +213,15 @@ bool MenuBarPanel::event(QEvent* event)
 
 void MenuBarPanel::showEvent(QShowEvent* event)
 {
-    // A running entry deleted or ended elsewhere is dropped before the user can act on it.
+    // A running entry deleted or ended elsewhere is dropped before the user can act on it. What
+    // changed while the panel was closed is there as it opens, without transitions.
+    m_opening = true;
     m_timer.refreshRunning();
     if (m_stale || m_refresh->isPending()) {
         m_stale = false;
         m_refresh->runNow();
     }
+    m_opening = false;
     m_goal->refresh();
     AppBackground::showEvent(event);
 }
@@ -301,6 +304,11 @@ void MenuBarPanel::putAway(QWidget* widget)
         widget->hide();
 }
 
+bool MenuBarPanel::animates() const
+{
+    return isVisible() && !m_opening;
+}
+
 RunningCard* MenuBarPanel::runningCard() const
 {
     return m_card && !m_card->isHidden() ? m_card : nullptr;
@@ -311,45 +319,43 @@ ContinueRow* MenuBarPanel::continueRow() const
     return m_continue && !m_continue->isHidden() ? m_continue : nullptr;
 }
 
-void MenuBarPanel::fadeIn(QWidget* widget)
-{
-    // A fade still under way gives way to the new one.
-    for (auto* running : widget->findChildren<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly))
-        running->stop();
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(transitionMs);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    // Drawn directly again once it is in: the effect renders through an offscreen copy.
-    connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
 void MenuBarPanel::refreshTracking()
 {
     // The card and the row stay once made: a click changes what they show, not the widgets.
     const TimeEntryPtr running = m_timer.running();
-    if (running) {
-        putAway(m_continue);
-        if (runningCard() && m_card->entry() == running) {
-            m_card->refresh();
-            return;
-        }
-        if (m_card) {
-            m_card->setEntry(running);
-        } else {
-            m_card = new RunningCard(m_timer, running, this);
-            m_trackingSlot->addWidget(m_card);
-            orderTabs();
-        }
-        showNow(m_card);
-        if (isVisible())
-            fadeIn(m_card);
+    if (running && runningCard() && m_card->entry() == running) {
+        m_card->refresh();
         return;
     }
+    // The card of an entry that ran leaves fading out, as a picture of itself over what follows.
+    TransitionEffect* leaving =
+        runningCard() && animates() ? TransitionEffect::fadeOutPicture(m_card, transitionMs) : nullptr;
+    if (running)
+        showCard(running);
+    else
+        showContinueRow();
+    if (leaving)
+        leaving->widget()->raise();
+}
+
+void MenuBarPanel::showCard(const TimeEntryPtr& running)
+{
+    putAway(m_continue);
+    if (m_card) {
+        m_card->setEntry(running);
+    } else {
+        m_card = new RunningCard(m_timer, running, this);
+        m_trackingSlot->addWidget(m_card);
+        orderTabs();
+    }
+    showNow(m_card);
+    // It comes in from a little smaller, fading in.
+    if (animates())
+        TransitionEffect::comeIn(m_card, cardEntryScale, transitionMs);
+}
+
+void MenuBarPanel::showContinueRow()
+{
     putAway(m_card);
     const TimeEntryPtr last = m_timer.lastStoppedEntry();
     if (!last || last->isDeleted() || !last->modelContext()) {

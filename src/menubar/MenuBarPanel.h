@@ -76,6 +76,11 @@ private:
     // Follows a start, a stop or a change in the store, once for all the signals of one change.
     void refreshContent();
     void refreshTracking();
+    // Whether a change shows with a transition: while the panel is open, not as it opens.
+    bool animates() const;
+    // The card for the running entry, or the row to continue the last one.
+    void showCard(const TimeEntryPtr& running);
+    void showContinueRow();
     void rebuildList();
     // The list's height: what its rows need, at most 250, less what the height limit asks.
     void sizeList();
@@ -84,8 +89,6 @@ private:
     static void putAway(QWidget* widget);
     // Shows the running card or the continue row, painted with the rest of the panel.
     static void showNow(QWidget* widget);
-    // A running card comes in with a fade.
-    void fadeIn(QWidget* widget);
     QWidget* makeEmptyState();
     QWidget* makeFooter();
     // Tab follows the panel from top to bottom, also through widgets made after it: called
@@ -97,6 +100,7 @@ private:
     LiveQuery<Project> m_projects;
     QString m_search;
     bool m_stale = false;
+    bool m_opening = false;
     int m_heightLimit = QWIDGETSIZE_MAX;
     PendingRefresh* m_refresh;
 

@@ -9,6 +9,7 @@
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
+#include "ui/TransitionEffect.h"
 #include "ui/Typography.h"
 
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int stepCount = 5;
 constexpr double stepFontSize = 12;
+constexpr int hideMs = 350;
 
 } // namespace
 
@@ -46,8 +48,7 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
         new SymbolButton(QStringLiteral("xmark"), stepFontSize, Typography::Weight::medium, Palette::tertiaryLabel());
     hide->setAccessibleName(QStringLiteral("Hide checklist"));
     hide->setToolTip(QStringLiteral("Hide"));
-    connect(hide, &QAbstractButton::clicked, this,
-            [this] { m_environment.preferences.setValue(PreferenceKey::hideGettingStarted, true); });
+    connect(hide, &QAbstractButton::clicked, this, &GettingStartedCard::hideChecklist);
     m_hide = hide;
     headerRow->addWidget(hide, 0, Qt::AlignVCenter);
     column->addLayout(headerRow);
@@ -133,13 +134,33 @@ QString GettingStartedCard::subtitle() const
     return QString::number(doneCount()) + QStringLiteral(" of ") + QString::number(stepCount) + QStringLiteral(" done");
 }
 
+void GettingStartedCard::hideChecklist()
+{
+    // It fades out while the room it took closes, drawn as it was when hidden.
+    if (isVisible() && !m_hiding) {
+        auto* effect = new TransitionEffect(this, hideMs, grab());
+        effect->animate(effect, "opacity", 1.0, 0.0);
+        effect->animate(this, "maximumHeight", height(), 0);
+        connect(effect, &TransitionEffect::finished, this, [this] {
+            hide();
+            setMaximumHeight(QWIDGETSIZE_MAX);
+        });
+        m_hiding = effect;
+        effect->start();
+    }
+    m_environment.preferences.setValue(PreferenceKey::hideGettingStarted, true);
+}
+
 void GettingStartedCard::refresh()
 {
-    // A card without a parent yet must not turn into a window of its own.
-    if (!isShown())
-        hide();
-    else if (parentWidget())
+    // A card without a parent yet must not turn into a window of its own; a card on its way out
+    // goes at the end of its animation.
+    if (!isShown()) {
+        if (!m_hiding)
+            hide();
+    } else if (parentWidget()) {
         show();
+    }
     m_header->setSubtitle(subtitle());
     m_progress->setValue(doneCount());
     const QList<Step> all = steps();

@@ -9,6 +9,7 @@
 #include "ui/GlassCard.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class CardHeader;
@@ -17,6 +18,7 @@ class HoverCard;
 class KitText;
 class QLabel;
 class QProgressBar;
+class TransitionEffect;
 
 // A checklist of the five setup steps (business details, a client, a project, tracked time, an
 // invoice). Each step ticks itself off once its data exists and, until then, leads to where it
@@ -47,6 +49,8 @@ public:
     QAbstractButton* hideButton() const { return m_hide; }
 
 private:
+    // The hide button: stores that the card stays hidden, and hides it inside an animation.
+    void hideChecklist();
     void refresh();
     void runStep(int id);
 
@@ -61,4 +65,5 @@ private:
     QList<HoverCard*> m_stepButtons;
     QList<QLabel*> m_stepIcons;
     QList<KitText*> m_stepTitles;
+    QPointer<TransitionEffect> m_hiding;
 };

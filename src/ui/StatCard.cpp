@@ -1,6 +1,5 @@
 #include "ui/StatCard.h"
 
-#include "ui/ColorHelpers.h"
 #include "ui/KitText.h"
 #include "ui/SectionLabel.h"
 #include "ui/SymbolImage.h"
@@ -12,7 +11,7 @@
 StatCard::StatCard(const QString& icon, const ColorList& colors, const QString& title, const QString& value,
                    const std::optional<QString>& detail, QWidget* parent)
     : GlassCard(16, 16, false, parent),
-      m_icon(new SymbolImage(icon, 11, Typography::Weight::medium, Palette::secondaryLabel())),
+      m_colors(colors),
       m_title(new SectionLabel(title)),
       m_value(new KitText(value, Typography::font(24, Typography::Weight::medium, -0.6), Palette::primaryLabel())),
       m_detail(new KitText(QString(), Typography::caption(), Palette::secondaryLabel()))
@@ -23,7 +22,8 @@ StatCard::StatCard(const QString& icon, const ColorList& colors, const QString& 
     column->setSpacing(10);
     auto* top = new QHBoxLayout;
     top->setSpacing(6);
-    top->addWidget(m_icon, 0, Qt::AlignVCenter);
+    top->addWidget(new SymbolImage(icon, 11, Typography::Weight::medium, Palette::secondaryLabel()), 0,
+                   Qt::AlignVCenter);
     top->addWidget(m_title, 1, Qt::AlignVCenter);
     column->addLayout(top);
     m_value->setMinimumScaleFactor(0.6);
@@ -31,7 +31,6 @@ StatCard::StatCard(const QString& icon, const ColorList& colors, const QString& 
     column->addWidget(m_value);
     column->addWidget(m_detail);
     setContent(body);
-    setColors(colors);
     setDetail(detail);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -44,12 +43,6 @@ QString StatCard::value() const
 void StatCard::setValue(const QString& value)
 {
     m_value->setText(value);
-}
-
-void StatCard::setColors(const ColorList& colors)
-{
-    m_colors = colors;
-    m_icon->setColor(colors.isEmpty() ? Palette::secondaryLabel() : legibleTint(colors.first()));
 }
 
 void StatCard::setTitle(const QString& title)

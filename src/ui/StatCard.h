@@ -7,11 +7,10 @@
 
 class KitText;
 class SectionLabel;
-class SymbolImage;
 
-// A statistic on a resting card (corner 16, padding 16, no shadow): a symbol in the first of
-// `colors` (secondary without colours) and a section label, the value large (24 points medium,
-// shrinking to 60 % before it is cut, rolling in when it changes) and an optional detail line.
+// A statistic on a resting card (corner 16, padding 16, no shadow): a secondary symbol and a
+// section label, the value large (24 points medium, shrinking to 60 % before it is cut, rolling in
+// when it changes) and an optional detail line. The card carries `colors` without drawing them.
 class StatCard : public GlassCard
 {
     Q_OBJECT
@@ -24,13 +23,12 @@ public:
     void setValue(const QString& value);
     void setTitle(const QString& title);
     const ColorList& colors() const { return m_colors; }
-    void setColors(const ColorList& colors);
+    void setColors(const ColorList& colors) { m_colors = colors; }
     // None hides the detail line.
     void setDetail(const std::optional<QString>& detail);
 
 private:
     ColorList m_colors;
-    SymbolImage* m_icon;
     SectionLabel* m_title;
     KitText* m_value;
     KitText* m_detail;

@@ -152,6 +152,50 @@ private Q_SLOTS:
         QCOMPARE(Updater::shared(), &updater);
     }
 
+    // "Check for Updates…" brings the program to the front before it checks, so that what the
+    // check tells shows over other programs: the window the user is in, or, with the program in
+    // the background, its main window. A disabled service does nothing at all.
+    void aCheckBringsTheProgramToTheFrontFirst_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("in the background") << true << true;
+        QTest::newRow("in another window of the program") << true << false;
+        QTest::newRow("disabled") << false << true;
+    }
+    void aCheckBringsTheProgramToTheFrontFirst()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(bool, inBackground);
+        QWidget main;
+        main.setObjectName(QStringLiteral("main"));
+        main.show();
+        QWidget settings;
+        settings.show();
+        settings.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&settings));
+        if (inBackground)
+            QApplication::setActiveWindow(nullptr);
+        QWidget* const before = QApplication::activeWindow();
+
+        // An address that is no feed: the check tells so at once.
+        Updater updater(QStringLiteral("not a feed"), options(!enabled, false));
+        QStringList told;
+        QWidget* inFrontWhenTold = nullptr;
+        updater.controller().setMessagePresenter([&](const QString& text) {
+            // As the message box's own event loop would.
+            QCoreApplication::processEvents();
+            inFrontWhenTold = QApplication::activeWindow();
+            told << text;
+        });
+        updater.checkForUpdates();
+        QCOMPARE(told, enabled ? QStringList{"The update feed address is not valid."} : QStringList());
+        if (enabled)
+            QCOMPARE(inFrontWhenTold, inBackground ? &main : &settings);
+        else
+            QCOMPARE(QApplication::activeWindow(), before);
+    }
+
     void automaticDownloadsMirrorTheMachinery()
     {
         {

@@ -16,7 +16,6 @@
 #include "model/SystemClock.h"
 #include "ui/CapsuleMenuButton.h"
 #include "ui/Chip.h"
-#include "ui/ColorHelpers.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/DatePicker.h"
 #include "ui/GrowingTextEdit.h"
@@ -24,7 +23,6 @@
 #include "ui/Palette.h"
 #include "ui/ProgressDialog.h"
 #include "ui/StatCard.h"
-#include "ui/SymbolImage.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAction>
@@ -211,35 +209,19 @@ private Q_SLOTS:
         QTRY_VERIFY(texts(view->statistics()->dueCard()).contains(QStringLiteral("Due today")));
     }
 
-    // The Due card wears violet-purple, and orange-pink only while the invoice is overdue (sent).
+    // The Due card carries violet-purple, and orange-pink only while the invoice is overdue (sent).
     void dueCardColourFollowsOverdue()
     {
         invoice->setDueDate(f->at(2025, 3, 11, 9));
         f->context().save();
         makeView();
         StatCard* due = view->statistics()->dueCard();
-        const auto iconShows = [due](const QColor& tint) {
-            const QImage pixels = due->findChild<SymbolImage*>()->grab().toImage();
-            const QColor expected = legibleTint(tint).resolved();
-            for (int y = 0; y < pixels.height(); ++y)
-                for (int x = 0; x < pixels.width(); ++x) {
-                    const QColor c = pixels.pixelColor(x, y);
-                    if (std::abs(c.red() - expected.red()) + std::abs(c.green() - expected.green()) +
-                            std::abs(c.blue() - expected.blue()) <
-                        12)
-                        return true;
-                }
-            return false;
-        };
         const QList<KitText*> texts = due->findChildren<KitText*>();
         QVERIFY(std::any_of(texts.cbegin(), texts.cend(),
                             [](KitText* text) { return text->text() == QStringLiteral("1 days late"); }));
         QCOMPARE(due->colors(), Palette::violetPurple());
-        QVERIFY(iconShows(Palette::violetPurple().first()));
         view->nextStepButton()->click();
         QCOMPARE(due->colors(), Palette::orangePink());
-        QVERIFY(iconShows(Palette::orangePink().first()));
-        QVERIFY(!iconShows(Palette::violetPurple().first()));
     }
 
     // Across the clock change of 30 March the due date keeps its day and its time of day.

@@ -1,5 +1,8 @@
 #include "PanelFixture.h"
+#include "TransitionMotions.h"
 
+#include "common/ElapsedText.h"
+#include "common/PulseDot.h"
 #include "common/SaveFailureNotice.h"
 #include "menubar/BudgetChip.h"
 #include "menubar/ContinueRow.h"
@@ -412,6 +415,99 @@ private Q_SLOTS:
         QVERIFY(!panel->runningCard()->clientChip()->isVisible());
         QVERIFY(!panel->runningCard()->budgetChip()->isVisible());
         QCOMPARE(rowNames(), QStringList({"Site"}));
+    }
+
+    // The dot takes only its own 7 points: "TRACKING" follows it after the row's spacing, and
+    // the pulse's ring is drawn over the room around it.
+    void theDotTakesOnlyItsOwnRoom()
+    {
+        f->running(f->monday10 - 60, f->project(QStringLiteral("Site")));
+        showPanel();
+        RunningCard* card = panel->runningCard();
+        auto* dot = card->findChild<PulseDot*>();
+        auto* caption = card->findChild<SectionLabel*>();
+        QCOMPARE(dot->size(), QSize(7, 7));
+        QCOMPARE(caption->mapTo(card, QPoint()).x(), dot->mapTo(card, QPoint(dot->width(), 0)).x() + 6);
+        QVERIFY(std::abs(dot->geometry().center().y() - caption->geometry().center().y()) <= 1);
+    }
+
+    // The card comes in from 0.96 of its size while it fades in, and leaves fading out, as a
+    // picture of itself with the time it last showed, while the continue row takes its place; a
+    // switch does both at once. What changed while the panel was closed is simply there.
+    void runningCardComesInAndLeavesFading()
+    {
+        StillAnimations still;
+        const ProjectPtr site = f->project(QStringLiteral("Site"));
+        const ProjectPtr docs = f->project(QStringLiteral("Docs"));
+        f->timer.startTracking(site);
+        showPanel();
+        RunningCard* card = panel->runningCard();
+        QVERIFY(!card->graphicsEffect());
+        QVERIFY(panel->findChildren<TransitionEffect*>().isEmpty());
+
+        const QStringList comingIn{"opacity 0>1 350ms", "scale 0.96>1 350ms"};
+        const QStringList leaving{"opacity 1>0 350ms"};
+
+        for (const QString& step : {QStringLiteral("stop"), QStringLiteral("continue"), QStringLiteral("switch")}) {
+            const QRect place = card->geometry();
+            f->clock.advance(60);
+            f->timer.tick();
+            QImage before;
+            if (panel->runningCard()) {
+                // A minute on, the readout has rolled to 0:01:00.
+                still.moveOn(1000);
+                auto* readout = card->findChild<ElapsedText*>();
+                QVERIFY(readout->rollingCharacters().isEmpty());
+                QCOMPARE(readout->text(), QStringLiteral("0:01:00"));
+                // The card looks the same a moment later, with the focus where the click puts it.
+                card->stopButton()->setFocus(Qt::MouseFocusReason);
+                before = card->grab().toImage();
+            }
+            if (step == QLatin1String("stop"))
+                card->stopButton()->click();
+            else if (step == QLatin1String("continue"))
+                QTest::mouseClick(panel->continueRow(), Qt::LeftButton, {}, QPoint(20, 20));
+            else
+                QTest::mouseClick(rowFor(QStringLiteral("Docs")), Qt::LeftButton);
+            settle();
+            QVERIFY2(bool(panel->runningCard()) == (step != QLatin1String("stop")), qPrintable(step));
+            auto* entering = qobject_cast<TransitionEffect*>(card->graphicsEffect());
+            QCOMPARE(bool(entering), step != QLatin1String("stop"));
+            if (entering)
+                QCOMPARE(transitionMotions(entering), comingIn);
+            // Whatever the card showed leaves as a picture in its place, above what comes.
+            QList<TransitionEffect*> pictures = panel->findChildren<TransitionEffect*>();
+            pictures.removeAll(entering);
+            QCOMPARE(pictures.size(), step == QLatin1String("continue") ? 0 : 1);
+            if (!pictures.isEmpty()) {
+                QWidget* picture = pictures.front()->widget();
+                QCOMPARE(transitionMotions(pictures.front()), leaving);
+                QCOMPARE(picture->geometry(), place);
+                QVERIFY(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+                QCOMPARE(panel->children().last(), picture);
+                // At its start the picture is the card as it was, whole.
+                QCOMPARE(picture->grab().toImage(), before);
+                finishTransition(pictures.front());
+                QVERIFY(!panel->findChildren<QWidget*>().contains(picture));
+            }
+            if (entering) {
+                finishTransition(entering);
+                QVERIFY(!card->graphicsEffect());
+                QVERIFY(card->isVisible());
+            }
+        }
+        QCOMPARE(card->projectLine(), QStringLiteral("Docs"));
+        QCOMPARE(docs, f->timer.running()->project());
+
+        // Stopped while the panel was closed, the card is simply gone as it opens.
+        panel->hide();
+        f->clock.advance(60);
+        f->timer.stopTracking();
+        panel->show();
+        settle();
+        QVERIFY(!panel->runningCard());
+        QVERIFY(panel->continueRow());
+        QVERIFY(panel->findChildren<TransitionEffect*>().isEmpty());
     }
 
     void longClientNameEndsAtAWordAndTheCaptionKeepsItsSize()

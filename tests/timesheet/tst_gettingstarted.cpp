@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "TransitionMotions.h"
 
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
@@ -140,14 +141,30 @@ private Q_SLOTS:
         QTRY_VERIFY(card->isVisible());
     }
 
+    // Hiding is stored at once; the card fades out while its room closes, and is gone at the end.
     void hidingStaysHidden()
     {
+        StillAnimations still;
         GettingStartedCard* card = makeCard();
         QCOMPARE(card->hideButton()->accessibleName(), QStringLiteral("Hide checklist"));
         QCOMPARE(card->hideButton()->toolTip(), QStringLiteral("Hide"));
+        const int height = card->height();
         QTest::mouseClick(card->hideButton(), Qt::LeftButton);
         QVERIFY(defaults().boolValue(PreferenceKey::hideGettingStarted));
+        auto* hiding = qobject_cast<TransitionEffect*>(card->graphicsEffect());
+        QVERIFY(hiding);
+        QVERIFY(card->isVisible());
+        QCOMPARE(transitionMotions(hiding),
+                 (QStringList{QStringLiteral("maximumHeight %1>0 350ms of the widget").arg(height),
+                              "opacity 1>0 350ms"}));
+        // A change of the store meanwhile leaves the animation be.
+        addClientAndProject();
+        QCoreApplication::processEvents();
+        QVERIFY(card->isVisible());
+        finishTransition(hiding);
         QVERIFY(!card->isVisible());
+        QVERIFY(!card->graphicsEffect());
+        QCOMPARE(card->maximumHeight(), QWIDGETSIZE_MAX);
         // A new card (the next launch) stays hidden too.
         QVERIFY(!makeCard()->isVisible());
     }

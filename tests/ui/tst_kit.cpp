@@ -14,6 +14,7 @@
 #include "ui/SheetScaffold.h"
 #include "ui/StatCard.h"
 #include "ui/SymbolButton.h"
+#include "ui/SymbolImage.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 
@@ -467,6 +468,46 @@ private Q_SLOTS:
         QCOMPARE(smallest.pointSizeF(), full.pointSizeF() * 0.6);
         QVERIFY(QFontMetricsF(smallest).elidedText(value->text(), Qt::ElideRight, natural * 0.4) != value->text());
         QCOMPARE(value->fittedFont(natural + 1).pointSizeF(), full.pointSizeF());
+    }
+
+    // The card carries its colours but draws its symbol in the secondary style, in both
+    // appearances and after the colours change (the Due card turns orange-pink while overdue).
+    void statCardSymbolIsSecondaryWhateverItsColours_data()
+    {
+        QTest::addColumn<ColorList>("colors");
+        QTest::addColumn<ColorList>("recoloured");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("mint-teal") << Palette::mintTeal() << ColorList() << false;
+        QTest::newRow("orange-pink, dark") << Palette::orangePink() << ColorList() << true;
+        QTest::newRow("no colours") << ColorList() << ColorList() << false;
+        QTest::newRow("recoloured") << Palette::violetPurple() << Palette::orangePink() << false;
+    }
+    void statCardSymbolIsSecondaryWhateverItsColours()
+    {
+        QFETCH(ColorList, colors);
+        QFETCH(ColorList, recoloured);
+        QFETCH(bool, dark);
+        Appearance::shared().setSetting(dark ? AppearanceSetting::dark : AppearanceSetting::light);
+        const auto restore = qScopeGuard([] { Appearance::shared().setSetting(AppearanceSetting::system); });
+        StatCard card(QStringLiteral("calendar"), colors, QStringLiteral("Due"), QStringLiteral("Mar 14"));
+        if (!recoloured.isEmpty())
+            card.setColors(recoloured);
+        QCOMPARE(card.colors(), recoloured.isEmpty() ? colors : recoloured);
+        card.resize(card.sizeHint().expandedTo(QSize(200, 0)));
+        card.grab();
+        SymbolImage* shown = card.findChild<SymbolImage*>();
+        QVERIFY(shown);
+        SymbolImage secondary(QStringLiteral("calendar"), 11, Typography::Weight::medium, Palette::secondaryLabel());
+        secondary.resize(shown->size());
+        const auto drawn = [](QWidget& symbol) {
+            QImage image(symbol.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            symbol.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const QImage expected = drawn(secondary);
+        QVERIFY(expected != QImage(expected.size(), expected.format()));
+        QCOMPARE(drawn(*shown), expected);
     }
 
     // A shape drawn again is copied from the first drawing, so whatever tells two shapes apart
