@@ -8,7 +8,8 @@
 #   scripts/desktop-screenshots.sh [output folder]     (default: build/desktop-screenshots)
 #
 # BUILD names the build folder (default: build). DESKTOP_DISPLAY (default :62) and DESKTOP_STATE
-# (default /tmp/pellwick-screenshots) keep parallel runs apart. Missing Debian packages are
+# (default /tmp/pellwick-screenshots) keep parallel runs apart; DESKTOP_WIDTH and DESKTOP_HEIGHT
+# give the screen (default 1440 by 900). Missing Debian packages are
 # installed first.
 set -euo pipefail
 
@@ -17,8 +18,8 @@ BUILD=${BUILD:-$ROOT/build}
 OUT=$(realpath -m "${1:-$BUILD/desktop-screenshots}")
 DISPLAY_NUM=${DESKTOP_DISPLAY:-:62}
 STATE=${DESKTOP_STATE:-/tmp/pellwick-screenshots}
-W=1440
-H=900
+W=${DESKTOP_WIDTH:-1440}
+H=${DESKTOP_HEIGHT:-900}
 TRAY=28
 PELLWICK=$BUILD/pellwick
 PIDS=()
@@ -171,12 +172,14 @@ key() {
   sleep 0.5
 }
 
-# Clicks at a point (scale 1) inside the window whose title is `name`.
+# Clicks at a point (scale 1) inside the window whose title is `name`; a negative x counts from the
+# window's right edge, so a point near that edge holds whatever the window's width.
 click_in() {
   local name=$1 x=$2 y=$3 id left top
   id=$(xdotool search --onlyvisible --name "^$name\$" | tail -1)
   left=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
   top=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+  ((x < 0)) && x=$(($(xwininfo -id "$id" | awk '/Width:/ {print $2}') + x))
   xdotool mousemove $((left + x)) $((top + y)) click 1
   sleep 0.8
 }

@@ -10,7 +10,7 @@
 #
 # BUILD names the build folder (default: build). DESKTOP_DISPLAY (default :77) and DESKTOP_STATE
 # (default /tmp/journey-desktop) keep parallel runs apart. Clicks go to fixed points of the
-# windows at scale 1 on the 1440 by 900 screen.
+# windows at scale 1; DESKTOP_WIDTH and DESKTOP_HEIGHT give the screen (default 1440 by 900).
 set -euo pipefail
 
 export DESKTOP_DISPLAY=${DESKTOP_DISPLAY:-:77} DESKTOP_STATE=${DESKTOP_STATE:-/tmp/journey-desktop}
@@ -54,18 +54,18 @@ journey() {
 
   # A client, then two projects, each in its screen.
   key ctrl+2
-  click_in Pellwick 994 68
+  click_in Pellwick -86 68
   type_text "Northwind Traders"
   key Tab
   type_text "ap@northwind.example"
   shot "$tone-03-new-client"
   key Return
   key ctrl+3
-  click_in Pellwick 994 68
+  click_in Pellwick -86 68
   type_text "Website"
   shot "$tone-04-new-project"
   key Return
-  click_in Pellwick 994 68
+  click_in Pellwick -86 68
   type_text "Brand Guide"
   key Return
   shot "$tone-05-projects"
@@ -102,7 +102,7 @@ journey() {
   shot "$tone-12-clients"
 
   # The client card's invoice button, then the new invoice's detail.
-  click_in Pellwick 442 301
+  click_in Pellwick 442 285
   shot "$tone-13-new-invoice"
   key Return
   sleep 1
