@@ -164,20 +164,7 @@ void writeValue(JSONTextWriter& out, const char* key, const T& value)
 void writeProfile(JSONTextWriter& out, const BusinessProfile& p)
 {
     out.beginObject();
-    writeValue(out, "address", p.address);
-    writeValue(out, "defaultDueDays", p.defaultDueDays);
-    writeValue(out, "defaultTaxBasisPoints", p.defaultTaxBasisPoints);
-    writeValue(out, "email", p.email);
-    writeValue(out, "invoicePrefix", p.invoicePrefix);
-    writeValue(out, "name", p.name);
-    writeValue(out, "nextInvoiceNumber", p.nextInvoiceNumber);
-    writeValue(out, "numberingYear", p.numberingYear);
-    writeValue(out, "paperSize", rawValue(p.paperSize));
-    writeValue(out, "paymentInstructions", p.paymentInstructions);
-    writeValue(out, "resetNumberingYearly", p.resetNumberingYearly);
-    writeValue(out, "roundingMinutes", p.roundingMinutes);
-    writeValue(out, "taxID", p.taxID);
-    writeValue(out, "taxLabel", p.taxLabel);
+    std::apply([&](const auto&... k) { (writeValue(out, k.key, jsonValue(p.*k.member)), ...); }, profileKeys);
     out.endObject();
 }
 
