@@ -2,17 +2,19 @@
 
 #include "model/TextBackedEnum.h"
 
-// The main window's sections, stored by their text under "mainSection"; the text is also the
-// row's title.
+// The main window's sections, in the order the sidebar and the Go menu list them, stored by their
+// text under "mainSection"; the text is also the row's title.
 enum class SidebarItem { timesheet, clients, projects, invoices };
 
 template <>
 struct TextBackedEnum<SidebarItem>
 {
-    static constexpr std::array<TextCase<SidebarItem>, 4> cases{{{SidebarItem::timesheet, u"Timesheet"},
-                                                                 {SidebarItem::clients, u"Clients"},
-                                                                 {SidebarItem::projects, u"Projects"},
-                                                                 {SidebarItem::invoices, u"Invoices"}}};
+    static constexpr auto cases = std::to_array<TextCase<SidebarItem>>({
+        {SidebarItem::timesheet, u"Timesheet"},
+        {SidebarItem::clients, u"Clients"},
+        {SidebarItem::projects, u"Projects"},
+        {SidebarItem::invoices, u"Invoices"},
+    });
 };
 
 // The stored text as a section; any unknown text shows the timesheet.

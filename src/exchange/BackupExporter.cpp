@@ -164,20 +164,7 @@ void writeValue(JSONTextWriter& out, const char* key, const T& value)
 void writeProfile(JSONTextWriter& out, const BusinessProfile& p)
 {
     out.beginObject();
-    writeValue(out, "address", p.address);
-    writeValue(out, "defaultDueDays", p.defaultDueDays);
-    writeValue(out, "defaultTaxBasisPoints", p.defaultTaxBasisPoints);
-    writeValue(out, "email", p.email);
-    writeValue(out, "invoicePrefix", p.invoicePrefix);
-    writeValue(out, "name", p.name);
-    writeValue(out, "nextInvoiceNumber", p.nextInvoiceNumber);
-    writeValue(out, "numberingYear", p.numberingYear);
-    writeValue(out, "paperSize", rawValue(p.paperSize));
-    writeValue(out, "paymentInstructions", p.paymentInstructions);
-    writeValue(out, "resetNumberingYearly", p.resetNumberingYearly);
-    writeValue(out, "roundingMinutes", p.roundingMinutes);
-    writeValue(out, "taxID", p.taxID);
-    writeValue(out, "taxLabel", p.taxLabel);
+    std::apply([&](const auto&... k) { (writeValue(out, k.key, jsonValue(p.*k.member)), ...); }, profileKeys);
     out.endObject();
 }
 
@@ -370,12 +357,10 @@ bool writeBackup(const SQLiteStore& store, const BusinessProfile& profile, Insta
                  const std::function<void(const QByteArray&)>& write, const Progress& progress)
 {
     // The records the entries link to come from the copy; the entries are read list by list.
+    const LoadedRecords linked = store.load(SQLiteStore::Contents::withoutEntries);
     ModelContext owners(nullptr);
-    owners.adopt(store.load(SQLiteStore::Contents::withoutEntries));
+    owners.adopt(linked);
     const Outline outline = makeOutline(owners, profile, now);
-    std::unordered_map<qint64, QString> invoiceNumbers;
-    for (const auto& invoice : owners.fetch<Invoice>())
-        invoiceNumbers.emplace(invoice->persistentModelID().rowId, invoice->number());
 
     struct Stopped
     {
@@ -389,24 +374,15 @@ bool writeBackup(const SQLiteStore& store, const BusinessProfile& profile, Insta
                                                    : outline.projectsWithoutClient[*list.project];
             project = record->persistentModelID().rowId;
         }
-        store.forEachEntry(project, [&](const StoredEntryRow& row) {
-            EntryDTO dto;
-            dto.start = row.start;
-            dto.end = row.end;
-            dto.notes = row.notes;
-            if (row.invoice) {
-                if (const auto it = invoiceNumbers.find(*row.invoice); it != invoiceNumbers.end())
-                    dto.invoiceNumber = it->second;
-            }
-            dto.billedRateCents = row.billedRateCents;
-            writeEntry(dto);
+        store.forEachEntry(project, linked, [&](const TimeEntry& entry) {
+            writeEntry(entryDTO(entry));
             if (++done % entriesPerProgress == 0 && progress && !progress(static_cast<double>(done) / total))
                 throw Stopped();
             return true;
         });
     };
     bool hasEntriesWithoutProject = false;
-    store.forEachEntry(std::nullopt, [&](const StoredEntryRow&) {
+    store.forEachEntry(std::nullopt, linked, [&](const TimeEntry&) {
         hasEntriesWithoutProject = true;
         return false;
     });

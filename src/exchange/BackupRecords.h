@@ -183,8 +183,7 @@ struct BackupKeys<InvoiceDTO>
 };
 
 // The writer relies on the tables' order for the file's.
-template <class D>
-constexpr bool keysAscend()
+constexpr bool keysAscend(const auto& table)
 {
     return std::apply(
         [](const auto&... k) {
@@ -195,10 +194,11 @@ constexpr bool keysAscend()
             }
             return true;
         },
-        BackupKeys<D>::keys);
+        table);
 }
-static_assert(keysAscend<EntryDTO>() && keysAscend<ProjectDTO>() && keysAscend<ClientDTO>() &&
-              keysAscend<InvoiceDTO>());
+static_assert(keysAscend(BackupKeys<EntryDTO>::keys) && keysAscend(BackupKeys<ProjectDTO>::keys) &&
+              keysAscend(BackupKeys<ClientDTO>::keys) && keysAscend(BackupKeys<InvoiceDTO>::keys) &&
+              keysAscend(profileKeys));
 
 // Larger input is refused before it is read: about nine times the backup of a 100,000-entry
 // library (28 MB).

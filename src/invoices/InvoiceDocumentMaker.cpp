@@ -23,16 +23,24 @@ constexpr size_t entriesMadeHere = 2000;
 constexpr size_t copyChunk = 256;
 constexpr qint64 sliceMilliseconds = 4;
 
-// Whether the document prints `a` and `b` differently: the paper, or the sender unless the
-// invoice keeps its own.
+// Whether the document prints `a` and `b` differently: a key it shows, the sender's details from
+// the invoice's own copy of the profile when it keeps one.
 bool printsDifferently(const Invoice& invoice, const BusinessProfile& a, const BusinessProfile& b)
 {
-    if (a.paperSize != b.paperSize)
-        return true;
     const BusinessProfile x = invoice.snapshotProfile(a);
     const BusinessProfile y = invoice.snapshotProfile(b);
-    return std::tie(x.name, x.address, x.taxID, x.email, x.paymentInstructions, x.taxLabel) !=
-           std::tie(y.name, y.address, y.taxID, y.email, y.paymentInstructions, y.taxLabel);
+    const auto differs = [&](const auto& key) {
+        switch (key.printing) {
+        case ProfilePrinting::none:
+            break;
+        case ProfilePrinting::sender:
+            return x.*key.member != y.*key.member;
+        case ProfilePrinting::paper:
+            return a.*key.member != b.*key.member;
+        }
+        return false;
+    };
+    return std::apply([&](const auto&... k) { return (differs(k) || ...); }, profileKeys);
 }
 
 } // namespace

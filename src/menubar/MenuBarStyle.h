@@ -9,9 +9,10 @@ enum class MenuBarStyle { time, timeAndProject, icon };
 template <>
 struct TextBackedEnum<MenuBarStyle>
 {
-    static constexpr std::array<TextCase<MenuBarStyle>, 3> cases{{{MenuBarStyle::time, u"time"},
-                                                                  {MenuBarStyle::timeAndProject, u"timeAndProject"},
-                                                                  {MenuBarStyle::icon, u"icon"}}};
+    static constexpr auto cases =
+        std::to_array<TextCase<MenuBarStyle>>({{MenuBarStyle::time, u"time"},
+                                               {MenuBarStyle::timeAndProject, u"timeAndProject"},
+                                               {MenuBarStyle::icon, u"icon"}});
 };
 
 // The title the general settings' picker shows: "Elapsed time", "Time and project", "Icon only".

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool readText(const QJsonObject& o, const char* key, QString& field)
+bool readKey(const QJsonObject& o, const char* key, QString& field)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
@@ -19,7 +19,7 @@ bool readText(const QJsonObject& o, const char* key, QString& field)
 }
 
 // JSON integers only: a fraction or a number outside 64 bits is the wrong kind.
-bool readInteger(const QJsonObject& o, const char* key, qint64& field)
+bool readKey(const QJsonObject& o, const char* key, qint64& field)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
@@ -33,7 +33,7 @@ bool readInteger(const QJsonObject& o, const char* key, qint64& field)
     return true;
 }
 
-bool readBool(const QJsonObject& o, const char* key, bool& field)
+bool readKey(const QJsonObject& o, const char* key, bool& field)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
@@ -44,25 +44,27 @@ bool readBool(const QJsonObject& o, const char* key, bool& field)
     return true;
 }
 
+// By its text; an unknown text is the wrong kind.
+template <TextBacked E>
+bool readKey(const QJsonObject& o, const char* key, E& field)
+{
+    QString raw = rawValue(field);
+    if (!readKey(o, key, raw))
+        return false;
+    const std::optional<E> value = fromRawValue<E>(raw);
+    if (!value)
+        return false;
+    field = *value;
+    return true;
+}
+
 } // namespace
 
 QByteArray BusinessProfile::toJSON() const
 {
     QJsonObject o;
-    o.insert(QStringLiteral("name"), name);
-    o.insert(QStringLiteral("address"), address);
-    o.insert(QStringLiteral("taxID"), taxID);
-    o.insert(QStringLiteral("email"), email);
-    o.insert(QStringLiteral("paymentInstructions"), paymentInstructions);
-    o.insert(QStringLiteral("invoicePrefix"), invoicePrefix);
-    o.insert(QStringLiteral("nextInvoiceNumber"), nextInvoiceNumber);
-    o.insert(QStringLiteral("paperSize"), rawValue(paperSize));
-    o.insert(QStringLiteral("roundingMinutes"), roundingMinutes);
-    o.insert(QStringLiteral("defaultDueDays"), defaultDueDays);
-    o.insert(QStringLiteral("defaultTaxBasisPoints"), defaultTaxBasisPoints);
-    o.insert(QStringLiteral("taxLabel"), taxLabel);
-    o.insert(QStringLiteral("resetNumberingYearly"), resetNumberingYearly);
-    o.insert(QStringLiteral("numberingYear"), numberingYear);
+    std::apply([&](const auto&... k) { (o.insert(QLatin1String(k.key), jsonValue(this->*k.member)), ...); },
+               profileKeys);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -74,21 +76,9 @@ std::optional<BusinessProfile> BusinessProfile::fromJSON(const QByteArray& json)
         return std::nullopt;
     const QJsonObject o = doc.object();
     BusinessProfile p;
-    QString paper = rawValue(p.paperSize);
-    const bool ok =
-        readText(o, "name", p.name) && readText(o, "address", p.address) && readText(o, "taxID", p.taxID) &&
-        readText(o, "email", p.email) && readText(o, "paymentInstructions", p.paymentInstructions) &&
-        readText(o, "invoicePrefix", p.invoicePrefix) && readInteger(o, "nextInvoiceNumber", p.nextInvoiceNumber) &&
-        readText(o, "paperSize", paper) && readInteger(o, "roundingMinutes", p.roundingMinutes) &&
-        readInteger(o, "defaultDueDays", p.defaultDueDays) &&
-        readInteger(o, "defaultTaxBasisPoints", p.defaultTaxBasisPoints) && readText(o, "taxLabel", p.taxLabel) &&
-        readBool(o, "resetNumberingYearly", p.resetNumberingYearly) && readInteger(o, "numberingYear", p.numberingYear);
+    const bool ok = std::apply([&](const auto&... k) { return (readKey(o, k.key, p.*k.member) && ...); }, profileKeys);
     if (!ok)
         return std::nullopt;
-    const auto size = fromRawValue<PaperSize>(paper);
-    if (!size)
-        return std::nullopt;
-    p.paperSize = *size;
     return p;
 }
 

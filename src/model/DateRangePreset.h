@@ -10,7 +10,7 @@ enum class DateRangePreset { today, yesterday, thisWeek, lastWeek, thisMonth, la
 template <>
 struct TextBackedEnum<DateRangePreset>
 {
-    static constexpr std::array<TextCase<DateRangePreset>, 8> cases{{
+    static constexpr auto cases = std::to_array<TextCase<DateRangePreset>>({
         {DateRangePreset::today, u"Today"},
         {DateRangePreset::yesterday, u"Yesterday"},
         {DateRangePreset::thisWeek, u"This Week"},
@@ -19,7 +19,7 @@ struct TextBackedEnum<DateRangePreset>
         {DateRangePreset::lastMonth, u"Last Month"},
         {DateRangePreset::thisYear, u"This Year"},
         {DateRangePreset::custom, u"Custom"},
-    }};
+    });
 };
 
 // The preset's half-open interval around `reference` in `calendar`; none for custom, and none when

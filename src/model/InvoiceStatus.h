@@ -8,6 +8,6 @@ enum class InvoiceStatus { draft, sent, paid };
 template <>
 struct TextBackedEnum<InvoiceStatus>
 {
-    static constexpr std::array<TextCase<InvoiceStatus>, 3> cases{
-        {{InvoiceStatus::draft, u"draft"}, {InvoiceStatus::sent, u"sent"}, {InvoiceStatus::paid, u"paid"}}};
+    static constexpr auto cases = std::to_array<TextCase<InvoiceStatus>>(
+        {{InvoiceStatus::draft, u"draft"}, {InvoiceStatus::sent, u"sent"}, {InvoiceStatus::paid, u"paid"}});
 };

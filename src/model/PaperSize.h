@@ -10,7 +10,8 @@ enum class PaperSize { letter, a4 };
 template <>
 struct TextBackedEnum<PaperSize>
 {
-    static constexpr std::array<TextCase<PaperSize>, 2> cases{{{PaperSize::letter, u"letter"}, {PaperSize::a4, u"a4"}}};
+    static constexpr auto cases =
+        std::to_array<TextCase<PaperSize>>({{PaperSize::letter, u"letter"}, {PaperSize::a4, u"a4"}});
 };
 
 // The page in points: letter 612 x 792, A4 595 x 842.

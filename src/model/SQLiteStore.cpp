@@ -182,17 +182,28 @@ constexpr EntityKind entityOf()
 class SQLiteStore::RowReader
 {
 public:
+    // Whether equal texts of the records read share one string: worth it only for records kept.
+    explicit RowReader(bool sharesTexts = true) : m_sharesTexts(sharesTexts) {}
+
     template <class R>
     std::shared_ptr<R> read(const SQLiteStatement& row)
     {
         std::shared_ptr<R> record = make<R>();
+        readInto(*record, row);
+        return record;
+    }
+
+    // A row selected as "id, " and the table's columns.
+    template <class R>
+    void readInto(R& record, const SQLiteStatement& row)
+    {
         std::apply(
             [&](const auto&... column) {
                 int c = 0;
-                (readColumn(*record, column, row.value(++c)), ...);
+                (readColumn(record, column, row.value(++c)), ...);
             },
             StoredColumns<R>::columns);
-        return record;
+        record.m_rowId = sqlite3_value_int64(row.value(0));
     }
 
     template <class R>
@@ -204,6 +215,17 @@ public:
             m_projects.emplace(record->persistentModelID().rowId, LinkedProject{record});
         else if constexpr (std::is_same_v<R, Invoice>)
             m_invoices.emplace(record->persistentModelID().rowId, record);
+    }
+
+    // Rows read later link to these.
+    void remember(const LoadedRecords& records)
+    {
+        for (const ClientPtr& client : records.clients)
+            remember(client);
+        for (const ProjectPtr& project : records.projects)
+            remember(project);
+        for (const InvoicePtr& invoice : records.invoices)
+            remember(invoice);
     }
 
     // How many of the entries read link to each project.
@@ -237,7 +259,7 @@ private:
     {
         using V = typename Column::Value;
         if constexpr (std::is_same_v<V, QString>)
-            column.set(record, column.repeats ? sharedText(v) : text(v));
+            column.set(record, column.repeats && m_sharesTexts ? sharedText(v) : text(v));
         else if constexpr (std::is_same_v<V, qint64>)
             column.set(record, sqlite3_value_int64(v));
         else if constexpr (std::is_same_v<V, bool>)
@@ -302,6 +324,7 @@ private:
     std::unordered_map<qint64, LinkedProject> m_projects;
     std::unordered_map<qint64, InvoicePtr> m_invoices;
     QHash<QByteArray, QString> m_shared;
+    bool m_sharesTexts;
 };
 
 template <class R>
@@ -310,7 +333,6 @@ void SQLiteStore::loadTable(sqlite3* db, RowReader& reader, std::vector<std::sha
     SQLiteStatement row(db, tableStatements()[static_cast<size_t>(entityOf<R>())].select.constData());
     while (row.next()) {
         std::shared_ptr<R> record = reader.read<R>(row);
-        record->m_rowId = sqlite3_value_int64(row.value(0));
         record->m_persisted = true;
         reader.remember(record);
         into.push_back(std::move(record));
@@ -621,24 +643,21 @@ qint64 SQLiteStore::entryCount() const
     return count.next() ? count.integer(0) : 0;
 }
 
-void SQLiteStore::forEachEntry(std::optional<qint64> project,
-                               const std::function<bool(const StoredEntryRow&)>& visit) const
+void SQLiteStore::forEachEntry(std::optional<qint64> project, const LoadedRecords& linked,
+                               const std::function<bool(const TimeEntry&)>& visit) const
 {
-    SQLiteStatement e(handle(), project ? "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
-                                          "WHERE project = ? ORDER BY start, id"
-                                        : "SELECT start, \"end\", notes, invoice, billedRateCents FROM TimeEntry "
-                                          "WHERE project IS NULL OR project NOT IN (SELECT id FROM Project) "
-                                          "ORDER BY start, id");
+    const QByteArray select = "SELECT id, " + columnList<TimeEntry>("") + " FROM TimeEntry WHERE " +
+                              (project ? "project = ?" : "project IS NULL OR project NOT IN (SELECT id FROM Project)") +
+                              " ORDER BY start, id";
+    SQLiteStatement rows(handle(), select.constData());
     if (project)
-        e.bind(*project);
-    StoredEntryRow row;
-    while (e.next()) {
-        row.start = e.real(0);
-        row.end = e.optionalReal(1);
-        row.notes = e.text(2);
-        row.invoice = e.optionalInteger(3);
-        row.billedRateCents = e.optionalInteger(4);
-        if (!visit(row))
+        rows.bind(*project);
+    RowReader reader(false);
+    reader.remember(linked);
+    const TimeEntryPtr entry = TimeEntry::create();
+    while (rows.next()) {
+        reader.readInto(*entry, rows);
+        if (!visit(*entry))
             return;
     }
 }

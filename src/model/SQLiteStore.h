@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/Instant.h"
 #include "model/LoadedRecords.h"
 #include "model/Record.h"
 #include "model/SaveBatch.h"
@@ -14,16 +13,6 @@
 
 class SQLiteStatement;
 struct sqlite3;
-
-// A time entry as the file holds it, its invoice as a row.
-struct StoredEntryRow
-{
-    Instant start = 0;
-    std::optional<Instant> end;
-    QString notes;
-    std::optional<qint64> invoice;
-    std::optional<qint64> billedRateCents;
-};
 
 // The library file: one SQLite database holding the four record tables and the schema version.
 // A store is used on the thread that opened it; only write and makeCopy may be called from
@@ -59,8 +48,11 @@ public:
     std::unique_ptr<SQLiteStore> makeCopy() const;
     qint64 entryCount() const;
     // The entries of `project`, or with none those whose project is not in the library, oldest
-    // first (row order among equal starts), while `visit` answers true.
-    void forEachEntry(std::optional<qint64> project, const std::function<bool(const StoredEntryRow&)>& visit) const;
+    // first (row order among equal starts), while `visit` answers true. Each is read as load
+    // reads it into one record used for every row, linked (one way) to the records of `linked`,
+    // which load(Contents::withoutEntries) gave.
+    void forEachEntry(std::optional<qint64> project, const LoadedRecords& linked,
+                      const std::function<bool(const TimeEntry&)>& visit) const;
 
     QString path() const { return m_path; }
 

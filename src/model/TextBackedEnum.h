@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EnumeratorTable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -14,8 +16,8 @@ struct TextCase
     QStringView raw;
 };
 
-// An enumeration stored by its text opts in by specialising this with a table of every case in
-// declared order: `static constexpr std::array<TextCase<E>, N> cases`.
+// An enumeration stored by its text opts in by specialising this with a table of every case, in
+// any order: `static constexpr auto cases = std::to_array<TextCase<E>>({...})`.
 template <class E>
 struct TextBackedEnum;
 
@@ -25,10 +27,18 @@ concept TextBacked = requires
     TextBackedEnum<E>::cases;
 };
 
+// The cases in declared order.
+template <TextBacked E>
+constexpr auto textCases = [] {
+    static_assert(holdsEachEnumeratorOnce(TextBackedEnum<E>::cases, &TextCase<E>::value),
+                  "every case of a text-backed enumeration needs exactly one text");
+    return placedByEnumerator(TextBackedEnum<E>::cases, &TextCase<E>::value);
+}();
+
 template <TextBacked E>
 QString rawValue(E value)
 {
-    for (const TextCase<E>& entry : TextBackedEnum<E>::cases) {
+    for (const TextCase<E>& entry : textCases<E>) {
         if (entry.value == value)
             return entry.raw.toString();
     }
@@ -39,7 +49,7 @@ QString rawValue(E value)
 template <TextBacked E>
 std::optional<E> fromRawValue(QStringView raw)
 {
-    for (const TextCase<E>& entry : TextBackedEnum<E>::cases) {
+    for (const TextCase<E>& entry : textCases<E>) {
         if (entry.raw == raw)
             return entry.value;
     }
@@ -51,7 +61,7 @@ template <TextBacked E>
 QList<E> allCases()
 {
     QList<E> all;
-    for (const TextCase<E>& entry : TextBackedEnum<E>::cases)
+    for (const TextCase<E>& entry : textCases<E>)
         all.append(entry.value);
     return all;
 }

@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/EnumeratorTable.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,44 +12,46 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <variant>
 
 namespace {
+
+// A key's default as the table can hold it when compiling.
+using DefaultValue = std::variant<std::monostate, bool, int, QStringView>;
 
 struct KeyInfo
 {
     PreferenceKey key;
-    const char16_t* name;
-    QVariant defaultValue;
+    QStringView name;
+    // None (std::monostate) for keys without a default.
+    DefaultValue defaultValue;
 };
 
-const std::array<KeyInfo, 10>& keys()
-{
-    static const std::array<KeyInfo, 10> table{{
-        {PreferenceKey::businessProfile, u"businessProfile", QVariant()},
-        {PreferenceKey::mainSection, u"mainSection", QStringLiteral("Timesheet")},
-        {PreferenceKey::didOnboard, u"didOnboard", false},
-        {PreferenceKey::hideGettingStarted, u"hideGettingStarted", false},
-        {PreferenceKey::menuBarStyle, u"menuBarStyle", QStringLiteral("time")},
-        {PreferenceKey::appearance, u"appearance", QStringLiteral("system")},
-        {PreferenceKey::weeklyGoalHours, u"weeklyGoalHours", 0},
-        {PreferenceKey::timesheetRange, u"timesheetRange", QStringLiteral("This Week")},
-        {PreferenceKey::timesheetUnbilledOnly, u"timesheetUnbilledOnly", false},
-        {PreferenceKey::automaticallyDownloadsUpdates, u"automaticallyDownloadsUpdates", false},
-    }};
-    return table;
-}
+// The rows in any order: each is placed at its key's index.
+constexpr auto rows = std::to_array<KeyInfo>({
+    {PreferenceKey::businessProfile, u"businessProfile", {}},
+    {PreferenceKey::mainSection, u"mainSection", u"Timesheet"},
+    {PreferenceKey::didOnboard, u"didOnboard", false},
+    {PreferenceKey::hideGettingStarted, u"hideGettingStarted", false},
+    {PreferenceKey::menuBarStyle, u"menuBarStyle", u"time"},
+    {PreferenceKey::appearance, u"appearance", u"system"},
+    {PreferenceKey::weeklyGoalHours, u"weeklyGoalHours", 0},
+    {PreferenceKey::timesheetRange, u"timesheetRange", u"This Week"},
+    {PreferenceKey::timesheetUnbilledOnly, u"timesheetUnbilledOnly", false},
+    {PreferenceKey::automaticallyDownloadsUpdates, u"automaticallyDownloadsUpdates", false},
+});
+static_assert(holdsEachEnumeratorOnce(rows, &KeyInfo::key), "every PreferenceKey needs exactly one row");
+constexpr auto keys = placedByEnumerator(rows, &KeyInfo::key);
 
 const KeyInfo& info(PreferenceKey key)
 {
-    const KeyInfo& entry = keys()[static_cast<size_t>(key)];
-    Q_ASSERT(entry.key == key);
-    return entry;
+    return keys[static_cast<size_t>(key)];
 }
 
 std::optional<PreferenceKey> keyNamed(const QString& name)
 {
-    for (const KeyInfo& entry : keys()) {
-        if (name == QStringView(entry.name))
+    for (const KeyInfo& entry : keys) {
+        if (name == entry.name)
             return entry.key;
     }
     return std::nullopt;
@@ -145,12 +148,22 @@ QString Preferences::namedFilePath(const QString& name)
 
 QString Preferences::name(PreferenceKey key)
 {
-    return QString::fromUtf16(info(key).name);
+    return info(key).name.toString();
 }
 
 QVariant Preferences::defaultValue(PreferenceKey key)
 {
-    return info(key).defaultValue;
+    return std::visit(
+        [](const auto& value) {
+            using V = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, std::monostate>)
+                return QVariant();
+            else if constexpr (std::is_same_v<V, QStringView>)
+                return QVariant(value.toString());
+            else
+                return QVariant(value);
+        },
+        info(key).defaultValue);
 }
 
 bool Preferences::contains(PreferenceKey key) const

@@ -5,7 +5,7 @@
 #include <QVariant>
 
 // Every stored preference. Preferences.cpp holds the one table of their stored names and
-// defaults.
+// defaults, a row per key in any order; a key without a row does not compile.
 enum class PreferenceKey {
     businessProfile,
     mainSection,

@@ -8,7 +8,7 @@ enum class AppearanceSetting { system, dark, light };
 template <>
 struct TextBackedEnum<AppearanceSetting>
 {
-    static constexpr std::array<TextCase<AppearanceSetting>, 3> cases{{{AppearanceSetting::system, u"system"},
-                                                                       {AppearanceSetting::dark, u"dark"},
-                                                                       {AppearanceSetting::light, u"light"}}};
+    static constexpr auto cases = std::to_array<TextCase<AppearanceSetting>>({{AppearanceSetting::system, u"system"},
+                                                                              {AppearanceSetting::dark, u"dark"},
+                                                                              {AppearanceSetting::light, u"light"}});
 };

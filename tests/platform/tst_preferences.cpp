@@ -48,6 +48,8 @@ private Q_SLOTS:
         QVERIFY(!preferences.contains(key));
         QCOMPARE(preferences.value(key), value);
         QCOMPARE(Preferences::defaultValue(key), value);
+        // A flag is no number, nor a number text, to what reads it.
+        QCOMPARE(Preferences::defaultValue(key).typeId(), value.typeId());
         QCOMPARE(Preferences::name(key), QString::fromLatin1(QTest::currentDataTag()));
     }
 
