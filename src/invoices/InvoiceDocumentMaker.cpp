@@ -139,14 +139,14 @@ void InvoiceDocumentMaker::startWorker()
 InvoiceDocumentMaker::Result InvoiceDocumentMaker::makeResult(Job job)
 {
     const InvoiceRenderSource& source = job.source;
-    const InvoiceCalculator::Totals totals =
+    InvoiceCalculator::Totals totals =
         InvoiceCalculator::calculateLines(source.items, source.roundingMinutes, source.taxRateBasisPoints);
-    auto document = std::make_shared<InvoicePreview::Document>();
-    document->model = makeRenderModel(source, totals, job.formats, job.calendar);
-    document->pages = makePages(document->model);
-    document->paper = job.paper;
     Result result;
     result.hours = InvoiceDetail::hoursValue(totals);
+    auto document = std::make_shared<InvoicePreview::Document>();
+    document->model = makeRenderModel(source, std::move(totals), job.formats, job.calendar);
+    document->pages = pageSpans(document->model);
+    document->paper = job.paper;
     result.emailText = emailText(document->model, source.billTo.name);
     result.document = std::move(document);
     return result;
