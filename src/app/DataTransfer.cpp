@@ -10,6 +10,7 @@
 #include "model/StoreError.h"
 #include "model/SystemClock.h"
 #include "model/UserError.h"
+#include "platform/FreedMemory.h"
 #include "platform/ReleaseOnWorker.h"
 
 #include <QFile>
@@ -82,8 +83,10 @@ std::optional<QString> DataTransfer::exportBackup(const std::function<QString(In
             // thread reads nothing; else the records here are copied, unsaved changes included.
             if (const SQLiteStore* store = m_context.store(); store && !m_context.hasChanges()) {
                 try {
-                    runners.worker(
-                        [store, &profile, now, &path] { BackupExporter::writeSavedBackup(*store, profile, now, path); });
+                    runners.worker([store, &profile, now, &path] {
+                        BackupExporter::writeSavedBackup(*store, profile, now, path);
+                        giveBackFreedMemory();
+                    });
                     return;
                 } catch (const StoreError&) {
                     // No room for the copy beside the library: the records here serve as well.
@@ -92,11 +95,14 @@ std::optional<QString> DataTransfer::exportBackup(const std::function<QString(In
             BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, profile, now);
             // The copy is let go there too.
             runners.worker([&backup, &path] {
-                const BackupExporter::Backup written = std::exchange(backup, {});
-                JSONFileDocument::write(path, [&written](const JSONFileDocument::Write& write) {
-                    BackupExporter::encodeBackup(written, write);
-                    return true;
-                });
+                {
+                    const BackupExporter::Backup written = std::exchange(backup, {});
+                    JSONFileDocument::write(path, [&written](const JSONFileDocument::Write& write) {
+                        BackupExporter::encodeBackup(written, write);
+                        return true;
+                    });
+                }
+                giveBackFreedMemory();
             });
         });
     } catch (const BackupFileError& error) {

@@ -7,6 +7,7 @@
 #include "model/ModelContext.h"
 #include "model/SQLiteStore.h"
 #include "platform/AppPaths.h"
+#include "platform/FreedMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ void AutoBackup::runAutoBackupCheck()
         } catch (const std::exception&) {
             // Nothing is shown; the next check tries again.
         }
+        giveBackFreedMemory();
     });
     // Owned here, so a thread still winding down when this object goes is waited for then.
     m_worker->setParent(this);

@@ -7,6 +7,7 @@
 #include "invoicing/InvoiceRenderSource.h"
 #include "model/ProfileStore.h"
 #include "model/StoreError.h"
+#include "platform/FreedMemory.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/ProgressDialog.h"
 
@@ -51,7 +52,10 @@ template <class Steps>
 std::optional<QString> writeDocuments(ProgressDialog& progress, Steps steps)
 {
     try {
-        progress.run(steps);
+        progress.run([&steps] {
+            steps();
+            giveBackFreedMemory();
+        });
     } catch (const InvoicePDFRenderer::RenderError& error) {
         return QString::fromStdString(error.what());
     } catch (const FileError& error) {

@@ -8,6 +8,7 @@
 #include "model/ModelContext.h"
 #include "model/ProfileStore.h"
 #include "model/TimeEntry.h"
+#include "platform/FreedMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -118,6 +119,7 @@ void InvoiceDocumentMaker::startWorker()
     m_worker = QThread::create([result, job = std::move(m_waiting)]() mutable {
         // The copy is let go here, not where the thread object ends.
         *result = makeResult(std::move(*std::exchange(job, {})));
+        giveBackFreedMemory();
     });
     // The worker ends on its own when the maker goes first; it touches nothing of it. A quit
     // waits for it: the program's statics must outlive the locale and collator it uses.
