@@ -250,6 +250,14 @@ public:
         print(after);
     }
 
+    // A file panel answered with `path`, unmeasured.
+    void answerPanel(const QString& path, const std::function<void()>& step)
+    {
+        FilePanelAnswer answer(path, [] {});
+        step();
+        rest();
+    }
+
     PellwickApp& program() const { return m_program; }
 
 private:
@@ -391,6 +399,22 @@ int runRestore(const QString& backupPath)
                             [settings] { settings->generalSettings()->restoreBackup(); });
     Tour::value(QStringLiteral("entries restored"),
                 double(program.sharedModelContainer().mainContext().fetchCount<TimeEntry>()));
+
+    // Real use after the restore: the large invoice shown, then a backup written.
+    settings->close();
+    tour.switchTo(SidebarItem::invoices, QString());
+    InvoicesView* invoices = tour.screen<InvoicesView>();
+    invoices->setSelection(invoices->filteredInvoices().at(0)->persistentModelID());
+    tour.rest();
+    settings = settingsWindow(program);
+    tour.rest();
+    tour.answerPanel(QFileInfo(backupPath).absolutePath() + QStringLiteral("/again.json"),
+                     [settings] { settings->generalSettings()->exportBackup(); });
+    settings->close();
+    tour.rest();
+    const QString after = QStringLiteral(" after restore, large invoice, backup, MB");
+    Tour::value(QStringLiteral("resident") + after, ProgramChild::residentMB());
+    Tour::value(QStringLiteral("peak") + after, ProgramChild::peakResidentMB());
     return 0;
 }
 

@@ -10,7 +10,8 @@
 // "row<TAB>label<TAB>longest gap ms<TAB>its CPU ms<TAB>first burst CPU ms<TAB>busy CPU ms".
 // Single figures print as "value<TAB>label<TAB>number"; "quitting" and, at exit, "exited" give
 // the process's processor time in milliseconds around the quit. A second run restores the
-// backup the first wrote into an empty library.
+// backup the first wrote into an empty library, shows the large invoice, writes a backup and
+// gives its memory after that use.
 class ProgramTour
 {
 public:

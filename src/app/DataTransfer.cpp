@@ -10,6 +10,7 @@
 #include "model/StoreError.h"
 #include "model/SystemClock.h"
 #include "model/UserError.h"
+#include "platform/FreedMemory.h"
 #include "platform/ReleaseOnWorker.h"
 
 #include <QFile>
@@ -71,45 +72,46 @@ DataTransfer::DataTransfer(ProfileStore& profiles, ModelContext& context, Busy b
 std::optional<QString> DataTransfer::exportBackup(const std::function<QString(Instant now)>& askPath) const
 {
     const Instant now = SystemClock::now();
+    // Where it goes first: the file is written as the backup is made, never whole in memory.
+    const QString path = askPath(now);
+    if (path.isEmpty())
+        return std::nullopt;
     const BusinessProfile profile = m_profiles.profile();
-    QByteArray bytes;
     try {
         m_busy(QStringLiteral("Exporting the backup\u2026"), [&](const BusyRunners& runners) {
             // With everything saved, the worker reads the library from a copy of its file and this
             // thread reads nothing; else the records here are copied, unsaved changes included.
             if (const SQLiteStore* store = m_context.store(); store && !m_context.hasChanges()) {
                 try {
-                    bytes = onWorker(runners.worker, [store, &profile, now] {
-                        return BackupExporter::encodeSavedBackup(*store, profile, now);
+                    runners.worker([store, &profile, now, &path] {
+                        BackupExporter::writeSavedBackup(*store, profile, now, path);
+                        giveBackFreedMemory();
                     });
+                    return;
                 } catch (const StoreError&) {
                     // No room for the copy beside the library: the records here serve as well.
                 }
             }
-            if (bytes.isEmpty()) {
-                const BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, profile, now);
-                bytes = onWorker(runners.worker, [&backup] { return BackupExporter::encodeBackup(backup); });
-            }
-        });
-    } catch (const UserError& error) {
-        // As with a failed write: silence would leave the user believing a backup exists.
-        return QStringLiteral("The backup couldn't be made: ") + error.message();
-    } catch (const std::exception&) {
-        return QStringLiteral("The backup couldn't be made.");
-    }
-    const QString path = askPath(now);
-    if (path.isEmpty()) {
-        releaseOnWorker(std::move(bytes));
-        return std::nullopt;
-    }
-    try {
-        m_busy(QStringLiteral("Saving the backup\u2026"), [&](const BusyRunners& runners) {
-            // The text is let go there too.
-            runners.worker([&bytes, &path] { JSONFileDocument(std::exchange(bytes, {})).write(path); });
+            BackupExporter::Backup backup = BackupExporter::makeBackup(m_context, profile, now);
+            // The copy is let go there too.
+            runners.worker([&backup, &path] {
+                {
+                    const BackupExporter::Backup written = std::exchange(backup, {});
+                    JSONFileDocument::write(path, [&written](const JSONFileDocument::Write& write) {
+                        BackupExporter::encodeBackup(written, write);
+                        return true;
+                    });
+                }
+                giveBackFreedMemory();
+            });
         });
     } catch (const BackupFileError& error) {
         // Silence here would leave the user believing a backup exists.
         return error.message();
+    } catch (const UserError& error) {
+        return QStringLiteral("The backup couldn't be made: ") + error.message();
+    } catch (const std::exception&) {
+        return QStringLiteral("The backup couldn't be made.");
     }
     return std::nullopt;
 }
@@ -122,8 +124,10 @@ QString DataTransfer::restoreBackup(const QString& path)
     BackupExporter::RestoreResult result;
     try {
         m_busy(QStringLiteral("Restoring the backup\u2026"), [&](const BusyRunners& runners) {
-            backup = onWorker(runners.worker,
-                              [&path] { return BackupExporter::decodeBackup(JSONFileDocument::read(path).data()); });
+            runners.worker([&backup, &path] {
+                JSONFileDocument::read(path,
+                                       [&backup](QIODevice& file) { backup = BackupExporter::decodeBackup(file); });
+            });
             result = BackupExporter::restoreBackup(backup, m_context, runners.worker, runners.pieces);
         });
     } catch (const UserError& error) {

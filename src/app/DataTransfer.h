@@ -33,9 +33,9 @@ public:
 
     DataTransfer(ProfileStore& profiles, ModelContext& context, Busy busy);
 
-    // Makes the backup of the library and the profile as they are now, asks `askPath` where to
-    // save it (empty: nowhere) and writes it there. The message when it couldn't be made or
-    // written; none when it was written or not wanted.
+    // Asks `askPath` where to save the backup (empty: nowhere), then writes the backup of the
+    // library and the profile there as it is made, atomically. The message when it couldn't be
+    // made or written; none when it was written or not wanted.
     std::optional<QString> exportBackup(const std::function<QString(Instant now)>& askPath) const;
     // Restores the backup at `path` into the library and takes its profile: the message saying
     // what came in or why nothing did.

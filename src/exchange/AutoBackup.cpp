@@ -3,10 +3,11 @@
 #include "exchange/BackupExporter.h"
 #include "exchange/BackupFileError.h"
 #include "exchange/ISO8601.h"
+#include "exchange/JSONFileDocument.h"
 #include "model/ModelContext.h"
 #include "model/SQLiteStore.h"
 #include "platform/AppPaths.h"
-#include "platform/AtomicFile.h"
+#include "platform/FreedMemory.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ void AutoBackup::runAutoBackupCheck()
         } catch (const std::exception&) {
             // Nothing is shown; the next check tries again.
         }
+        giveBackFreedMemory();
     });
     // Owned here, so a thread still winding down when this object goes is waited for then.
     m_worker->setParent(this);
@@ -177,15 +179,11 @@ std::optional<QString> AutoBackup::writeAutoBackupIfDue(const SQLiteStore& store
         return std::nullopt;
 
     const QString path = target + QLatin1Char('/') + snapshotFileName(now);
-    AtomicFile file(path);
-    const auto write = [&file](const QByteArray& bytes) {
-        if (!file.write(bytes))
-            throw BackupFileError(file.errorString());
-    };
-    if (!BackupExporter::writeBackup(*copy, profile, now, write, progress))
+    const bool written = JSONFileDocument::write(path, [&](const JSONFileDocument::Write& write) {
+        return BackupExporter::writeBackup(*copy, profile, now, write, progress);
+    });
+    if (!written)
         return std::nullopt;
-    if (!file.commit())
-        throw BackupFileError(file.errorString());
 
     const std::vector<Snapshot> all = trusted(listAutoBackups(target));
     for (size_t i = keptSnapshots; i < all.size(); ++i)

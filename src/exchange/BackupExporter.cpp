@@ -3,6 +3,7 @@
 #include "exchange/BackupReader.h"
 #include "exchange/BackupRestorer.h"
 #include "exchange/ISO8601.h"
+#include "exchange/JSONFileDocument.h"
 #include "exchange/JSONTextWriter.h"
 #include "exchange/RestoreError.h"
 #include "model/ModelContext.h"
@@ -301,6 +302,20 @@ void writeDocument(JSONTextWriter& out, const Backup& backup, bool hasEntriesWit
     out.endObject();
 }
 
+// The whole file, from a backup held in memory.
+void writeBackupDocument(JSONTextWriter& out, const Backup& backup)
+{
+    writeDocument(out, backup, !backup.entriesWithoutProject.empty(),
+                  [&backup](const EntryList& list, const EntryWriter& write) {
+                      const std::vector<EntryDTO>& entries =
+                          !list.project ? backup.entriesWithoutProject
+                          : list.client ? backup.clients[*list.client].projects[*list.project].entries
+                                        : backup.projectsWithoutClient[*list.project].entries;
+                      for (const EntryDTO& e : entries)
+                          write(e);
+                  });
+}
+
 // The library holds one invoice per number, so a file with two cannot be restored whole.
 void refuseDuplicateInvoiceNumbers(const Backup& backup)
 {
@@ -341,16 +356,15 @@ QByteArray encodeBackup(const Backup& backup)
     for (const ProjectDTO& project : backup.projectsWithoutClient)
         entries += static_cast<qsizetype>(project.entries.size());
     JSONTextWriter out(4096 + 320 * entries + 1536 * static_cast<qsizetype>(backup.invoices.size()));
-    writeDocument(out, backup, !backup.entriesWithoutProject.empty(),
-                  [&backup](const EntryList& list, const EntryWriter& write) {
-                      const std::vector<EntryDTO>& entries =
-                          !list.project ? backup.entriesWithoutProject
-                          : list.client ? backup.clients[*list.client].projects[*list.project].entries
-                                        : backup.projectsWithoutClient[*list.project].entries;
-                      for (const EntryDTO& e : entries)
-                          write(e);
-                  });
+    writeBackupDocument(out, backup);
     return out.finish();
+}
+
+void encodeBackup(const Backup& backup, const std::function<void(const QByteArray&)>& write)
+{
+    JSONTextWriter out(write);
+    writeBackupDocument(out, backup);
+    out.finish();
 }
 
 bool writeBackup(const SQLiteStore& store, const BusinessProfile& profile, Instant now,
@@ -396,17 +410,22 @@ bool writeBackup(const SQLiteStore& store, const BusinessProfile& profile, Insta
     return true;
 }
 
-QByteArray encodeSavedBackup(const SQLiteStore& store, const BusinessProfile& profile, Instant now)
+void writeSavedBackup(const SQLiteStore& store, const BusinessProfile& profile, Instant now, const QString& path)
 {
     const std::unique_ptr<SQLiteStore> copy = store.makeCopy();
-    QByteArray bytes;
-    writeBackup(*copy, profile, now, [&bytes](const QByteArray& piece) { bytes += piece; });
-    return bytes;
+    JSONFileDocument::write(path, [&](const JSONFileDocument::Write& write) {
+        return writeBackup(*copy, profile, now, write);
+    });
 }
 
 Backup decodeBackup(const QByteArray& bytes)
 {
     return BackupReader(bytes).read();
+}
+
+Backup decodeBackup(QIODevice& input)
+{
+    return BackupReader(input).read();
 }
 
 RestoreResult restoreBackup(const Backup& backup, ModelContext& context, const WriteRunner& runWrite,

@@ -29,9 +29,11 @@ constexpr bool isOptional<std::optional<T>> = true;
 
 BackupReader::BackupReader(const QByteArray& bytes) : m_bytes(bytes), m_json(m_bytes) {}
 
-void BackupReader::corrupted()
+BackupReader::BackupReader(QIODevice& input) : m_json(input, maximumBackupBytes) {}
+
+void BackupReader::corrupted() const
 {
-    throw DecodingError(DecodingError::Reason::corrupted);
+    throw DecodingError(m_json.tooLong() ? DecodingError::Reason::tooLarge : DecodingError::Reason::corrupted);
 }
 
 void BackupReader::missing()

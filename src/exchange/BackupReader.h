@@ -12,11 +12,13 @@ class BackupReader
 {
 public:
     explicit BackupReader(const QByteArray& bytes);
+    // Reads the file from `input` a piece at a time.
+    explicit BackupReader(QIODevice& input);
 
     BackupExporter::Backup read();
 
 private:
-    [[noreturn]] static void corrupted();
+    [[noreturn]] void corrupted() const;
     [[noreturn]] static void missing();
     void check(bool ok);
 

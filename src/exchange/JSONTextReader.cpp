@@ -1,5 +1,8 @@
 #include "exchange/JSONTextReader.h"
 
+#include <QIODevice>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -79,6 +82,45 @@ JSONTextReader::JSONTextReader(const QByteArray& text) : m_text(text), m_data(m_
 {
 }
 
+JSONTextReader::JSONTextReader(QIODevice& input, qint64 maximumBytes)
+    : m_input(&input), m_streaming(true), m_maximumBytes(maximumBytes), m_data(m_text.constData())
+{
+}
+
+bool JSONTextReader::fill(qsizetype end)
+{
+    while (m_input && m_size < end) {
+        // One byte past the limit tells a text that is too long from one that just fits.
+        const qint64 room = m_maximumBytes + 1 - (m_dropped + m_size);
+        const QByteArray piece = m_input->read(std::min<qint64>(pieceSize, room));
+        if (piece.isEmpty()) {
+            m_input = nullptr;
+            break;
+        }
+        m_text.append(piece);
+        m_data = m_text.constData();
+        m_size = m_text.size();
+        if (m_dropped + m_size > m_maximumBytes) {
+            m_tooLong = true;
+            m_input = nullptr;
+            fail();
+        }
+    }
+    return end <= m_size;
+}
+
+void JSONTextReader::dropRead()
+{
+    // Called between values only: no position inside the text is held then.
+    if (!m_streaming || m_pos < pieceSize)
+        return;
+    m_text.remove(0, m_pos);
+    m_dropped += m_pos;
+    m_pos = 0;
+    m_data = m_text.constData();
+    m_size = m_text.size();
+}
+
 bool JSONTextReader::fail()
 {
     m_failed = true;
@@ -87,7 +129,7 @@ bool JSONTextReader::fail()
 
 void JSONTextReader::skipWhitespace()
 {
-    while (m_pos < m_size) {
+    while (has(m_pos + 1)) {
         const char c = m_data[m_pos];
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
             return;
@@ -97,7 +139,7 @@ void JSONTextReader::skipWhitespace()
 
 bool JSONTextReader::expect(char c)
 {
-    if (m_pos < m_size && m_data[m_pos] == c) {
+    if (has(m_pos + 1) && m_data[m_pos] == c) {
         ++m_pos;
         return true;
     }
@@ -107,7 +149,7 @@ bool JSONTextReader::expect(char c)
 bool JSONTextReader::literal(const char* word)
 {
     const auto length = static_cast<qsizetype>(std::strlen(word));
-    if (m_size - m_pos < length || std::memcmp(m_data + m_pos, word, static_cast<size_t>(length)) != 0)
+    if (!has(m_pos + length) || std::memcmp(m_data + m_pos, word, static_cast<size_t>(length)) != 0)
         return fail();
     m_pos += length;
     return true;
@@ -118,7 +160,7 @@ JSONTextReader::Kind JSONTextReader::peek()
     if (m_failed)
         return Kind::invalid;
     skipWhitespace();
-    if (m_pos >= m_size)
+    if (!has(m_pos + 1))
         return Kind::invalid;
     switch (m_data[m_pos]) {
     case '{':
@@ -158,9 +200,10 @@ std::optional<QString> JSONTextReader::nextKey()
 {
     if (m_failed || m_depth == 0)
         return std::nullopt;
+    dropRead();
     skipWhitespace();
     const quint64 bit = quint64(1) << (m_depth - 1);
-    if (m_pos < m_size && m_data[m_pos] == '}') {
+    if (has(m_pos + 1) && m_data[m_pos] == '}') {
         ++m_pos;
         --m_depth;
         return std::nullopt;
@@ -192,9 +235,10 @@ bool JSONTextReader::nextElement()
 {
     if (m_failed || m_depth == 0)
         return false;
+    dropRead();
     skipWhitespace();
     const quint64 bit = quint64(1) << (m_depth - 1);
-    if (m_pos < m_size && m_data[m_pos] == ']') {
+    if (has(m_pos + 1) && m_data[m_pos] == ']') {
         ++m_pos;
         --m_depth;
         return false;
@@ -204,7 +248,7 @@ bool JSONTextReader::nextElement()
             return false;
         // A value must follow the comma; the caller's read checks it.
         skipWhitespace();
-        if (m_pos < m_size && m_data[m_pos] == ']')
+        if (has(m_pos + 1) && m_data[m_pos] == ']')
             return fail();
     }
     m_started |= bit;
@@ -216,32 +260,32 @@ bool JSONTextReader::scanNumber(qsizetype& begin, qsizetype& end, bool& integral
     begin = m_pos;
     integralSyntax = true;
     qsizetype p = m_pos;
-    if (p < m_size && m_data[p] == '-')
+    if (has(p + 1) && m_data[p] == '-')
         ++p;
-    if (p >= m_size || !isDigit(m_data[p]))
+    if (!has(p + 1) || !isDigit(m_data[p]))
         return fail();
     if (m_data[p] == '0') {
         ++p;
     } else {
-        while (p < m_size && isDigit(m_data[p]))
+        while (has(p + 1) && isDigit(m_data[p]))
             ++p;
     }
-    if (p < m_size && m_data[p] == '.') {
+    if (has(p + 1) && m_data[p] == '.') {
         integralSyntax = false;
         ++p;
-        if (p >= m_size || !isDigit(m_data[p]))
+        if (!has(p + 1) || !isDigit(m_data[p]))
             return fail();
-        while (p < m_size && isDigit(m_data[p]))
+        while (has(p + 1) && isDigit(m_data[p]))
             ++p;
     }
-    if (p < m_size && (m_data[p] == 'e' || m_data[p] == 'E')) {
+    if (has(p + 1) && (m_data[p] == 'e' || m_data[p] == 'E')) {
         integralSyntax = false;
         ++p;
-        if (p < m_size && (m_data[p] == '+' || m_data[p] == '-'))
+        if (has(p + 1) && (m_data[p] == '+' || m_data[p] == '-'))
             ++p;
-        if (p >= m_size || !isDigit(m_data[p]))
+        if (!has(p + 1) || !isDigit(m_data[p]))
             return fail();
-        while (p < m_size && isDigit(m_data[p]))
+        while (has(p + 1) && isDigit(m_data[p]))
             ++p;
     }
     end = p;
@@ -321,7 +365,7 @@ bool JSONTextReader::scanString(QString* out)
     bool escaped = false;
     qsizetype runStart = begin;
     while (true) {
-        if (m_pos >= m_size)
+        if (!has(m_pos + 1))
             return fail();
         const auto c = static_cast<unsigned char>(m_data[m_pos]);
         if (c == '"')
@@ -329,6 +373,7 @@ bool JSONTextReader::scanString(QString* out)
         if (c < 0x20)
             return fail();
         if (c >= 0x80) {
+            has(m_pos + 4);
             const int length =
                 utf8SequenceLength(reinterpret_cast<const unsigned char*>(m_data + m_pos), m_size - m_pos);
             if (length == 0)
@@ -347,7 +392,7 @@ bool JSONTextReader::scanString(QString* out)
         }
         escaped = true;
         ++m_pos;
-        if (m_pos >= m_size)
+        if (!has(m_pos + 1))
             return fail();
         const char e = m_data[m_pos++];
         char32_t scalar = 0;
@@ -374,7 +419,7 @@ bool JSONTextReader::scanString(QString* out)
             break;
         case 'u': {
             auto hex4 = [this](char32_t& unit) {
-                if (m_size - m_pos < 4)
+                if (!has(m_pos + 4))
                     return false;
                 unit = 0;
                 for (int i = 0; i < 4; ++i) {
@@ -393,7 +438,7 @@ bool JSONTextReader::scanString(QString* out)
                 return fail();
             if (scalar >= 0xD800 && scalar <= 0xDBFF) {
                 char32_t low = 0;
-                if (m_size - m_pos < 2 || m_data[m_pos] != '\\' || m_data[m_pos + 1] != 'u')
+                if (!has(m_pos + 2) || m_data[m_pos] != '\\' || m_data[m_pos + 1] != 'u')
                     return fail();
                 m_pos += 2;
                 if (!hex4(low) || low < 0xDC00 || low > 0xDFFF)
@@ -429,7 +474,7 @@ bool JSONTextReader::skipValueAt(int depth)
             return fail();
         ++m_pos;
         skipWhitespace();
-        if (m_pos < m_size && m_data[m_pos] == '}') {
+        if (has(m_pos + 1) && m_data[m_pos] == '}') {
             ++m_pos;
             return true;
         }
@@ -441,7 +486,7 @@ bool JSONTextReader::skipValueAt(int depth)
             if (!expect(':') || !skipValueAt(depth + 1))
                 return false;
             skipWhitespace();
-            if (m_pos < m_size && m_data[m_pos] == '}') {
+            if (has(m_pos + 1) && m_data[m_pos] == '}') {
                 ++m_pos;
                 return true;
             }
@@ -454,7 +499,7 @@ bool JSONTextReader::skipValueAt(int depth)
             return fail();
         ++m_pos;
         skipWhitespace();
-        if (m_pos < m_size && m_data[m_pos] == ']') {
+        if (has(m_pos + 1) && m_data[m_pos] == ']') {
             ++m_pos;
             return true;
         }
@@ -462,7 +507,7 @@ bool JSONTextReader::skipValueAt(int depth)
             if (!skipValueAt(depth + 1))
                 return false;
             skipWhitespace();
-            if (m_pos < m_size && m_data[m_pos] == ']') {
+            if (has(m_pos + 1) && m_data[m_pos] == ']') {
                 ++m_pos;
                 return true;
             }
@@ -506,5 +551,5 @@ bool JSONTextReader::atEnd()
     if (m_failed)
         return false;
     skipWhitespace();
-    return m_pos == m_size;
+    return !has(m_pos + 1) && !m_failed;
 }

@@ -7,6 +7,7 @@
 #include "invoicing/InvoiceRenderSource.h"
 #include "model/ProfileStore.h"
 #include "model/StoreError.h"
+#include "platform/FreedMemory.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/ProgressDialog.h"
 
@@ -51,7 +52,10 @@ template <class Steps>
 std::optional<QString> writeDocuments(ProgressDialog& progress, Steps steps)
 {
     try {
-        progress.run(steps);
+        progress.run([&steps] {
+            steps();
+            giveBackFreedMemory();
+        });
     } catch (const InvoicePDFRenderer::RenderError& error) {
         return QString::fromStdString(error.what());
     } catch (const FileError& error) {
@@ -85,12 +89,12 @@ std::optional<InvoiceActions::Message> InvoiceActions::exportPDF(QWidget* parent
     if (!source)
         return std::nullopt;
     const auto error = writeDocuments(progress, [&] {
-        // Freed there too: a million items take a while to let go of.
-        const InvoiceRenderSource copied = std::move(*source);
-        const InvoiceRenderModel model = makeRenderModel(copied, formats, calendar);
+        // The copy is freed there too, as soon as the model holds its priced lines: a million
+        // items take a while to let go of.
+        const InvoiceRenderModel model = makeRenderModel(InvoiceRenderSource(std::move(*source)), formats, calendar);
         InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, path);
         InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize,
-                                             InvoicePDFRenderer::invoiceCopyPath(copied.number));
+                                             InvoicePDFRenderer::invoiceCopyPath(model.number));
     });
     if (error)
         return Message{*error};
@@ -118,10 +122,12 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent,
     QString copy;
     const QPointer<QWidget> alive(parent);
     const auto error = writeDocuments(progress, [&] {
-        const InvoiceRenderSource copied = std::move(*source);
+        InvoiceRenderSource copied = std::move(*source);
         copy = InvoicePDFRenderer::invoiceCopyPath(copied.number);
-        if (rewrite || !QFile::exists(copy))
-            InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(copied, formats, calendar), profile.paperSize, copy);
+        if (rewrite || !QFile::exists(copy)) {
+            const InvoiceRenderModel model = makeRenderModel(InvoiceRenderSource(std::move(copied)), formats, calendar);
+            InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, copy);
+        }
     });
     if (error)
         return error;

@@ -8,6 +8,7 @@
 #include "model/ModelContext.h"
 #include "model/ProfileStore.h"
 #include "model/TimeEntry.h"
+#include "platform/FreedMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -126,6 +127,7 @@ void InvoiceDocumentMaker::startWorker()
     m_worker = QThread::create([result, job = std::move(m_waiting)]() mutable {
         // The copy is let go here, not where the thread object ends.
         *result = makeResult(std::move(*std::exchange(job, {})));
+        giveBackFreedMemory();
     });
     // The worker ends on its own when the maker goes first; it touches nothing of it. A quit
     // waits for it: the program's statics must outlive the locale and collator it uses.
@@ -147,14 +149,14 @@ void InvoiceDocumentMaker::startWorker()
 InvoiceDocumentMaker::Result InvoiceDocumentMaker::makeResult(Job job)
 {
     const InvoiceRenderSource& source = job.source;
-    const InvoiceCalculator::Totals totals =
+    InvoiceCalculator::Totals totals =
         InvoiceCalculator::calculateLines(source.items, source.roundingMinutes, source.taxRateBasisPoints);
-    auto document = std::make_shared<InvoicePreview::Document>();
-    document->model = makeRenderModel(source, totals, job.formats, job.calendar);
-    document->pages = makePages(document->model);
-    document->paper = job.paper;
     Result result;
     result.hours = InvoiceDetail::hoursValue(totals);
+    auto document = std::make_shared<InvoicePreview::Document>();
+    document->model = makeRenderModel(source, std::move(totals), job.formats, job.calendar);
+    document->pages = pageSpans(document->model);
+    document->paper = job.paper;
     result.emailText = emailText(document->model, source.billTo.name);
     result.document = std::move(document);
     return result;

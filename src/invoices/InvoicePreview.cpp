@@ -49,7 +49,7 @@ InvoicePreview::InvoicePreview(InvoiceRenderModel model, PaperSize paper, double
 void InvoicePreview::setDocument(InvoiceRenderModel model, PaperSize paper)
 {
     auto document = std::make_shared<Document>();
-    document->pages = makePages(model);
+    document->pages = pageSpans(model);
     document->model = std::move(model);
     document->paper = paper;
     setDocument(std::move(document));
@@ -155,7 +155,9 @@ QImage InvoicePreview::pageImage(int index, double scale, qreal devicePixelRatio
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(scale * devicePixelRatio, scale * devicePixelRatio);
-    InvoicePageView::printed(m_document->pages.at(index), m_document->model, m_document->paper).paint(painter);
+    const Document& document = *m_document;
+    InvoicePageView::printed(makePage(document.model, document.pages, index), document.model, document.paper)
+        .paint(painter);
     painter.end();
     image.setDevicePixelRatio(devicePixelRatio);
     return image;

@@ -21,11 +21,12 @@ class InvoicePreview : public QWidget
 public:
     static constexpr double pageSpacing = 16;
 
-    // What the preview shows: the texts, their pages and the paper.
+    // What the preview shows: the texts, where its pages' rows lie and the paper. A page's rows
+    // get their texts when it is drawn.
     struct Document
     {
         InvoiceRenderModel model;
-        QList<InvoicePage> pages;
+        QList<PageSpan> pages;
         PaperSize paper = PaperSize::letter;
     };
 

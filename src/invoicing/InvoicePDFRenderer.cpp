@@ -6,11 +6,11 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <utility>
 
 namespace InvoicePDFRenderer {
 
@@ -19,28 +19,80 @@ namespace {
 // Bytes of a file name on Linux file systems.
 constexpr qsizetype maximumFileNameBytes = 255;
 
-// Qt writes a document information dictionary (producer, creation date, empty title and creator)
-// into every PDF and has no setting to leave it out. The invoice carries none: the trailer's
-// reference and the dictionary are overwritten with blanks of the same length, so every offset of
-// the cross-reference table stays right.
-void removeDocumentInformation(QByteArray& pdf)
+// Blanks of the same length as `bytes` from `at` on, "null" first where an object's body is blanked.
+void blank(QByteArray& bytes, qsizetype at, qsizetype length, const QByteArray& start = {})
 {
-    const qsizetype trailer = pdf.lastIndexOf("\ntrailer");
-    const QByteArray key = "/Info ";
-    const qsizetype reference = trailer < 0 ? -1 : pdf.indexOf(key, trailer);
-    const qsizetype referenceEnd = reference < 0 ? -1 : pdf.indexOf(" R", reference);
-    if (referenceEnd < 0)
-        return;
-    const QByteArray object = pdf.mid(reference + key.size(), referenceEnd - reference - key.size());
-    const QByteArray header = "\n" + object + " obj\n";
-    const qsizetype start = pdf.indexOf(header);
-    const qsizetype end = start < 0 ? -1 : pdf.indexOf("endobj", start);
-    const qsizetype body = start + header.size();
-    if (end < 0 || end > trailer || end - body < 4)
-        return;
-    pdf.replace(body, end - body, QByteArray("null").leftJustified(end - body, ' '));
-    pdf.replace(reference, referenceEnd + 2 - reference, QByteArray(referenceEnd + 2 - reference, ' '));
+    bytes.replace(at, length, start.leftJustified(length, ' '));
 }
+
+// The PDF writer's bytes on their way to the atomic file a piece at a time, so a document of
+// thousands of pages goes to the disk as it is drawn instead of into memory first.
+//
+// Qt writes a document information dictionary (producer, creation date, empty title and creator)
+// into every PDF and has no setting to leave it out. The invoice carries none: the dictionary and
+// the trailer's reference to it are overwritten with blanks of the same length, so every offset of
+// the cross-reference table stays right. The dictionary is the first object Qt writes, so it lies
+// in the first piece; the trailer ends the file, so it lies in the bytes held back to the end.
+class PDFFileDevice : public QIODevice
+{
+public:
+    explicit PDFFileDevice(AtomicFile& file) : m_file(file) { open(QIODevice::WriteOnly); }
+
+    // Writes what is held, the trailer's reference blanked; false once any write failed.
+    bool finish()
+    {
+        blankDictionary();
+        const qsizetype trailer = m_held.lastIndexOf("\ntrailer");
+        const QByteArray key = "/Info " + m_dictionary + " R";
+        if (const qsizetype reference = m_held.indexOf(key, trailer); trailer >= 0 && reference >= 0)
+            blank(m_held, reference, key.size());
+        return writeHeld(m_held.size());
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        m_held.append(data, size);
+        if (m_held.size() >= pieceSize + heldBack && !writeHeld(m_held.size() - heldBack))
+            return -1;
+        return size;
+    }
+
+private:
+    static constexpr qsizetype pieceSize = 1 << 16;
+    // Far more than the trailer takes.
+    static constexpr qsizetype heldBack = 4096;
+
+    void blankDictionary()
+    {
+        if (std::exchange(m_started, true))
+            return;
+        const qsizetype producer = m_held.indexOf("/Producer ");
+        const qsizetype header = producer < 0 ? -1 : m_held.lastIndexOf(" obj\n", producer);
+        const qsizetype line = header < 0 ? -1 : m_held.lastIndexOf('\n', header);
+        const qsizetype end = producer < 0 ? -1 : m_held.indexOf("endobj", producer);
+        if (line < 0 || end < 0)
+            return;
+        m_dictionary = m_held.mid(line + 1, header - line - 1);
+        const qsizetype body = header + 5;
+        blank(m_held, body, end - body, "null");
+    }
+
+    bool writeHeld(qsizetype bytes)
+    {
+        blankDictionary();
+        const bool written = m_file.write(m_held.first(bytes));
+        m_held.remove(0, bytes);
+        return written;
+    }
+
+    AtomicFile& m_file;
+    QByteArray m_held;
+    bool m_started = false;
+    // "1 0": the dictionary's object and generation.
+    QByteArray m_dictionary;
+};
 
 } // namespace
 
@@ -53,32 +105,31 @@ RenderError::RenderError(Kind kind, const QString& reason)
 
 void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QString& path)
 {
-    // The document is made in memory and then written in one checked step, so a failure never
-    // leaves a partial file in place of the old one.
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
+    // The old file is replaced only once the whole document is written, so a failure never
+    // leaves a partial file in its place. A page's rows get their texts as it is drawn.
+    AtomicFile file(path);
+    if (!file.open())
+        throw RenderError(RenderError::Kind::cannotCreateContext, file.errorString());
+    PDFFileDevice device(file);
     {
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&device);
         writer.setResolution(72);
         writer.setPageSize(QPageSize(pointSize(paper), QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw RenderError(RenderError::Kind::cannotCreateContext);
-        const QList<InvoicePage> pages = makePages(model);
-        for (const InvoicePage& page : pages) {
-            if (page.index > 0)
+            throw RenderError(RenderError::Kind::cannotCreateContext, file.errorString());
+        const QList<PageSpan> pages = pageSpans(model);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
                 writer.newPage();
-            InvoicePageView::printed(page, model, paper).paint(painter);
+            InvoicePageView::printed(makePage(model, pages, i), model, paper).paint(painter);
         }
         if (!painter.end())
-            throw RenderError(RenderError::Kind::cannotCreateContext);
+            throw RenderError(RenderError::Kind::cannotCreateContext, file.errorString());
     }
-    removeDocumentInformation(pdf);
-    QString error;
-    if (!AtomicFile::writeFile(path, pdf, &error))
-        throw RenderError(RenderError::Kind::cannotCreateContext, error);
+    if (!device.finish() || !file.commit())
+        throw RenderError(RenderError::Kind::cannotCreateContext, file.errorString());
 }
 
 QString invoicesFolderURL()

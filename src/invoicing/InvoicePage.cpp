@@ -57,7 +57,7 @@ int wrappedLineCount(const QString& text, double charactersPerLine)
     return static_cast<int>(std::min<qint64>(lines, 1'000'000'000));
 }
 
-QList<InvoicePage> makePages(const InvoiceRenderModel& model)
+QList<PageSpan> pageSpans(const InvoiceRenderModel& model)
 {
     const int addressLines = std::max(wrappedLineCount(model.business.address, addressCharactersPerLine),
                                       wrappedLineCount(model.billTo.address, addressCharactersPerLine));
@@ -70,31 +70,42 @@ QList<InvoicePage> makePages(const InvoiceRenderModel& model)
     // Names, e-mails, the number, the period and the totals wrap as well: the page view counts
     // their extra lines, on the narrower paper so the count holds for both.
     const InvoicePageView::Layout measured = InvoicePageView::printed(InvoicePage{}, model, PaperSize::a4).layout();
-    return paginate(model.rows, header + measured.headerExtraLines, footer + measured.totalsExtraLines);
+    return paginate(model.rows.size(), header + measured.headerExtraLines, footer + measured.totalsExtraLines);
 }
 
-QList<InvoicePage> paginate(const QList<InvoiceRenderModel::Row>& rows, int headerAllowance, int footerAllowance)
+QList<InvoicePage> makePages(const InvoiceRenderModel& model)
+{
+    const QList<PageSpan> spans = pageSpans(model);
+    QList<InvoicePage> pages;
+    pages.reserve(spans.size());
+    for (int i = 0; i < spans.size(); ++i)
+        pages.append(makePage(model, spans, i));
+    return pages;
+}
+
+InvoicePage makePage(const InvoiceRenderModel& model, const QList<PageSpan>& spans, int index)
+{
+    const PageSpan& span = spans.at(index);
+    return InvoicePage{index, static_cast<int>(spans.size()), model.rows.mid(span.first, span.count)};
+}
+
+QList<PageSpan> paginate(qsizetype rows, int headerAllowance, int footerAllowance)
 {
     const int a = asRows(headerAllowance);
     const int b = asRows(footerAllowance);
     const qsizetype firstCapacity = std::max(firstPageRows - a, minimumFirstPageRows);
 
-    QList<QList<InvoiceRenderModel::Row>> chunks;
+    QList<PageSpan> spans;
     qsizetype taken = 0;
     do {
-        const qsizetype capacity = chunks.isEmpty() ? firstCapacity : laterPageRows;
-        const qsizetype size = std::min(capacity, rows.size() - taken);
-        chunks.append(rows.mid(taken, size));
+        const qsizetype capacity = spans.isEmpty() ? firstCapacity : laterPageRows;
+        const qsizetype size = std::min(capacity, rows - taken);
+        spans.append(PageSpan{taken, size});
         taken += size;
-    } while (taken < rows.size());
+    } while (taken < rows);
 
-    const qsizetype room = chunks.size() == 1 ? singlePageRowsWithClosing - a - b : lastPageRowsWithClosing - b;
-    if (chunks.last().size() > room)
-        chunks.append(QList<InvoiceRenderModel::Row>());
-
-    QList<InvoicePage> pages;
-    pages.reserve(chunks.size());
-    for (qsizetype i = 0; i < chunks.size(); ++i)
-        pages.append(InvoicePage{static_cast<int>(i), static_cast<int>(chunks.size()), chunks.at(i)});
-    return pages;
+    const qsizetype room = spans.size() == 1 ? singlePageRowsWithClosing - a - b : lastPageRowsWithClosing - b;
+    if (spans.last().count > room)
+        spans.append(PageSpan{rows, 0});
+    return spans;
 }

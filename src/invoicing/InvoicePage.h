@@ -16,11 +16,24 @@ struct InvoicePage
     bool operator==(const InvoicePage&) const = default;
 };
 
+// Where one page's rows lie among the model's rows.
+struct PageSpan
+{
+    qsizetype first = 0;
+    qsizetype count = 0;
+
+    bool operator==(const PageSpan&) const = default;
+};
+
 // Estimated lines of `text` at `charactersPerLine`, counting user-perceived characters; only a
 // lone line feed breaks a line.
 int wrappedLineCount(const QString& text, double charactersPerLine);
 // The model's rows over pages, leaving room for the header and the closing block; never empty.
 // It measures the texts that wrap with the page's fonts, so it needs a GUI application.
 QList<InvoicePage> makePages(const InvoiceRenderModel& model);
-// The rows cut into pages; the allowances are extra text lines of the header and the footer.
-QList<InvoicePage> paginate(const QList<InvoiceRenderModel::Row>& rows, int headerAllowance, int footerAllowance);
+// The same split without the rows' texts, which a page writes when it is made.
+QList<PageSpan> pageSpans(const InvoiceRenderModel& model);
+// Page `index` of `spans`, its rows' texts written now.
+InvoicePage makePage(const InvoiceRenderModel& model, const QList<PageSpan>& spans, int index);
+// `rows` rows cut into pages; the allowances are extra text lines of the header and the footer.
+QList<PageSpan> paginate(qsizetype rows, int headerAllowance, int footerAllowance);

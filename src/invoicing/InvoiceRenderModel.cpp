@@ -6,6 +6,22 @@
 #include "model/Formatting.h"
 
 #include <algorithm>
+#include <mutex>
+
+struct InvoiceRenderModel::Rows::Priced
+{
+    std::vector<InvoiceCalculator::Line> lines;
+    // The row of each line's project row.
+    std::vector<qsizetype> firstRows;
+    qsizetype count = 0;
+    QString currency;
+    RegionSettings formats;
+    QTimeZone zone;
+    // Made once for every page: making one loads locale data. ICU's formatters are for one
+    // thread at a time.
+    mutable std::mutex formatting;
+    mutable std::unique_ptr<DateFormatter> dates;
+};
 
 InvoiceRenderModel::Row InvoiceRenderModel::Row::project(const QString& name, const QString& hours, const QString& rate,
                                                          const QString& amount)
@@ -29,6 +45,68 @@ InvoiceRenderModel::Row InvoiceRenderModel::Row::entry(const QString& date, cons
     return row;
 }
 
+InvoiceRenderModel::Rows::Rows(std::vector<InvoiceCalculator::Line> lines, bool withEntries, const QString& currency,
+                               const RegionSettings& formats, const QTimeZone& zone)
+{
+    auto priced = std::make_shared<Priced>();
+    priced->firstRows.reserve(lines.size());
+    for (InvoiceCalculator::Line& line : lines) {
+        priced->firstRows.push_back(priced->count);
+        if (!withEntries)
+            line.entries = {};
+        priced->count += 1 + qsizetype(line.entries.size());
+    }
+    priced->lines = std::move(lines);
+    priced->currency = currency;
+    priced->formats = formats;
+    priced->zone = zone;
+    m_priced = std::move(priced);
+}
+
+qsizetype InvoiceRenderModel::Rows::size() const
+{
+    return m_priced ? m_priced->count : m_texts.size();
+}
+
+QList<InvoiceRenderModel::Row> InvoiceRenderModel::Rows::mid(qsizetype first, qsizetype count) const
+{
+    if (!m_priced)
+        return m_texts.mid(first, count);
+    const Priced& p = *m_priced;
+    first = std::clamp<qsizetype>(first, 0, p.count);
+    const qsizetype end = first + std::clamp<qsizetype>(count, 0, p.count - first);
+    QList<Row> rows;
+    rows.reserve(end - first);
+    const std::lock_guard lock(p.formatting);
+    if (!p.dates)
+        p.dates = std::make_unique<DateFormatter>(DateFormatter::Style::mediumDate, p.formats.time, p.zone);
+    size_t line = size_t(std::upper_bound(p.firstRows.begin(), p.firstRows.end(), first) - p.firstRows.begin());
+    for (qsizetype row = first; row < end; ++row) {
+        while (line < p.firstRows.size() && p.firstRows[line] <= row)
+            ++line;
+        const InvoiceCalculator::Line& priced = p.lines[line - 1];
+        const qsizetype entry = row - p.firstRows[line - 1] - 1;
+        if (entry < 0) {
+            rows.append(Row::project(priced.projectName, formatDecimalHours(priced.seconds),
+                                     formatMoney(priced.rateCents, p.currency, p.formats.money),
+                                     formatMoney(priced.amountCents, p.currency, p.formats.money)));
+        } else {
+            const InvoiceCalculator::EntryLine& e = priced.entries[size_t(entry)];
+            rows.append(Row::entry(p.dates->string(e.date), e.notes, formatDecimalHours(e.seconds)));
+        }
+    }
+    return rows;
+}
+
+QList<InvoiceRenderModel::Row>& InvoiceRenderModel::Rows::texts()
+{
+    if (m_priced) {
+        m_texts = toList();
+        m_priced.reset();
+    }
+    return m_texts;
+}
+
 InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile& profile,
                                    const RegionSettings& formats, const Calendar& calendar, std::optional<QImage> logo)
 {
@@ -44,7 +122,7 @@ InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const Regi
                            formats, calendar);
 }
 
-InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const InvoiceCalculator::Totals& totals,
+InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, InvoiceCalculator::Totals totals,
                                    const RegionSettings& formats, const Calendar& calendar)
 {
     auto money = [&](qint64 cents) { return formatMoney(cents, source.currency, formats.money); };
@@ -60,16 +138,8 @@ InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const Invo
     model.business = {sender.name, sender.address, sender.email, sender.taxID};
     model.billTo = source.billTo;
 
-    for (const InvoiceCalculator::Line& line : totals.lines) {
-        model.rows.append(InvoiceRenderModel::Row::project(line.projectName, formatDecimalHours(line.seconds),
-                                                           money(line.rateCents), money(line.amountCents)));
-        if (!source.showsEntryDetails)
-            continue;
-        for (const InvoiceCalculator::EntryLine& entry : line.entries)
-            model.rows.append(InvoiceRenderModel::Row::entry(dates.string(entry.date), entry.notes,
-                                                             formatDecimalHours(entry.seconds)));
-    }
-
+    model.rows = InvoiceRenderModel::Rows(std::move(totals.lines), source.showsEntryDetails, source.currency, formats,
+                                          calendar.timeZone);
     model.subtotal = money(totals.subtotalCents);
     if (source.taxRateBasisPoints >= 1) {
         const QString label = sender.taxLabel.isEmpty() ? QStringLiteral("Tax") : sender.taxLabel;

@@ -8,7 +8,10 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class Invoice;
 struct InvoiceRenderSource;
@@ -48,13 +51,47 @@ struct InvoiceRenderModel
         bool operator==(const Row&) const = default;
     };
 
+    // The table's rows. Rows made from an invoice keep its priced lines and write a row's texts
+    // only when asked for it: a page shows at most 34 rows, while the texts of a long invoice's
+    // every row would take hundreds of megabytes. Rows given as texts are kept as they are.
+    class Rows
+    {
+    public:
+        Rows() = default;
+        Rows(QList<Row> texts) : m_texts(std::move(texts)) {}
+        // Each line's project row, then its entries' rows when `withEntries`: money in `currency`,
+        // dates in `zone`, as `formats` write them.
+        Rows(std::vector<InvoiceCalculator::Line> lines, bool withEntries, const QString& currency,
+             const RegionSettings& formats, const QTimeZone& zone);
+
+        qsizetype size() const;
+        bool isEmpty() const { return size() == 0; }
+        // Up to `count` rows from `first` on, their texts written now.
+        QList<Row> mid(qsizetype first, qsizetype count) const;
+        QList<Row> toList() const { return mid(0, size()); }
+        // Changing rows writes every row's texts first.
+        Row& operator[](qsizetype index) { return texts()[index]; }
+        void append(const Row& row) { texts().append(row); }
+        void clear() { *this = Rows(); }
+
+        bool operator==(const Rows& other) const { return toList() == other.toList(); }
+
+    private:
+        struct Priced;
+
+        QList<Row>& texts();
+
+        QList<Row> m_texts;
+        std::shared_ptr<const Priced> m_priced;
+    };
+
     QString number;
     QString issueDate;
     QString dueDate;
     QString period;
     Party business;
     Party billTo;
-    QList<Row> rows;
+    Rows rows;
     QString subtotal;
     std::optional<QString> taxLabel;
     QString tax;
@@ -73,6 +110,6 @@ InvoiceRenderModel makeRenderModel(const Invoice& invoice, const BusinessProfile
 // The same texts from values copied out of the invoice; callable from any thread.
 InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const RegionSettings& formats,
                                    const Calendar& calendar);
-// The same with the source's items priced already.
-InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, const InvoiceCalculator::Totals& totals,
+// The same with the source's items priced already; the rows keep the lines.
+InvoiceRenderModel makeRenderModel(const InvoiceRenderSource& source, InvoiceCalculator::Totals totals,
                                    const RegionSettings& formats, const Calendar& calendar);

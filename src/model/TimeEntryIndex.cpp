@@ -12,6 +12,15 @@ namespace {
 constexpr size_t singleMovesLimit = 32;
 // Below this many ended entries kept (and some left out), the short list is filled again.
 constexpr size_t endedLowWater = 20;
+// Changes of more entries than this make the index anew: sorting them in would take longer than a
+// frame.
+constexpr size_t largeChange = 8192;
+// Making it anew: entries read, keys sorted at once, and keys merged between looks at the clock,
+// each about a millisecond; and what one turn of the event loop may take, a quarter of a frame.
+constexpr size_t collectStep = 4096;
+constexpr size_t sortChunk = 16384;
+constexpr size_t mergeStep = 32768;
+constexpr int buildPieceMs = 4;
 
 qint64 rowOf(const TimeEntry& entry)
 {
@@ -45,9 +54,49 @@ TimeEntryPtr shared(TimeEntry* entry)
     return std::static_pointer_cast<TimeEntry>(entry->shared_from_this());
 }
 
+size_t entriesIn(const ChangeSet& changes)
+{
+    size_t count = 0;
+    for (const auto* records : {&changes.inserted, &changes.updated, &changes.deleted}) {
+        count += size_t(std::count_if(records->begin(), records->end(), [](const RecordPtr& record) {
+            return record->entity() == EntityKind::timeEntry;
+        }));
+    }
+    return count;
+}
+
 } // namespace
 
-TimeEntryIndex::TimeEntryIndex(ModelContext& context) : m_context(context) {}
+// The index made anew: the live entries' keys read a piece at a time in row order, then sorted a
+// chunk at a time and merged a run at a time.
+struct TimeEntryIndex::Build
+{
+    std::vector<ByStart> keys;
+    std::vector<TimeEntry*> running;
+    double longestEnded = 0;
+    // Entries up to `lastRow` are read (those after it came later and are changes), from
+    // `nextRow` on.
+    qint64 lastRow = -1;
+    qint64 nextRow = 0;
+    bool collected = false;
+    // Keys up to `chunked` are sorted in chunks. Then each pass merges pairs of runs `width` long
+    // from `keys` into `merged`: the pair at `pair`, at `left` and `right` in its two runs.
+    size_t chunked = 0;
+    size_t width = 0;
+    std::vector<ByStart> merged;
+    size_t pair = 0;
+    size_t left = 0;
+    size_t right = 0;
+    bool sorted = false;
+};
+
+TimeEntryIndex::TimeEntryIndex(ModelContext& context) : m_context(context)
+{
+    // A zero timer fires once per turn of the event loop, after the events waiting.
+    m_buildSteps.setInterval(0);
+    QObject::connect(&m_buildSteps, &QTimer::timeout, &m_buildSteps,
+                     [this] { advanceBuild(QDeadlineTimer(buildPieceMs)); });
+}
 
 TimeEntryIndex::~TimeEntryIndex() = default;
 
@@ -58,47 +107,174 @@ bool TimeEntryIndex::isLive(const TimeEntry& entry) const
 
 void TimeEntryIndex::bringUpToDate()
 {
+    prepare(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+bool TimeEntryIndex::prepare(const QDeadlineTimer& deadline)
+{
     if (m_context.faults().fetch)
         throw StoreError(QStringLiteral("The fetch failed (injected fault)."));
     if (!m_cursor) {
         m_cursor = std::make_unique<ChangeCursor>(m_context);
-        rebuild();
-        return;
+        startBuild();
+    } else if (!m_build) {
+        takeChanges(-1);
     }
+    return !m_build || advanceBuild(deadline);
+}
+
+void TimeEntryIndex::takeChanges(qint64 rowsRead)
+{
     ChangeSet changes = m_cursor->take();
-    if (changes.reset) {
-        rebuild();
-        return;
-    }
     if (changes.isEmpty())
         return;
-    relocate(changes.inserted, false);
+    if (changes.reset || entriesIn(changes) > largeChange) {
+        startBuild();
+        return;
+    }
+    // An entry inserted up to the last row a build read may be in the index already (inserted
+    // again by a rollback while it was made): it is re-placed like a changed one.
+    std::vector<RecordPtr> added;
+    for (RecordPtr& record : changes.inserted)
+        (record->persistentModelID().rowId > rowsRead ? added : changes.updated).push_back(std::move(record));
+    relocate(added, false);
     relocate(changes.updated, true);
     relocate(changes.deleted, true);
     if (m_ended.size() < endedLowWater && !m_endedComplete)
         refillEnded();
 }
 
-void TimeEntryIndex::rebuild()
+void TimeEntryIndex::startBuild()
 {
     // Records the old index pointed at may be gone: nothing of it is read.
-    m_byStart.clear();
+    m_byStart = {};
     m_running.clear();
+    m_ended.clear();
+    m_endedComplete = true;
     m_longestEnded = 0;
-    reserveToFill(m_byStart, m_context.m_entries.size());
-    for (const TimeEntryPtr& entry : m_context.m_entries) {
+    m_build = std::make_unique<Build>();
+    const auto& entries = m_context.m_entries;
+    m_build->lastRow = entries.empty() ? -1 : rowOf(*entries.back());
+    // Its pages are filled as the keys are read, a piece at a time.
+    reserveToGrow(m_build->keys, entries.size());
+    m_buildSteps.start();
+}
+
+bool TimeEntryIndex::advanceBuild(const QDeadlineTimer& deadline)
+{
+    while (m_build) {
+        Build& build = *m_build;
+        if (!build.collected && !collect(build, deadline))
+            return false;
+        if (!build.sorted && !sortKeys(build, deadline))
+            return false;
+        install();
+        if (m_build && deadline.hasExpired())
+            return false;
+    }
+    m_buildSteps.stop();
+    return true;
+}
+
+bool TimeEntryIndex::collect(Build& build, const QDeadlineTimer& deadline)
+{
+    // Rows keep their order as entries come and go, so reading goes on where it stopped.
+    const auto& entries = m_context.m_entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), build.nextRow,
+                               [](const TimeEntryPtr& entry, qint64 row) { return rowOf(*entry) < row; });
+    size_t read = 0;
+    for (; it != entries.end(); ++it) {
+        TimeEntry* entry = it->get();
+        const qint64 row = rowOf(*entry);
+        if (row > build.lastRow)
+            break;
+        if (++read % collectStep == 0 && deadline.hasExpired()) {
+            build.nextRow = row;
+            return false;
+        }
         if (!isLive(*entry))
             continue;
-        m_byStart.push_back({entry->start(), entry.get()});
+        build.keys.push_back({entry->start(), entry});
         if (entry->isRunning())
-            m_running.push_back(entry.get());
+            build.running.push_back(entry);
         else
-            m_longestEnded = std::max(m_longestEnded, *entry->end() - entry->start());
+            build.longestEnded = std::max(build.longestEnded, *entry->end() - entry->start());
     }
-    // Usually in order already (rows are made in time order), which the sort checks quickly.
-    if (!std::is_sorted(m_byStart.begin(), m_byStart.end(), startsBefore<ByStart>))
-        std::sort(m_byStart.begin(), m_byStart.end(), startsBefore<ByStart>);
+    build.collected = true;
+    return true;
+}
+
+bool TimeEntryIndex::sortKeys(Build& build, const QDeadlineTimer& deadline)
+{
+    std::vector<ByStart>& keys = build.keys;
+    const size_t count = keys.size();
+    // Usually in order already (rows are made in time order), which is quick to check.
+    while (build.chunked < count) {
+        const auto first = keys.begin() + ptrdiff_t(build.chunked);
+        const auto last = keys.begin() + ptrdiff_t(std::min(count, build.chunked + sortChunk));
+        if (!std::is_sorted(first, last, startsBefore<ByStart>))
+            std::sort(first, last, startsBefore<ByStart>);
+        build.chunked = size_t(last - keys.begin());
+        if (build.chunked < count && deadline.hasExpired())
+            return false;
+    }
+    if (build.width == 0) {
+        build.width = sortChunk;
+        bool ordered = true;
+        for (size_t at = sortChunk; at < count && ordered; at += sortChunk)
+            ordered = !startsBefore(keys[at], keys[at - 1]);
+        if (ordered) {
+            build.sorted = true;
+            return true;
+        }
+        reserveToGrow(build.merged, count);
+        build.right = std::min(count, build.width);
+    }
+    std::vector<ByStart>& merged = build.merged;
+    size_t moved = 0;
+    while (build.width < count) {
+        while (build.pair < count) {
+            const auto at = [&keys](size_t i) { return keys.begin() + ptrdiff_t(i); };
+            const size_t middle = std::min(count, build.pair + build.width);
+            const size_t end = std::min(count, build.pair + 2 * build.width);
+            while (build.left < middle && build.right < end) {
+                if (startsBefore(keys[build.right], keys[build.left]))
+                    merged.push_back(keys[build.right++]);
+                else
+                    merged.push_back(keys[build.left++]);
+                if (++moved % mergeStep == 0 && deadline.hasExpired())
+                    return false;
+            }
+            merged.insert(merged.end(), at(build.left), at(middle));
+            merged.insert(merged.end(), at(build.right), at(end));
+            build.pair = end;
+            build.left = end;
+            build.right = std::min(count, end + build.width);
+        }
+        keys.swap(merged);
+        merged.clear();
+        build.width *= 2;
+        build.pair = 0;
+        build.left = 0;
+        build.right = std::min(count, build.width);
+        if (build.width < count && deadline.hasExpired())
+            return false;
+    }
+    build.sorted = true;
+    return true;
+}
+
+void TimeEntryIndex::install()
+{
+    Build& build = *m_build;
+    m_byStart = std::move(build.keys);
+    m_running = std::move(build.running);
+    m_longestEnded = build.longestEnded;
+    const qint64 rowsRead = build.lastRow;
+    m_build.reset();
     refillEnded();
+    // What changed while it was made.
+    takeChanges(rowsRead);
 }
 
 void TimeEntryIndex::relocate(const std::vector<RecordPtr>& records, bool wereIndexed)

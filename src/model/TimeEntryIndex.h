@@ -3,6 +3,8 @@
 #include "model/ChangeCursor.h"
 #include "model/TimeEntry.h"
 
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,8 +15,10 @@ class ModelContext;
 // to date from the context's change log. The timer's sums, recent projects and last stopped
 // entry read the few entries they need from here instead of scanning every entry on every click.
 // Built on first use and brought up to date by every query, so it always answers as a fetch
-// would, unsaved changes included. Queries fail as fetches do while the fetch fault is injected.
-// Main thread only.
+// would, unsaved changes included. A large change (the first use, a restore, an import) makes it
+// anew a piece at a time on the turns of the event loop, as sorting a million entries takes longer
+// than a frame; a query meanwhile finishes it first. Queries fail as fetches do while the fetch
+// fault is injected. Main thread only.
 class TimeEntryIndex
 {
 public:
@@ -22,6 +26,10 @@ public:
     ~TimeEntryIndex();
     TimeEntryIndex(const TimeEntryIndex&) = delete;
     TimeEntryIndex& operator=(const TimeEntryIndex&) = delete;
+
+    // Brings the index up to date by `deadline` where it can, for work that can wait for it: true
+    // when it is, false while a large change is still being indexed (it goes on meanwhile).
+    bool prepare(const QDeadlineTimer& deadline);
 
     // Entries whose start lies in [from, to), oldest first.
     void forEachStartingIn(Instant from, Instant to, const std::function<void(const TimeEntry&)>& visit);
@@ -57,8 +65,18 @@ private:
         TimeEntry* entry;
     };
 
+    struct Build;
+
     void bringUpToDate();
-    void rebuild();
+    // Takes the changes since the last look; those of many entries make the index anew. Entries
+    // up to `rowsRead` may be in the index already, all later ones are new to it.
+    void takeChanges(qint64 rowsRead);
+    void startBuild();
+    // Makes the index anew until `deadline`, at least one step; true once it is in place.
+    bool advanceBuild(const QDeadlineTimer& deadline);
+    bool collect(Build& build, const QDeadlineTimer& deadline);
+    bool sortKeys(Build& build, const QDeadlineTimer& deadline);
+    void install();
     void relocate(const std::vector<RecordPtr>& records, bool wereIndexed);
     void addStarts(std::vector<ByStart>& added);
     void removeStart(const TimeEntry* entry);
@@ -78,4 +96,7 @@ private:
     bool m_endedComplete = true;
     // No ended entry lasts longer (it may be longer than the longest left after an edit or delete).
     double m_longestEnded = 0;
+    // The index being made anew, and what makes it a piece per turn of the event loop.
+    std::unique_ptr<Build> m_build;
+    QTimer m_buildSteps;
 };

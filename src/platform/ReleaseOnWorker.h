@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FreedMemory.h"
+
 #include <QThreadPool>
 #include <utility>
 
@@ -9,5 +11,10 @@
 template <class T>
 void releaseOnWorker(T value)
 {
-    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable { const T gone = std::move(value); });
+    QThreadPool::globalInstance()->start([value = std::move(value)]() mutable {
+        {
+            const T gone = std::move(value);
+        }
+        giveBackFreedMemory();
+    });
 }

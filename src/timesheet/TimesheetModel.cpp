@@ -224,6 +224,9 @@ std::optional<Instant> TimesheetModel::forEachFiltered(const DateInterval& range
 {
     // The same tests as matchesFilters, with the settings read once for the whole walk; the index
     // hands over only the entries of the range.
+    // A large change (a restore) is indexed a piece at a time: the walk waits for it, not the window.
+    if (!m_timer.entryIndex().prepare(deadline))
+        return before;
     const bool unbilled = unbilledOnly();
     const SearchQuery search(m_search);
     // The clock is read every so many entries; once past the deadline, the walk ends after the

@@ -352,8 +352,10 @@ private Q_SLOTS:
         QCOMPARE(backup.profile.name, QStringLiteral("Northwind"));
     }
 
-    // A library file with everything saved is read on the worker from a copy of the file; an
-    // unsaved change is never left out.
+    // The save panel is asked first; the backup is made after it closed and written to the file as
+    // it is made. A library file with everything saved is read on the worker from a copy of the
+    // file; an unsaved change is never left out. Either way the file holds the bytes the backup's
+    // encoder gives for the library, and replaces the file that was there.
     void exportOfALibraryFile_data()
     {
         QTest::addColumn<bool>("unsaved");
@@ -368,16 +370,27 @@ private Q_SLOTS:
         fixture->container = ModelContainer::open(fixture->path(QStringLiteral("Pellwick.sqlite")));
         open(fixture->loginItem());
         addLibrary(*fixture);
-        if (unsaved)
-            fixture->context().fetch<Client>().front()->setName(QStringLiteral("Acme Unsaved"));
-        QCOMPARE(fixture->context().hasChanges(), unsaved);
-
-        fixture->desktop.answer = fixture->path(QStringLiteral("backup.json"));
+        const QString path = fixture->path(QStringLiteral("backup.json"));
+        writeFile(path, "old");
+        fixture->desktop.answer = path;
+        bool panelShown = false;
+        fixture->desktop.whilePanelShows = [&] {
+            panelShown = true;
+            // Nothing is written yet; what changes while the panel shows is in the backup.
+            QCOMPARE(readFile(path), QByteArray("old"));
+            fixture->context().fetch<Client>().front()->setName(QStringLiteral("Acme Renamed"));
+            if (!unsaved)
+                fixture->context().save();
+        };
         general->exportBackup();
-        const BackupExporter::Backup written = BackupExporter::decodeBackup(readFile(fixture->desktop.answer));
-        QCOMPARE(written.clients.at(0).name, unsaved ? QStringLiteral("Acme Unsaved") : QStringLiteral("Acme"));
-        QCOMPARE(written,
-                 BackupExporter::makeBackup(fixture->context(), fixture->profiles.profile(), written.exportedAt));
+        QVERIFY(panelShown);
+        QCOMPARE(fixture->context().hasChanges(), unsaved);
+        const QByteArray bytes = readFile(path);
+        const BackupExporter::Backup written = BackupExporter::decodeBackup(bytes);
+        QCOMPARE(written.clients.at(0).name, QStringLiteral("Acme Renamed"));
+        QCOMPARE(bytes,
+                 BackupExporter::encodeBackup(
+                     BackupExporter::makeBackup(fixture->context(), fixture->profiles.profile(), written.exportedAt)));
         QCOMPARE(
             QDir(fixture->folder.path()).entryList({QStringLiteral(".Pellwick-copy*")}, QDir::Files | QDir::Hidden),
             QStringList());
@@ -400,7 +413,7 @@ private Q_SLOTS:
         fixture->desktop.answer = fixture->path(QStringLiteral("backup.json"));
         general->findChild<QPushButton*>(QStringLiteral("exportBackup"))->click();
         fixture->context().faults().fetch = false;
-        QVERIFY(fixture->desktop.panels.isEmpty());
+        QCOMPARE(fixture->desktop.panels.size(), 1);
         QVERIFY(!QFile::exists(fixture->desktop.answer));
         QCOMPARE(alertText(), QStringLiteral("The backup couldn't be made: The fetch failed (injected fault)."));
         closeAlert();
@@ -621,9 +634,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("import") << "import" << QStringList{QStringLiteral("Importing\u2026")};
         QTest::newRow("restore") << "restore" << QStringList{QStringLiteral("Restoring the backup\u2026")};
-        QTest::newRow("export") << "export"
-                                << QStringList{QStringLiteral("Exporting the backup\u2026"),
-                                               QStringLiteral("Saving the backup\u2026")};
+        QTest::newRow("export") << "export" << QStringList{QStringLiteral("Exporting the backup\u2026")};
     }
 
     void longWorkShowsProgress()

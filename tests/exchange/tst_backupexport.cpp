@@ -24,6 +24,12 @@ Instant at(const char* iso)
     return *ISO8601::parse(QString::fromLatin1(iso));
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QJsonObject exported(ModelContext& context, Instant now = at("2025-03-14T09:05:07Z"))
 {
     const QByteArray bytes = encodeBackup(makeBackup(context, BusinessProfile{}, now));
@@ -221,6 +227,24 @@ private Q_SLOTS:
         QCOMPARE(streamed, expected);
         QVERIFY(!told.empty() && std::is_sorted(told.begin(), told.end()) && told.back() <= 1.0);
 
+        // Written to a file as it is made: the same bytes. A disk that fills up half-way keeps the
+        // old file as it was, with nothing left beside it.
+        const QString backup = folder.filePath(QStringLiteral("Pellwick Backup 2025-03-14.json"));
+        writeSavedBackup(*reopened->mainContext().store(), profile, now, backup);
+        QCOMPARE(fileBytes(backup), expected);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        try {
+            FileSizeLimit limit(expected.size() / 2);
+            JSONFileDocument::write(backup, [&](const JSONFileDocument::Write& write) {
+                return writeBackup(*copy, BusinessProfile{}, now, write);
+            });
+            QFAIL("no error");
+        } catch (const BackupFileError& error) {
+            QVERIFY2(error.message().contains(FileSizeLimit::message()), qPrintable(error.message()));
+        }
+        QCOMPARE(fileBytes(backup), expected);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+
         // Progress can stop the writing.
         QVERIFY(!writeBackup(
             *copy, profile, now, [](const QByteArray&) {}, [](double) { return false; }));
@@ -332,24 +356,6 @@ private Q_SLOTS:
         QCOMPARE(projects.at(0).toObject().value(QLatin1String("entries")).toArray().size(), 1);
         QCOMPARE(names(root.value(QLatin1String("entriesWithoutProject")).toArray(), "start"),
                  QStringList({"1970-01-01T00:05:00Z"}));
-    }
-
-    void aBackupThatDoesNotFitKeepsTheOldFile()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Pellwick Backup 2025-03-14.json"));
-        JSONFileDocument(QByteArray(6406, ' ')).write(path);
-        auto container = ModelContainer::inMemory();
-        const QByteArray bytes = encodeBackup(makeBackup(container->mainContext(), BusinessProfile{}, 0));
-        try {
-            FileSizeLimit limit(bytes.size() / 2);
-            JSONFileDocument(bytes).write(path);
-            QFAIL("no error");
-        } catch (const BackupFileError& error) {
-            QVERIFY2(error.message().contains(FileSizeLimit::message()), qPrintable(error.message()));
-        }
-        QCOMPARE(JSONFileDocument::read(path).data(), QByteArray(6406, ' '));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     void failedFetchIsTheStoresError()

@@ -5,8 +5,11 @@
 #include "exchange/JSONFileDocument.h"
 
 #include <QDir>
+#include <QIODevice>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cstring>
 
 using namespace BackupExporter;
 
@@ -29,6 +32,40 @@ QByteArray file(const QByteArray& from = {}, const QByteArray& to = {})
         text.replace(from, to);
     }
     return text;
+}
+
+// A file that arrives at most `step` bytes per read, as a pipe may hand it over: every token can
+// be cut between two reads.
+class PieceDevice : public QIODevice
+{
+public:
+    PieceDevice(const QByteArray& bytes, qint64 step) : m_bytes(bytes), m_step(step) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 size = std::min({maxSize, m_step, m_bytes.size() - m_position});
+        if (size <= 0)
+            return -1;
+        std::memcpy(data, m_bytes.constData() + m_position, size_t(size));
+        m_position += size;
+        return size;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_step;
+    qint64 m_position = 0;
+};
+
+// The bytes read back through JSONFileDocument.
+QByteArray readBack(const QString& path)
+{
+    QByteArray bytes;
+    JSONFileDocument::read(path, [&bytes](QIODevice& contents) { bytes = contents.readAll(); });
+    return bytes;
 }
 
 } // namespace
@@ -133,6 +170,57 @@ private Q_SLOTS:
         }
     }
 
+    // Read as it arrives, a few bytes at a time, a file gives the same refusal.
+    void refusesBadInputReadInPieces_data() { refusesBadInput_data(); }
+
+    void refusesBadInputReadInPieces()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, missing);
+        for (const qint64 step : {1, 5}) {
+            PieceDevice input(bytes, step);
+            try {
+                decodeBackup(input);
+                QFAIL("bad input was read");
+            } catch (const DecodingError& error) {
+                QCOMPARE(error.reason(), missing ? DecodingError::Reason::missing : DecodingError::Reason::corrupted);
+            }
+        }
+    }
+
+    // The same values, whatever the reads cut: escapes, multi-byte characters, numbers and
+    // literals split between two reads, and a file of several megabytes whose start is let go
+    // while its end is read.
+    void readsInPieces_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("step");
+        const QByteArray escapes =
+            file(R"("notes": "n")", R"("notes": "\u00e9\ud83d\ude00 \u0022q\u0022 \\ é😀", "billedRateCents": -120,
+                                                           "invoiceNumber": null)")
+                .replace(R"("isArchived": false)", R"("isArchived": true)");
+        QTest::newRow("one byte") << escapes << qint64(1);
+        QTest::newRow("three bytes") << escapes << qint64(3);
+        Backup large = decodeBackup(file());
+        std::vector<EntryDTO>& entries = large.clients[0].projects[0].entries;
+        for (int i = 0; i < 20000; ++i) {
+            EntryDTO entry = entries.front();
+            entry.start += 3600.0 * i;
+            entry.end = entry.start + 1800;
+            entry.notes = QStringLiteral("Entry %1 \u00e9").arg(i);
+            entries.push_back(entry);
+        }
+        QTest::newRow("megabytes") << encodeBackup(large) << qint64(4093);
+    }
+
+    void readsInPieces()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, step);
+        PieceDevice input(bytes, step);
+        QCOMPARE(decodeBackup(input), decodeBackup(bytes));
+    }
+
     void refusesHugeInput()
     {
         // 100 MB of garbage, and a well-formed file padded past the size limit.
@@ -145,6 +233,14 @@ private Q_SLOTS:
         } catch (const DecodingError& error) {
             QCOMPARE(error.message(), QStringLiteral("That file is too large to restore."));
         }
+        // Also when it arrives as a stream, whose size is not known before.
+        PieceDevice input(padded, 1 << 20);
+        try {
+            decodeBackup(input);
+            QFAIL("a stream past the limit was read");
+        } catch (const DecodingError& error) {
+            QCOMPARE(error.reason(), DecodingError::Reason::tooLarge);
+        }
     }
 
     void documentWritesAndReadsExactBytes()
@@ -152,15 +248,31 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Pellwick Backup 2025-03-14.json"));
         const QByteArray bytes = file();
-        JSONFileDocument(QByteArray("old")).write(path);
-        JSONFileDocument(bytes).write(path);
-        QCOMPARE(JSONFileDocument::read(path).data(), bytes);
+        const auto inPieces = [&bytes](const JSONFileDocument::Write& write) {
+            for (qsizetype at = 0; at < bytes.size(); at += 100)
+                write(bytes.mid(at, 100));
+            return true;
+        };
+        QVERIFY(JSONFileDocument::write(path, [](const JSONFileDocument::Write& write) {
+            write("old");
+            return true;
+        }));
+        QVERIFY(JSONFileDocument::write(path, inPieces));
+        QCOMPARE(readBack(path), bytes);
         // Only the file itself: no temporary file is left beside it.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QFileInfo(path).fileName()}));
-        QCOMPARE(JSONFileDocument::read(folder.path()).data(), QByteArray());
-        QVERIFY_THROWS_EXCEPTION(BackupFileError, JSONFileDocument::read(folder.filePath(QStringLiteral("none"))));
+        // Contents that stop leave the file as it was.
+        QVERIFY(!JSONFileDocument::write(path, [](const JSONFileDocument::Write& write) {
+            write("{");
+            return false;
+        }));
+        QCOMPARE(readBack(path), bytes);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        QCOMPARE(readBack(folder.path()), QByteArray());
+        QVERIFY_THROWS_EXCEPTION(BackupFileError, readBack(folder.filePath(QStringLiteral("none"))));
         QVERIFY_THROWS_EXCEPTION(BackupFileError,
-                                 JSONFileDocument(bytes).write(folder.filePath(QStringLiteral("no/x"))));
+                                 JSONFileDocument::write(folder.filePath(QStringLiteral("no/x")), inPieces));
     }
 };
 

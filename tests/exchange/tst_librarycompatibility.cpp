@@ -175,7 +175,10 @@ private Q_SLOTS:
         auto container = ModelContainer::open(path);
         const QByteArray expected = fileBytes(backupFixture);
         QCOMPARE(encodeBackup(makeBackup(container->mainContext(), profile(), exportedAt)), expected);
-        QCOMPARE(encodeSavedBackup(*container->mainContext().store(), profile(), exportedAt), expected);
+        QTemporaryDir folder;
+        const QString written = folder.filePath(QStringLiteral("backup.json"));
+        writeSavedBackup(*container->mainContext().store(), profile(), exportedAt, written);
+        QCOMPARE(fileBytes(written), expected);
         QCOMPARE(encodeBackup(decodeBackup(expected)), expected);
     }
 

@@ -88,16 +88,17 @@ private Q_SLOTS:
         QFETCH(int, header);
         QFETCH(int, footer);
         QFETCH(QList<int>, pages);
-        const QList<InvoiceRenderModel::Row> all = projectRows(rows);
-        const QList<InvoicePage> result = ::paginate(all, header, footer);
-        QCOMPARE(rowCounts(result), pages);
-        QList<InvoiceRenderModel::Row> joined;
-        for (int i = 0; i < result.size(); ++i) {
-            QCOMPARE(result.at(i).index, i);
-            QCOMPARE(result.at(i).count, result.size());
-            joined += result.at(i).rows;
+        const QList<PageSpan> result = ::paginate(rows, header, footer);
+        QList<int> counts;
+        qsizetype next = 0;
+        for (const PageSpan& span : result) {
+            counts.append(static_cast<int>(span.count));
+            // The pages take the rows in order, each once.
+            QCOMPARE(span.first, next);
+            next += span.count;
         }
-        QCOMPARE(joined, all);
+        QCOMPARE(counts, pages);
+        QCOMPARE(next, qsizetype(rows));
     }
 
     // The allowances come from addresses, logo, payment instructions and notes.

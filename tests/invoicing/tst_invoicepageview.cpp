@@ -248,7 +248,7 @@ private Q_SLOTS:
         model.notes = QString(100, QLatin1Char('\n')).replace(QLatin1Char('\n'), QStringLiteral("note\n"));
         model.paymentInstructions = longWord;
         for (int index : {0, 1}) {
-            InvoicePage page{index, 2, index == 0 ? model.rows : QList<InvoiceRenderModel::Row>{}};
+            InvoicePage page{index, 2, index == 0 ? model.rows.toList() : QList<InvoiceRenderModel::Row>{}};
             const Layout layout = InvoicePageView::printed(page, model, PaperSize::a4).layout();
             const QRectF content(48, 48, 595 - 96, layout.footer.top() - 48);
             for (const Layout::Text& text : layout.texts) {

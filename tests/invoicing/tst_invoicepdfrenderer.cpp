@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,11 +174,22 @@ private Q_SLOTS:
     }
 
     // No document information (Qt names itself as the producer and adds the time of writing),
-    // and the file stays whole: every cross-reference entry still points at its object.
+    // and the file stays whole: every cross-reference entry still points at its object. Also for
+    // a document long enough to reach the disk in many pieces.
+    void noDocumentInformation_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("one page") << 1 << 0;
+        QTest::newRow("72 pages") << 40 << 60;
+    }
+
     void noDocumentInformation()
     {
-        const QString pdf = outputPath(QStringLiteral("no-information.pdf"));
-        InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::a4, pdf);
+        QFETCH(int, projects);
+        QFETCH(int, entries);
+        const QString pdf = outputPath(QStringLiteral("no-information-%1.pdf").arg(projects));
+        InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(projects, entries), PaperSize::a4, pdf);
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY(info.contains(QStringLiteral("Pages:")));
         for (const char* key : {"Title:", "Creator:", "Producer:", "CreationDate:"})
@@ -229,19 +241,36 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(pdf));
     }
 
-    // The PDF is made in memory and written in one checked step: a full disk keeps the old file.
+    // The PDF goes to the disk as its pages are drawn, into a file that takes the name only when
+    // complete: a disk that fills up at the end or half-way through a long document keeps the old
+    // file as it was.
+    void aFullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("projects");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("halfWay");
+        QTest::newRow("at the end") << 3 << 0 << false;
+        QTest::newRow("half-way") << 40 << 60 << true;
+    }
+
     void aFullDiskKeepsTheOldFile()
     {
+        QFETCH(int, projects);
+        QFETCH(int, entries);
+        QFETCH(bool, halfWay);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("invoice.pdf"));
+        const InvoiceRenderModel model = InvoiceSamples::model(projects, entries);
+        InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, pdf);
+        const qint64 whole = QFileInfo(pdf).size();
         InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::a4, pdf);
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray old = file.readAll();
         file.close();
         try {
-            FileSizeLimit limit(old.size() - 1);
-            InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(3, 0), PaperSize::letter, pdf);
+            FileSizeLimit limit(halfWay ? whole / 2 : whole - 1);
+            InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, pdf);
             QFAIL("no error");
         } catch (const InvoicePDFRenderer::RenderError& error) {
             QVERIFY2(QString::fromUtf8(error.what()).contains(FileSizeLimit::message()), error.what());

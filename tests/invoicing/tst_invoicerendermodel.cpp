@@ -54,6 +54,21 @@ struct Fixture
     {
         return makeRenderModel(*invoice, profile, enUS, berlin, QImage());
     }
+
+    // The rows of the invoice: 6-minute steps give 1.00 h and 0.50 h of Design; the 0.2 s
+    // support call counts as 0.
+    static QList<Row> rows()
+    {
+        return {
+            Row::project(QStringLiteral("Design"), QStringLiteral("1.50"), QStringLiteral("€90.00"),
+                         QStringLiteral("€135.00")),
+            Row::entry(QStringLiteral("Mar 3, 2026"), QStringLiteral("Wireframes"), QStringLiteral("1.00")),
+            Row::entry(QStringLiteral("Mar 5, 2026"), QString(), QStringLiteral("0.50")),
+            Row::project(QStringLiteral("Support"), QStringLiteral("0.00"), QStringLiteral("€50.00"),
+                         QStringLiteral("€0.00")),
+            Row::entry(QStringLiteral("Mar 4, 2026"), QStringLiteral("Call"), QStringLiteral("0.00")),
+        };
+    }
 };
 
 } // namespace
@@ -82,16 +97,7 @@ private Q_SLOTS:
         QCOMPARE(m.billTo, (InvoiceRenderModel::Party{QStringLiteral("Northwind Traders"),
                                                       QStringLiteral("400 Market Street\nSan Francisco"),
                                                       QStringLiteral("accounts@northwind.example"), QString()}));
-        // 6-minute steps: 1.00 h and 0.50 h of Design, the 0.2 s support call counts as 0.
-        const QList<Row> rows{
-            Row::project(QStringLiteral("Design"), QStringLiteral("1.50"), QStringLiteral("€90.00"),
-                         QStringLiteral("€135.00")),
-            Row::entry(QStringLiteral("Mar 3, 2026"), QStringLiteral("Wireframes"), QStringLiteral("1.00")),
-            Row::entry(QStringLiteral("Mar 5, 2026"), QString(), QStringLiteral("0.50")),
-            Row::project(QStringLiteral("Support"), QStringLiteral("0.00"), QStringLiteral("€50.00"),
-                         QStringLiteral("€0.00")),
-            Row::entry(QStringLiteral("Mar 4, 2026"), QStringLiteral("Call"), QStringLiteral("0.00")),
-        };
+        const QList<Row> rows = f.rows();
         QCOMPARE(m.rows, rows);
         QCOMPARE(m.subtotal, QStringLiteral("€135.00"));
         QCOMPARE(m.taxLabel, std::nullopt);
@@ -103,6 +109,42 @@ private Q_SLOTS:
         QCOMPARE(f.model(profile).rows, (QList<Row>{rows.at(0), rows.at(3)}));
         f.invoice->setNotes(QStringLiteral(" \n\t "));
         QCOMPARE(f.model(profile).notes, QString());
+    }
+
+    // A page asks for its rows alone: any slice holds the texts of the same slice of all rows,
+    // across lines and past the end.
+    void rowSlices_data()
+    {
+        QTest::addColumn<bool>("entries");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::newRow("first line") << true << 0 << 3;
+        QTest::newRow("across two lines") << true << 2 << 2;
+        QTest::newRow("a line's project row alone") << true << 3 << 1;
+        QTest::newRow("last entry") << true << 4 << 1;
+        QTest::newRow("past the end") << true << 3 << 10;
+        QTest::newRow("at the end") << true << 5 << 1;
+        QTest::newRow("none") << true << 1 << 0;
+        QTest::newRow("lines only, second") << false << 1 << 1;
+        QTest::newRow("lines only, past the end") << false << 0 << 5;
+    }
+
+    void rowSlices()
+    {
+        QFETCH(bool, entries);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        Fixture f;
+        f.invoice->setShowsEntryDetails(entries);
+        const QList<Row> all = entries ? Fixture::rows() : QList<Row>{Fixture::rows().at(0), Fixture::rows().at(3)};
+        const InvoiceRenderModel m = f.model();
+        QCOMPARE(m.rows.size(), all.size());
+        QCOMPARE(m.rows.mid(first, count), all.mid(first, count));
+        // Changing a row keeps the others as they were written.
+        InvoiceRenderModel changed = m;
+        changed.rows[0].name = QStringLiteral("Renamed");
+        QCOMPARE(changed.rows.toList().mid(1), all.mid(1));
+        QCOMPARE(m.rows.toList(), all);
     }
 
     void taxLabel_data()

@@ -366,6 +366,34 @@ private Q_SLOTS:
         compareWithFullScan();
     }
 
+    // A change of many entries (a restore, an import) is indexed anew a piece at a time. Changes
+    // made between the pieces are in the result, and a query meanwhile finishes it at once.
+    void largeChangesAreIndexedInPieces()
+    {
+        compareWithFullScan();
+        TimeEntryIndex& index = timer->entryIndex();
+        for (int i = 0; i < 40000; ++i)
+            insertEntry(i % 900 != 0);
+        int pieces = 0;
+        // A deadline passed already: one step each time.
+        while (!index.prepare(QDeadlineTimer(0))) {
+            ++pieces;
+            if (pieces % 4 == 0)
+                change();
+        }
+        QVERIFY(pieces > 10);
+        compareWithFullScan();
+
+        for (int i = 0; i < 20000; ++i)
+            insertEntry(true);
+        QVERIFY(!index.prepare(QDeadlineTimer(0)));
+        change();
+        compareWithFullScan();
+        // Undone, the whole change leaves again.
+        context().rollback();
+        compareWithFullScan();
+    }
+
     // A library read from its file starts with its projects' sums complete, billed time apart.
     void loadedLibraryHasItsProjectSums()
     {

@@ -36,16 +36,22 @@ public:
     QString askSavePath(QWidget*, FileKind kind, const QString& proposedName, const QStringList& nameFilters) override
     {
         panels.append({Panel::save, proposedName, nameFilters, kind});
+        if (whilePanelShows)
+            whilePanelShows();
         return answer;
     }
     QString askOpenPath(QWidget*, FileKind kind, const QString& message, const QStringList& nameFilters) override
     {
         panels.append({Panel::open, message, nameFilters, kind});
+        if (whilePanelShows)
+            whilePanelShows();
         return answer;
     }
 
     // The path every panel returns; empty cancels.
     QString answer;
+    // Runs while a panel is asked, before it answers: what the user or the program does meanwhile.
+    std::function<void()> whilePanelShows;
     // Whether opening a file and revealing one find a program that answers.
     bool opensFiles = true;
     bool fileManagerAnswers = true;

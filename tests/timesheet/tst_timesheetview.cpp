@@ -262,7 +262,7 @@ private Q_SLOTS:
                 s.finished(day + i * 1200, day + i * 1200 + 900, s.site);
         s.preferences.setValue(PreferenceKey::timesheetRange, QStringLiteral("This Year"));
         s.show();
-        s.settle();
+        QTRY_VERIFY(s.view->isUpToDate());
         size_t rows = 0;
         for (DayCard* card : s.view->dayCards()) {
             rows += card->rows().size();
@@ -273,13 +273,12 @@ private Q_SLOTS:
 
         // Scrolled to the end, the first day's rows are there, and the newest days' are gone.
         QScrollBar* bar = s.view->scrollArea()->verticalScrollBar();
-        for (int round = 0; round < 4 && bar->value() != bar->maximum(); ++round) {
+        // The list grows as its end is reached: scrolled again until the first day shows.
+        QTRY_VERIFY([&] {
             bar->setValue(bar->maximum());
-            s.settle();
-        }
+            return !s.view->dayCards().empty() && s.view->dayCards().back()->day() == first;
+        }());
         const std::vector<DayCard*> cards = s.view->dayCards();
-        QVERIFY(!cards.empty());
-        QCOMPARE(cards.back()->day(), first);
         QVERIFY(!cards.back()->rows().empty());
         QCOMPARE(cards.back()->rows().back()->entry()->start(), first);
         QVERIFY(!s.cardOf(s.view->model().filteredEntries().front()));
@@ -306,15 +305,14 @@ private Q_SLOTS:
         QCOMPARE(s.view->statsRow()->texts()[0].detail, QStringLiteral("400000 entries"));
         QVERIFY(s.view->days().dayCount() > 8'300);
         QScrollBar* bar = s.view->scrollArea()->verticalScrollBar();
-        QVERIFY(bar->maximum() > 16'777'215);
+        QTRY_VERIFY(bar->maximum() > 16'777'215);
 
         const Instant oldestDay = s.calendar.startOfDay(oldest);
-        for (int round = 0; round < 8 && s.view->dayCards().back()->day() != oldestDay; ++round) {
+        QTRY_VERIFY([&] {
             bar->setValue(bar->maximum());
-            s.settle();
-        }
+            return s.view->dayCards().back()->day() == oldestDay;
+        }());
         const std::vector<DayCard*> cards = s.view->dayCards();
-        QCOMPARE(cards.back()->day(), oldestDay);
         QVERIFY(!cards.back()->rows().empty());
         QCOMPARE(cards.back()->rows().back()->entry()->start(), oldest);
         QVERIFY(cards.size() < 10);
