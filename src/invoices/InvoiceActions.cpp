@@ -56,8 +56,6 @@ std::optional<QString> writeDocuments(ProgressDialog& progress, Steps steps)
             steps();
             giveBackFreedMemory();
         });
-    } catch (const InvoicePDFRenderer::RenderError& error) {
-        return QString::fromStdString(error.what());
     } catch (const FileError& error) {
         return QString::fromStdString(error.what());
     }

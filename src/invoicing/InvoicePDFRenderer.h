@@ -2,28 +2,15 @@
 
 #include "invoicing/InvoiceRenderModel.h"
 #include "model/PaperSize.h"
-#include "model/UserError.h"
 
 #include <QString>
 
 // Writes invoice documents as PDF files and keeps their copies in the Invoices folder.
 namespace InvoicePDFRenderer {
 
-class RenderError : public UserError
-{
-public:
-    enum class Kind { cannotCreateContext };
-
-    // `reason` says why the file could not be written, when that is known.
-    explicit RenderError(Kind kind, const QString& reason = QString());
-    Kind kind() const { return m_kind; }
-
-private:
-    Kind m_kind;
-};
-
 // One page per `makePages` page at the paper's exact size. The file is replaced only once the
-// whole document is written; on any failure the old file stays as it was.
+// whole document is written; on any failure the old file stays as it was. FileError when it
+// cannot be written.
 void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QString& path);
 
 // The Invoices folder in the data folder, created with its parents; FileError when it cannot be.
