@@ -16,9 +16,11 @@
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
+#include "model/UserError.h"
 #include "platform/Preferences.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetView.h"
+#include "ui/ProgressDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -101,8 +103,13 @@ void BM_ExportsInvoicePDF(benchmark::State& state)
     window.show();
     const InvoiceActions actions(screens.environment(), large.invoice);
     measure(state, [&] {
-        if (actions.exportPDF(&window))
+        // The pane's busy dialog, as the pane makes it.
+        ProgressDialog progress(QStringLiteral("Exporting\u2026"), &window);
+        try {
+            actions.exportPDF(screens.desktop.answer, progress.writeRunner(), progress.pieceRunner());
+        } catch (const UserError&) {
             state.SkipWithError("the export failed");
+        }
     });
 }
 BENCHMARK(BM_ExportsInvoicePDF)
