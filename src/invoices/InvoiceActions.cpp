@@ -75,8 +75,8 @@ std::optional<QString> InvoiceActions::exportPDF(const QString& path, const Writ
         // items take a while to let go of.
         const InvoiceRenderModel model = makeRenderModel(InvoiceRenderSource(std::move(*source)), formats, calendar);
         InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, path);
-        InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize,
-                                             InvoicePDFRenderer::invoiceCopyPath(model.number));
+        // Drawn once: the copy is the user's file, byte for byte.
+        InvoicePDFRenderer::writeInvoiceCopy(path, model.number);
     });
     // The export itself worked.
     if (!m_environment.desktop.openFile(path))

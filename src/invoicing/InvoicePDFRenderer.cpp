@@ -133,6 +133,13 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
         throw cannotWrite(file.errorString());
 }
 
+void writeInvoiceCopy(const QString& pdf, const QString& number)
+{
+    QString error;
+    if (!AtomicFile::copyFile(pdf, invoiceCopyPath(number), &error))
+        throw cannotWrite(error);
+}
+
 QString invoicesFolderURL()
 {
     const QString folder = AppPaths::ensureSubfolder(QStringLiteral("Invoices"));

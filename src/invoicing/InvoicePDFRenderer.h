@@ -13,6 +13,10 @@ namespace InvoicePDFRenderer {
 // cannot be written.
 void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QString& path);
 
+// Writes the copy of `number`'s PDF in the Invoices folder from the bytes of the finished PDF at
+// `pdf`, so both are one document. FileError when it cannot be written.
+void writeInvoiceCopy(const QString& pdf, const QString& number);
+
 // The Invoices folder in the data folder, created with its parents; FileError when it cannot be.
 QString invoicesFolderURL();
 // The copy's file name: "/" and then ":" become "-", as do control characters and backslashes;

@@ -92,8 +92,8 @@ private Q_SLOTS:
         for (const char* shown :
              {"INV-2025-001", "Jane Doe Studio", "Harbor", "Design", "1.50", "$150.00", "Mar 24, 2025"})
             QVERIFY2(text.contains(QLatin1String(shown)), shown);
-        // The same document (the creation stamp may differ by a second).
-        QCOMPARE(PopplerTools::pageText(copyOf(QStringLiteral("INV-2025-001")), 1), text);
+        // The copy is the exported file, byte for byte.
+        QCOMPARE(readFile(copyOf(QStringLiteral("INV-2025-001"))), readFile(path));
         QCOMPARE(f->desktop.openedFiles, QStringList{path});
     }
 
