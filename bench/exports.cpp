@@ -13,6 +13,7 @@
 #include "invoices/InvoiceActions.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoicePreview.h"
+#include "invoicing/LogoStore.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
@@ -20,6 +21,7 @@
 #include "platform/Preferences.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetView.h"
+#include "ui/Appearance.h"
 #include "ui/ProgressDialog.h"
 
 #include <QApplication>
@@ -43,9 +45,18 @@ struct Screens
 
     ScreenEnvironment environment()
     {
-        return ScreenEnvironment{
-            timer, profiles,           context, preferences, [this] { return now; }, [] { return berlin; }, desktop,
-            [] {}, [](SettingsTab) {}, {}};
+        return ScreenEnvironment{timer,
+                                 profiles,
+                                 context,
+                                 preferences,
+                                 [this] { return now; },
+                                 [] { return berlin; },
+                                 desktop,
+                                 Appearance::shared(),
+                                 LogoStore::shared(),
+                                 [] {},
+                                 [](SettingsTab) {},
+                                 {}};
     }
 
     ModelContext& context;

@@ -8,6 +8,7 @@
 #include "exchange/AutoBackup.h"
 #include "exchange/SampleData.h"
 #include "invoices/NewInvoiceSheet.h"
+#include "invoicing/LogoStore.h"
 #include "model/Calendar.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
@@ -19,6 +20,7 @@
 #include "platform/SleepWatcher.h"
 #include "platform/gui/SystemDesktopServices.h"
 #include "ui/AppAppearance.h"
+#include "ui/Appearance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,6 +142,8 @@ ScreenEnvironment PellwickApp::screenEnvironment()
                              SystemClock::clock(),
                              [] { return Calendar::current(); },
                              *m_desktop,
+                             Appearance::shared(),
+                             LogoStore::shared(),
                              [this] { showMainWindow(); },
                              [this](SettingsTab tab) { showSettings(tab); },
                              [this](const ClientPtr& client, auto onCreated, QWidget* parent) {
