@@ -17,7 +17,7 @@ class SleepWatcher;
 
 // The one object through which time is tracked: the running entry, its elapsed-time texts, the
 // time away recorded during sleep, and the operations that start, end and sum entries. Every
-// entry it touches lives in the store and is saved through `saveContext`. Main thread only.
+// entry it touches lives in the store and is saved as it changes. Main thread only.
 class TimerService : public QObject
 {
     Q_OBJECT
@@ -57,7 +57,6 @@ public:
     void refreshRunning();
     std::vector<ProjectPtr> recentProjects(int limit) const;
     void finishRunning();
-    void saveContext(const WriteRunner& runner = {});
 
     // Launch, ticking, sleep and wake.
     void restoreRunning();
@@ -92,6 +91,7 @@ private:
     void setElapsedText(const QString& text);
     void setElapsedLongText(const QString& text);
     bool canTrackOn(const ProjectPtr& project) const;
+    void saveContext();
 
     ModelContext& m_context;
     Clock m_now;
