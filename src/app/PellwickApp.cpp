@@ -23,6 +23,7 @@
 #include "ui/Appearance.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -99,7 +100,7 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     m_startupSteps << QStringLiteral("restoreRunning");
 
     if (!m_options.isTestRun()) {
-        m_timer->observeSleepWake();
+        m_timer->observeSleepWake(QDBusConnection::systemBus());
         m_startupSteps << QStringLiteral("observeSleepWake");
     }
 

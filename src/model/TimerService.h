@@ -5,7 +5,6 @@
 #include "model/ModelContext.h"
 #include "model/TimeEntryIndex.h"
 
-#include <QDBusConnection>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QDBusConnection;
 class SleepWatcher;
 
 // The one object through which time is tracked: the running entry, its elapsed-time texts, the
@@ -61,7 +61,7 @@ public:
     // Launch, ticking, sleep and wake.
     void restoreRunning();
     // Follows the machine's sleep and wake on `bus` (logind); registers once per service.
-    void observeSleepWake(const QDBusConnection& bus = QDBusConnection::systemBus());
+    void observeSleepWake(const QDBusConnection& bus);
     // The watcher observeSleepWake made, for other duties that follow wakes; none before.
     SleepWatcher* sleepWatcher() const { return m_sleepWatcher; }
     void handleWillSleep();
