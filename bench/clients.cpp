@@ -5,11 +5,13 @@
 #include "clients/ClientsView.h"
 #include "clients/ProjectsView.h"
 #include "common/ScreenEnvironment.h"
+#include "invoicing/LogoStore.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "platform/gui/SystemDesktopServices.h"
+#include "ui/Appearance.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -42,6 +44,8 @@ struct ScreenLibrary
                 [] { return libraryEnd; },
                 [] { return Calendar::current(); },
                 desktop,
+                Appearance::shared(),
+                LogoStore::shared(),
                 [] {},
                 [](SettingsTab) {},
                 {}};

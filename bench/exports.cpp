@@ -13,12 +13,16 @@
 #include "invoices/InvoiceActions.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoicePreview.h"
+#include "invoicing/LogoStore.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
+#include "model/UserError.h"
 #include "platform/Preferences.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetView.h"
+#include "ui/Appearance.h"
+#include "ui/ProgressDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,9 +45,18 @@ struct Screens
 
     ScreenEnvironment environment()
     {
-        return ScreenEnvironment{
-            timer, profiles,           context, preferences, [this] { return now; }, [] { return berlin; }, desktop,
-            [] {}, [](SettingsTab) {}, {}};
+        return ScreenEnvironment{timer,
+                                 profiles,
+                                 context,
+                                 preferences,
+                                 [this] { return now; },
+                                 [] { return berlin; },
+                                 desktop,
+                                 Appearance::shared(),
+                                 LogoStore::shared(),
+                                 [] {},
+                                 [](SettingsTab) {},
+                                 {}};
     }
 
     ModelContext& context;
@@ -101,8 +114,13 @@ void BM_ExportsInvoicePDF(benchmark::State& state)
     window.show();
     const InvoiceActions actions(screens.environment(), large.invoice);
     measure(state, [&] {
-        if (actions.exportPDF(&window))
+        // The pane's busy dialog, as the pane makes it.
+        ProgressDialog progress(QStringLiteral("Exporting\u2026"), &window);
+        try {
+            actions.exportPDF(screens.desktop.answer, progress.writeRunner(), progress.pieceRunner());
+        } catch (const UserError&) {
             state.SkipWithError("the export failed");
+        }
     });
 }
 BENCHMARK(BM_ExportsInvoicePDF)

@@ -11,10 +11,12 @@
 #include "invoices/NewInvoiceForm.h"
 #include "invoicing/InvoiceBuilder.h"
 #include "invoicing/InvoiceRenderModel.h"
+#include "invoicing/LogoStore.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
+#include "ui/Appearance.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -55,9 +57,18 @@ struct InvoicesLibrary
     ModelContext& context() { return container->mainContext(); }
     ScreenEnvironment environment()
     {
-        return ScreenEnvironment{
-            timer,   profiles, context(),          preferences, [] { return libraryEnd; }, [] { return berlin; },
-            desktop, [] {},    [](SettingsTab) {}, {}};
+        return ScreenEnvironment{timer,
+                                 profiles,
+                                 context(),
+                                 preferences,
+                                 [] { return libraryEnd; },
+                                 [] { return berlin; },
+                                 desktop,
+                                 Appearance::shared(),
+                                 LogoStore::shared(),
+                                 [] {},
+                                 [](SettingsTab) {},
+                                 {}};
     }
 };
 

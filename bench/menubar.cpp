@@ -2,6 +2,7 @@
 // closed: what opening builds and lays out (the running card, the continue row, the recent
 // projects, today's and this week's totals) must fit in one frame (16 ms).
 #include "LibraryGenerator.h"
+#include "invoicing/LogoStore.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
@@ -9,6 +10,7 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "platform/gui/SystemDesktopServices.h"
+#include "ui/Appearance.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -47,7 +49,8 @@ void openPanel(benchmark::State& state, bool running)
     if (running)
         lib.timer.continueTracking(lib.timer.lastStoppedEntry());
     MenuBarPanel panel(ScreenEnvironment{lib.timer, lib.profiles, lib.container->mainContext(), lib.preferences,
-                                         [] { return libraryEnd; }, &Calendar::current, lib.desktop});
+                                         [] { return libraryEnd; }, &Calendar::current, lib.desktop,
+                                         Appearance::shared(), LogoStore::shared()});
     const TimeEntryPtr edited = lib.timer.lastStoppedEntry();
     int edits = 0;
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "ProgramRun.h"
 #include "SharedBySize.h"
 #include "exchange/AutoBackup.h"
+#include "invoicing/LogoStore.h"
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
@@ -14,6 +15,7 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "platform/gui/SystemDesktopServices.h"
+#include "ui/Appearance.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -45,9 +47,9 @@ struct LoadedLibrary
         timer = std::make_unique<TimerService>(container->mainContext(), [this] { return now; });
         preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         label = std::make_unique<MenuBarLabel>(*timer, preferences);
-        panel =
-            std::make_unique<MenuBarPanel>(ScreenEnvironment{*timer, profiles, container->mainContext(), preferences,
-                                                             [this] { return now; }, &Calendar::current, desktop});
+        panel = std::make_unique<MenuBarPanel>(
+            ScreenEnvironment{*timer, profiles, container->mainContext(), preferences, [this] { return now; },
+                              &Calendar::current, desktop, Appearance::shared(), LogoStore::shared()});
         settle();
     }
 

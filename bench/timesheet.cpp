@@ -7,6 +7,7 @@
 #include "SharedBySize.h"
 #include "StallMeter.h"
 #include "common/ScreenEnvironment.h"
+#include "invoicing/LogoStore.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
@@ -19,6 +20,7 @@
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetStats.h"
 #include "timesheet/TimesheetView.h"
+#include "ui/Appearance.h"
 #include "ui/PageScaffold.h"
 #include "ui/SearchPill.h"
 
@@ -154,6 +156,8 @@ struct ScreenLibrary
                                   [] { return now; },
                                   [] { return berlin; },
                                   desktop,
+                                  Appearance::shared(),
+                                  LogoStore::shared(),
                                   [] {},
                                   [](SettingsTab) {},
                                   {}};
@@ -329,6 +333,8 @@ struct ScaleScreen
                                                                             [this] { return now; },
                                                                             [] { return berlin; },
                                                                             desktop,
+                                                                            Appearance::shared(),
+                                                                            LogoStore::shared(),
                                                                             [] {},
                                                                             [](SettingsTab) {},
                                                                             {}});

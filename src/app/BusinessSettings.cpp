@@ -6,6 +6,7 @@
 #include "model/Calendar.h"
 #include "model/ProfileStore.h"
 #include "model/SystemClock.h"
+#include "model/UserError.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/FormSection.h"
 #include "ui/GroupedForm.h"
@@ -156,7 +157,7 @@ void BusinessSettings::chooseLogo()
         return;
     try {
         LogoStore::saveLogo(file);
-    } catch (const std::exception&) {
+    } catch (const UserError&) {
         m_logoError = QStringLiteral("That image couldn't be read.");
         refreshLogo();
         return;

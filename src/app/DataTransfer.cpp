@@ -110,8 +110,6 @@ std::optional<QString> DataTransfer::exportBackup(const std::function<QString(In
         return error.message();
     } catch (const UserError& error) {
         return QStringLiteral("The backup couldn't be made: ") + error.message();
-    } catch (const std::exception&) {
-        return QStringLiteral("The backup couldn't be made.");
     }
     return std::nullopt;
 }

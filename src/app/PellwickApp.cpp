@@ -8,6 +8,7 @@
 #include "exchange/AutoBackup.h"
 #include "exchange/SampleData.h"
 #include "invoices/NewInvoiceSheet.h"
+#include "invoicing/LogoStore.h"
 #include "model/Calendar.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
@@ -19,8 +20,10 @@
 #include "platform/SleepWatcher.h"
 #include "platform/gui/SystemDesktopServices.h"
 #include "ui/AppAppearance.h"
+#include "ui/Appearance.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,7 +100,7 @@ PellwickApp::PellwickApp(LaunchOptions options, QObject* parent)
     m_startupSteps << QStringLiteral("restoreRunning");
 
     if (!m_options.isTestRun()) {
-        m_timer->observeSleepWake();
+        m_timer->observeSleepWake(QDBusConnection::systemBus());
         m_startupSteps << QStringLiteral("observeSleepWake");
     }
 
@@ -140,6 +143,8 @@ ScreenEnvironment PellwickApp::screenEnvironment()
                              SystemClock::clock(),
                              [] { return Calendar::current(); },
                              *m_desktop,
+                             Appearance::shared(),
+                             LogoStore::shared(),
                              [this] { showMainWindow(); },
                              [this](SettingsTab tab) { showSettings(tab); },
                              [this](const ClientPtr& client, auto onCreated, QWidget* parent) {

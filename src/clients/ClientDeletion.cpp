@@ -56,7 +56,7 @@ void deleteClient(TimerService& timer, const ClientPtr& client)
     if (runningProject && runningProject->client() == client)
         timer.stopTracking();
     timer.context().deleteRecord(client);
-    timer.saveContext();
+    timer.context().saveKeepingChanges();
     timer.refreshRunning();
 }
 

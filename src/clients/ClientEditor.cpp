@@ -157,7 +157,7 @@ void ClientEditor::saveClient()
         target->setHourlyRateCents(*rate);
     target->setDueDays(custom ? std::optional<qint64>(m_dueDays->value()) : std::nullopt);
     target->setTaxBasisPoints(custom ? taxBasisPoints() : std::nullopt);
-    m_environment.timer.saveContext();
+    m_environment.context.saveKeepingChanges();
     accept();
 }
 

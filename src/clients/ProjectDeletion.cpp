@@ -52,7 +52,7 @@ void deleteOrArchive(TimerService& timer, const ProjectPtr& project, const Write
         project->setArchived(true);
     else
         timer.context().deleteRecord(project);
-    timer.saveContext(runner);
+    timer.context().saveKeepingChanges(runner);
     timer.refreshRunning();
 }
 
@@ -61,7 +61,7 @@ void toggleArchived(TimerService& timer, const ProjectPtr& project)
     if (!isInStore(project, timer))
         return;
     project->setArchived(!project->isArchived());
-    timer.saveContext();
+    timer.context().saveKeepingChanges();
 }
 
 } // namespace ProjectDeletion

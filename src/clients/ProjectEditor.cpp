@@ -223,7 +223,7 @@ void ProjectEditor::saveProject()
     target->setArchived(m_archived->isChecked());
     if (!budgetUnchanged())
         target->setBudgetHours(parseBudgetHours(m_budget->text()));
-    m_environment.timer.saveContext();
+    m_environment.context.saveKeepingChanges();
     m_environment.timer.refreshRunning();
     accept();
 }

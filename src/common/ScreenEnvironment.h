@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 
+class Appearance;
 class Client;
 class DesktopServices;
 class Invoice;
+class LogoStore;
 class ModelContext;
 class Preferences;
 class ProfileStore;
@@ -26,9 +28,9 @@ enum class SettingsTab {
 };
 
 // What the shell lends every screen: the two services, the store's main context, the
-// preferences, the time, the desktop and the window actions. Screens keep a copy and reach
-// nothing global; tests build one over their own store, clock and desktop. Everything it refers
-// to outlives the screens.
+// preferences, the time, the desktop, the announcements of the look and the logo, and the window
+// actions. Screens keep a copy and reach nothing global; tests build one over their own store,
+// clock and desktop. Everything it refers to outlives the screens.
 struct ScreenEnvironment
 {
     TimerService& timer;
@@ -40,6 +42,10 @@ struct ScreenEnvironment
     // The user's calendar, asked at each use so a change of time zone is followed.
     std::function<Calendar()> calendar;
     DesktopServices& desktop;
+    // Tells when the program's look switched between dark and light (`changed`).
+    const Appearance& appearance;
+    // Tells when the invoice logo was saved or removed (`logoChanged`).
+    const LogoStore& logos;
     // Opens the main window and brings the program to the front.
     std::function<void()> openMainWindow;
     // Opens the settings window on `tab`; empty while the program has none to open.

@@ -122,14 +122,16 @@ void seedSampleData(ModelContext& context, Instant now, const Calendar& calendar
             context, [twentyDaysBack] { return twentyDaysBack; }, calendar);
         builder.buildInvoice(initech, now - 60 * 86400.0, now, 0, profile)
             ->setStatus(InvoiceStatus::sent, twentyDaysBack);
-    } catch (const std::exception&) {
+    } catch (const BuildError&) {
+    } catch (const StoreError&) {
     }
     try {
         InvoiceBuilder builder(
             context, [now] { return now; }, calendar);
         builder.buildInvoice(acme, now - 12 * 86400.0, now - 7 * 86400.0, 825, profile)
             ->setStatus(InvoiceStatus::draft, now);
-    } catch (const std::exception&) {
+    } catch (const BuildError&) {
+    } catch (const StoreError&) {
     }
     try {
         context.save();

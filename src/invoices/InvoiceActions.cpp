@@ -1,6 +1,5 @@
 #include "invoices/InvoiceActions.h"
 
-#include "invoices/InvoiceDetail.h"
 #include "invoicing/FileError.h"
 #include "invoicing/InvoiceBuilder.h"
 #include "invoicing/InvoicePDFRenderer.h"
@@ -9,8 +8,8 @@
 #include "model/StoreError.h"
 #include "platform/FreedMemory.h"
 #include "platform/gui/DesktopServices.h"
-#include "ui/ProgressDialog.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -18,21 +17,19 @@
 
 namespace {
 
-const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
-
 // Entries copied between two looks at the clock.
 constexpr size_t copyChunk = 64;
 
-// What `invoice`'s document is made from with `profile`, its entries copied a piece per
-// event-loop turn so that a million of them never hold up the windows; none when the program
+// What `invoice`'s document is made from with `profile`, its entries copied a piece at a time
+// through `pieces`, so that a million of them never hold up the windows; none when the program
 // quit first. The windows take no input meanwhile, so nothing edits the invoice.
 std::optional<InvoiceRenderSource> copySource(const InvoicePtr& invoice, const BusinessProfile& profile,
-                                              ProgressDialog& progress)
+                                              const PieceRunner& pieces)
 {
     InvoiceRenderSource source = makeRenderSource(*invoice, profile, std::nullopt, RenderItems::leftOut);
     source.items.reserve(invoice->entries().size());
     size_t copied = 0;
-    const bool copiedAll = progress.runInPieces([&](const QDeadlineTimer& deadline) {
+    const bool copiedAll = pieces([&](const QDeadlineTimer& deadline) {
         const auto& entries = invoice->entries();
         do {
             const size_t end = std::min(entries.size(), copied + copyChunk);
@@ -46,22 +43,14 @@ std::optional<InvoiceRenderSource> copySource(const InvoicePtr& invoice, const B
     return source;
 }
 
-// Runs steps that write documents on a worker, with the busy dialog when they take long: the
-// message of a failed PDF or invoices folder, else none.
+// Runs steps that write documents through `worker`, then gives the memory they freed back.
 template <class Steps>
-std::optional<QString> writeDocuments(ProgressDialog& progress, Steps steps)
+void writeDocuments(const WriteRunner& worker, Steps steps)
 {
-    try {
-        progress.run([&steps] {
-            steps();
-            giveBackFreedMemory();
-        });
-    } catch (const InvoicePDFRenderer::RenderError& error) {
-        return QString::fromStdString(error.what());
-    } catch (const FileError& error) {
-        return QString::fromStdString(error.what());
-    }
-    return std::nullopt;
+    worker([&steps] {
+        steps();
+        giveBackFreedMemory();
+    });
 }
 
 } // namespace
@@ -71,57 +60,44 @@ InvoiceActions::InvoiceActions(const ScreenEnvironment& environment, InvoicePtr 
 {
 }
 
-std::optional<InvoiceActions::Message> InvoiceActions::exportPDF(QWidget* parent) const
+std::optional<QString> InvoiceActions::exportPDF(const QString& path, const WriteRunner& worker,
+                                                 const PieceRunner& pieces) const
 {
-    const QString path = m_environment.desktop.askSavePath(parent, DesktopServices::FileKind::pdf,
-                                                           InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
-    if (path.isEmpty())
-        return std::nullopt;
-    // The worker gets copies only: the records stay on this thread. Nothing of this object is
-    // used once the copying began, as the pane holding it may be gone by then; the window owns
-    // the dialog.
-    DesktopServices& desktop = m_environment.desktop;
+    // The worker gets copies only: the records stay on this thread.
     const BusinessProfile profile = m_environment.profiles.profile();
     const RegionSettings& formats = RegionSettings::current();
     const Calendar calendar = m_environment.calendar();
-    ProgressDialog progress(QStringLiteral("Exporting\u2026"), parent ? parent->window() : nullptr);
-    std::optional<InvoiceRenderSource> source = copySource(m_invoice, profile, progress);
+    std::optional<InvoiceRenderSource> source = copySource(m_invoice, profile, pieces);
     if (!source)
         return std::nullopt;
-    const auto error = writeDocuments(progress, [&] {
+    writeDocuments(worker, [&] {
         // The copy is freed there too, as soon as the model holds its priced lines: a million
         // items take a while to let go of.
         const InvoiceRenderModel model = makeRenderModel(InvoiceRenderSource(std::move(*source)), formats, calendar);
         InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, path);
-        InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize,
-                                             InvoicePDFRenderer::invoiceCopyPath(model.number));
+        // Drawn once: the copy is the user's file, byte for byte.
+        InvoicePDFRenderer::writeInvoiceCopy(path, model.number);
     });
-    if (error)
-        return Message{*error};
     // The export itself worked.
-    if (!desktop.openFile(path))
-        return Message{
-            QStringLiteral("The PDF is saved in %1, but no program opened it.").arg(QDir::toNativeSeparators(path)),
-            false};
+    if (!m_environment.desktop.openFile(path))
+        return QStringLiteral("The PDF is saved in %1, but no program opened it.").arg(QDir::toNativeSeparators(path));
     return std::nullopt;
 }
 
-std::optional<QString> InvoiceActions::revealPDF(QWidget* parent,
-                                                 std::function<void(const QString& failure)> unrevealed) const
+void InvoiceActions::revealPDF(const WriteRunner& worker, const PieceRunner& pieces, QObject* context,
+                               std::function<void(const QString& failure)> unrevealed) const
 {
     // What was sent stays as it was sent.
     const bool rewrite = m_invoice->status() == InvoiceStatus::draft;
-    DesktopServices& desktop = m_environment.desktop;
     const BusinessProfile profile = m_environment.profiles.profile();
     const RegionSettings& formats = RegionSettings::current();
     const Calendar calendar = m_environment.calendar();
-    ProgressDialog progress(QStringLiteral("Exporting\u2026"), parent ? parent->window() : nullptr);
-    std::optional<InvoiceRenderSource> source = copySource(m_invoice, profile, progress);
+    const QPointer<QObject> alive(context);
+    std::optional<InvoiceRenderSource> source = copySource(m_invoice, profile, pieces);
     if (!source)
-        return std::nullopt;
+        return;
     QString copy;
-    const QPointer<QWidget> alive(parent);
-    const auto error = writeDocuments(progress, [&] {
+    writeDocuments(worker, [&] {
         InvoiceRenderSource copied = std::move(*source);
         copy = InvoicePDFRenderer::invoiceCopyPath(copied.number);
         if (rewrite || !QFile::exists(copy)) {
@@ -129,13 +105,10 @@ std::optional<QString> InvoiceActions::revealPDF(QWidget* parent,
             InvoicePDFRenderer::renderInvoicePDF(model, profile.paperSize, copy);
         }
     });
-    if (error)
-        return error;
-    desktop.revealInFileManager(copy, alive, [copy, unrevealed = std::move(unrevealed)](bool shown) {
+    m_environment.desktop.revealInFileManager(copy, alive, [copy, unrevealed = std::move(unrevealed)](bool shown) {
         if (!shown && unrevealed)
             unrevealed(QStringLiteral("No file manager opened. The PDF is in %1.").arg(QDir::toNativeSeparators(copy)));
     });
-    return std::nullopt;
 }
 
 std::optional<QString> InvoiceActions::renumber(const QString& number) const

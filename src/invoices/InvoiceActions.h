@@ -2,40 +2,33 @@
 
 #include "common/ScreenEnvironment.h"
 #include "model/Invoice.h"
+#include "model/WriteRunner.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
-class QWidget;
+class QObject;
 
-// The document actions of the invoice detail on one invoice. Each returns the message of a
-// failure the user should see, or none when it went through (or was cancelled).
+// The document actions of the invoice detail on one invoice. They open no dialog: the pane asks
+// where to write and shows the busy dialog whose runners the long work goes through. The
+// writing actions let a UserError pass; the others return its message, none when they went
+// through.
 class InvoiceActions
 {
 public:
-    // What an action has to tell the user: the message of a failure, or a notice about one that
-    // went through.
-    struct Message
-    {
-        QString text;
-        bool failed = true;
-
-        friend bool operator==(const Message&, const Message&) = default;
-    };
-
     InvoiceActions(const ScreenEnvironment& environment, InvoicePtr invoice);
 
-    // Writes the PDF where the user chooses, then the copy in the invoices folder, then opens the
-    // chosen file; with no program to open it, a notice says where the file is. What was written
-    // before a failed step stays. The documents are made on a worker; a busy dialog over
-    // `parent`'s window shows when that takes long. This object may be deleted meanwhile.
-    std::optional<Message> exportPDF(QWidget* parent) const;
+    // Writes the PDF at `path`, then the copy in the invoices folder, then opens `path`: a notice
+    // saying where the file is when no program opened it; none when one did or the program quit
+    // first. What was written before a failed step stays. The entries are copied through
+    // `pieces`, the documents made and written through `worker`.
+    std::optional<QString> exportPDF(const QString& path, const WriteRunner& worker, const PieceRunner& pieces) const;
     // Shows the copy in the file manager, writing it first (as exportPDF does) for a draft or
     // when it is missing. The file manager answers later: `unrevealed` gets the message when
-    // nothing showed the file, while `parent` lives.
-    std::optional<QString> revealPDF(QWidget* parent,
-                                     std::function<void(const QString& failure)> unrevealed = {}) const;
+    // nothing showed the file, while `context` lives.
+    void revealPDF(const WriteRunner& worker, const PieceRunner& pieces, QObject* context,
+                   std::function<void(const QString& failure)> unrevealed = {}) const;
     // Gives a draft another number and drops the copy named after the old one.
     std::optional<QString> renumber(const QString& number) const;
     // Deletes the invoice, releasing its entries, then its copy.

@@ -8,6 +8,7 @@
 #include "invoices/InvoiceStatisticsRow.h"
 #include "model/ModelContext.h"
 #include "model/ProfileStore.h"
+#include "model/UserError.h"
 #include "platform/gui/DesktopServices.h"
 #include "ui/CapsuleMenuButton.h"
 #include "ui/ColorHelpers.h"
@@ -38,9 +39,25 @@ namespace {
 constexpr double previewWidth = 430;
 constexpr int copiedMilliseconds = 2000;
 
+const QString pdfFilter = QStringLiteral("PDF (*.pdf)");
+
 QFont numberFont()
 {
     return Typography::font(24, Typography::Weight::semibold);
+}
+
+// Runs `work` with the runners of the busy dialog over `window`, which shows once the work takes
+// long: the message of the UserError it threw, else none.
+template <class Work>
+std::optional<QString> writeShowingBusy(QWidget* window, Work work)
+{
+    ProgressDialog progress(QStringLiteral("Exporting\u2026"), window);
+    try {
+        work(progress.writeRunner(), progress.pieceRunner());
+    } catch (const UserError& error) {
+        return error.message();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -306,24 +323,37 @@ void InvoiceDetailView::takeNextStep()
 void InvoiceDetailView::exportPDF()
 {
     setError(std::nullopt);
-    // Selecting another invoice while the document is made deletes this pane.
-    const QPointer<InvoiceDetailView> alive(this);
-    const std::optional<InvoiceActions::Message> message = m_actions.exportPDF(this);
-    if (!alive || !message)
+    const QString path = m_environment.desktop.askSavePath(this, DesktopServices::FileKind::pdf,
+                                                           InvoiceDetail::proposedExportName(*m_invoice), {pdfFilter});
+    if (path.isEmpty())
         return;
-    if (message->failed)
-        setError(message->text);
-    else
-        setNotice(message->text);
+    // Selecting another invoice while the documents are written deletes this pane: the work goes
+    // on with its own copy of the actions, and nothing of the pane is touched once it is gone.
+    const QPointer<InvoiceDetailView> alive(this);
+    const InvoiceActions actions = m_actions;
+    std::optional<QString> notice;
+    const std::optional<QString> error =
+        writeShowingBusy(window(), [&](const WriteRunner& worker, const PieceRunner& pieces) {
+            notice = actions.exportPDF(path, worker, pieces);
+        });
+    if (!alive)
+        return;
+    if (error)
+        setError(error);
+    else if (notice)
+        setNotice(*notice);
 }
 
 void InvoiceDetailView::revealPDF()
 {
     setError(std::nullopt);
     const QPointer<InvoiceDetailView> alive(this);
-    // The file manager may say later (or at once) that nothing showed the file.
+    const InvoiceActions actions = m_actions;
     const std::optional<QString> error =
-        m_actions.revealPDF(this, [this](const QString& failure) { setError(failure); });
+        writeShowingBusy(window(), [&](const WriteRunner& worker, const PieceRunner& pieces) {
+            // The file manager may say later (or at once) that nothing showed the file.
+            actions.revealPDF(worker, pieces, this, [this](const QString& failure) { setError(failure); });
+        });
     if (alive && error)
         setError(error);
 }

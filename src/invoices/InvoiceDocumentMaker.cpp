@@ -54,7 +54,7 @@ InvoiceDocumentMaker::InvoiceDocumentMaker(const ScreenEnvironment& environment,
     connect(&m_copyTimer, &QTimer::timeout, this, &InvoiceDocumentMaker::copySlice);
     connect(&environment.context, &ModelContext::changed, this, &InvoiceDocumentMaker::libraryChanged);
     connect(&environment.profiles, &ProfileStore::profileChanged, this, &InvoiceDocumentMaker::profileChanged);
-    connect(&LogoStore::shared(), &LogoStore::logoChanged, this, &InvoiceDocumentMaker::outdated);
+    connect(&environment.logos, &LogoStore::logoChanged, this, &InvoiceDocumentMaker::outdated);
 }
 
 InvoiceDocumentMaker::~InvoiceDocumentMaker() = default;

@@ -2,7 +2,8 @@
 
 #include "model/UserError.h"
 
-// A failure reading or writing one of the program's documents (the logo, the invoice folder).
+// A failure reading or writing one of the program's documents (the logo, an invoice's PDF, the
+// invoices folder).
 class FileError : public UserError
 {
 public:

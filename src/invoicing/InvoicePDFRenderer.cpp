@@ -94,14 +94,15 @@ private:
     QByteArray m_dictionary;
 };
 
-} // namespace
-
-RenderError::RenderError(Kind kind, const QString& reason)
-    : UserError(reason.isEmpty() ? QStringLiteral("Could not create the PDF file.")
-                                 : QStringLiteral("Could not create the PDF file. ") + reason),
-      m_kind(kind)
+// The PDF could not be written; `reason` says why, when that is known.
+FileError cannotWrite(const QString& reason)
 {
+    return FileError(FileError::Code::fileWriteFailed,
+                     reason.isEmpty() ? QStringLiteral("Could not create the PDF file.")
+                                      : QStringLiteral("Could not create the PDF file. ") + reason);
 }
+
+} // namespace
 
 void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QString& path)
 {
@@ -109,7 +110,7 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
     // leaves a partial file in its place. A page's rows get their texts as it is drawn.
     AtomicFile file(path);
     if (!file.open())
-        throw RenderError(RenderError::Kind::cannotCreateContext, file.errorString());
+        throw cannotWrite(file.errorString());
     PDFFileDevice device(file);
     {
         QPdfWriter writer(&device);
@@ -118,7 +119,7 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&writer))
-            throw RenderError(RenderError::Kind::cannotCreateContext, file.errorString());
+            throw cannotWrite(file.errorString());
         const QList<PageSpan> pages = pageSpans(model);
         for (int i = 0; i < pages.size(); ++i) {
             if (i > 0)
@@ -126,10 +127,17 @@ void renderInvoicePDF(const InvoiceRenderModel& model, PaperSize paper, const QS
             InvoicePageView::printed(makePage(model, pages, i), model, paper).paint(painter);
         }
         if (!painter.end())
-            throw RenderError(RenderError::Kind::cannotCreateContext, file.errorString());
+            throw cannotWrite(file.errorString());
     }
     if (!device.finish() || !file.commit())
-        throw RenderError(RenderError::Kind::cannotCreateContext, file.errorString());
+        throw cannotWrite(file.errorString());
+}
+
+void writeInvoiceCopy(const QString& pdf, const QString& number)
+{
+    QString error;
+    if (!AtomicFile::copyFile(pdf, invoiceCopyPath(number), &error))
+        throw cannotWrite(error);
 }
 
 QString invoicesFolderURL()

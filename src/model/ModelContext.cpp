@@ -3,6 +3,7 @@
 #include "model/HugePages.h"
 #include "model/SQLiteStore.h"
 
+#include <QDebug>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -229,6 +230,15 @@ void ModelContext::save(const WriteRunner& runner)
         } catch (const StoreError& error) {
             setSaveError(error.message());
         }
+    }
+}
+
+void ModelContext::saveKeepingChanges(const WriteRunner& runner)
+{
+    try {
+        save(runner);
+    } catch (const StoreError& error) {
+        qWarning().noquote() << QStringLiteral("Pellwick: save failed: ") + error.message();
     }
 }
 

@@ -47,6 +47,10 @@ public:
     // batch is copied first, and changes made while it writes stay pending for the next save.
     // A save asked for meanwhile touches nothing and follows once the write has succeeded.
     void save(const WriteRunner& runner = {});
+    // Saves as save() does, for edits the user has finished: a failure is not thrown but lasts in
+    // saveError, where the save-failure notice shows it, and goes to the log; the changes stay
+    // pending for the next save.
+    void saveKeepingChanges(const WriteRunner& runner = {});
     bool isWriting() const { return m_writing; }
     // Why the last save failed; empty once a save succeeds. A library that opened read-only
     // counts as failing from the start.

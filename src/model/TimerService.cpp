@@ -4,7 +4,6 @@
 #include "model/NameCollator.h"
 #include "platform/SleepWatcher.h"
 
-#include <QDebug>
 #include <QScopeGuard>
 #include <algorithm>
 #include <unordered_set>
@@ -104,13 +103,9 @@ void TimerService::finishRunning()
     });
 }
 
-void TimerService::saveContext(const WriteRunner& runner)
+void TimerService::saveContext()
 {
-    try {
-        m_context.save(runner);
-    } catch (const StoreError& error) {
-        qWarning().noquote() << QStringLiteral("Pellwick: save failed: ") + error.message();
-    }
+    m_context.saveKeepingChanges();
 }
 
 void TimerService::startTracking(const ProjectPtr& project)

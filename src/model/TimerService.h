@@ -5,7 +5,6 @@
 #include "model/ModelContext.h"
 #include "model/TimeEntryIndex.h"
 
-#include <QDBusConnection>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -13,11 +12,12 @@
 #include <optional>
 #include <vector>
 
+class QDBusConnection;
 class SleepWatcher;
 
 // The one object through which time is tracked: the running entry, its elapsed-time texts, the
 // time away recorded during sleep, and the operations that start, end and sum entries. Every
-// entry it touches lives in the store and is saved through `saveContext`. Main thread only.
+// entry it touches lives in the store and is saved as it changes. Main thread only.
 class TimerService : public QObject
 {
     Q_OBJECT
@@ -57,12 +57,11 @@ public:
     void refreshRunning();
     std::vector<ProjectPtr> recentProjects(int limit) const;
     void finishRunning();
-    void saveContext(const WriteRunner& runner = {});
 
     // Launch, ticking, sleep and wake.
     void restoreRunning();
     // Follows the machine's sleep and wake on `bus` (logind); registers once per service.
-    void observeSleepWake(const QDBusConnection& bus = QDBusConnection::systemBus());
+    void observeSleepWake(const QDBusConnection& bus);
     // The watcher observeSleepWake made, for other duties that follow wakes; none before.
     SleepWatcher* sleepWatcher() const { return m_sleepWatcher; }
     void handleWillSleep();
@@ -92,6 +91,7 @@ private:
     void setElapsedText(const QString& text);
     void setElapsedLongText(const QString& text);
     bool canTrackOn(const ProjectPtr& project) const;
+    void saveContext();
 
     ModelContext& m_context;
     Clock m_now;

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int maximumNameAttempts = 1000;
+// Bytes read at a time when copying.
+constexpr qint64 copyPieceBytes = 1 << 20;
 
 QByteArray encoded(const QString& path)
 {
@@ -235,4 +237,24 @@ bool AtomicFile::writeFile(const QString& path, const QByteArray& data, QString*
     if (!written && errorString)
         *errorString = file.errorString();
     return written;
+}
+
+bool AtomicFile::copyFile(const QString& source, const QString& path, QString* errorString)
+{
+    AtomicFile file(path);
+    QFile from(source);
+    bool copied = file.open() && (from.open(QIODevice::ReadOnly) || file.fail(from.errorString()));
+    while (copied) {
+        const QByteArray piece = from.read(copyPieceBytes);
+        if (from.error() != QFileDevice::NoError)
+            copied = file.fail(from.errorString());
+        else if (piece.isEmpty())
+            break;
+        else
+            copied = file.write(piece);
+    }
+    copied = copied && file.commit();
+    if (!copied && errorString)
+        *errorString = file.errorString();
+    return copied;
 }

@@ -36,6 +36,9 @@ public:
 
     // open + write + commit in one call.
     static bool writeFile(const QString& path, const QByteArray& data, QString* errorString = nullptr);
+    // Writes the bytes of the file at `source` to `path` as writeFile does, read a piece at a
+    // time; a source that cannot be read fails as a write does.
+    static bool copyFile(const QString& source, const QString& path, QString* errorString = nullptr);
 
 private:
     bool fail(const QString& reason);

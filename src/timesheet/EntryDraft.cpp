@@ -84,7 +84,7 @@ TimeEntryPtr EntryDraft::saveEntry(const TimeEntryPtr& entry, Instant now, Timer
     if (!wasRunning)
         target->setEnd(end);
     target->setNotes(notes);
-    timer.saveContext();
+    timer.context().saveKeepingChanges();
     timer.refreshRunning();
     return target;
 }

@@ -90,7 +90,7 @@ GettingStartedCard::GettingStartedCard(const ScreenEnvironment& environment, QWi
          std::initializer_list<LiveQueryBase*>{&m_clients, &m_projects, &m_invoices, &m_finished})
         connect(query, &LiveQueryBase::resultsChanged, this, &GettingStartedCard::refresh);
     connect(&m_environment.profiles, &ProfileStore::profileChanged, this, &GettingStartedCard::refresh);
-    connect(&Appearance::shared(), &Appearance::changed, this, &GettingStartedCard::refresh);
+    connect(&m_environment.appearance, &Appearance::changed, this, &GettingStartedCard::refresh);
     connect(&m_environment.preferences, &Preferences::changed, this, [this](PreferenceKey key) {
         if (key == PreferenceKey::hideGettingStarted)
             refresh();

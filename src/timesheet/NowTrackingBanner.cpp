@@ -31,9 +31,9 @@ constexpr double notesFocusCorner = 7;
 
 } // namespace
 
-NowTrackingBanner::NowTrackingBanner(TimerService& timer, const TimeEntryPtr& entry, QWidget* parent)
+NowTrackingBanner::NowTrackingBanner(const ScreenEnvironment& environment, const TimeEntryPtr& entry, QWidget* parent)
     : QWidget(parent),
-      m_timer(timer),
+      m_timer(environment.timer),
       m_entry(entry),
       m_badge(new IconBadge(QStringLiteral("record.circle"), colorFromHex(noProjectColor), badgeSize)),
       m_name(new KitText(QString(), Typography::font(15, Typography::Weight::semibold), Palette::primaryLabel())),
@@ -61,7 +61,7 @@ NowTrackingBanner::NowTrackingBanner(TimerService& timer, const TimeEntryPtr& en
     column->addWidget(m_notes);
     row->addLayout(column, 1);
 
-    row->addWidget(new ElapsedText(timer, 30));
+    row->addWidget(new ElapsedText(m_timer, 30));
     GlowButtonStyle::apply(m_stop, true, Palette::crimson());
     connect(m_stop, &QPushButton::clicked, this, &NowTrackingBanner::stop);
     row->addWidget(m_stop);
@@ -75,9 +75,9 @@ NowTrackingBanner::NowTrackingBanner(TimerService& timer, const TimeEntryPtr& en
         palette.setColor(QPalette::PlaceholderText, Palette::tertiaryLabel().resolved());
         m_notes->setPalette(palette);
     };
-    connect(&Appearance::shared(), &Appearance::changed, this, colorField);
+    connect(&environment.appearance, &Appearance::changed, this, colorField);
     colorField();
-    connect(&timer.context(), &ModelContext::changed, this, &NowTrackingBanner::refresh);
+    connect(&m_timer.context(), &ModelContext::changed, this, &NowTrackingBanner::refresh);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
         if (from == m_notes || to == m_notes)
             update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ScreenEnvironment.h"
 #include "model/TimeEntry.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class NowTrackingBanner : public QWidget
     Q_OBJECT
 
 public:
-    NowTrackingBanner(TimerService& timer, const TimeEntryPtr& entry, QWidget* parent = nullptr);
+    NowTrackingBanner(const ScreenEnvironment& environment, const TimeEntryPtr& entry, QWidget* parent = nullptr);
 
     TimeEntryPtr entry() const { return m_entry; }
     QString projectLine() const;

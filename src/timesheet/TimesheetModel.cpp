@@ -378,7 +378,7 @@ bool TimesheetModel::deleteEntries(const EntryIds& ids, const WriteRunner& runne
     }
     clearSelection();
     TimerService& timer = m_timer;
-    timer.saveContext(runner);
+    timer.context().saveKeepingChanges(runner);
     timer.refreshRunning();
     return billed;
 }

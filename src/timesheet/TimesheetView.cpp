@@ -197,7 +197,7 @@ void TimesheetView::updateRunningGroup(bool animated)
     }
     // Made once: starting the timer is a click of its own to be quick.
     if (!m_banner) {
-        m_banner = new NowTrackingBanner(m_environment.timer, running);
+        m_banner = new NowTrackingBanner(m_environment, running);
         m_runningLayout->insertWidget(0, m_banner);
     } else if (m_banner->entry() != running) {
         m_banner->setEntry(running);

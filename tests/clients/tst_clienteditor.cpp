@@ -125,6 +125,21 @@ private Q_SLOTS:
         QCOMPARE(onlyClient()->name(), name);
     }
 
+    // A library that cannot be written keeps the client in memory and says so as the lasting
+    // save failure; the sheet closes as after any save.
+    void aFailedSaveKeepsTheClientAndIsTheNoticesState()
+    {
+        auto editor = open();
+        editor->nameField()->setText(QStringLiteral("Harbor"));
+        f->context().faults().save = true;
+        QTest::ignoreMessage(QtWarningMsg, "Pellwick: save failed: The save failed (injected fault).");
+        editor->defaultButton()->click();
+        QTRY_VERIFY(!editor);
+        QCOMPARE(onlyClient()->name(), QStringLiteral("Harbor"));
+        QVERIFY(f->context().hasChanges());
+        QCOMPARE(f->context().saveError(), QStringLiteral("The save failed (injected fault)."));
+    }
+
     void blankNameKeepsSaveDisabled()
     {
         auto editor = open();

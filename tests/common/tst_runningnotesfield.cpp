@@ -40,7 +40,7 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> host;
         QLineEdit* field = nullptr;
         if (banner) {
-            auto* shown = new NowTrackingBanner(f.timer, entry);
+            auto* shown = new NowTrackingBanner(f.environment(), entry);
             field = shown->notesField();
             host.reset(shown);
         } else {

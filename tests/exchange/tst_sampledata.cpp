@@ -138,6 +138,22 @@ private Q_SLOTS:
         QVERIFY(!seeded.container->mainContext().hasChanges());
     }
 
+    // A library that cannot be written still gets the sample in memory, without the invoices,
+    // whose builds undo themselves when their save fails.
+    void aFailingSaveKeepsTheSampleInMemory()
+    {
+        const Calendar berlin = TestCalendars::berlin();
+        auto container = ModelContainer::inMemory();
+        ModelContext& context = container->mainContext();
+        context.faults().save = true;
+        seedSampleData(context, TestCalendars::at(berlin, 2025, 3, 14, 16), berlin);
+        QVERIFY(context.hasChanges());
+        QCOMPARE(context.fetchCount<Client>(), 3);
+        QCOMPARE(context.fetchCount<TimeEntry>(), 13);
+        QCOMPARE(context.fetchCount<Invoice>(), 0);
+        QVERIFY(!context.saveError().isEmpty());
+    }
+
     void sampleProfileInItsOwnFile()
     {
         seedAt(16, 0);

@@ -2,10 +2,10 @@
 #include "InvoiceFixture.h"
 #include "LocaleChild.h"
 #include "PopplerTools.h"
-#include "ProgressWatch.h"
 #include "TestFiles.h"
 #include "invoices/InvoiceActions.h"
 #include "invoicing/InvoicePDFRenderer.h"
+#include "model/UserError.h"
 #include "ui/ProgressDialog.h"
 
 #include <QDir>
@@ -43,6 +43,29 @@ class InvoiceActionsTest : public QObject
 
     InvoiceActions actions() { return InvoiceActions(f->environment(), invoice); }
 
+    // The work goes through a busy dialog's runners, as the pane runs it.
+    std::optional<QString> exportTo(const QString& path)
+    {
+        ProgressDialog progress(QStringLiteral("Exporting\u2026"), nullptr);
+        return actions().exportPDF(path, progress.writeRunner(), progress.pieceRunner());
+    }
+    void revealCopy()
+    {
+        ProgressDialog progress(QStringLiteral("Exporting\u2026"), nullptr);
+        actions().revealPDF(progress.writeRunner(), progress.pieceRunner(), nullptr);
+    }
+    // The message of the UserError `action` throws; empty when it throws none.
+    template <class Action>
+    static QString failureOf(Action action)
+    {
+        try {
+            action();
+        } catch (const UserError& error) {
+            return error.message();
+        }
+        return QString();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -61,19 +84,17 @@ private Q_SLOTS:
 
     void exportWritesTheChosenFileAndTheCopyThenOpensIt()
     {
-        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
-        QCOMPARE(actions().exportPDF(nullptr), std::nullopt);
-        QCOMPARE(f->desktop.panels.size(), 1);
-        QCOMPARE(f->desktop.panels[0].text, QStringLiteral("INV-2025-001 Harbor.pdf"));
-        QCOMPARE(f->desktop.panels[0].nameFilters, QStringList{QStringLiteral("PDF (*.pdf)")});
-        QCOMPARE(PopplerTools::pageSizes(f->desktop.answer), QStringList{QStringLiteral("612 x 792")});
-        const QString text = PopplerTools::pageText(f->desktop.answer, 1);
+        const QString path = chosen.filePath(QStringLiteral("export.pdf"));
+        QCOMPARE(exportTo(path), std::nullopt);
+        QVERIFY(f->desktop.panels.isEmpty());
+        QCOMPARE(PopplerTools::pageSizes(path), QStringList{QStringLiteral("612 x 792")});
+        const QString text = PopplerTools::pageText(path, 1);
         for (const char* shown :
              {"INV-2025-001", "Jane Doe Studio", "Harbor", "Design", "1.50", "$150.00", "Mar 24, 2025"})
             QVERIFY2(text.contains(QLatin1String(shown)), shown);
-        // The same document (the creation stamp may differ by a second).
-        QCOMPARE(PopplerTools::pageText(copyOf(QStringLiteral("INV-2025-001")), 1), text);
-        QCOMPARE(f->desktop.openedFiles, QStringList{f->desktop.answer});
+        // The copy is the exported file, byte for byte.
+        QCOMPARE(readFile(copyOf(QStringLiteral("INV-2025-001"))), readFile(path));
+        QCOMPARE(f->desktop.openedFiles, QStringList{path});
     }
 
     // The PDF's money and dates follow the session's format categories, not the interface
@@ -102,9 +123,9 @@ private Q_SLOTS:
         if (!inLocaleChild(environment))
             return;
         QFETCH(QStringList, shown);
-        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
-        QCOMPARE(actions().exportPDF(nullptr), std::nullopt);
-        const QString text = PopplerTools::pageText(f->desktop.answer, 1);
+        const QString path = chosen.filePath(QStringLiteral("export.pdf"));
+        QCOMPARE(exportTo(path), std::nullopt);
+        const QString text = PopplerTools::pageText(path, 1);
         for (const QString& expected : shown)
             QVERIFY2(text.contains(expected), qUtf8Printable(expected + QStringLiteral(" in:\n") + text));
     }
@@ -132,49 +153,20 @@ private Q_SLOTS:
             more.push_back(f->entry(f->at(2025, 3, 1 + i % 28, 8) + 60 * i, 900 + 60 * i, design,
                                     QStringLiteral("Review round %1").arg(i)));
         f->bill(more, invoice);
-        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
-        QVERIFY(reveal ? !actions().revealPDF(nullptr) : !actions().exportPDF(nullptr));
+        const QString path = chosen.filePath(QStringLiteral("export.pdf"));
+        if (reveal)
+            revealCopy();
+        else
+            QCOMPARE(exportTo(path), std::nullopt);
         const QString here = chosen.filePath(QStringLiteral("here.pdf"));
         InvoicePDFRenderer::renderInvoicePDF(makeRenderModel(*invoice, f->profiles.profile(), RegionSettings::current(),
                                                              f->calendar),
                                              f->profiles.profile().paperSize, here);
         QCOMPARE(PopplerTools::pageSizes(here).size(), 4);
         if (!reveal)
-            QCOMPARE(withoutCreationDate(readFile(f->desktop.answer)), withoutCreationDate(readFile(here)));
+            QCOMPARE(withoutCreationDate(readFile(path)), withoutCreationDate(readFile(here)));
         QCOMPARE(withoutCreationDate(readFile(copyOf(QStringLiteral("INV-2025-001")))),
                  withoutCreationDate(readFile(here)));
-    }
-
-    void longWorkShowsTheBusyDialog_data()
-    {
-        QTest::addColumn<bool>("reveal");
-        QTest::newRow("export") << false;
-        QTest::newRow("reveal") << true;
-    }
-
-    void longWorkShowsTheBusyDialog()
-    {
-        QFETCH(bool, reveal);
-        // Work that takes no time stands in for work past the half second.
-        ProgressDialog::setShowAfterMs(0);
-        const auto slowAgain = qScopeGuard([] { ProgressDialog::setShowAfterMs(ProgressDialog::showAfterMs); });
-        QWidget window;
-        window.show();
-        ProgressWatch watch;
-        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
-        QVERIFY(reveal ? !actions().revealPDF(&window) : !actions().exportPDF(&window));
-        QCOMPARE(watch.shown, QStringList{QStringLiteral("Exporting\u2026")});
-        QVERIFY(QFileInfo(copyOf(QStringLiteral("INV-2025-001"))).size() > 0);
-        for (auto* dialog : window.findChildren<QProgressDialog*>())
-            QVERIFY(!dialog->isVisible());
-    }
-
-    void cancelledExportDoesNothing()
-    {
-        f->desktop.answer.clear();
-        QCOMPARE(actions().exportPDF(nullptr), std::nullopt);
-        QVERIFY(!QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
-        QVERIFY(f->desktop.openedFiles.isEmpty());
     }
 
     void exportToAPlaceThatCannotBeWritten_data()
@@ -191,17 +183,14 @@ private Q_SLOTS:
         QFile file(earlier);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF earlier") > 0);
         file.close();
-        std::optional<InvoiceActions::Message> error;
+        QString error;
         if (diskFull) {
-            f->desktop.answer = earlier;
             FileSizeLimit limit(100);
-            error = actions().exportPDF(nullptr);
+            error = failureOf([&] { exportTo(earlier); });
         } else {
-            f->desktop.answer = earlier + QStringLiteral("/inside.pdf");
-            error = actions().exportPDF(nullptr);
+            error = failureOf([&] { exportTo(earlier + QStringLiteral("/inside.pdf")); });
         }
-        QVERIFY(error && error->failed);
-        QVERIFY2(error->text.startsWith(QStringLiteral("Could not create the PDF file.")), qPrintable(error->text));
+        QVERIFY2(error.startsWith(QStringLiteral("Could not create the PDF file. ")), qPrintable(error));
         QCOMPARE(readFile(earlier), QByteArray("%PDF earlier"));
         QVERIFY(!QFile::exists(copyOf(QStringLiteral("INV-2025-001"))));
         QVERIFY(f->desktop.openedFiles.isEmpty());
@@ -215,11 +204,11 @@ private Q_SLOTS:
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        f->desktop.answer = chosen.filePath(QStringLiteral("export.pdf"));
-        const auto error = actions().exportPDF(nullptr);
+        const QString path = chosen.filePath(QStringLiteral("export.pdf"));
+        const QString error = failureOf([&] { exportTo(path); });
         QFile::remove(folder);
-        QVERIFY(error && error->failed && !error->text.isEmpty());
-        QVERIFY(QFileInfo(f->desktop.answer).size() > 0);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(path).size() > 0);
         QVERIFY(f->desktop.openedFiles.isEmpty());
     }
 
@@ -239,13 +228,13 @@ private Q_SLOTS:
         invoice->setStatusRaw(status);
         const QString copy = copyOf(QStringLiteral("INV-2025-001"));
         // Without a copy every status writes one.
-        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
+        revealCopy();
         QVERIFY(QFile::exists(copy));
         QCOMPARE(f->desktop.revealedFiles, QStringList{copy});
         const QByteArray first = readFile(copy);
 
         invoice->setNotes(QStringLiteral("PO 4711"));
-        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
+        revealCopy();
         QCOMPARE(readFile(copy) != first, rewritten);
         QCOMPARE(PopplerTools::pageText(copy, 1).contains(QStringLiteral("PO 4711")), rewritten);
         QCOMPARE(f->desktop.revealedFiles.size(), 2);
@@ -254,7 +243,7 @@ private Q_SLOTS:
     void copyOfANumberWithSeparators()
     {
         invoice->setNumber(QStringLiteral("INV/2025:1"));
-        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
+        revealCopy();
         QCOMPARE(QFileInfo(f->desktop.revealedFiles.last()).fileName(), QStringLiteral("INV-2025-1.pdf"));
     }
 
@@ -292,7 +281,7 @@ private Q_SLOTS:
                    f->at(2025, 3, 25));
         invoice->setStatusRaw(status);
         f->context().save();
-        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
+        revealCopy();
         const QString oldCopy = copyOf(QStringLiteral("INV-2025-001"));
 
         QCOMPARE(actions().renumber(typed).value_or(QString()), error);
@@ -306,7 +295,7 @@ private Q_SLOTS:
 
     void failedRenumberSaveRollsBack()
     {
-        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
+        revealCopy();
         f->context().faults().save = true;
         QVERIFY(actions().renumber(QStringLiteral("X-1")));
         f->context().faults().save = false;
@@ -322,7 +311,7 @@ private Q_SLOTS:
 
     void deleteReleasesTheEntriesAndDropsTheCopy()
     {
-        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
+        revealCopy();
         QCOMPARE(actions().deleteInvoice(), std::nullopt);
         QCOMPARE(f->context().fetchCount<Invoice>(), 0);
         QCOMPARE(entry->invoice(), nullptr);
@@ -333,7 +322,7 @@ private Q_SLOTS:
 
     void failedDeleteKeepsInvoiceAndCopy()
     {
-        QCOMPARE(actions().revealPDF(nullptr), std::nullopt);
+        revealCopy();
         f->context().faults().save = true;
         QVERIFY(actions().deleteInvoice());
         f->context().faults().save = false;

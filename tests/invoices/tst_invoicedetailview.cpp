@@ -1,5 +1,6 @@
 #include "InvoiceFixture.h"
 #include "PopplerTools.h"
+#include "ProgressWatch.h"
 #include "invoices/EmailText.h"
 #include "invoices/InvoiceDetail.h"
 #include "invoices/InvoiceDetailView.h"
@@ -31,10 +32,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -437,9 +440,41 @@ private Q_SLOTS:
         QVERIFY2(errorLine().startsWith(QStringLiteral("Could not create the PDF file.")), qPrintable(errorLine()));
         QCOMPARE(PopplerTools::pageText(chosen.filePath(QStringLiteral("mine.pdf")), 1), text);
         // A cancelled panel clears the error and does nothing.
+        QVERIFY(QFile::remove(InvoicePDFRenderer::invoiceCopyPath(invoice->number())));
         f->desktop.answer.clear();
         view->exportButton()->click();
         QCOMPARE(errorLine(), QString());
+        QVERIFY(!QFile::exists(InvoicePDFRenderer::invoiceCopyPath(invoice->number())));
+        QCOMPARE(f->desktop.openedFiles.size(), 1);
+    }
+
+    void longWorkShowsTheBusyDialog_data()
+    {
+        QTest::addColumn<bool>("reveal");
+        QTest::newRow("export") << false;
+        QTest::newRow("reveal") << true;
+    }
+
+    // The pane shows the busy dialog over its window while the documents are written.
+    void longWorkShowsTheBusyDialog()
+    {
+        QFETCH(bool, reveal);
+        // Work that takes no time stands in for work past the half second.
+        ProgressDialog::setShowAfterMs(0);
+        const auto slowAgain = qScopeGuard([] { ProgressDialog::setShowAfterMs(ProgressDialog::showAfterMs); });
+        QTemporaryDir chosen;
+        makeView();
+        ProgressWatch watch;
+        f->desktop.answer = chosen.filePath(QStringLiteral("mine.pdf"));
+        if (reveal)
+            view->revealPDF();
+        else
+            view->exportPDF();
+        QCOMPARE(watch.shown, QStringList{QStringLiteral("Exporting\u2026")});
+        QCOMPARE(errorLine(), QString());
+        QVERIFY(QFileInfo(InvoicePDFRenderer::invoiceCopyPath(invoice->number())).size() > 0);
+        for (auto* dialog : view->findChildren<QProgressDialog*>())
+            QVERIFY(!dialog->isVisible());
     }
 
     // The PDF is written even when no program opens it or no file manager shows it: the pane says

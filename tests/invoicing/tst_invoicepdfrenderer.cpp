@@ -1,4 +1,5 @@
 #include "InvoiceSamples.h"
+#include "invoicing/FileError.h"
 #include "invoicing/InvoicePDFRenderer.h"
 #include "invoicing/InvoicePage.h"
 
@@ -227,6 +228,7 @@ private Q_SLOTS:
         QCOMPARE(pageSizes(pdf), QStringList{QStringLiteral("595 x 842")});
     }
 
+    // A file that cannot be written is a file error, not a fault of the drawing.
     void unwritableLocationFails()
     {
         QTemporaryDir dir;
@@ -234,9 +236,10 @@ private Q_SLOTS:
         try {
             InvoicePDFRenderer::renderInvoicePDF(InvoiceSamples::model(1, 0), PaperSize::letter, pdf);
             QFAIL("no error");
-        } catch (const InvoicePDFRenderer::RenderError& error) {
-            QVERIFY(QString::fromUtf8(error.what()).startsWith(QStringLiteral("Could not create the PDF file. ")));
-            QCOMPARE(error.kind(), InvoicePDFRenderer::RenderError::Kind::cannotCreateContext);
+        } catch (const FileError& error) {
+            QCOMPARE(error.message(),
+                     QStringLiteral("Could not create the PDF file. Couldn't save \u201cinvoice.pdf\u201d: "
+                                    "No such file or directory."));
         }
         QVERIFY(!QFile::exists(pdf));
     }
@@ -272,8 +275,8 @@ private Q_SLOTS:
             FileSizeLimit limit(halfWay ? whole / 2 : whole - 1);
             InvoicePDFRenderer::renderInvoicePDF(model, PaperSize::letter, pdf);
             QFAIL("no error");
-        } catch (const InvoicePDFRenderer::RenderError& error) {
-            QVERIFY2(QString::fromUtf8(error.what()).contains(FileSizeLimit::message()), error.what());
+        } catch (const FileError& error) {
+            QVERIFY2(error.message().contains(FileSizeLimit::message()), error.what());
         }
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), old);

@@ -36,6 +36,7 @@
 #include "invoices/InvoicesView.h"
 #include "invoices/NewInvoiceSheet.h"
 #include "invoicing/InvoicePDFRenderer.h"
+#include "invoicing/LogoStore.h"
 #include "menubar/ContinueRow.h"
 #include "menubar/MenuBarLabel.h"
 #include "menubar/MenuBarPanel.h"
@@ -57,6 +58,7 @@
 #include "timesheet/GettingStartedCard.h"
 #include "timesheet/StatsRow.h"
 #include "timesheet/TimesheetView.h"
+#include "ui/Appearance.h"
 #include "ui/CapsuleMenuButton.h"
 #include "ui/ConfirmationDialog.h"
 #include "ui/DatePicker.h"
@@ -113,6 +115,8 @@ struct Session
                                  clock.clock(),
                                  [] { return TestCalendars::berlin(); },
                                  desktop,
+                                 Appearance::shared(),
+                                 LogoStore::shared(),
                                  [this] { window->show(); },
                                  [this](SettingsTab) { showSettings(); },
                                  [this](const ClientPtr& client, auto onCreated, QWidget* parent) {

@@ -50,6 +50,28 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 2);
     }
 
+    // What the editors and the timer save through: a failure is never thrown at them, it lasts
+    // as the context's state for the notice and is logged, and the work stays in memory.
+    void aSaveKeepingChangesTellsItsFailureAsTheState()
+    {
+        auto container = ModelContainer::inMemory();
+        ModelContext& context = container->mainContext();
+        QSignalSpy changes(&context, &ModelContext::saveErrorChanged);
+        context.insert(Client::make(QStringLiteral("Acme")));
+        context.faults().save = true;
+        QTest::ignoreMessage(QtWarningMsg, "Pellwick: save failed: The save failed (injected fault).");
+        context.saveKeepingChanges();
+        QCOMPARE(context.saveError(), QStringLiteral("The save failed (injected fault)."));
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(context.hasChanges());
+
+        context.faults().save = false;
+        context.saveKeepingChanges();
+        QVERIFY(!context.hasChanges());
+        QCOMPARE(context.saveError(), QString());
+        QCOMPARE(changes.count(), 2);
+    }
+
     void timedRetriesSlowDownAndStopWhileChangesStillSave()
     {
         auto container = ModelContainer::inMemory();

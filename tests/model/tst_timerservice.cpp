@@ -741,7 +741,7 @@ private Q_SLOTS:
         QVERIFY(timer->running());
 
         context().faults().save = false;
-        timer->saveContext();
+        context().saveKeepingChanges();
         QVERIFY(!context().hasChanges());
     }
 };

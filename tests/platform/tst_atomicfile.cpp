@@ -119,6 +119,27 @@ private Q_SLOTS:
         QVERIFY(error.contains(QStringLiteral("No such file or directory")));
     }
 
+    // A copy holds the source's bytes, read in several pieces; a source that cannot be read
+    // leaves the target as it was.
+    void copiesAFile()
+    {
+        QByteArray bytes(3 * 1024 * 1024 + 17, '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 % 251);
+        writeFile(path("export.pdf"), bytes);
+        writeFile(path("copy.pdf"), "old");
+        QString error;
+        QVERIFY(AtomicFile::copyFile(path("export.pdf"), path("copy.pdf"), &error));
+        QCOMPARE(readFile(path("copy.pdf")), bytes);
+
+        QVERIFY(!AtomicFile::copyFile(path("missing.pdf"), path("copy.pdf"), &error));
+        QCOMPARE(error, QStringLiteral("Couldn't save \u201ccopy.pdf\u201d: No such file or directory."));
+        QVERIFY(!AtomicFile::copyFile(m_dir.path(), path("copy.pdf"), &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Couldn't save \u201ccopy.pdf\u201d: ")), qPrintable(error));
+        QCOMPARE(readFile(path("copy.pdf")), bytes);
+        QCOMPARE(entries(), QStringList({"copy.pdf", "export.pdf"}));
+    }
+
     void followsALinkToItsFile()
     {
         writeFile(path("real.csv"), "old");

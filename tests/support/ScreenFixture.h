@@ -7,9 +7,11 @@
 
 #include "common/ScreenEnvironment.h"
 #include "invoices/NewInvoiceSheet.h"
+#include "invoicing/LogoStore.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
+#include "ui/Appearance.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -51,6 +53,8 @@ struct ScreenFixture : LibraryBuilder
                                  clock.clock(),
                                  [this] { return calendar; },
                                  desktop,
+                                 Appearance::shared(),
+                                 LogoStore::shared(),
                                  [this] { ++mainWindowOpenings; },
                                  [this](SettingsTab tab) {
                                      ++settingsOpenings;

@@ -63,7 +63,7 @@ private Q_SLOTS:
         site->setColorHex(QStringLiteral("#FF9A3C"));
         const TimeEntryPtr entry = f.running(f.at(2025, 6, 4, 12), site);
         f.context().save();
-        NowTrackingBanner banner(f.timer, entry);
+        NowTrackingBanner banner(f.environment(), entry);
         QCOMPARE(banner.projectLine(), QStringLiteral("Site"));
         QCOMPARE(banner.badgeColor(), colorFromHex(QStringLiteral("#FF9A3C")));
 
@@ -87,7 +87,7 @@ private Q_SLOTS:
     {
         TimesheetFixture f;
         const TimeEntryPtr entry = f.running(f.at(2025, 6, 4, 12), nullptr);
-        NowTrackingBanner banner(f.timer, entry);
+        NowTrackingBanner banner(f.environment(), entry);
         QCOMPARE(banner.projectLine(), QStringLiteral("No project"));
         QCOMPARE(banner.badgeColor(), colorFromHex(QStringLiteral("#7C6CFF")));
         // A project given later shows once the store says so.

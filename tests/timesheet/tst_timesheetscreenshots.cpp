@@ -224,7 +224,7 @@ private Q_SLOTS:
         AppBackground window;
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(24, 24, 24, 24);
-        auto* banner = new NowTrackingBanner(f.timer, f.timer.running());
+        auto* banner = new NowTrackingBanner(f.environment(), f.timer.running());
         layout->addWidget(banner);
         window.resize(760, banner->sizeHint().height() + 48);
         window.show();
