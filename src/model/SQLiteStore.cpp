@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +26,10 @@
 namespace {
 
 const QString metaTable = QStringLiteral("pellwick_meta");
+// A copy's file, hidden beside the library, and the journals SQLite may leave with it.
+const QString copyTemplate = QStringLiteral(".Pellwick-copy-XXXXXX.sqlite");
+const QRegularExpression
+    copyFileName(QStringLiteral("^\\.Pellwick-copy-[A-Za-z0-9]{6}\\.sqlite(-journal|-wal|-shm)?$"));
 
 // A copy moves 1 MB under the lock, then lets a waiting save go first.
 constexpr int copyPagesPerStep = 256;
@@ -361,7 +366,9 @@ void SQLiteStore::joinInverseLists(LoadedRecords& loaded, const RowReader& reade
     }
 }
 
-SQLiteStore::SQLiteStore(const QString& path) : m_path(path)
+SQLiteStore::SQLiteStore(const QString& path) : SQLiteStore(path, Role::library) {}
+
+SQLiteStore::SQLiteStore(const QString& path, Role role) : m_path(path), m_removeWhenClosed(role == Role::copy)
 {
     static std::atomic<int> connections = 0;
     m_connectionName = QStringLiteral("pellwick-store-%1").arg(++connections);
@@ -390,6 +397,23 @@ SQLiteStore::SQLiteStore(const QString& path) : m_path(path)
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         throw;
+    }
+    if (role == Role::library)
+        removeCopiesLeftBehind();
+}
+
+void SQLiteStore::removeCopiesLeftBehind() const
+{
+    // Only the process holding the library copies it, so with the library held no copy is under
+    // way: any found was left by a process killed while copying, and may be as large as the
+    // library. A library opened read-only is not held.
+    if (sqlite3_db_readonly(handle(), "main") == 1)
+        return;
+    const QDir folder = QFileInfo(m_path).absoluteDir();
+    for (const QFileInfo& file :
+         folder.entryInfoList({QStringLiteral(".Pellwick-copy-*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (copyFileName.match(file.fileName()).hasMatch())
+            QFile::remove(file.filePath());
     }
 }
 
@@ -588,7 +612,7 @@ std::unique_ptr<SQLiteStore> SQLiteStore::makeCopy() const
     // Hidden beside the library, so it shares its disk and never looks like a document.
     QString path;
     {
-        QTemporaryFile reserved(QFileInfo(m_path).absolutePath() + QStringLiteral("/.Pellwick-copy-XXXXXX.sqlite"));
+        QTemporaryFile reserved(QFileInfo(m_path).absolutePath() + u'/' + copyTemplate);
         reserved.setAutoRemove(false);
         if (!reserved.open())
             throw StoreError(QStringLiteral("Could not copy the library: ") + reserved.errorString());
@@ -627,9 +651,7 @@ std::unique_ptr<SQLiteStore> SQLiteStore::makeCopy() const
         execute(copy, "CREATE INDEX entriesByProject ON TimeEntry (project, start)");
         sqlite3_close(copy);
         copy = nullptr;
-        auto store = std::make_unique<SQLiteStore>(path);
-        store->m_removeWhenClosed = true;
-        return store;
+        return std::unique_ptr<SQLiteStore>(new SQLiteStore(path, Role::copy));
     } catch (const StoreError& error) {
         sqlite3_close(copy);
         removeDatabaseFiles(path);

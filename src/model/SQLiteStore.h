@@ -23,7 +23,8 @@ public:
     enum class Contents { everything, withoutEntries };
 
     // Opens (creating when new) the library at `path`. A file that is not a library of this
-    // schema is refused and left untouched.
+    // schema is refused and left untouched. Copies a killed process left beside the library are
+    // removed once it is held.
     explicit SQLiteStore(const QString& path);
     ~SQLiteStore();
     SQLiteStore(const SQLiteStore&) = delete;
@@ -57,6 +58,9 @@ public:
     QString path() const { return m_path; }
 
 private:
+    enum class Role { library, copy };
+    SQLiteStore(const QString& path, Role role);
+    void removeCopiesLeftBehind() const;
     void holdTheFileAlone();
     void configureConnection();
     void createSchema();

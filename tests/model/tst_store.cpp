@@ -5,6 +5,7 @@
 #include "model/LiveQuery.h"
 #include "model/ModelContainer.h"
 #include "model/NameCollator.h"
+#include "model/SQLiteStore.h"
 #include "model/SavepointGuard.h"
 
 #include <QProcess>
@@ -643,6 +644,60 @@ private Q_SLOTS:
         }
         first.reset();
         QCOMPARE(ModelContainer::open(storePath())->mainContext().fetchCount<Client>(), 1);
+    }
+
+    // A copy the program was killed while making stays beside the library, as large as it; the
+    // next open removes it with its journals, and nothing that only looks like one.
+    void copiesLeftBehindAreRemovedOnOpen()
+    {
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("linked.sqlite"));
+        writeFile(target, "kept");
+        const QStringList leftovers{QStringLiteral(".Pellwick-copy-a1B2c3.sqlite"),
+                                    QStringLiteral(".Pellwick-copy-a1B2c3.sqlite-journal"),
+                                    QStringLiteral(".Pellwick-copy-Zz09xY.sqlite-wal")};
+        const QStringList nearMisses{QStringLiteral("Pellwick-copy-a1B2c3.sqlite"),
+                                     QStringLiteral(".Pellwick-copy-a1B2c.sqlite"),
+                                     QStringLiteral(".Pellwick-copy-a1B2c3d.sqlite"),
+                                     QStringLiteral(".Pellwick-copy-a1_2c3.sqlite"),
+                                     QStringLiteral(".Pellwick-copy-a1B2c3.sqlite.bak"),
+                                     QStringLiteral(".Pellwick-copy-a1B2c3.sqlite-journal2")};
+        for (const QString& name : leftovers + nearMisses)
+            writeFile(folder.filePath(name), QByteArray("SQLite format 3").repeated(100));
+        const QString link = folder.filePath(QStringLiteral(".Pellwick-copy-Link01.sqlite"));
+        QVERIFY(QFile::link(target, link));
+        const QString subfolder = folder.filePath(QStringLiteral(".Pellwick-copy-Dir001.sqlite"));
+        QVERIFY(QDir().mkpath(subfolder));
+
+        QVERIFY(ModelContainer::open(folder.filePath(QStringLiteral("library.sqlite"))));
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+        for (const QString& name : nearMisses)
+            QVERIFY2(QFileInfo::exists(folder.filePath(name)), qPrintable(name));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(target), QByteArray("kept"));
+        QVERIFY(QFileInfo(subfolder).isDir());
+    }
+
+    // Only the process holding the library makes copies of it: an opener it refuses, and the
+    // copy it opens for reading, leave every copy alone.
+    void copiesUnderWayAreLeftAlone()
+    {
+        QTemporaryDir folder;
+        const QString library = folder.filePath(QStringLiteral("library.sqlite"));
+        auto first = ModelContainer::open(library);
+        first->mainContext().insert(Client::make(QStringLiteral("Acme")));
+        first->mainContext().save();
+        const QString underWay = folder.filePath(QStringLiteral(".Pellwick-copy-a1B2c3.sqlite"));
+        writeFile(underWay, "being copied");
+
+        QVERIFY_THROWS_EXCEPTION(StoreError, ModelContainer::open(library));
+        QVERIFY(QFileInfo::exists(underWay));
+        const std::unique_ptr<SQLiteStore> copy = first->mainContext().store()->makeCopy();
+        QCOMPARE(copy->entryCount(), 0);
+        QVERIFY(QFileInfo::exists(underWay));
+        QVERIFY(QFileInfo::exists(copy->path()));
     }
 
     void inMemoryLeavesTheDefaultLibraryAlone()
