@@ -163,6 +163,10 @@ void GettingStartedCard::refresh()
     }
     m_header->setSubtitle(subtitle());
     m_progress->setValue(doneCount());
+    // The style's empty track is the field colour, near black on a dark card: give it the hairline.
+    QPalette track = m_progress->palette();
+    track.setColor(QPalette::Base, Palette::hairlineStrong().resolved());
+    m_progress->setPalette(track);
     const QList<Step> all = steps();
     const double iconSide = Symbols::boxSize(stepFontSize);
     for (const Step& step : all) {

@@ -6,7 +6,9 @@
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
 #include "timesheet/GettingStartedCard.h"
+#include "ui/Appearance.h"
 #include "ui/HoverCard.h"
+#include "ui/Palette.h"
 
 #include <QAbstractButton>
 #include <QProgressBar>
@@ -167,6 +169,28 @@ private Q_SLOTS:
         QCOMPARE(card->maximumHeight(), QWIDGETSIZE_MAX);
         // A new card (the next launch) stays hidden too.
         QVERIFY(!makeCard()->isVisible());
+    }
+
+    // At 0 of 5 the bar is all track: it must stand out from the card in either appearance.
+    void emptyTrackShows_data()
+    {
+        QTest::addColumn<QString>("appearance");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+
+    void emptyTrackShows()
+    {
+        QFETCH(QString, appearance);
+        applyAppearance(appearance);
+        GettingStartedCard* card = makeCard();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        const QImage bar = card->progressBar()->grab().toImage();
+        const QColor middle = bar.pixelColor(bar.width() / 2, bar.height() / 2);
+        const QColor surface = Palette::surface().resolved();
+        QVERIFY2(std::abs(middle.lightness() - surface.lightness()) >= 24,
+                 qPrintable(middle.name() + QStringLiteral(" on ") + surface.name()));
+        applyAppearance(QStringLiteral("light"));
     }
 };
 

@@ -194,7 +194,8 @@ private Q_SLOTS:
             f.timer.restoreRunning();
         }
         f.preferences.setValue(PreferenceKey::timesheetRange, range);
-        f.preferences.setValue(PreferenceKey::hideGettingStarted, true);
+        // The empty library is a first start: it shows the getting-started card.
+        f.preferences.setValue(PreferenceKey::hideGettingStarted, sample);
         AppBackground window;
         TimesheetView* view = showScreen(window, f, width);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
