@@ -17,10 +17,14 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The tests, then the layout of the C++ sources against .clang-format.
+# The tests, then the layout of the C++ sources against .clang-format whatever the tests gave:
+# both results are printed last, and the target fails when either failed.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@bash scripts/check_format.sh
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); tests=$$?; \
+	bash scripts/check_format.sh; format=$$?; \
+	result() { if [ "$$1" -eq 0 ]; then echo passed; else echo "failed (exit $$1)"; fi; }; \
+	echo "make test: tests $$(result $$tests), format check $$(result $$format)"; \
+	[ $$tests -eq 0 ] && [ $$format -eq 0 ]
 
 # The suite under the address and undefined-behaviour sanitizers, leak checks on, in its own build
 # folder. Not part of `make test`. Leaks inside the system's libraries are listed in tests/lsan.supp.

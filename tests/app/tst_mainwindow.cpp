@@ -1,5 +1,8 @@
+#include "QueuedWork.h"
 #include "ScreenFixture.h"
+#include "Screenshot.h"
 #include "SettingsFixture.h"
+#include "TransitionMotions.h"
 
 #include "app/AboutDialog.h"
 #include "app/GeneralSettings.h"
@@ -28,6 +31,7 @@
 #include "platform/Preferences.h"
 #include "timesheet/TimesheetView.h"
 #include "ui/AppMark.h"
+#include "ui/BottomSlideSlot.h"
 #include "ui/ColorHelpers.h"
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
@@ -348,10 +352,8 @@ private Q_SLOTS:
         auto other = fixture->project(QStringLiteral("Brand"));
         fixture->clock.advance(60);
         fixture->timer.startTracking(other);
-        for (int turn = 0; turn < 5; ++turn) {
-            QTest::qWait(20);
-            QCOMPARE(sidebar->findChildren<MiniTimerCard*>().size(), 1);
-        }
+        QVERIFY(runQueuedWork());
+        QCOMPARE(sidebar->findChildren<MiniTimerCard*>().size(), 1);
         QCOMPARE(sidebar->miniTimerCard(), card);
         QCOMPARE(card->entry(), fixture->timer.running());
         QCOMPARE(card->title(), QStringLiteral("Brand"));
@@ -359,9 +361,15 @@ private Q_SLOTS:
 
     // Frame by frame as the window holds them: the card slides in and out whole (never
     // squashed, its stop button round), and a rolling digit stays inside its line. The frames
-    // are written to test-output/mini-timer-card/ to be looked at.
+    // are written to test-output/mini-timer-card/ to be looked at. Animation time moves a frame
+    // at a time, however slow the machine.
     void miniTimerCardSlidesAndRollsCleanly()
     {
+        StillAnimations still;
+        const auto nextFrame = [&still] {
+            still.moveOn(16);
+            QVERIFY(runQueuedWork());
+        };
         MainView view(environment());
         view.resize(view.minimumSize());
         view.show();
@@ -386,18 +394,20 @@ private Q_SLOTS:
         QTRY_VERIFY(sidebar->miniTimerCard());
         QPointer<MiniTimerCard> card = sidebar->miniTimerCard();
         const QSize whole = card->sizeHint();
-        int visible = 0;
-        for (int step = 0; step < 60 && visible < whole.height(); ++step) {
-            QTest::qWait(10);
+        const auto* slot = qobject_cast<BottomSlideSlot*>(card->parentWidget());
+        QVERIFY(slot);
+        for (int step = 0; step < 60 && slot->isSliding(); ++step) {
+            nextFrame();
             frame();
             cardStaysWhole(card, QSize(sidebar->width() - 20, whole.height()));
-            visible = card->parentWidget()->height() - 10;
         }
-        QTRY_COMPARE(card->mapTo(sidebar, QPoint(0, card->height())).y() + 10, sidebar->height());
+        QVERIFY(!slot->isSliding());
+        QCOMPARE(card->mapTo(sidebar, QPoint(0, card->height())).y() + 10, sidebar->height());
 
         // A tick: the last digit rolls, inside the line of the time.
         auto* elapsed = card->findChild<ElapsedText*>();
-        QTest::qWait(400);
+        still.moveOn(1000);
+        QVERIFY(runQueuedWork());
         // Beside the pulsing dot: the card's top, the title and the gap over the time.
         const int left = card->findChildren<KitText*>().first()->mapTo(sidebar, QPoint()).x();
         const QRect band(QPoint(left, card->mapTo(sidebar, QPoint()).y()),
@@ -409,7 +419,7 @@ private Q_SLOTS:
         fixture->timer.tick();
         QCOMPARE(elapsed->text(), QStringLiteral("0:00:01"));
         for (int step = 0; step < 40 && (step == 0 || !elapsed->rollingCharacters().isEmpty()); ++step) {
-            QTest::qWait(10);
+            nextFrame();
             frame();
             // Above the time's line nothing changes.
             QCOMPARE(frames.last().copy(band), rest.copy(band));
@@ -418,10 +428,10 @@ private Q_SLOTS:
             QCOMPARE(frames.last().copy(below), rest.copy(below));
         }
         // Once it has rolled, the line holds the new time alone: nothing of the old digit stays.
-        QTRY_VERIFY(elapsed->rollingCharacters().isEmpty());
+        QVERIFY(elapsed->rollingCharacters().isEmpty());
         const QRect inView(elapsed->mapTo(&view, QPoint()), elapsed->size());
-        QTRY_COMPARE(QGuiApplication::primaryScreen()->grabWindow(view.winId()).toImage().copy(inView),
-                     view.grab().toImage().copy(inView));
+        QCOMPARE(QGuiApplication::primaryScreen()->grabWindow(view.winId()).toImage().copy(inView),
+                 view.grab().toImage().copy(inView));
 
         // The stop: it leaves through the bottom edge at its own size, showing the time the
         // entry ended at.
@@ -432,9 +442,9 @@ private Q_SLOTS:
             cardStaysWhole(card, QSize(sidebar->width() - 20, whole.height()));
             QCOMPARE(elapsed->text(), QStringLiteral("0:00:01"));
             QVERIFY(elapsed->rollingCharacters().isEmpty());
-            QTest::qWait(10);
+            nextFrame();
         }
-        QTRY_VERIFY(!card);
+        QVERIFY(!card);
     }
 
     void sidebarIsReachedByTabAndArrows()
@@ -534,7 +544,7 @@ private Q_SLOTS:
         // Shown once: the window coming back does not bring the pages back.
         window.hide();
         window.show();
-        QTest::qWait(50);
+        QVERIFY(runQueuedWork());
         QVERIFY(!window.mainView()->welcomeSheet());
     }
 
@@ -637,11 +647,10 @@ private Q_SLOTS:
         MainWindow window(environment());
         window.show();
         QTRY_VERIFY(window.mainView()->welcomeSheet() && window.mainView()->welcomeSheet()->isVisible());
-        QTest::qWait(100);
         QDir().mkpath(QStringLiteral(PELLWICK_TEST_OUTPUT));
-        QVERIFY(window.grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/main-window.png")));
-        QVERIFY(
-            window.mainView()->welcomeSheet()->grab().save(QStringLiteral(PELLWICK_TEST_OUTPUT "/welcome-page.png")));
+        QVERIFY(settledGrab(window).save(QStringLiteral(PELLWICK_TEST_OUTPUT "/main-window.png")));
+        QVERIFY(settledGrab(*window.mainView()->welcomeSheet())
+                    .save(QStringLiteral(PELLWICK_TEST_OUTPUT "/welcome-page.png")));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "model/Project.h"
 #include "model/TimeEntry.h"
 #include "platform/gui/QuitSignalHandler.h"
+#include "platform/gui/SingleInstanceGuard.h"
 
 #include "FileSizeLimit.h"
 #include "ReadOnlyPath.h"
@@ -354,8 +355,11 @@ private Q_SLOTS:
             QSKIP("the library cannot be made read-only here");
         Program program(home);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.path(QStringLiteral("runtime/Pellwick.socket"))), 30000);
-        // Time for the windows to come up, as a user's session would have.
-        QTest::qWait(1500);
+        // The windows are up, as in a user's session: the program answers a second launch only
+        // from its event loop, which starts once they show.
+        SingleInstanceGuard secondLaunch(QStringLiteral("Pellwick"), home.path(QStringLiteral("data/Pellwick")),
+                                         home.path(QStringLiteral("runtime")));
+        QVERIFY2(secondLaunch.activateRunningInstance(30000), program.output().constData());
         QVERIFY(program.signal(SIGTERM));
         QVERIFY2(program.endsWithin(2000), program.output().constData());
         QVERIFY2(!program.output().contains("can't save"), program.output().constData());

@@ -4,6 +4,7 @@
 
 #include "BuildInfo.h"
 #include "ProgressWatch.h"
+#include "QueuedWork.h"
 #include "SettingsFixture.h"
 #include "TestCalendars.h"
 #include "TestFiles.h"
@@ -744,7 +745,7 @@ private:
         QVERIFY(alert);
         alert->buttons().first()->click();
         QVERIFY(!general->importMessage());
-        QTest::qWait(0);
+        QVERIFY(runQueuedWork());
     }
 
     static void addLibrary(LibraryBuilder& library)

@@ -1,6 +1,8 @@
 // The settings window as a whole: its size and tabs, and its three tabs rendered in the light and
 // the dark appearance to PNG files under PELLWICK_TEST_OUTPUT/settings/ for review by eye.
 
+#include "QueuedWork.h"
+#include "Screenshot.h"
 #include "SettingsFixture.h"
 #include "app/BusinessSettings.h"
 #include "app/GeneralSettings.h"
@@ -99,7 +101,7 @@ private Q_SLOTS:
         bool sawTrayLabel = false;
         for (int tab = 0; tab < 3; ++tab) {
             view->tabs()->setCurrentIndex(tab);
-            QTest::qWait(20);
+            QVERIFY(runQueuedWork());
             for (KitText* text : view->tabs()->widget(tab)->findChildren<KitText*>()) {
                 if (!text->isVisible() || text->hasHeightForWidth())
                     continue;
@@ -147,9 +149,8 @@ private Q_SLOTS:
         view->tabs()->setCurrentIndex(tab);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        QTest::qWait(50);
         const QString names[] = {QStringLiteral("business"), QStringLiteral("invoices"), QStringLiteral("general")};
-        const QImage image = view->grab().toImage();
+        const QImage image = settledGrab(*view);
         QVERIFY(image.save(outputFolder() + names[tab] + QLatin1Char('-') + appearance + QStringLiteral(".png")));
         LogoStore::removeLogo();
     }

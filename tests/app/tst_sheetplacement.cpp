@@ -6,6 +6,7 @@
 // fields keep their widths all the while. tests/CMakeLists.txt runs it once per screen: the
 // offscreen default, 1440x900, 1024x640 and 1440x900 at scale 2.
 
+#include "QueuedWork.h"
 #include "ScreenFixture.h"
 
 #include "app/LoginItem.h"
@@ -96,17 +97,6 @@ struct Library : ScreenFixture
         return TestCalendars::at(calendar, year, month, day, hour);
     }
 };
-
-// Lets queued layouts and placements run until the sheet stands still.
-void settle(const QWidget& sheet)
-{
-    QRect last;
-    for (int still = 0, turns = 0; still < 3 && turns < 100; ++turns) {
-        QTest::qWait(5);
-        still = sheet.frameGeometry() == last ? still + 1 : 0;
-        last = sheet.frameGeometry();
-    }
-}
 
 // The dialog shown over the main window, if any.
 QDialog* shownSheet(const MainWindow& window)
@@ -349,7 +339,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shownSheet(*window));
         QDialog* shown = shownSheet(*window);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        settle(*shown);
+        QVERIFY(settle(*shown));
 
         const QRect available = shown->screen()->availableGeometry();
         const QRect host = window->frameGeometry();
@@ -378,7 +368,7 @@ private Q_SLOTS:
         const auto steps = changes(shown);
         for (qsizetype step = 0; step < steps.size(); ++step) {
             steps.at(step)();
-            settle(*shown);
+            QVERIFY(settle(*shown));
             const QRect now = shown->frameGeometry();
             const QString after = QStringLiteral("after change %1: sheet %2, opened at %3 in %4")
                                       .arg(step + 1)
@@ -421,7 +411,7 @@ private Q_SLOTS:
         const auto closeAgain = qScopeGuard([sheet] { delete sheet.data(); });
         sheet->open();
         QVERIFY(QTest::qWaitForWindowExposed(sheet));
-        settle(*sheet);
+        QVERIFY(settle(*sheet));
         const QRect available = sheet->screen()->availableGeometry();
         const QRect opened = sheet->frameGeometry();
         const int width = field->width();
@@ -430,7 +420,7 @@ private Q_SLOTS:
 
         const auto grow = [&](int height) {
             rows->setFixedHeight(height);
-            settle(*sheet);
+            [&] { QVERIFY(settle(*sheet)); }();
             return QStringLiteral("sheet %1 for rows of %2, opened at %3 in %4")
                 .arg(describe(sheet->frameGeometry()))
                 .arg(height)

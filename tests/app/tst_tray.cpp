@@ -2,6 +2,7 @@
 // click, and the popup window that follows the panel's height and stays inside the screen.
 
 #include "ContrastRatio.h"
+#include "QueuedWork.h"
 #include "ScreenFixture.h"
 
 #include "app/MenuBarExtra.h"
@@ -66,7 +67,7 @@ private:
     {
         MenuBarExtra other(fixture->environment());
         other.togglePanel();
-        QTest::qWait(0);
+        [] { QVERIFY(runQueuedWork()); }();
         const int height = other.panelWindow()->frameRect().height();
         other.togglePanel();
         return height;
@@ -244,9 +245,10 @@ private Q_SLOTS:
         // After each change the window hugs the panel; with no search typed, it is exactly as tall
         // as a window opened afresh in the same state.
         const auto check = [&](const char* step) {
-            // The panel follows a click at the end of the click's turn of the event loop.
-            QTest::qWait(0);
-            QTRY_COMPARE(panel->height(), contentHeight(panel));
+            // The panel follows a click at the end of the click's turn of the event loop, and
+            // nested layouts pass the change up over a few more.
+            QVERIFY(runQueuedWork());
+            QCOMPARE(panel->height(), contentHeight(panel));
             verifyFitted(window);
             if (panel->searchField()->text().isEmpty())
                 QVERIFY2(window->frameRect().height() == freshHeight(), step);
@@ -342,9 +344,11 @@ private Q_SLOTS:
         fixture->clock.advance(11 * 3600);
         fixture->timer.tick();
         fixture->timer.setAwayIntervals({DateInterval{start + 600, start + 3000}});
-        // Nested layouts pass the change up over a few turns of the event loop.
-        QTRY_COMPARE(panel->height(), contentHeight(panel));
-        QTRY_VERIFY(panel->projectList()->height() < fullList);
+        // Nested layouts pass the change up over a few turns of the event loop: measured once
+        // they all have run.
+        QVERIFY(runQueuedWork());
+        QCOMPARE(panel->height(), contentHeight(panel));
+        QVERIFY(panel->projectList()->height() < fullList);
         verifyFitted(window);
         QVERIFY(panel->projectList()->height() >= oneRow / 2);
         const QRect frame = window->frameRect();
@@ -354,8 +358,9 @@ private Q_SLOTS:
 
         // Stopped, the list takes its rows back.
         panel->runningCard()->stopButton()->click();
-        QTRY_VERIFY(panel->continueRow());
-        QTRY_COMPARE(panel->height(), contentHeight(panel));
+        QVERIFY(runQueuedWork());
+        QVERIFY(panel->continueRow());
+        QCOMPARE(panel->height(), contentHeight(panel));
         verifyFitted(window);
         QCOMPARE(panel->projectList()->height(),
                  std::min(fullList, panel->projectList()->widget()->sizeHint().height()));

@@ -255,8 +255,8 @@ private Q_SLOTS:
         QCOMPARE(AutoBackup::listAutoBackups(snapshots).size(), size_t(1));
     }
 
-    // The check runs beside the event loop: a timer keeps firing and the library keeps saving
-    // while the snapshot is written, and the snapshot is whole.
+    // The check runs beside the event loop: queued work and a timer keep running and the library
+    // keeps saving while the snapshot is written, and the snapshot is whole.
     void aCheckLeavesTheEventLoopRunning()
     {
         addEntry(30'000);
@@ -266,6 +266,17 @@ private Q_SLOTS:
         QSignalSpy finished(&autoBackup, &AutoBackup::checkFinished);
         int ticks = 0;
         int saves = 0;
+        // Queued before the check starts, so it runs before the check's end can be told, however
+        // fast the worker is.
+        bool ranWhileChecking = false;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                ranWhileChecking = autoBackup.isChecking();
+                addEntry();
+                ++saves;
+            },
+            Qt::QueuedConnection);
         QTimer timer;
         timer.setInterval(1);
         connect(&timer, &QTimer::timeout, this, [&] {
@@ -280,7 +291,7 @@ private Q_SLOTS:
         timer.start();
         QVERIFY(finished.wait(120'000));
         timer.stop();
-        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QVERIFY(ranWhileChecking);
 
         QFile file(finished.front().front().toString());
         QVERIFY(file.open(QIODevice::ReadOnly));

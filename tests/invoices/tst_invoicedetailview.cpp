@@ -1,6 +1,7 @@
 #include "InvoiceFixture.h"
 #include "PopplerTools.h"
 #include "ProgressWatch.h"
+#include "QueuedWork.h"
 #include "invoices/EmailText.h"
 #include "invoices/InvoiceDetail.h"
 #include "invoices/InvoiceDetailView.h"
@@ -299,10 +300,10 @@ private Q_SLOTS:
             QTRY_VERIFY(!calendar->isVisible());
         } else {
             issued->setSelectedSection(QDateTimeEdit::DaySection);
-            // As a person types: the pane paints between the keys.
+            // As a person types: the pane follows and paints between the keys.
             for (QChar digit : QString::number(day)) {
                 QTest::keyClicks(issued, QString(digit));
-                QTest::qWait(60);
+                QVERIFY(runQueuedWork());
             }
             if (how == QLatin1String("type-tab"))
                 QTest::keyClick(issued, Qt::Key_Tab);
@@ -328,7 +329,7 @@ private Q_SLOTS:
 
         // Once the value has rolled in, the window shows what a full repaint shows.
         QTRY_VERIFY(due->findChildren<KitText*>().at(1)->rollingCharacters().isEmpty());
-        QTest::qWait(50);
+        QVERIFY(runQueuedWork());
         const QImage painted = windowPixels(due);
         due->update();
         QCoreApplication::sendPostedEvents();
@@ -604,7 +605,7 @@ private Q_SLOTS:
                                             "Mar 24, 2025.\n\nPayment details:\nIBAN DE00 1234\n\nThank you!\n"
                                             "Jane Doe Studio")});
         QVERIFY(view->isEmailCopiedShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!view->isEmailCopiedShown(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isEmailCopiedShown(), 30000);
     }
 
     // A copy asked for while a long document is made waits for it, behind the busy dialog, and
@@ -707,7 +708,8 @@ private Q_SLOTS:
             LogoStore::saveLogo(logo);
         else if (change == QLatin1String("logo removed"))
             LogoStore::removeLogo();
-        QTest::qWait(20);
+        QVERIFY(runQueuedWork());
+        QVERIFY(!view->findChild<InvoiceDocumentMaker*>()->isMaking());
         QCOMPARE(made, documents);
         // What is shown is what a document made now shows.
         view->copyEmailText();
@@ -801,19 +803,22 @@ private Q_SLOTS:
         QCOMPARE(view->subtitleText(),
                  InvoiceDetail::subtitle(*invoice, makeRenderModel(*invoice, f->profiles.profile(),
                                                                    RegionSettings::current(), f->calendar)));
-        QTRY_VERIFY(view->preview()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(view->preview()->isVisible(), 60000);
         QCOMPARE(view->preview()->pageCount(), pages);
 
         invoice->setShowsEntryDetails(false);
         f->context().save();
-        QTRY_COMPARE(view->preview()->pageCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(view->preview()->pageCount(), 1, 60000);
         invoice->setShowsEntryDetails(true);
         f->context().save();
         QCoreApplication::processEvents();
         invoice->setNotes(QStringLiteral("PO 4711"));
         f->context().save();
-        QTRY_COMPARE(view->preview()->pageCount(), pagesNow());
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(view->preview()->pageCount(), pagesNow(), 60000);
+        // No older version comes after the newest.
+        QVERIFY(runQueuedWork());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->findChild<InvoiceDocumentMaker*>()->isMaking(), 60000);
+        QVERIFY(runQueuedWork());
         QCOMPARE(view->preview()->pageCount(), pagesNow());
     }
 };

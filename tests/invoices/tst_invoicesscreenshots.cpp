@@ -122,7 +122,7 @@ private Q_SLOTS:
             notes->setFocus();
             QTRY_VERIFY(notes->hasFocus());
         }
-        QTest::qWait(50);
+        QVERIFY(settle(screen.window));
         QVERIFY(saveScreenshot(screen.window, QStringLiteral("invoices"), kind + QLatin1Char('-') + appearance));
     }
 

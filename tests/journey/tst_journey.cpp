@@ -5,6 +5,7 @@
 
 #include "FakeClock.h"
 #include "PopplerTools.h"
+#include "QueuedWork.h"
 #include "TestCalendars.h"
 #include "TestDesktopServices.h"
 #include "TestFiles.h"
@@ -137,11 +138,12 @@ struct Session
         if (!tray->panel() || !tray->panelWindow()->isVisible())
             tray->togglePanel();
         // The tray ignores a click within a moment of the panel closing (the closing click
-        // itself); a quick test waits that moment out, as a person does.
-        if (!tray->panelWindow()->isVisible()) {
-            QTest::qWait(400);
-            tray->togglePanel();
-        }
+        // itself); a quick test clicks again until it opens, as a person does.
+        [this] {
+            QTRY_VERIFY_WITH_TIMEOUT(tray->panelWindow()->isVisible() ||
+                                         (tray->togglePanel(), tray->panelWindow()->isVisible()),
+                                     30000);
+        }();
         return tray->panel();
     }
 
@@ -935,7 +937,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(s->window.get()));
         QCOMPARE(describeLibrary(s->context()), library);
         // Seen once: no welcome pages; the section last shown comes back.
-        QTest::qWait(50);
+        QVERIFY(runQueuedWork());
         QVERIFY(!s->window->mainView()->welcomeSheet());
         auto* invoices = shown<InvoicesView>();
         QVERIFY(invoices);

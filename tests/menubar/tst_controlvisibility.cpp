@@ -1,6 +1,7 @@
 // What the user must see of the kit's and the panel's controls, in both appearances: where a Tab
 // put the keyboard focus (a click gives focus without the ring), and a switch that is off.
 
+#include "QueuedWork.h"
 #include "menubar/FooterIconButton.h"
 #include "ui/Appearance.h"
 #include "ui/CircleIconButtonStyle.h"
@@ -94,10 +95,11 @@ private Q_SLOTS:
         // A click gives the focus without the ring.
         QTest::mousePress(control, Qt::LeftButton);
         QTest::mouseRelease(control, Qt::LeftButton);
-        QTest::qWait(200);
         // A switch takes the click as a change: back to its resting state.
         if (auto* button = qobject_cast<QAbstractButton*>(control); button && button->isCheckable())
             button->setChecked(false);
+        // The press and the switch's slide at their end.
+        QVERIFY(settle(window));
         if (control->hasFocus())
             QCOMPARE(control->grab().toImage(), resting);
 

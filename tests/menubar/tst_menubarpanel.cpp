@@ -1,4 +1,5 @@
 #include "PanelFixture.h"
+#include "QueuedWork.h"
 #include "TransitionMotions.h"
 
 #include "common/ElapsedText.h"
@@ -196,11 +197,14 @@ private Q_SLOTS:
     }
 
     // A kept row is painted again only when what it shows changed: a store change elsewhere leaves
-    // it alone, an edit of its project's name, client or colour reaches it.
+    // it alone, an edit of its project's name, client or colour reaches it. Animation frames come
+    // with time, not with a change: time stands still, and only what a change queues is counted.
     void keptRowsRepaintOnlyForTheirOwnChanges()
     {
+        StillAnimations still;
         buildHistory();
         showPanel();
+        QVERIFY(runQueuedWork());
         ProjectStartRow* row = rowFor(QStringLiteral("Alpha"));
         QVERIFY(row);
         PaintCounter counter;
@@ -213,11 +217,10 @@ private Q_SLOTS:
             return image.pixelColor(image.width() * 14 / row->width(), image.height() / 2);
         };
 
-        // The store reports the change, the panel follows it, the window paints: three turns.
+        // The store reports the change, the panel follows it, the window paints.
         const auto edited = [this] {
             f->context().save();
-            for (int turn = 0; turn < 3; ++turn)
-                settle();
+            QVERIFY(runQueuedWork());
         };
         f->timer.running()->setNotes(QStringLiteral("Elsewhere"));
         edited();
@@ -253,7 +256,8 @@ private Q_SLOTS:
 
     // A click ends in one refresh of the panel and one paint of its window, whatever number of
     // signals its change sends (continuing saves twice, a switch ends one entry and starts another),
-    // and the paint shows the final state.
+    // and the paint shows the final state. Animation time stands still: frames come with time, not
+    // with the click.
     void aClickPaintsTheWindowOnce_data()
     {
         QTest::addColumn<QString>("click");
@@ -264,12 +268,12 @@ private Q_SLOTS:
     void aClickPaintsTheWindowOnce()
     {
         QFETCH(QString, click);
+        StillAnimations still;
         buildHistory();
         if (click == QLatin1String("start") || click == QLatin1String("continue"))
             f->timer.stopTracking();
         showPanel();
-        for (int turn = 0; turn < 3; ++turn)
-            settle();
+        QVERIFY(runQueuedWork());
         PaintCounter counter;
         panel->installEventFilter(&counter);
 
@@ -280,11 +284,9 @@ private Q_SLOTS:
             QTest::mouseClick(panel->continueRow(), Qt::LeftButton, {}, QPoint(20, 20));
         else
             QTest::mouseClick(rowFor(QStringLiteral("Bravo")), Qt::LeftButton);
-        // A pressed button paints itself at once, apart from what its click changes; animation
-        // frames come from timers, left out here.
+        // A pressed button paints itself at once, apart from what its click changes.
         counter.paints = 0;
-        for (int turn = 0; turn < 3; ++turn)
-            QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        QVERIFY(runQueuedWork());
 
         QCOMPARE(counter.paints, 1);
         const bool runs = click != QLatin1String("stop");

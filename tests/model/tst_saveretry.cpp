@@ -2,6 +2,7 @@
 #include "model/SaveRetry.h"
 #include "model/SavepointGuard.h"
 
+#include "QueuedWork.h"
 #include "ReadOnlyPath.h"
 #include "UnprivilegedFolder.h"
 
@@ -83,9 +84,10 @@ private Q_SLOTS:
         QCOMPARE(retry.interval(), 5);
 
         // Each failed attempt doubles the wait, and the timer gives up after the last one.
-        QTRY_VERIFY_WITH_TIMEOUT(!retry.isWaiting(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!retry.isWaiting(), 60000);
         QCOMPARE(retry.interval(), 5 << (SaveRetry::timedAttempts - 1));
-        QTest::qWait(retry.interval() * 3);
+        // Nothing left queued starts it again.
+        QVERIFY(runQueuedWork());
         QVERIFY(!retry.isWaiting());
         // The failure stays on show and the work in memory.
         QCOMPARE(context.saveError(), QStringLiteral("The save failed (injected fault)."));

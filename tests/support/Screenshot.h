@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include "QueuedWork.h"
+
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -19,19 +20,10 @@ inline bool saveScreenshot(QWidget& widget, const QString& folder, const QString
     return doubled.save(path + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// What `widget` shows once work queued for later (deferred layouts, rows made on a timer) has
-// run: grabs until two grabs 50 ms apart agree, at most two seconds, so a loaded machine does
-// not catch a half-updated picture.
+// What `widget` shows once it has come to rest: its animations ended and the work queued for
+// later (deferred layouts, rows made on a zero timer) run.
 inline QImage settledGrab(QWidget& widget)
 {
-    QImage last = widget.grab().toImage();
-    const QDeadlineTimer deadline(2000);
-    while (!deadline.hasExpired()) {
-        QTest::qWait(50);
-        QImage next = widget.grab().toImage();
-        if (next == last)
-            break;
-        last = std::move(next);
-    }
-    return last;
+    [&] { QVERIFY(settle(widget)); }();
+    return widget.grab().toImage();
 }

@@ -1,3 +1,4 @@
+#include "QueuedWork.h"
 #include "ScreenFixture.h"
 #include "TransitionMotions.h"
 
@@ -124,7 +125,7 @@ private Q_SLOTS:
 
         // A running entry is not tracked time yet.
         fixture->timer.startTracking(project);
-        QTest::qWait(20);
+        QVERIFY(runQueuedWork());
         QCOMPARE(doneFlags(*card).at(3), false);
         fixture->clock.advance(120);
         fixture->timer.stopTracking();

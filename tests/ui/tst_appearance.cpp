@@ -1,5 +1,6 @@
 #include "ContrastRatio.h"
 #include "PrivateBus.h"
+#include "QueuedWork.h"
 
 #include "platform/Preferences.h"
 #include "platform/gui/DesktopColorScheme.h"
@@ -267,7 +268,15 @@ private Q_SLOTS:
             other << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("accent-color")
                   << QVariant::fromValue(QDBusVariant(1u));
             QVERIFY(desktop.portalBus.send(other));
-            QVERIFY(!changed.wait(200));
+            // The portal answers a later question after the signal: once the answer is here, the
+            // signal has come too.
+            QDBusMessage question =
+                QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), portalPath,
+                                               settingsInterface, QStringLiteral("Read"));
+            question << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+            QCOMPARE(desktop.clientBus.call(question).type(), QDBusMessage::ReplyMessage);
+            QVERIFY(runQueuedWork());
+            QCOMPARE(changed.count(), 1);
         }
     }
 

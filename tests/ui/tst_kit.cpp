@@ -1,3 +1,4 @@
+#include "QueuedWork.h"
 #include "ui/Appearance.h"
 #include "ui/CardHeader.h"
 #include "ui/Chip.h"
@@ -601,7 +602,7 @@ private Q_SLOTS:
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(&card, &leave);
         QVERIFY(!card.isHovering());
-        QTest::qWait(200);
+        QVERIFY(settle(card));
         QCOMPARE(pixel(card, QPoint(60, 25)), Palette::surfaceRaised().light());
 
         QSignalSpy clicked(&card, &HoverCard::clicked);

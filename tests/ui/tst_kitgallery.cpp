@@ -2,6 +2,7 @@
 // PELLWICK_TEST_OUTPUT/gallery/ (one at 1x, one at 2x), for review by eye, and checks that each
 // rendering holds a drawing.
 
+#include "QueuedWork.h"
 #include "model/Calendar.h"
 #include "model/DateRangePreset.h"
 #include "ui/AdaptiveGrid.h"
@@ -556,8 +557,8 @@ private Q_SLOTS:
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         host.resize(host.sizeHint().expandedTo(QSize(120, 60)));
-        // Lets hover transitions finish, so the picture shows their end state.
-        QTest::qWait(200);
+        // Hover transitions at their end, so the picture shows their end state.
+        QVERIFY(settle(host));
 
         const QString name = components()[index].first + QLatin1Char('-') + appearance;
         const QImage normal = host.grab().toImage();

@@ -1,3 +1,4 @@
+#include "QueuedWork.h"
 #include "model/ChangeCursor.h"
 #include "model/Client.h"
 #include "model/ModelContainer.h"
@@ -302,7 +303,7 @@ private Q_SLOTS:
         QTRY_COMPARE(builds, 31);
         QCOMPARE(qobject_cast<QLabel*>(grid->rowWidget(renamed))->text(), QStringLiteral("Harbor"));
         QVERIFY(grid->rowWidget(renamed) != before);
-        QTest::qWait(20);
+        QVERIFY(runQueuedWork());
         QCOMPARE(builds, 31);
     }
 

@@ -89,14 +89,19 @@ private Q_SLOTS:
         QCOMPARE(*answer, true);
         QVERIFY(opened.isEmpty());
 
-        // Gone by the time the file manager answers: nothing is told.
+        // Gone by the time the file manager answers: nothing is told. The answer to a later
+        // question comes after it, so once that one is told, this one has come too.
         auto* gone = new QObject;
         bool told = false;
         desktop.revealInFileManager(QStringLiteral("/tmp/a.pdf"), gone, [&told](bool) { told = true; });
         QTRY_COMPARE(manager.shown, QStringList{QStringLiteral("file:///tmp/a.pdf")});
         delete gone;
         QVERIFY(managerBus.send(manager.waiting.createReply()));
-        QTest::qWait(50);
+        answer.reset();
+        desktop.revealInFileManager(QStringLiteral("/tmp/b.pdf"), &context, [&answer](bool shown) { answer = shown; });
+        QTRY_COMPARE(manager.shown, QStringList{QStringLiteral("file:///tmp/b.pdf")});
+        QVERIFY(managerBus.send(manager.waiting.createReply()));
+        QTRY_VERIFY(answer);
         QVERIFY(!told);
     }
 
