@@ -92,7 +92,7 @@ ClientEditor::ClientEditor(const ScreenEnvironment& environment, const ClientPtr
 void ClientEditor::loadClientFields()
 {
     if (!m_client) {
-        m_currency->setCurrentCode(QStringLiteral("USD"));
+        m_currency->setCurrentCode(Client::defaultCurrencyCode());
         return;
     }
     const BusinessProfile& profile = m_environment.profiles.profile();

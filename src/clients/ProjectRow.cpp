@@ -78,7 +78,8 @@ ProjectRow::ProjectRow(const ProjectPtr& project, bool isRunning, Instant now, s
     row->addLayout(texts, 1);
 
     const ClientPtr client = project->client();
-    m_rate->setText(formatMoney(project->effectiveRateCents(), client ? client->currencyCode() : QStringLiteral("USD"),
+    m_rate->setText(formatMoney(project->effectiveRateCents(),
+                                client ? client->currencyCode() : Client::defaultCurrencyCode(),
                                 RegionSettings::current().money) +
                     u"/h");
     m_rate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

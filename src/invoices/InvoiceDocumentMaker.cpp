@@ -11,7 +11,6 @@
 #include "platform/FreedMemory.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <tuple>
 
@@ -22,7 +21,7 @@ constexpr size_t entriesMadeHere = 2000;
 // Entries copied between two looks at the clock (a few hundred microseconds on a busy machine:
 // each entry is a few cache misses), and the copying one event-loop turn may do.
 constexpr size_t copyChunk = 256;
-constexpr qint64 sliceMilliseconds = 4;
+constexpr int sliceMilliseconds = 4;
 
 // Whether the document prints `a` and `b` differently: a key it shows, the sender's details from
 // the invoice's own copy of the profile when it keeps one.
@@ -47,11 +46,12 @@ bool printsDifferently(const Invoice& invoice, const BusinessProfile& a, const B
 } // namespace
 
 InvoiceDocumentMaker::InvoiceDocumentMaker(const ScreenEnvironment& environment, InvoicePtr invoice, QObject* parent)
-    : QObject(parent), m_environment(environment), m_invoice(std::move(invoice)), m_changes(environment.context)
+    : QObject(parent),
+      m_environment(environment),
+      m_invoice(std::move(invoice)),
+      m_changes(environment.context),
+      m_copying(sliceMilliseconds, [this](const QDeadlineTimer& deadline) { return copySlice(deadline); })
 {
-    // A zero timer fires once per event-loop turn, after the events waiting.
-    m_copyTimer.setInterval(0);
-    connect(&m_copyTimer, &QTimer::timeout, this, &InvoiceDocumentMaker::copySlice);
     connect(&environment.context, &ModelContext::changed, this, &InvoiceDocumentMaker::libraryChanged);
     connect(&environment.profiles, &ProfileStore::profileChanged, this, &InvoiceDocumentMaker::profileChanged);
     connect(&environment.logos, &LogoStore::logoChanged, this, &InvoiceDocumentMaker::outdated);
@@ -74,12 +74,12 @@ InvoiceRenderModel InvoiceDocumentMaker::make()
     const size_t entries = m_invoice->entries().size();
     m_job.source.items.reserve(entries);
     if (entries <= entriesMadeHere) {
-        m_copyTimer.stop();
+        m_copying.stop();
         m_waiting.reset();
         copyEntries(entries);
         Q_EMIT made(makeResult(std::exchange(m_job, {})));
     } else {
-        m_copyTimer.start();
+        m_copying.start();
     }
     return heading;
 }
@@ -104,20 +104,18 @@ void InvoiceDocumentMaker::copyEntries(size_t end)
     m_copied = end;
 }
 
-void InvoiceDocumentMaker::copySlice()
+bool InvoiceDocumentMaker::copySlice(const QDeadlineTimer& deadline)
 {
     // The invoice may have changed since the last slice; then its change makes it anew soon.
-    QElapsedTimer clock;
-    clock.start();
     const size_t entries = m_invoice->entries().size();
-    while (m_copied < entries && clock.elapsed() < sliceMilliseconds)
+    while (m_copied < entries && !deadline.hasExpired())
         copyEntries(m_copied + copyChunk);
     if (m_copied < entries)
-        return;
-    m_copyTimer.stop();
+        return false;
     m_waiting = std::make_unique<Job>(std::exchange(m_job, {}));
     if (!m_worker)
         startWorker();
+    return true;
 }
 
 void InvoiceDocumentMaker::startWorker()

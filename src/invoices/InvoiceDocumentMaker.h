@@ -6,9 +6,9 @@
 #include "model/ChangeCursor.h"
 #include "model/Invoice.h"
 #include "model/Project.h"
+#include "platform/PieceTimer.h"
 
 #include <QObject>
-#include <QTimer>
 #include <memory>
 #include <unordered_map>
 
@@ -38,7 +38,7 @@ public:
     // Starts making the document anew; returns at once what it shows but its entries.
     InvoiceRenderModel make();
     // A newer document than the last one made is on its way.
-    bool isMaking() const { return m_copyTimer.isActive() || m_worker; }
+    bool isMaking() const { return m_copying.isActive() || m_worker; }
 
 Q_SIGNALS:
     // A change touched what the document shows.
@@ -65,7 +65,8 @@ private:
     void libraryChanged();
     void profileChanged();
     bool touches(const ChangeSet& changes) const;
-    void copySlice();
+    // Copies entries until `deadline`; true once every one is and the worker has the version.
+    bool copySlice(const QDeadlineTimer& deadline);
     void copyEntries(size_t end);
     void startWorker();
     static Result makeResult(Job job);
@@ -80,7 +81,7 @@ private:
     Job m_job;
     size_t m_copied = 0;
     std::unordered_map<const Project*, ProjectFacts> m_projects;
-    QTimer m_copyTimer;
+    PieceTimer m_copying;
     // A copied version waiting for the worker, the worker, the newest version asked for.
     std::unique_ptr<Job> m_waiting;
     QThread* m_worker = nullptr;

@@ -148,7 +148,7 @@ std::optional<qint64> NewInvoiceForm::parsedTaxBasisPoints() const
 
 QString NewInvoiceForm::currencyCode() const
 {
-    return m_client ? m_client->currencyCode() : QStringLiteral("USD");
+    return m_client ? m_client->currencyCode() : Client::defaultCurrencyCode();
 }
 
 bool NewInvoiceForm::canCreate() const

@@ -64,7 +64,7 @@ public:
     std::optional<qint64> parsedTaxBasisPoints() const;
     // The preview entries priced with the profile's rounding and the tax (0 while it is invalid).
     const InvoiceCalculator::Totals& pricing() const { return m_totals; }
-    // The chosen client's currency, "USD" without one.
+    // The chosen client's currency, the default without one.
     QString currencyCode() const;
     bool canCreate() const;
 

@@ -16,12 +16,15 @@ using ClientPtr = std::shared_ptr<Client>;
 class Client : public Record
 {
 public:
+    // A new client's currency, and that of money belonging to no client.
+    static QString defaultCurrencyCode() { return QStringLiteral("USD"); }
+
     struct Fields
     {
         QString name;
         QString email;
         QString address;
-        QString currencyCode = QStringLiteral("USD");
+        QString currencyCode = defaultCurrencyCode();
         qint64 hourlyRateCents = 10000;
         Instant createdAt = 0;
         std::optional<qint64> dueDays;

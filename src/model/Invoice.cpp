@@ -31,7 +31,7 @@ QString Invoice::invoiceCurrency() const
         return m.currencyCode;
     if (m.client)
         return m.client->currencyCode();
-    return QStringLiteral("USD");
+    return Client::defaultCurrencyCode();
 }
 
 void Invoice::setStatus(InvoiceStatus status, Instant now)

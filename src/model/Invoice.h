@@ -79,7 +79,7 @@ public:
 
     // The status read from statusRaw; unknown text reads as draft.
     InvoiceStatus status() const;
-    // The invoice's own code, else the client's (even if empty), else "USD".
+    // The invoice's own code, else the client's (even if empty), else the default.
     QString invoiceCurrency() const;
     // Writes the status; paid stamps paidAt with `now` unless it has one, any other status clears it.
     void setStatus(InvoiceStatus status, Instant now);

@@ -2,40 +2,17 @@
 
 #include "model/HugePages.h"
 #include "model/SQLiteStore.h"
+#include "model/SaveHandover.h"
+#include "model/SaveRowSource.h"
 
 #include <QDebug>
 #include <QSet>
-#include <QThread>
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
 namespace {
-
-// The rows of one save, copied out of their records a slice at a time; on the main thread.
-struct RowSource
-{
-    static constexpr size_t sliceRows = 10'000;
-
-    std::vector<std::pair<SaveBatch::Kind, const Record*>> rows;
-    size_t next = 0;
-
-    // The next rows, none once every row was handed out.
-    SaveBatch slice()
-    {
-        SaveBatch batch;
-        const size_t end = std::min(rows.size(), next + sliceRows);
-        batch.reserve(end - next);
-        for (; next < end; ++next)
-            SQLiteStore::addRow(batch, rows[next].first, *rows[next].second);
-        return batch;
-    }
-    bool exhausted() const { return next == rows.size(); }
-};
 
 // Records ordered by entity alone, for finding each entity's run in a list sorted by identifier.
 struct EntityOrder
@@ -44,22 +21,18 @@ struct EntityOrder
     bool operator()(EntityKind entity, const Record* r) const { return entity < r->entity(); }
 };
 
-// How often a writing thread waiting for the main thread looks whether it is asked to stop.
-constexpr std::chrono::milliseconds stopCheckInterval(20);
-
-// Slices on their way from the main thread to the writing thread: at most two wait, so copying
-// keeps pace with writing and a large save never sits in memory twice. `over` is the main
-// thread's own: the write has ended and nothing more is copied.
-struct Handover
-{
-    std::mutex lock;
-    std::condition_variable ready;
-    std::deque<SaveBatch> slices;
-    bool last = false;
-    bool over = false;
-};
-
 } // namespace
+
+// What one save writes, made from the journal entries before `written`: the rows, the records
+// it marks saved, and those leaving the context.
+struct ModelContext::SavePlan
+{
+    SaveRowSource rows;
+    std::vector<Record*> updates;
+    std::vector<Record*> inserts;
+    std::vector<Record*> leaving;
+    size_t written = 0;
+};
 
 ModelContext::ModelContext(SQLiteStore* store, QObject* parent) : QObject(parent), m_store(store)
 {
@@ -256,26 +229,33 @@ void ModelContext::writeChanges(const WriteRunner& runner)
         throw StoreError(QStringLiteral("The save failed (injected fault)."));
     if (m_journal.empty()) {
         // A library that cannot be written stays a problem with nothing to write.
-        if (m_store && !m_saveError.isEmpty()) {
-            if (const QString problem = m_store->writeProblem(); !problem.isEmpty())
-                throw StoreError(problem);
-        }
+        if (m_store && !m_saveError.isEmpty())
+            refuseUnwritableStore();
         return;
     }
+    SavePlan plan = planSave();
+    if (m_store) {
+        refuseUnwritableStore();
+        if (runner)
+            writeThrough(runner, plan);
+        else
+            m_store->write([&plan] { return plan.rows.slice(); });
+    } else {
+        refuseSharedInvoiceNumbers();
+    }
+    finishSave(plan);
+}
 
+ModelContext::SavePlan ModelContext::planSave()
+{
     // Each record once, at its first entry; a record inserted since the last save has its
     // insertion first, so only saved records need looking up.
-    auto rows = std::make_shared<RowSource>();
-    std::vector<Record*> updates;
-    std::vector<Record*> inserts;
-    std::vector<Record*> leaving;
+    SavePlan plan;
+    plan.written = m_journal.size();
+    plan.rows.reserve(plan.written);
+    reserveToFill(plan.inserts, plan.written);
     std::unordered_set<Record*> seen;
-    const size_t written = m_journal.size();
-    // A restore's million rows: grown step by step, these would be copied and faulted in again
-    // and again.
-    reserveToFill(rows->rows, written);
-    reserveToFill(inserts, written);
-    for (size_t i = 0; i < written; ++i) {
+    for (size_t i = 0; i < plan.written; ++i) {
         Record* r = m_journal[i].record.get();
         if (r->m_context != this)
             continue;
@@ -283,103 +263,90 @@ void ModelContext::writeChanges(const WriteRunner& runner)
             continue;
         if (r->m_deleted) {
             if (r->m_persisted)
-                rows->rows.push_back({SaveBatch::Kind::remove, r});
-            leaving.push_back(r);
+                plan.rows.add(SaveBatch::Kind::remove, r);
+            plan.leaving.push_back(r);
         } else {
-            (r->m_persisted ? updates : inserts).push_back(r);
+            (r->m_persisted ? plan.updates : plan.inserts).push_back(r);
         }
     }
-    for (Record* r : updates)
-        rows->rows.push_back({SaveBatch::Kind::update, r});
-    for (Record* r : inserts)
-        rows->rows.push_back({SaveBatch::Kind::insert, r});
-    if (m_store) {
-        if (const QString problem = m_store->writeProblem(); !problem.isEmpty())
-            throw StoreError(problem);
-        if (runner) {
-            m_writing = true;
-            m_writeEnd = written;
-            auto handover = std::make_shared<Handover>();
-            // Refills on this thread, where the records live, when the writer asks for more.
-            auto refill = [handover, rows] {
-                while (!handover->over) {
-                    {
-                        const std::lock_guard lock(handover->lock);
-                        if (handover->slices.size() >= 2 || handover->last)
-                            return;
-                    }
-                    SaveBatch slice = rows->slice();
-                    const std::lock_guard lock(handover->lock);
-                    handover->slices.push_back(std::move(slice));
-                    handover->last = rows->exhausted();
-                    handover->ready.notify_one();
-                }
-            };
-            refill();
-            try {
-                runner([this, store = m_store, handover, refill] {
-                    store->write([this, &handover, &refill] {
-                        std::unique_lock lock(handover->lock);
-                        QMetaObject::invokeMethod(this, refill, Qt::QueuedConnection);
-                        // A runner whose thread quits instead of refilling asks this one to stop.
-                        const auto waiting = [&handover] { return handover->slices.empty() && !handover->last; };
-                        while (waiting() && !QThread::currentThread()->isInterruptionRequested())
-                            handover->ready.wait_for(lock, stopCheckInterval);
-                        if (waiting())
-                            throw StoreError(QStringLiteral("Pellwick quit before the library was written."));
-                        if (handover->slices.empty())
-                            return SaveBatch();
-                        SaveBatch slice = std::move(handover->slices.front());
-                        handover->slices.pop_front();
-                        return slice;
-                    });
-                });
-            } catch (...) {
-                handover->over = true;
-                m_writing = false;
-                keepChangesMadeWhileWriting(written);
-                throw;
-            }
-            handover->over = true;
-            m_writing = false;
-        } else {
-            m_store->write([&rows] { return rows->slice(); });
-        }
-    } else if (std::any_of(m_journal.begin(), m_journal.end(),
-                           [](const JournalEntry& e) { return e.record->entity() == EntityKind::invoice; })) {
-        // Without a file there is no UNIQUE constraint; two invoices never share a number.
-        QSet<QString> numbers;
-        for (const auto& invoice : m_invoices) {
-            if (!isLive(invoice.get()))
-                continue;
-            const qsizetype before = numbers.size();
-            numbers.insert(invoice->number());
-            if (numbers.size() == before)
-                throw StoreError(QStringLiteral("Two invoices have the number \"%1\".").arg(invoice->number()));
-        }
-    }
+    for (Record* r : plan.updates)
+        plan.rows.add(SaveBatch::Kind::update, r);
+    for (Record* r : plan.inserts)
+        plan.rows.add(SaveBatch::Kind::insert, r);
+    return plan;
+}
 
-    for (auto* list : {&updates, &inserts}) {
+void ModelContext::refuseUnwritableStore() const
+{
+    if (const QString problem = m_store->writeProblem(); !problem.isEmpty())
+        throw StoreError(problem);
+}
+
+void ModelContext::writeThrough(const WriteRunner& runner, SavePlan& plan)
+{
+    m_writing = true;
+    m_writeEnd = plan.written;
+    auto handover = std::make_shared<SaveHandover>(std::move(plan.rows));
+    handover->refill();
+    try {
+        runner([this, store = m_store, handover] {
+            store->write([this, &handover] {
+                // Refilled on this thread, where the records live.
+                QMetaObject::invokeMethod(
+                    this, [handover] { handover->refill(); }, Qt::QueuedConnection);
+                return handover->take();
+            });
+        });
+    } catch (...) {
+        handover->end();
+        m_writing = false;
+        keepChangesMadeWhileWriting(plan.written);
+        throw;
+    }
+    handover->end();
+    m_writing = false;
+}
+
+void ModelContext::refuseSharedInvoiceNumbers() const
+{
+    // Without a file there is no UNIQUE constraint; two invoices never share a number.
+    if (std::none_of(m_journal.begin(), m_journal.end(),
+                     [](const JournalEntry& e) { return e.record->entity() == EntityKind::invoice; }))
+        return;
+    QSet<QString> numbers;
+    for (const auto& invoice : m_invoices) {
+        if (!isLive(invoice.get()))
+            continue;
+        const qsizetype before = numbers.size();
+        numbers.insert(invoice->number());
+        if (numbers.size() == before)
+            throw StoreError(QStringLiteral("Two invoices have the number \"%1\".").arg(invoice->number()));
+    }
+}
+
+void ModelContext::finishSave(SavePlan& plan)
+{
+    for (auto* list : {&plan.updates, &plan.inserts}) {
         for (Record* r : *list) {
             r->m_persisted = true;
             r->m_insertSerial = 0;
         }
     }
-    for (Record* r : leaving) {
+    for (Record* r : plan.leaving) {
         r->m_context = nullptr;
         r->m_insertSerial = 0;
         r->detachLinks();
     }
     // Changes made while the batch was written stay for the next save.
-    m_journal.erase(m_journal.begin(), m_journal.begin() + static_cast<std::ptrdiff_t>(written));
+    m_journal.erase(m_journal.begin(), m_journal.begin() + static_cast<std::ptrdiff_t>(plan.written));
     renumberInsertions(0);
     m_savepoints.clear();
     ++m_generation;
-    if (!leaving.empty()) {
+    if (!plan.leaving.empty()) {
         if (m_needsCompaction)
             compactTables();
         else
-            removeFromTables(leaving);
+            removeFromTables(plan.leaving);
     }
 }
 

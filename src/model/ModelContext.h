@@ -140,7 +140,18 @@ private:
     // Takes the records whose deletion was saved out of their tables.
     void removeFromTables(std::vector<Record*>& leaving);
     void releaseRecords();
+
+    // A save: the journal made into rows, written (through a runner when given), then the
+    // records and the journal brought up to what was written.
+    struct SavePlan;
     void writeChanges(const WriteRunner& runner);
+    SavePlan planSave();
+    // Throws the reason the library file cannot be written, if there is one.
+    void refuseUnwritableStore() const;
+    // Hands the rows a slice at a time to the runner's thread, which writes them.
+    void writeThrough(const WriteRunner& runner, SavePlan& plan);
+    void refuseSharedInvoiceNumbers() const;
+    void finishSave(SavePlan& plan);
     void keepChangesMadeWhileWriting(size_t writeEnd);
     // Insertions from `from` on learn their journal position again after the journal moved.
     void renumberInsertions(size_t from);

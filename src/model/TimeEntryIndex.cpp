@@ -90,12 +90,10 @@ struct TimeEntryIndex::Build
     bool sorted = false;
 };
 
-TimeEntryIndex::TimeEntryIndex(ModelContext& context) : m_context(context)
+TimeEntryIndex::TimeEntryIndex(ModelContext& context)
+    : m_context(context),
+      m_buildSteps(buildPieceMs, [this](const QDeadlineTimer& deadline) { return advanceBuild(deadline); })
 {
-    // A zero timer fires once per turn of the event loop, after the events waiting.
-    m_buildSteps.setInterval(0);
-    QObject::connect(&m_buildSteps, &QTimer::timeout, &m_buildSteps,
-                     [this] { advanceBuild(QDeadlineTimer(buildPieceMs)); });
 }
 
 TimeEntryIndex::~TimeEntryIndex() = default;

@@ -2,9 +2,9 @@
 
 #include "model/ChangeCursor.h"
 #include "model/TimeEntry.h"
+#include "platform/PieceTimer.h"
 
 #include <QDeadlineTimer>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -98,5 +98,5 @@ private:
     double m_longestEnded = 0;
     // The index being made anew, and what makes it a piece per turn of the event loop.
     std::unique_ptr<Build> m_build;
-    QTimer m_buildSteps;
+    PieceTimer m_buildSteps;
 };

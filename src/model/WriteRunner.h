@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include "platform/PieceTimer.h"
+
 #include <functional>
 
 // Runs a store write elsewhere and returns once it is done, rethrowing its failure, while the
@@ -9,7 +10,7 @@
 // that waits for the caller's thread then fails, changing nothing.
 using WriteRunner = std::function<void(const std::function<void()>& write)>;
 
-// Runs `piece` until it answers true, handing it the deadline by which to return each time, the
-// caller's event loop turning in between without the user's input. False when it stopped first
-// (the program quit).
-using PieceRunner = std::function<bool(const std::function<bool(const QDeadlineTimer& deadline)>& piece)>;
+// Runs `piece` to the end a piece per turn (through a PieceTimer), the caller's event loop
+// turning in between without the user's input: how work on the records asks its caller, which
+// shows that the program is busy, to run it. False when it stopped first (the program quit).
+using PieceRunner = std::function<bool(const PieceTimer::Piece& piece)>;

@@ -399,7 +399,7 @@ TimesheetStats TimesheetDays::stats(Instant now) const
             TimeValue::addCents(stats.billableCents, TimeValue::valueOfTime(seconds, entry->effectiveRateCents()));
     }
     if (currency == noCurrency)
-        stats.currency = QStringLiteral("USD");
+        stats.currency = Client::defaultCurrencyCode();
     else if (currency != mixedCurrencies)
         stats.currency = m_currencies[currency];
     return stats;

@@ -41,5 +41,5 @@ std::optional<QString> TimesheetStats::statsCurrencyCode(const std::vector<TimeE
         else if (*code != clientCode)
             return std::nullopt;
     }
-    return code.value_or(QStringLiteral("USD"));
+    return code.value_or(Client::defaultCurrencyCode());
 }

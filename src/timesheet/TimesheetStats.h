@@ -17,7 +17,7 @@ struct TimesheetStats
     qint64 billableCents = 0;
     double unbilledSeconds = 0;
     qint64 unbilledCents = 0;
-    // The one currency of the entries' clients ("USD" when none has a client); none when mixed.
+    // The one currency of the entries' clients (the default when none has a client); none when mixed.
     std::optional<QString> currency;
 
     static TimesheetStats compute(const std::vector<TimeEntryPtr>& entries, const DateInterval& range, Instant now);

@@ -62,7 +62,14 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
       m_filterBar(new FilterBar(m_model)),
       m_days(m_model),
       m_dayList(new LazyList([this](const RowKey& key) { return makeDayCard(key); })),
-      m_walker(new QTimer(this)),
+      // Made when the screen is, the first piece is there as it shows; the rest waits for that.
+      m_walker(walkPieceMs,
+               [this](const QDeadlineTimer& deadline) {
+                   if (isVisible())
+                       return walkPiece(deadline);
+                   m_walkBehind = true;
+                   return true;
+               }),
       m_cardChrome(DayCard(m_model, DayGroup{}).sizeHint().height()),
       m_rowHeight(EntryRow::standardHeight())
 {
@@ -87,15 +94,6 @@ TimesheetView::TimesheetView(const ScreenEnvironment& environment, QWidget* pare
     m_dayList->setRecycler([this](QWidget* row, const RowKey& key) { return recycleDayCard(row, key); });
     m_dayList->setHeightEstimate([this](const RowKey& key) { return estimatedCardHeight(key); });
     m_scroll->addItem(m_dayList);
-    m_walker->setSingleShot(true);
-    m_walker->setInterval(0);
-    // Made when the screen is, the first piece is there as it shows; the rest waits for that.
-    connect(m_walker, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            walkPiece();
-        else
-            m_walkBehind = true;
-    });
 
     m_scroll->setFocusPolicy(Qt::StrongFocus);
     m_scroll->installEventFilter(this);
@@ -145,7 +143,7 @@ std::vector<DayCard*> TimesheetView::dayCards() const
 
 bool TimesheetView::isUpToDate() const
 {
-    return !m_restartBehind && !m_walkBehind && !m_storeBehind && m_days.isComplete() && !m_walker->isActive();
+    return !m_restartBehind && !m_walkBehind && !m_storeBehind && m_days.isComplete() && !m_walker.isActive();
 }
 
 QString TimesheetView::rangeSubtitle() const
@@ -263,7 +261,7 @@ void TimesheetView::catchUp()
     }
     if (m_walkBehind) {
         m_walkBehind = false;
-        m_walker->start();
+        m_walker.start();
     }
     m_storeBehind = false;
     followStore();
@@ -301,15 +299,17 @@ void TimesheetView::startWalk()
 {
     m_restartBehind = false;
     m_storeBehind = false;
-    m_walker->stop();
+    m_walker.stop();
     m_days.restart();
     m_today = m_model.calendar().date(m_model.now());
     m_header->setSubtitle(rangeSubtitle());
     m_sinceShown.invalidate();
-    walkPiece();
+    // The first piece is short, as the newest days show with it, built and drawn in its turn.
+    if (!walkPiece(QDeadlineTimer(firstPieceMs)))
+        m_walker.start();
 }
 
-void TimesheetView::walkPiece()
+bool TimesheetView::walkPiece(const QDeadlineTimer& deadline)
 {
     // Showing costs more the more days there are: once every entry was looked at, the days show
     // in a turn of their own.
@@ -320,17 +320,16 @@ void TimesheetView::walkPiece()
             startWalk();
         else
             showUpdate(update, true);
-        return;
+        return true;
     }
-    // The first piece is short, as the newest days show with it, built and drawn in its turn.
     const bool first = !m_sinceShown.isValid();
-    const bool done = m_days.walk(QDeadlineTimer(first ? firstPieceMs : walkPieceMs));
+    const bool done = m_days.walk(deadline);
     if (first || (!done && m_sinceShown.hasExpired(walkShownEveryMs))) {
         showDays(true, {});
         m_sinceShown.start();
     }
-    if (!done || !first)
-        m_walker->start();
+    // After the first piece the days show in a turn of their own once the walk is done.
+    return done && first;
 }
 
 void TimesheetView::followStore()

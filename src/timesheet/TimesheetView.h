@@ -2,6 +2,7 @@
 
 #include "common/ScreenEnvironment.h"
 #include "common/ScreenView.h"
+#include "platform/PieceTimer.h"
 #include "timesheet/EntryCommands.h"
 #include "timesheet/TimesheetDays.h"
 #include "timesheet/TimesheetModel.h"
@@ -26,7 +27,6 @@ class NowTrackingBanner;
 class PageHeader;
 class PageScaffold;
 class QPushButton;
-class QTimer;
 class QVBoxLayout;
 class StatsRow;
 
@@ -88,7 +88,8 @@ private:
     // screen shows when it is hidden.
     void restart();
     void startWalk();
-    void walkPiece();
+    // Walks on until `deadline`: true once the walk needs no further piece.
+    bool walkPiece(const QDeadlineTimer& deadline);
     // Follows the store's changes: the days they touched, or everything when that is simpler.
     void followStore();
     void showUpdate(const TimesheetDays::Update& update, bool keys);
@@ -129,8 +130,8 @@ private:
     FilterBar* m_filterBar;
     TimesheetDays m_days;
     LazyList* m_dayList;
-    // The next piece of the walk, once the window has had its turn.
-    QTimer* m_walker;
+    // The next pieces of the walk, once the window has had its turn.
+    PieceTimer m_walker;
     // The height of a day card without rows and of a row, for the height of cards not built yet.
     int m_cardChrome;
     int m_rowHeight;

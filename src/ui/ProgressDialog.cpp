@@ -49,7 +49,7 @@ WriteRunner ProgressDialog::writeRunner()
 
 PieceRunner ProgressDialog::pieceRunner()
 {
-    return [this](const std::function<bool(const QDeadlineTimer&)>& piece) { return runInPieces(piece); };
+    return [this](const PieceTimer::Piece& piece) { return runInPieces(piece); };
 }
 
 void ProgressDialog::reject()
@@ -85,28 +85,24 @@ void ProgressDialog::runOnWorker(const std::function<void()>& work)
         std::rethrow_exception(failure);
 }
 
-bool ProgressDialog::runInPieces(const std::function<bool(const QDeadlineTimer&)>& piece)
+bool ProgressDialog::runInPieces(const PieceTimer::Piece& piece)
 {
     if (piece(QDeadlineTimer(pieceLength)))
         return true;
     bool done = false;
     std::exception_ptr failure;
     QEventLoop loop;
-    // Started again only once a piece is done, so that timers due during it run first.
-    QTimer next;
-    next.setSingleShot(true);
-    connect(&next, &QTimer::timeout, &loop, [&] {
+    PieceTimer pieces(pieceLength, [&](const QDeadlineTimer& deadline) {
         try {
-            done = piece(QDeadlineTimer(pieceLength));
+            done = piece(deadline);
         } catch (...) {
             failure = std::current_exception();
         }
         if (done || failure)
             loop.quit();
-        else
-            next.start(0);
+        return done || failure;
     });
-    next.start(0);
+    pieces.start();
     execShowing(loop, QEventLoop::ExcludeUserInputEvents);
     if (failure)
         std::rethrow_exception(failure);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/WriteRunner.h"
+#include "platform/PieceTimer.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <functional>
@@ -43,11 +43,11 @@ public:
     // Runs pieces of work on the records through `runInPieces`.
     PieceRunner pieceRunner();
 
-    // Runs `piece` on this thread until it answers true, the first time at once and then once per
-    // turn of an event loop that draws and runs timers but holds back every window's input, so
-    // the user changes nothing meanwhile. Each time `piece` gets the deadline by which to return.
-    // False when the program quit first. Its exception is thrown here.
-    bool runInPieces(const std::function<bool(const QDeadlineTimer&)>& piece);
+    // Runs `piece` on this thread until it answers true, the first time at once and then through a
+    // PieceTimer in an event loop that draws and runs timers but holds back every window's input,
+    // so the user changes nothing meanwhile. False when the program quit first. Its exception is
+    // thrown here.
+    bool runInPieces(const PieceTimer::Piece& piece);
 
     // A quarter of a frame, so the windows keep drawing.
     static constexpr int pieceMs = 4;
