@@ -3,6 +3,7 @@
 // invoice's pane with its preview, the timesheet's CSV of every entry and the backup. The time is
 // the whole action's, the save panel answered at once; stallMs is the longest the main thread did
 // not run its events (stallCpuMs its own processor time in that gap, mainCpuMs in all).
+#include "BenchmarkEnvironment.h"
 #include "LargeInvoice.h"
 #include "LibraryGenerator.h"
 #include "SharedBySize.h"
@@ -13,7 +14,6 @@
 #include "invoices/InvoiceActions.h"
 #include "invoices/InvoiceDetailView.h"
 #include "invoices/InvoicePreview.h"
-#include "invoicing/LogoStore.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
@@ -21,7 +21,6 @@
 #include "platform/Preferences.h"
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetView.h"
-#include "ui/Appearance.h"
 #include "ui/ProgressDialog.h"
 
 #include <QApplication>
@@ -45,18 +44,8 @@ struct Screens
 
     ScreenEnvironment environment()
     {
-        return ScreenEnvironment{timer,
-                                 profiles,
-                                 context,
-                                 preferences,
-                                 [this] { return now; },
-                                 [] { return berlin; },
-                                 desktop,
-                                 Appearance::shared(),
-                                 LogoStore::shared(),
-                                 [] {},
-                                 [](SettingsTab) {},
-                                 {}};
+        return benchmarkEnvironment(
+            timer, profiles, context, preferences, [this] { return now; }, [] { return berlin; }, desktop);
     }
 
     ModelContext& context;

@@ -2,6 +2,7 @@
 // new-invoice sheet's live price of the main client's whole unbilled time, the preview of a
 // 1,000-entry invoice with its entries listed (32 pages), and the Invoices section: the list with
 // its summary, selecting another invoice, and switching the status filter.
+#include "BenchmarkEnvironment.h"
 #include "LibraryGenerator.h"
 #include "TestDesktopServices.h"
 #include "common/ScreenEnvironment.h"
@@ -11,12 +12,10 @@
 #include "invoices/NewInvoiceForm.h"
 #include "invoicing/InvoiceBuilder.h"
 #include "invoicing/InvoiceRenderModel.h"
-#include "invoicing/LogoStore.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
 #include "model/TimerService.h"
 #include "platform/Preferences.h"
-#include "ui/Appearance.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -57,18 +56,8 @@ struct InvoicesLibrary
     ModelContext& context() { return container->mainContext(); }
     ScreenEnvironment environment()
     {
-        return ScreenEnvironment{timer,
-                                 profiles,
-                                 context(),
-                                 preferences,
-                                 [] { return libraryEnd; },
-                                 [] { return berlin; },
-                                 desktop,
-                                 Appearance::shared(),
-                                 LogoStore::shared(),
-                                 [] {},
-                                 [](SettingsTab) {},
-                                 {}};
+        return benchmarkEnvironment(
+            timer, profiles, context(), preferences, [] { return libraryEnd; }, [] { return berlin; }, desktop);
     }
 };
 

@@ -3,11 +3,11 @@
 // (17,520 entries), one typed search letter, the statistics row and the chart of a 31-day month;
 // then the whole screen built for a week and for the year (with the heap it takes), a letter typed
 // into its search or into the running entry's notes, and a wheel step through the year's days.
+#include "BenchmarkEnvironment.h"
 #include "LibraryGenerator.h"
 #include "SharedBySize.h"
 #include "StallMeter.h"
 #include "common/ScreenEnvironment.h"
-#include "invoicing/LogoStore.h"
 #include "menubar/MenuBarPanel.h"
 #include "model/ModelContainer.h"
 #include "model/ProfileStore.h"
@@ -20,7 +20,6 @@
 #include "timesheet/TimesheetModel.h"
 #include "timesheet/TimesheetStats.h"
 #include "timesheet/TimesheetView.h"
-#include "ui/Appearance.h"
 #include "ui/PageScaffold.h"
 #include "ui/SearchPill.h"
 
@@ -149,18 +148,9 @@ struct ScreenLibrary
     TimesheetLibrary& data = library();
     ProfileStore profiles{data.preferences};
     SystemDesktopServices desktop;
-    ScreenEnvironment environment{data.timer,
-                                  profiles,
-                                  data.container->mainContext(),
-                                  data.preferences,
-                                  [] { return now; },
-                                  [] { return berlin; },
-                                  desktop,
-                                  Appearance::shared(),
-                                  LogoStore::shared(),
-                                  [] {},
-                                  [](SettingsTab) {},
-                                  {}};
+    ScreenEnvironment environment = benchmarkEnvironment(
+        data.timer, profiles, data.container->mainContext(), data.preferences, [] { return now; },
+        [] { return berlin; }, desktop);
 
     ScreenLibrary() { data.preferences.setValue(PreferenceKey::hideGettingStarted, true); }
 };
@@ -326,18 +316,9 @@ struct ScaleScreen
         container = ModelContainer::open(path);
         timer = std::make_unique<TimerService>(container->mainContext(), [this] { return now; });
         profiles = std::make_unique<ProfileStore>(preferences);
-        environment = std::make_unique<ScreenEnvironment>(ScreenEnvironment{*timer,
-                                                                            *profiles,
-                                                                            container->mainContext(),
-                                                                            preferences,
-                                                                            [this] { return now; },
-                                                                            [] { return berlin; },
-                                                                            desktop,
-                                                                            Appearance::shared(),
-                                                                            LogoStore::shared(),
-                                                                            [] {},
-                                                                            [](SettingsTab) {},
-                                                                            {}});
+        environment = std::make_unique<ScreenEnvironment>(benchmarkEnvironment(
+            *timer, *profiles, container->mainContext(), preferences, [this] { return now; }, [] { return berlin; },
+            desktop));
         preferences.setValue(PreferenceKey::hideGettingStarted, true);
         preferences.setValue(PreferenceKey::weeklyGoalHours, 40);
         panel = std::make_unique<MenuBarPanel>(*environment);
