@@ -185,11 +185,6 @@ QString GeneralSettings::backupFileName(Instant now)
     return QStringLiteral("Pellwick Backup ") + moment.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".json");
 }
 
-bool GeneralSettings::launchAtLogin() const
-{
-    return m_launchAtLogin->isChecked();
-}
-
 void GeneralSettings::importCSV()
 {
     openImporter(ImportMode::csv);

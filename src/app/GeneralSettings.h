@@ -43,7 +43,6 @@ public:
     // "Pellwick Backup 2025-03-14.json" with the UTC date of `now`.
     static QString backupFileName(Instant now);
 
-    bool launchAtLogin() const;
     std::optional<QString> loginError() const { return m_loginError; }
     ImportMode importMode() const { return m_importMode; }
     // The text of the "Import" alert while it is shown.

@@ -70,11 +70,6 @@ InvoiceSettings::InvoiceSettings(ProfileStore& profiles, QWidget* parent)
     refresh();
 }
 
-QString InvoiceSettings::taxText() const
-{
-    return m_taxText->text();
-}
-
 void InvoiceSettings::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

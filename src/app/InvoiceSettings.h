@@ -18,9 +18,6 @@ class InvoiceSettings : public AppBackground
 public:
     explicit InvoiceSettings(ProfileStore& profiles, QWidget* parent = nullptr);
 
-    // The text of the default-tax field.
-    QString taxText() const;
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -26,7 +26,6 @@ public:
     ~MenuBarExtra() override;
 
     bool isAvailable() const;
-    QSystemTrayIcon* trayIcon() const { return m_tray; }
     MenuBarLabel* label() const { return m_label; }
     // The icon given to the tray.
     QIcon icon() const { return m_icon; }

@@ -66,15 +66,6 @@ QString statusFilterText(StatusFilter filter)
     return {};
 }
 
-std::optional<StatusFilter> statusFilterFromText(const QString& text)
-{
-    for (const StatusFilter filter : allStatusFilters()) {
-        if (statusFilterText(filter) == text)
-            return filter;
-    }
-    return std::nullopt;
-}
-
 bool keeps(StatusFilter filter, const Invoice& invoice, Instant now, const Calendar& calendar)
 {
     switch (filter) {

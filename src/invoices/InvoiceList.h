@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QString>
 #include <functional>
-#include <optional>
 #include <vector>
 
 // What the invoice list shows, worked out without widgets: the status filter and the sums of
@@ -21,8 +20,6 @@ enum class StatusFilter { all, open, overdue, paid };
 QList<StatusFilter> allStatusFilters();
 // "All", "Open", "Overdue", "Paid".
 QString statusFilterText(StatusFilter filter);
-// The case with exactly this text; none for any other.
-std::optional<StatusFilter> statusFilterFromText(const QString& text);
 
 // Whether the filter keeps the invoice. Status texts compare exactly, case included, so an
 // unknown status counts as open.

@@ -1,7 +1,5 @@
 #include "model/DateRangePreset.h"
 
-#include <algorithm>
-
 std::optional<Calendar::Interval> presetInterval(DateRangePreset preset, Instant reference, const Calendar& calendar)
 {
     // Stepping back works on the date: only the unit that contains the moved instant matters, and
@@ -26,26 +24,4 @@ std::optional<Calendar::Interval> presetInterval(DateRangePreset preset, Instant
         break;
     }
     return std::nullopt;
-}
-
-QList<DaySeconds> splitIntoDays(Instant start, Instant end, const Calendar& calendar)
-{
-    QList<DaySeconds> days;
-    if (!(end > start))
-        return days;
-    QDate date = calendar.date(start);
-    Instant day = calendar.startOfDay(date);
-    while (day < end) {
-        // The next day's own start, so a day that begins after a gap is keyed by its real start.
-        date = date.addDays(1);
-        const Instant next = calendar.startOfDay(date);
-        // Not a number beyond the calendar's range; never walk backwards.
-        if (!(next > day))
-            break;
-        const double seconds = std::min(next, end) - std::max(day, start);
-        if (seconds > 0)
-            days.append(DaySeconds{day, seconds});
-        day = next;
-    }
-    return days;
 }

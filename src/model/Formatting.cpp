@@ -281,13 +281,3 @@ const DateFormatter& weekdayFormatter()
 {
     return userFormatter<DateFormatter::Style::weekday>();
 }
-
-const DateFormatter& shortWeekdayFormatter()
-{
-    return userFormatter<DateFormatter::Style::shortWeekday>();
-}
-
-const DateFormatter& dayOfMonthFormatter()
-{
-    return userFormatter<DateFormatter::Style::dayOfMonth>();
-}

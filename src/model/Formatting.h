@@ -43,7 +43,3 @@ const DateFormatter& shortTimeFormatter();
 const DateFormatter& monthDayFormatter();
 // The full weekday name ("Friday" in en_US) in the user's time format and zone; made once.
 const DateFormatter& weekdayFormatter();
-// The abbreviated weekday name ("Fri" in en_US) in the user's time format and zone; made once.
-const DateFormatter& shortWeekdayFormatter();
-// The day of the month ("14") in the user's time format and zone; made once.
-const DateFormatter& dayOfMonthFormatter();

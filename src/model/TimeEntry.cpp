@@ -4,7 +4,6 @@
 #include "model/DateBounds.h"
 #include "model/Invoice.h"
 #include "model/Project.h"
-#include "model/SystemClock.h"
 
 TimeEntryPtr TimeEntry::create()
 {
@@ -70,11 +69,6 @@ void TimeEntry::setInvoice(const std::shared_ptr<Invoice>& invoice)
         return;
     // The project sums what is unbilled.
     keepingProjectSums([&] { setLink(m.invoice, invoice, &Invoice::m_entries); });
-}
-
-double TimeEntry::duration() const
-{
-    return end().value_or(SystemClock::now()) - m.start;
 }
 
 qint64 TimeEntry::effectiveRateCents() const

@@ -54,8 +54,6 @@ public:
     void setBilledRateCents(std::optional<qint64> v);
 
     bool isRunning() const { return std::isnan(m.end); }
-    // End minus start; a running entry counts to the system clock's now. Not clamped.
-    double duration() const;
     // The frozen rate, else the project's rate, else 0.
     qint64 effectiveRateCents() const;
 

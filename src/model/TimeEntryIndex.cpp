@@ -396,15 +396,6 @@ void TimeEntryIndex::forEachStartingIn(Instant from, Instant to, const std::func
         visit(*it->entry);
 }
 
-void TimeEntryIndex::forEachOverlapping(Instant from, Instant to, Instant now,
-                                        const std::function<void(const TimeEntryPtr&)>& visit)
-{
-    forEachOverlappingWhile(from, to, now, [&visit](const TimeEntryPtr& entry) {
-        visit(entry);
-        return true;
-    });
-}
-
 bool TimeEntryIndex::forEachOverlappingWhile(Instant from, Instant to, Instant now,
                                              const std::function<bool(const TimeEntryPtr&)>& visit)
 {

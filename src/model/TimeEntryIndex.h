@@ -34,11 +34,9 @@ public:
     // Entries whose start lies in [from, to), oldest first.
     void forEachStartingIn(Instant from, Instant to, const std::function<void(const TimeEntry&)>& visit);
     // Entries that overlap [from, to) for any time (a running one until `now`), latest start
-    // first (equal starts in row order).
-    void forEachOverlapping(Instant from, Instant to, Instant now,
-                            const std::function<void(const TimeEntryPtr&)>& visit);
-    // The same while `visit` answers true; false when it did not. A walk taken up again with `to`
-    // at the last start visited goes on where it stopped, once every entry of that start was.
+    // first (equal starts in row order), while `visit` answers true; false when it did not. A walk
+    // taken up again with `to` at the last start visited goes on where it stopped, once every
+    // entry of that start was.
     bool forEachOverlappingWhile(Instant from, Instant to, Instant now,
                                  const std::function<bool(const TimeEntryPtr&)>& visit);
     // Entries by start, latest first (equal starts in row order), while `visit` answers true.

@@ -187,14 +187,6 @@ void Preferences::setValue(PreferenceKey key, const QVariant& value)
     Q_EMIT changed(key);
 }
 
-void Preferences::remove(PreferenceKey key)
-{
-    if (m_values.remove(name(key)) == 0)
-        return;
-    writeAndCheck();
-    Q_EMIT changed(key);
-}
-
 void Preferences::clear()
 {
     const QStringList names = m_values.keys();

@@ -53,7 +53,6 @@ public:
 
     // Stores and announces the value when it differs from what is stored.
     void setValue(PreferenceKey key, const QVariant& value);
-    void remove(PreferenceKey key);
     // Empties the file (the sample-data mode's set starts empty).
     void clear();
     QString filePath() const;

@@ -27,11 +27,6 @@ CardHeader::CardHeader(const QString& icon, const ColorList& colors, const QStri
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void CardHeader::setTitle(const QString& title)
-{
-    m_title->setText(title);
-}
-
 void CardHeader::setSubtitle(const std::optional<QString>& subtitle)
 {
     m_subtitle->setText(subtitle.value_or(QString()));

@@ -18,7 +18,6 @@ public:
     CardHeader(const QString& icon, const ColorList& colors, const QString& title,
                const std::optional<QString>& subtitle = std::nullopt, QWidget* parent = nullptr);
 
-    void setTitle(const QString& title);
     // None hides the subtitle line.
     void setSubtitle(const std::optional<QString>& subtitle);
 

@@ -23,7 +23,6 @@ public:
     QVariant currentTag() const;
     // Chooses the row tagged `tag`; the placeholder when no row is (or the first row without one).
     void setCurrentTag(const QVariant& tag);
-    bool hasPlaceholder() const { return m_placeholder.has_value(); }
 
 Q_SIGNALS:
     // The user chose a row (invalid for the placeholder).

@@ -20,20 +20,6 @@ GlassCard::GlassCard(double corner, std::optional<double> padding, bool shadow, 
     updateMargins();
 }
 
-void GlassCard::setPadding(std::optional<double> padding)
-{
-    m_padding = padding;
-    updateMargins();
-}
-
-void GlassCard::setShadow(bool shadow)
-{
-    m_shadow = shadow;
-    m_shadowImage = QImage();
-    updateMargins();
-    update();
-}
-
 QMargins GlassCard::shadowMargins() const
 {
     if (!m_shadow)

@@ -18,9 +18,6 @@ public:
 
     double corner() const { return m_corner; }
     std::optional<double> padding() const { return m_padding; }
-    bool hasShadow() const { return m_shadow; }
-    void setPadding(std::optional<double> padding);
-    void setShadow(bool shadow);
 
     // Room around the card's shape for its shadow (zero without one).
     QMargins shadowMargins() const;

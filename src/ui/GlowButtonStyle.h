@@ -19,7 +19,6 @@ public:
     // A new push button titled `title` with the `symbol` icon (none when empty), in this style.
     static QPushButton* makeButton(const QString& title, const QString& symbol, bool prominent);
 
-    bool isProminent() const { return m_prominent; }
     bool expands() const { return m_expands; }
     // The fill and label colours in the current appearance.
     QColor fillColor() const;

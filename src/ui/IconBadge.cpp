@@ -11,12 +11,6 @@ IconBadge::IconBadge(const QString& icon, const QColor& color, double size, QWid
 {
 }
 
-void IconBadge::setIcon(const QString& icon)
-{
-    m_icon = icon;
-    update();
-}
-
 void IconBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

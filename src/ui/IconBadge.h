@@ -15,7 +15,6 @@ public:
     IconBadge(const QString& icon, const QColor& color, double size, QWidget* parent = nullptr);
 
     QString icon() const { return m_icon; }
-    void setIcon(const QString& icon);
     QColor color() const { return m_color; }
     void setColor(const QColor& color) { m_color = color; }
 

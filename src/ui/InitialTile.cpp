@@ -12,18 +12,6 @@ InitialTile::InitialTile(const QString& text, const ColorList& colors, double si
 {
 }
 
-void InitialTile::setText(const QString& text)
-{
-    m_text = text;
-    update();
-}
-
-void InitialTile::setColors(const ColorList& colors)
-{
-    m_colors = colors;
-    update();
-}
-
 QString InitialTile::initial() const
 {
     if (m_text.isEmpty())

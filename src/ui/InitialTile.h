@@ -12,8 +12,6 @@ class InitialTile : public SquareTile
 public:
     InitialTile(const QString& text, const ColorList& colors, double size, QWidget* parent = nullptr);
 
-    void setText(const QString& text);
-    void setColors(const ColorList& colors);
     // The letter shown: the first character (a whole grapheme) of the text, uppercased.
     QString initial() const;
 

@@ -66,7 +66,6 @@ std::shared_ptr<const LaidOutLine> LaidOutLine::shared(const QString& text, cons
 }
 
 LaidOutLine::LaidOutLine(LaidOutLine&&) noexcept = default;
-LaidOutLine& LaidOutLine::operator=(LaidOutLine&&) noexcept = default;
 LaidOutLine::~LaidOutLine() = default;
 
 void LaidOutLine::draw(QPainter& painter, const QRectF& box, Qt::Alignment alignment) const

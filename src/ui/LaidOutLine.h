@@ -19,7 +19,6 @@ public:
     // paints in.
     LaidOutLine(const QString& text, const QFont& font, Qt::LayoutDirection direction);
     LaidOutLine(LaidOutLine&&) noexcept;
-    LaidOutLine& operator=(LaidOutLine&&) noexcept;
     ~LaidOutLine();
 
     // Drawn with the painter's pen, clipped to the box when it runs past it.

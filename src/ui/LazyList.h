@@ -86,10 +86,9 @@ public:
     // The height of all rows together: the list's own height unless it is virtual.
     int contentHeight() const;
 
-    // Virtual lists only, for the page: whether the list is one, and where the widget's top lies
-    // in its rows. The page sets the offset at each of its moves, also when it stays the same (the
-    // list's top in view): the rows in view change all the same.
-    bool isVirtual() const { return m_virtual; }
+    // Virtual lists only, for the page: making the list one, and where the widget's top lies in its
+    // rows. The page sets the offset at each of its moves, also when it stays the same (the list's
+    // top in view): the rows in view change all the same.
     void setVirtual(bool on);
     int contentOffset() const { return m_offset; }
     void setContentOffset(int offset);

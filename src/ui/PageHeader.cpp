@@ -30,11 +30,6 @@ PageHeader::PageHeader(const QString& title, const std::optional<QString>& subti
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void PageHeader::setTitle(const QString& title)
-{
-    m_title->setText(title);
-}
-
 void PageHeader::setSubtitle(const std::optional<QString>& subtitle)
 {
     m_subtitle->setText(subtitle.value_or(QString()));

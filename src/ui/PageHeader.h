@@ -17,7 +17,6 @@ public:
     PageHeader(const QString& title, const std::optional<QString>& subtitle = std::nullopt,
                const QList<QWidget*>& actions = {}, QWidget* parent = nullptr);
 
-    void setTitle(const QString& title);
     // None hides the subtitle line.
     void setSubtitle(const std::optional<QString>& subtitle);
     // Appends one more action after the others.

@@ -57,16 +57,6 @@ void PageScaffold::addItem(QWidget* item, int stretch)
     connect(list, &LazyList::contentHeightChanged, this, &PageScaffold::updatePage);
 }
 
-void PageScaffold::setInsets(const QMargins& insets)
-{
-    m_layout->setContentsMargins(insets);
-}
-
-void PageScaffold::setSpacing(int spacing)
-{
-    m_layout->setSpacing(spacing);
-}
-
 int PageScaffold::listExtra() const
 {
     if (!m_list || !m_list->isVisibleTo(m_page))

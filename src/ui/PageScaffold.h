@@ -28,8 +28,6 @@ public:
     QWidget* column() const { return m_column; }
     QVBoxLayout* columnLayout() const { return m_layout; }
     void addItem(QWidget* item, int stretch = 0);
-    void setInsets(const QMargins& insets);
-    void setSpacing(int spacing);
     // Scrolls the least that shows `child`, a widget of the page, with the margins around it.
     void ensureWidgetVisible(const QWidget* child, int xmargin = 50, int ymargin = 50);
 

@@ -75,7 +75,6 @@ const AppColor& tertiaryLabel() { return constants().tertiaryLabel; }
 const AppColor& systemGray() { return constants().systemGray; }
 const AppColor& systemRed() { return constants().systemRed; }
 QColor violet() { return constants().violet; }
-QColor cyan() { return constants().cyan; }
 QColor blue() { return constants().blue; }
 const ColorList& violetPurple() { return constants().violetPurple; }
 const ColorList& violetBlue() { return constants().violetBlue; }

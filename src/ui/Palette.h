@@ -33,7 +33,6 @@ const AppColor& systemRed();
 
 // Fixed colours.
 QColor violet();
-QColor cyan();
 QColor blue();
 
 // Colour lists; gradients run from the first to the last entry.

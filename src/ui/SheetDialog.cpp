@@ -56,11 +56,6 @@ void SheetDialog::pressDefaultButton()
         m_defaultButton->click();
 }
 
-void SheetDialog::setHeaderIcon(const QString& icon)
-{
-    m_scaffold->setIcon(icon);
-}
-
 void SheetDialog::setHeaderColors(const ColorList& colors)
 {
     m_scaffold->setColors(colors);

@@ -31,7 +31,6 @@ public:
     QPushButton* addDefaultButton(const QString& title);
     QPushButton* defaultButton() const { return m_defaultButton; }
 
-    void setHeaderIcon(const QString& icon);
     void setHeaderColors(const ColorList& colors);
     void setTitle(const QString& title);
     void setSubtitle(const std::optional<QString>& subtitle);

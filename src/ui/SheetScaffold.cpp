@@ -61,11 +61,6 @@ std::optional<QString> SheetScaffold::subtitle() const
     return m_subtitle->text();
 }
 
-void SheetScaffold::setIcon(const QString& icon)
-{
-    m_badge->setIcon(icon);
-}
-
 void SheetScaffold::setColors(const ColorList& colors)
 {
     m_badge->setColor(Palette::firstColor(colors, Palette::violet()));

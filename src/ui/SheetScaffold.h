@@ -31,7 +31,6 @@ public:
     QString title() const;
     std::optional<QString> subtitle() const;
 
-    void setIcon(const QString& icon);
     void setColors(const ColorList& colors);
     void setTitle(const QString& title);
     void setSubtitle(const std::optional<QString>& subtitle);

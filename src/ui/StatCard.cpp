@@ -45,11 +45,6 @@ void StatCard::setValue(const QString& value)
     m_value->setText(value);
 }
 
-void StatCard::setTitle(const QString& title)
-{
-    m_title->setTitle(title);
-}
-
 void StatCard::setDetail(const std::optional<QString>& detail)
 {
     m_detail->setText(detail.value_or(QString()));

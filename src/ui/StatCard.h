@@ -21,7 +21,6 @@ public:
 
     QString value() const;
     void setValue(const QString& value);
-    void setTitle(const QString& title);
     const ColorList& colors() const { return m_colors; }
     void setColors(const ColorList& colors) { m_colors = colors; }
     // None hides the detail line.

@@ -13,12 +13,6 @@ SymbolImage::SymbolImage(const QString& name, double fontSize, Typography::Weigh
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void SymbolImage::setName(const QString& name)
-{
-    m_name = name;
-    update();
-}
-
 void SymbolImage::setColor(const AppColor& color)
 {
     m_color = color;

@@ -15,7 +15,6 @@ public:
                 QWidget* parent = nullptr);
 
     QString name() const { return m_name; }
-    void setName(const QString& name);
     void setColor(const AppColor& color);
     void setFontSize(double fontSize);
 

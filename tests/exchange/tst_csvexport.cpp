@@ -1,4 +1,3 @@
-#include "exchange/CSVDocument.h"
 #include "exchange/CSVExport.h"
 #include "model/ModelContainer.h"
 #include "model/UserError.h"
@@ -212,18 +211,6 @@ private Q_SLOTS:
         const QByteArray bytes = file.readAll();
         QCOMPARE(bytes.at(0), 'D');
         QCOMPARE(bytes, text.toUtf8());
-        QCOMPARE(CSVDocument::open(path).text, text);
-    }
-
-    void documentOpenGivesEmptyTextForUnreadableFiles()
-    {
-        QTemporaryDir dir;
-        QCOMPARE(CSVDocument::open(dir.path()).text, QString());
-        QFile file(dir.filePath("latin1.csv"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Caf\xE9");
-        file.close();
-        QCOMPARE(CSVDocument::open(file.fileName()).text, QString());
     }
 
     void failedWriteLeavesTheFileAndSaysWhy()
@@ -248,7 +235,9 @@ private Q_SLOTS:
             error = failure(path);
         }
         QVERIFY2(error.contains(FileSizeLimit::message()), qPrintable(error));
-        QCOMPARE(CSVDocument::open(path).text, header);
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), header.toUtf8());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"time.csv"});
     }
 };

@@ -310,8 +310,10 @@ private:
         double seconds = 0;
         QHash<QString, double> byProject;
         for (const TimeEntryPtr& entry : shown) {
-            seconds += entry->duration();
-            byProject[entry->project()->name()] += entry->duration() / 3600;
+            // Every entry shown here has ended.
+            const double duration = entry->end().value() - entry->start();
+            seconds += duration;
+            byProject[entry->project()->name()] += duration / 3600;
         }
         QCOMPARE(seconds, hours * 3600);
         const auto& texts = view->statsRow()->texts();

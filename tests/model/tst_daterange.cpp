@@ -7,7 +7,6 @@ using Interval = std::optional<Calendar::Interval>;
 Q_DECLARE_METATYPE(Calendar)
 Q_DECLARE_METATYPE(DateRangePreset)
 Q_DECLARE_METATYPE(Interval)
-Q_DECLARE_METATYPE(QList<DaySeconds>)
 
 namespace {
 
@@ -134,65 +133,6 @@ private Q_SLOTS:
             for (DateRangePreset preset : allCases<DateRangePreset>())
                 QCOMPARE(::presetInterval(preset, reference, berlinMonday), Interval());
         }
-    }
-
-    void splitIntoDays_data()
-    {
-        QTest::addColumn<Instant>("start");
-        QTest::addColumn<Instant>("end");
-        QTest::addColumn<QList<DaySeconds>>("pieces");
-        const Calendar& b = berlinMonday;
-        const Instant monday = at(b, 2025, 3, 10);
-        const Instant tuesday = at(b, 2025, 3, 11);
-        QTest::newRow("across midnight") << at(b, 2025, 3, 10, 22) << at(b, 2025, 3, 11, 2, 30)
-                                         << QList<DaySeconds>{{monday, 7200}, {tuesday, 9000}};
-        QTest::newRow("within a day") << at(b, 2025, 3, 10, 9) << at(b, 2025, 3, 10, 10, 30)
-                                      << QList<DaySeconds>{{monday, 5400}};
-        QTest::newRow("ends at midnight") << at(b, 2025, 3, 10, 22) << tuesday << QList<DaySeconds>{{monday, 7200}};
-        QTest::newRow("one whole day") << monday << tuesday << QList<DaySeconds>{{monday, 86400}};
-        QTest::newRow("empty") << monday << monday << QList<DaySeconds>{};
-        QTest::newRow("reversed") << tuesday << monday << QList<DaySeconds>{};
-        QTest::newRow("three days and a half") << at(b, 2025, 3, 10, 12) << at(b, 2025, 3, 14)
-                                               << QList<DaySeconds>{{monday, 43200},
-                                                                    {tuesday, 86400},
-                                                                    {at(b, 2025, 3, 12), 86400},
-                                                                    {at(b, 2025, 3, 13), 86400}};
-        QTest::newRow("the spring change day")
-            << at(b, 2025, 3, 30) << at(b, 2025, 3, 31) << QList<DaySeconds>{{at(b, 2025, 3, 30), 82800}};
-        QTest::newRow("the autumn change day")
-            << at(b, 2025, 10, 26) << at(b, 2025, 10, 27) << QList<DaySeconds>{{at(b, 2025, 10, 26), 90000}};
-        QTest::newRow("night over the spring change")
-            << at(b, 2025, 3, 29, 22) << at(b, 2025, 3, 30, 4)
-            << QList<DaySeconds>{{at(b, 2025, 3, 29), 7200}, {at(b, 2025, 3, 30), 10800}};
-        QTest::newRow("night over the autumn change")
-            << at(b, 2025, 10, 25, 23) << at(b, 2025, 10, 26, 3)
-            << QList<DaySeconds>{{at(b, 2025, 10, 25), 3600}, {at(b, 2025, 10, 26), 14400}};
-        QTest::newRow("fractions of a second")
-            << tuesday - 0.25 << tuesday + 0.125 << QList<DaySeconds>{{monday, 0.25}, {tuesday, 0.125}};
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << tuesday << QList<DaySeconds>{};
-        QTest::newRow("start beyond the calendar") << -1e300 << tuesday << QList<DaySeconds>{};
-    }
-    void splitIntoDays()
-    {
-        QFETCH(Instant, start);
-        QFETCH(Instant, end);
-        QFETCH(QList<DaySeconds>, pieces);
-        const QList<DaySeconds> result = ::splitIntoDays(start, end, berlinMonday);
-        QCOMPARE(result.size(), pieces.size());
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            QCOMPARE(result[i].day, pieces[i].day);
-            QCOMPARE(result[i].seconds, pieces[i].seconds);
-        }
-    }
-
-    void splitIntoDaysStopsAtTheCalendarsEnd()
-    {
-        // An open end cannot make the walk run on: it stops where the calendar's instants end.
-        const Instant start = Calendar::maximumInstantMagnitude - 3 * 86400.0;
-        const QList<DaySeconds> result =
-            ::splitIntoDays(start, std::numeric_limits<double>::infinity(), TestCalendars::berlin());
-        QVERIFY(!result.isEmpty());
-        QVERIFY(result.size() <= 4);
     }
 
     void wallTimeOnADate_data()

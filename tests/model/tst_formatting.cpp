@@ -349,8 +349,6 @@ private Q_SLOTS:
         QCOMPARE(formatter.string(instant), text);
         QCOMPARE(&monthDayFormatter(), &monthDayFormatter());
         QVERIFY(!weekdayFormatter().string(instant).isEmpty());
-        QVERIFY(!shortWeekdayFormatter().string(instant).isEmpty());
-        QVERIFY(!dayOfMonthFormatter().string(instant).isEmpty());
     }
 
     // A session with English menus may set other formats category by category, as GNOME and KDE

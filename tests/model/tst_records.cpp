@@ -1,8 +1,6 @@
-// The records' own rules: rates, budgets, durations, currency, status and overdue.
-#include "FakeClock.h"
+// The records' own rules: rates, budgets, currency, status and overdue.
 #include "TestCalendars.h"
 #include "model/ModelContainer.h"
-#include "model/SystemClock.h"
 
 #include <QtTest>
 
@@ -11,8 +9,6 @@ class RecordsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { SystemClock::setOverride({}); }
-
     void effectiveRate_data()
     {
         QTest::addColumn<qint64>("override");
@@ -74,23 +70,6 @@ private Q_SLOTS:
         auto backwards = TimeEntry::make(now - 100, project);
         backwards->setEnd(now - 3700);
         QCOMPARE(*project->budgetFraction(now), (37'800.0 - 3600.0) / 144'000.0);
-    }
-
-    void durationFollowsTheClockOnlyWhileRunning()
-    {
-        FakeClock clock(5000);
-        SystemClock::setOverride(clock.clock());
-        auto entry = TimeEntry::make(4000, nullptr);
-        QVERIFY(entry->isRunning());
-        QCOMPARE(entry->duration(), 1000.0);
-        clock.advance(60);
-        QCOMPARE(entry->duration(), 1060.0);
-        entry->setEnd(4500);
-        QVERIFY(!entry->isRunning());
-        clock.advance(60);
-        QCOMPARE(entry->duration(), 500.0);
-        entry->setEnd(3000);
-        QCOMPARE(entry->duration(), -1000.0);
     }
 
     void invoiceCurrency()

@@ -93,12 +93,6 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 0);
         reopened.setValue(goal, 41);
         QCOMPARE(changed.size(), 1);
-
-        reopened.remove(onboard);
-        reopened.remove(onboard);
-        QCOMPARE(changed.size(), 2);
-        QCOMPARE(changed.last().at(0).value<PreferenceKey>(), onboard);
-        QCOMPARE(reopened.boolValue(onboard), false);
     }
 
     void bytesReplaceEqualText()

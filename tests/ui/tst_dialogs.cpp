@@ -196,12 +196,10 @@ private Q_SLOTS:
         SheetScaffold* scaffold = fixture.sheet->scaffold();
         QCOMPARE(scaffold->subtitle(), std::optional<QString>(QStringLiteral("1:30")));
         fixture.sheet->setTitle(QStringLiteral("Billed Entry"));
-        fixture.sheet->setHeaderIcon(QStringLiteral("lock.fill"));
         fixture.sheet->setHeaderColors(Palette::graphite());
         fixture.sheet->setSubtitle(std::nullopt);
         QCOMPARE(scaffold->title(), QStringLiteral("Billed Entry"));
         QCOMPARE(fixture.sheet->windowTitle(), QStringLiteral("Billed Entry"));
-        QCOMPARE(scaffold->badge()->icon(), QStringLiteral("lock.fill"));
         QCOMPARE(scaffold->badge()->color(), Palette::graphite().first());
         QCOMPARE(scaffold->subtitle(), std::nullopt);
         fixture.sheet->setSubtitle(QStringLiteral("Running since 9:00 AM"));

@@ -186,8 +186,8 @@ QWidget* pageScaffold()
 QWidget* listDetail()
 {
     auto* list = new PageScaffold;
-    list->setInsets({22, 2, 22, 22});
-    list->setSpacing(16);
+    list->columnLayout()->setContentsMargins(22, 2, 22, 22);
+    list->columnLayout()->setSpacing(16);
     list->addItem(new SectionLabel(QStringLiteral("Invoices")));
     list->addItem(listRows());
     auto* detail =

@@ -98,8 +98,8 @@ struct VirtualPage
     VirtualPage(LazyList* list, QSize viewport) : list(list)
     {
         page.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        page.setInsets({});
-        page.setSpacing(0);
+        page.columnLayout()->setContentsMargins({});
+        page.columnLayout()->setSpacing(0);
         header->setFixedHeight(100);
         footer->setFixedHeight(50);
         page.addItem(header);

@@ -29,7 +29,6 @@ public:
     // After a failed acquire that is not held elsewhere: why the lock file could not be made,
     // as the user reads it (a full disk, else the system's reason).
     QString creationProblem() const;
-    QString lockPath() const { return m_lockPath; }
     // Asks the instance holding the lock to show itself; true once it confirmed.
     bool activateRunningInstance(int timeoutMilliseconds = 3000);
 
