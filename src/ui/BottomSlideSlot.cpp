@@ -15,6 +15,11 @@ BottomSlideSlot::BottomSlideSlot(QWidget* content, int margin, QWidget* parent)
     place();
 }
 
+bool BottomSlideSlot::isSliding() const
+{
+    return m_height && m_height->state() == QAbstractAnimation::Running;
+}
+
 void BottomSlideSlot::slideIn(int milliseconds)
 {
     slide(true, milliseconds);

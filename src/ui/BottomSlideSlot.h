@@ -18,6 +18,7 @@ public:
     void slideIn(int milliseconds);
     // Slides out, then deletes itself.
     void slideOut(int milliseconds);
+    bool isSliding() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
