@@ -83,7 +83,9 @@ function(floor_plant)
             set(name ${up}${HEADER})
             set(included "\"${name}\"")
         endif()
-        set(planted ${tree}/${folder}/${stem}_planted_${spelling}.cpp)
+        # Named after the header too: tests of one file run side by side in one tree.
+        string(MAKE_C_IDENTIFIER ${HEADER} tag)
+        set(planted ${tree}/${folder}/${stem}_planted_${tag}_${spelling}.cpp)
         file(WRITE ${planted} "${head}#include ${included}\n${tail}")
         floor_command(${source} ${planted} -fsyntax-only)
         execute_process(COMMAND ${command} WORKING_DIRECTORY ${directory} RESULT_VARIABLE status
